@@ -1,0 +1,14 @@
+// Conversion between the Windows-1252 bytes of CString and UTF-8 / UTF-16, used only at the edges:
+// the database, the windows and file names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every byte maps to one code point; the five bytes Windows-1252 leaves undefined map to U+0081,
+// U+008D, U+008F, U+0090 and U+009D, so that any byte string survives a round trip.
+std::string Utf8FromCp1252(std::string_view cp1252);
+// Code points outside Windows-1252 (and malformed UTF-8 bytes) become '?'.
+std::string Cp1252FromUtf8(std::string_view utf8);
+std::u16string Utf16FromCp1252(std::string_view cp1252);
+std::string Cp1252FromUtf16(std::u16string_view utf16);
