@@ -74,7 +74,9 @@ std::string Cp1252FromUtf8(std::string_view utf8)
             }
             cp = (cp << 6) | (cont & 0x3F);
         }
-        if (!valid) {
+        // Overlong forms (a code point in more bytes than it needs) are malformed too.
+        static const char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+        if (!valid || cp < kSmallest[extra]) {
             out += '?';
             ++i;
             continue;
@@ -100,7 +102,7 @@ std::string Cp1252FromUtf16(std::u16string_view utf16)
     out.reserve(utf16.size());
     for (size_t i = 0; i < utf16.size(); ++i) {
         char16_t unit = utf16[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < utf16.size()) {
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
             ++i;   // a surrogate pair lies outside Windows-1252
             out += '?';
         } else {
