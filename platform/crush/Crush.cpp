@@ -1,0 +1,869 @@
+// The container library: file layout, packing, extraction and the password-free checks.
+// The layout is described in Crush.h.
+#include "platform/crush/Crush.h"
+
+#include "platform/core/CString.h"
+#include "platform/os/Path.h"
+
+#include <sodium.h>
+#include <zstd.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const unsigned char kMagic[8] = {'O', 'M', 'B', 'R', 'A', 'C', 'X', 0x1A};
+const uint16_t kFormatVersion = 1;
+const size_t kPrefixBytes = 11;                 // magic, version, entry count
+const size_t kChunk = 65536;                    // plaintext bytes per chunk at most
+const size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
+const size_t kSaltBytes = 16;
+const size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+const size_t kKeyBytes = crypto_secretstream_xchacha20poly1305_KEYBYTES;
+const size_t kChecksumBytes = 32;
+const uint32_t kOpsMin = 1, kOpsMax = 10;
+const uint32_t kMemKiBMin = 8, kMemKiBMax = 262144;
+const int kLevel = 3;
+
+static_assert(kSaltBytes == crypto_pwhash_SALTBYTES);
+static_assert(kStreamHeaderBytes == 24);
+static_assert(kABytes == 17);
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers.
+
+void PutLE(std::vector<unsigned char>& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+uint32_t GetLE32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool WriteAll(int fd, const unsigned char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Reads up to n bytes; -1 on error.
+ssize_t ReadSome(int fd, unsigned char* p, size_t n)
+{
+    for (;;) {
+        ssize_t r = read(fd, p, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r;
+    }
+}
+
+bool PreadAll(int fd, unsigned char* p, size_t n, off_t offset)
+{
+    while (n > 0) {
+        ssize_t r = pread(fd, p, n, offset);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+        offset += r;
+    }
+    return true;
+}
+
+// Opens a regular file for reading; -1 when it cannot be opened or is not a regular file.
+int OpenRegular(const std::string& native, uint64_t* size)
+{
+    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+// A fresh name beside `native`: its folder, ".", its name, ".", random hex, ".tmp".
+std::string TemporaryBeside(const std::string& native)
+{
+    unsigned char r[8];
+    randombytes_buf(r, sizeof r);
+    char hex[2 * sizeof r + 1];
+    sodium_bin2hex(hex, sizeof hex, r, sizeof r);
+    size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    return folder + "." + name + "." + hex + ".tmp";
+}
+
+// The last component of a system path ("\" or "/").
+std::string LastComponent(const char* path)
+{
+    std::string s = path ? path : "";
+    size_t sep = s.find_last_of("/\\");
+    return sep == std::string::npos ? s : s.substr(sep + 1);
+}
+
+// A password (or key) in guarded memory, wiped when released.
+class Secret {
+public:
+    ~Secret() { Clear(); }
+    bool Assign(const char* text, size_t length)
+    {
+        Clear();
+        m_data = static_cast<unsigned char*>(sodium_malloc(length ? length : 1));
+        if (!m_data)
+            return false;
+        memcpy(m_data, text, length);
+        m_length = length;
+        return true;
+    }
+    void Clear()
+    {
+        if (m_data)
+            sodium_free(m_data);            // zeroes the memory before releasing it
+        m_data = nullptr;
+        m_length = 0;
+    }
+    const char* data() const { return m_data ? reinterpret_cast<const char*>(m_data) : ""; }
+    size_t size() const { return m_length; }
+
+private:
+    unsigned char* m_data = nullptr;
+    size_t m_length = 0;
+};
+
+// Writes the archive through a buffer, hashing every byte written.
+class HashedWriter {
+public:
+    explicit HashedWriter(int fd) : m_fd(fd)
+    {
+        crypto_generichash_init(&m_hash, nullptr, 0, kChecksumBytes);
+        m_buffer.reserve(4 * kChunk);
+    }
+    bool Write(const unsigned char* p, size_t n)
+    {
+        crypto_generichash_update(&m_hash, p, n);
+        if (m_buffer.size() + n > m_buffer.capacity() && !Flush())
+            return false;
+        if (n >= m_buffer.capacity())
+            return WriteAll(m_fd, p, n);
+        m_buffer.insert(m_buffer.end(), p, p + n);
+        return true;
+    }
+    bool Write(const std::vector<unsigned char>& v) { return Write(v.data(), v.size()); }
+    bool Flush()
+    {
+        bool ok = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        return ok;
+    }
+    // Flushes and appends the checksum of everything written so far.
+    bool WriteChecksum()
+    {
+        unsigned char digest[kChecksumBytes];
+        crypto_generichash_final(&m_hash, digest, sizeof digest);
+        return Flush() && WriteAll(m_fd, digest, sizeof digest);
+    }
+
+private:
+    int m_fd;
+    crypto_generichash_state m_hash;
+    std::vector<unsigned char> m_buffer;
+};
+
+// Reads the archive's bytes before its checksum through a buffer, hashing every byte read.
+class HashedReader {
+public:
+    HashedReader(int fd, uint64_t fileSize)
+        : m_fd(fd), m_limit(fileSize >= kChecksumBytes ? fileSize - kChecksumBytes : 0),
+          m_buffer(4 * kChunk)
+    {
+        crypto_generichash_init(&m_hash, nullptr, 0, kChecksumBytes);
+    }
+    uint64_t Remaining() const { return m_limit - m_pos; }
+    // Reads exactly n bytes; false when they are not all there before the checksum.
+    bool Read(unsigned char* p, size_t n)
+    {
+        if (n > Remaining())
+            return false;
+        while (n > 0) {
+            if (m_next == m_filled && !Fill())
+                return false;
+            size_t take = std::min(n, m_filled - m_next);
+            memcpy(p, m_buffer.data() + m_next, take);
+            crypto_generichash_update(&m_hash, p, take);
+            m_next += take;
+            m_pos += take;
+            p += take;
+            n -= take;
+        }
+        return true;
+    }
+    bool Skip(size_t n)
+    {
+        unsigned char scratch[4096];
+        while (n > 0) {
+            size_t take = std::min(n, sizeof scratch);
+            if (!Read(scratch, take))
+                return false;
+            n -= take;
+        }
+        return true;
+    }
+    // Once every byte before the checksum has been read: does the stored checksum match?
+    bool ChecksumMatches()
+    {
+        if (Remaining() != 0)
+            return false;
+        unsigned char digest[kChecksumBytes];
+        unsigned char stored[kChecksumBytes];
+        crypto_generichash_final(&m_hash, digest, sizeof digest);
+        return PreadAll(m_fd, stored, sizeof stored, static_cast<off_t>(m_limit)) &&
+               sodium_memcmp(digest, stored, sizeof digest) == 0;
+    }
+
+private:
+    bool Fill()
+    {
+        ssize_t r = pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_pos));
+        while (r < 0 && errno == EINTR)
+            r = pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_pos));
+        if (r <= 0)
+            return false;
+        m_next = 0;
+        m_filled = static_cast<size_t>(r);
+        return true;
+    }
+
+    int m_fd;
+    uint64_t m_limit;
+    uint64_t m_pos = 0;
+    std::vector<unsigned char> m_buffer;
+    size_t m_next = 0, m_filled = 0;
+    crypto_generichash_state m_hash;
+};
+
+// The header as read from a file.
+struct Header {
+    int count = 0;
+    std::string name;
+    unsigned char salt[kSaltBytes];
+    uint32_t ops = 0, memKiB = 0;
+    unsigned char streamHeader[kStreamHeaderBytes];
+    std::vector<unsigned char> bytes;           // every header byte: the first chunk's additional data
+};
+
+bool MagicAndVersion(const unsigned char* p)
+{
+    return memcmp(p, kMagic, sizeof kMagic) == 0 && (p[8] | p[9] << 8) == kFormatVersion;
+}
+
+// CRUSH_E_NOT_ARCHIVE for a foreign file, CRUSH_E_DAMAGED for a header that cannot be sound.
+SHORT ReadHeader(HashedReader& in, Header& h)
+{
+    unsigned char prefix[kPrefixBytes];
+    if (!in.Read(prefix, sizeof prefix))
+        return CRUSH_E_DAMAGED;
+    if (!MagicAndVersion(prefix))
+        return CRUSH_E_NOT_ARCHIVE;
+    h.bytes.assign(prefix, prefix + sizeof prefix);
+    h.count = prefix[10];
+    if (h.count == 0)
+        return CRUSH_OK;
+    if (h.count != 1)
+        return CRUSH_E_DAMAGED;
+    unsigned char length;
+    if (!in.Read(&length, 1) || length == 0)
+        return CRUSH_E_DAMAGED;
+    std::vector<unsigned char> rest(length + kSaltBytes + 8 + kStreamHeaderBytes);
+    if (!in.Read(rest.data(), rest.size()))
+        return CRUSH_E_DAMAGED;
+    const unsigned char* p = rest.data();
+    h.name.assign(reinterpret_cast<const char*>(p), length);
+    p += length;
+    memcpy(h.salt, p, kSaltBytes);
+    p += kSaltBytes;
+    h.ops = GetLE32(p);
+    h.memKiB = GetLE32(p + 4);
+    p += 8;
+    memcpy(h.streamHeader, p, kStreamHeaderBytes);
+    h.bytes.push_back(length);
+    h.bytes.insert(h.bytes.end(), rest.begin(), rest.end());
+    if (h.ops < kOpsMin || h.ops > kOpsMax || h.memKiB < kMemKiBMin || h.memKiB > kMemKiBMax)
+        return CRUSH_E_DAMAGED;
+    return CRUSH_OK;
+}
+
+bool DeriveKey(unsigned char* key, const Secret& password, const unsigned char* salt, uint32_t ops,
+               uint32_t memKiB)
+{
+    return crypto_pwhash(key, kKeyBytes, password.data(), password.size(), salt, ops,
+                         static_cast<size_t>(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Library state.
+
+std::mutex g_mutex;
+int g_starts = 0;
+std::map<LONG, std::string> g_lists;            // listing handle -> native archive path
+LONG g_nextHandle = 1;
+
+enum class Mode { none, adding, extracting };
+
+struct ThreadState {
+    CString workingFolder;
+    Secret password;
+    Mode mode = Mode::none;
+    bool finished = false;                      // CrushFinish done; waiting for CrushFinish2
+    int fd = -1;
+    uint64_t size = 0;                          // extracting: the archive's size
+    std::string archive;                        // adding: the archive's native path
+    std::string temporary;                      // adding: the file written until CrushFinish
+    std::unique_ptr<HashedWriter> writer;
+    bool entryAdded = false;
+    bool spoiled = false;
+
+    // Closes the archive; an unfinished or spoiled archive being written is deleted.
+    void Abandon()
+    {
+        if (fd >= 0)
+            close(fd);
+        if (mode == Mode::adding && !temporary.empty())
+            unlink(temporary.c_str());
+        fd = -1;
+        size = 0;
+        archive.clear();
+        temporary.clear();
+        writer.reset();
+        entryAdded = false;
+        spoiled = false;
+        finished = false;
+        mode = Mode::none;
+    }
+    ~ThreadState() { Abandon(); }
+};
+
+thread_local ThreadState t_state;
+
+bool Started()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_starts > 0;
+}
+
+// Wipes the password when an add or extract ends, whichever way it ends.
+struct PasswordUse {
+    ~PasswordUse() { t_state.password.Clear(); }
+};
+
+std::string ListPath(LONG handle)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_lists.find(handle);
+    return it == g_lists.end() ? std::string() : it->second;
+}
+
+// Seals one chunk and writes it with its length.
+bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
+               const unsigned char* plain, size_t length, unsigned char tag,
+               const std::vector<unsigned char>* ad, std::vector<unsigned char>& sealed)
+{
+    unsigned long long sealedLength = 0;
+    crypto_secretstream_xchacha20poly1305_push(&stream, sealed.data(), &sealedLength, plain, length,
+                                               ad ? ad->data() : nullptr, ad ? ad->size() : 0, tag);
+    unsigned char prefix[4];
+    for (int i = 0; i < 4; ++i)
+        prefix[i] = static_cast<unsigned char>(sealedLength >> (8 * i));
+    return out.Write(prefix, 4) && out.Write(sealed.data(), static_cast<size_t>(sealedLength));
+}
+
+// Compresses and seals the file behind `in` after the header. CRUSH_OK or a failure status.
+SHORT PackEntry(int in, HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
+                const std::vector<unsigned char>& header)
+{
+    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
+        return CRUSH_E_MEMORY;
+    std::vector<unsigned char> input(kChunk), plain(kChunk), sealed(kChunk + kABytes);
+    ZSTD_outBuffer zout{plain.data(), plain.size(), 0};
+    bool first = true;
+    for (;;) {
+        ssize_t n = ReadSome(in, input.data(), input.size());
+        if (n < 0)
+            return CRUSH_E_READ;
+        ZSTD_EndDirective directive = n == 0 ? ZSTD_e_end : ZSTD_e_continue;
+        ZSTD_inBuffer zin{input.data(), static_cast<size_t>(n), 0};
+        for (;;) {
+            if (zout.pos == zout.size) {
+                if (!SealChunk(out, stream, plain.data(), zout.pos,
+                               crypto_secretstream_xchacha20poly1305_TAG_MESSAGE,
+                               first ? &header : nullptr, sealed))
+                    return CRUSH_E_WRITE;
+                first = false;
+                zout.pos = 0;
+            }
+            size_t left = ZSTD_compressStream2(cctx.get(), &zout, &zin, directive);
+            if (ZSTD_isError(left))
+                return CRUSH_E_MEMORY;
+            if (directive == ZSTD_e_end ? left == 0 : zin.pos == zin.size)
+                break;
+        }
+        if (n == 0)
+            break;
+    }
+    if (!SealChunk(out, stream, plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL,
+                   first ? &header : nullptr, sealed))
+        return CRUSH_E_WRITE;
+    return CRUSH_OK;
+}
+
+// Opens, authenticates and decompresses the chunks into `out`. CRUSH_OK or a failure status.
+SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly1305_state& stream,
+                  const std::vector<unsigned char>& header)
+{
+    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!dctx)
+        return CRUSH_E_MEMORY;
+    std::vector<unsigned char> sealed(kChunk + kABytes), plain(kChunk), output(ZSTD_DStreamOutSize());
+    bool first = true, final = false;
+    size_t frameLeft = 1;                       // 0 once the zstd frame is complete
+    while (in.Remaining() > 0) {
+        if (final)
+            return CRUSH_E_DAMAGED;             // a chunk after the FINAL one
+        unsigned char prefix[4];
+        if (!in.Read(prefix, 4))
+            return CRUSH_E_DAMAGED;
+        uint32_t length = GetLE32(prefix);
+        if (length < kABytes || length > kChunk + kABytes || !in.Read(sealed.data(), length))
+            return CRUSH_E_DAMAGED;
+        unsigned long long plainLength = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&stream, plain.data(), &plainLength, &tag,
+                                                       sealed.data(), length,
+                                                       first ? header.data() : nullptr,
+                                                       first ? header.size() : 0) != 0)
+            return CRUSH_E_AUTH;
+        first = false;
+        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL)
+            final = true;
+        else if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
+            return CRUSH_E_DAMAGED;
+        ZSTD_inBuffer zin{plain.data(), static_cast<size_t>(plainLength), 0};
+        // After a call that filled the output, call again to flush the rest, unless that call
+        // completed the frame: another call would start reading a next frame.
+        bool full = true;
+        while (zin.pos < zin.size || (full && frameLeft != 0)) {
+            ZSTD_outBuffer zout{output.data(), output.size(), 0};
+            frameLeft = ZSTD_decompressStream(dctx.get(), &zout, &zin);
+            if (ZSTD_isError(frameLeft))
+                return CRUSH_E_DAMAGED;
+            if (!WriteAll(out, output.data(), zout.pos))
+                return CRUSH_E_WRITE;
+            full = zout.pos == zout.size;
+        }
+    }
+    if (!final || frameLeft != 0)
+        return CRUSH_E_DAMAGED;
+    return CRUSH_OK;
+}
+
+} // namespace
+
+// -------------------------------------------------------------------------------------------------
+// Start and stop.
+
+SHORT CrushStartup()
+{
+    if (sodium_init() < 0)
+        return CRUSH_E_MEMORY;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_starts;
+    return CRUSH_OK;
+}
+
+SHORT CrushShutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_starts == 0)
+            return CRUSH_E_NOT_STARTED;
+        if (--g_starts > 0)
+            return CRUSH_OK;
+        g_lists.clear();
+    }
+    t_state.Abandon();
+    t_state.password.Clear();
+    return CRUSH_OK;
+}
+
+int CrushStartCount()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_starts;
+}
+
+SHORT CrushSetWorkingFolder(LPCTSTR folder)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    t_state.workingFolder = folder;
+    return CRUSH_OK;
+}
+
+SHORT CrushSetPassword(LPCTSTR password)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    const char* text = password ? password : "";
+    return t_state.password.Assign(text, strlen(text)) ? CRUSH_OK : CRUSH_E_MEMORY;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Adding and extracting.
+
+SHORT CrushOpenArchive(LPCTSTR archivePath, int mode)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    ThreadState& s = t_state;
+    s.Abandon();
+    if (!archivePath || !*archivePath || (mode != CRUSH_MODE_ADD && mode != CRUSH_MODE_EXTRACT))
+        return CRUSH_E_ARGUMENT;
+    std::string native = AfxMapPath(archivePath).str();
+
+    if (mode == CRUSH_MODE_ADD) {
+        std::string temporary = TemporaryBeside(native);
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return CRUSH_E_OPEN;
+        s.mode = Mode::adding;
+        s.fd = fd;
+        s.archive = native;
+        s.temporary = temporary;
+        s.writer = std::make_unique<HashedWriter>(fd);
+        return CRUSH_OK;
+    }
+
+    uint64_t size = 0;
+    int fd = OpenRegular(native, &size);
+    if (fd < 0)
+        return CRUSH_E_OPEN;
+    unsigned char prefix[10];
+    if (size < sizeof prefix || !PreadAll(fd, prefix, sizeof prefix, 0) || !MagicAndVersion(prefix)) {
+        close(fd);
+        return CRUSH_E_NOT_ARCHIVE;
+    }
+    s.mode = Mode::extracting;
+    s.fd = fd;
+    s.size = size;
+    return CRUSH_OK;
+}
+
+SHORT CrushAddFile(LPCTSTR filePath)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    PasswordUse wipe;
+    ThreadState& s = t_state;
+    if (s.mode != Mode::adding || s.finished || s.spoiled || s.entryAdded)
+        return CRUSH_E_STATE;
+    std::string name = LastComponent(filePath);
+    if (name.empty() || name.size() > 255)
+        return CRUSH_E_ARGUMENT;
+    uint64_t size = 0;
+    int in = OpenRegular(AfxMapPath(filePath).str(), &size);
+    if (in < 0)
+        return CRUSH_E_OPEN;
+    std::unique_ptr<int, void (*)(int*)> closer(&in, [](int* fd) { close(*fd); });
+
+    unsigned char salt[kSaltBytes];
+    randombytes_buf(salt, sizeof salt);
+    const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    unsigned char key[kKeyBytes];
+    if (!DeriveKey(key, s.password, salt, ops, memKiB)) {
+        sodium_memzero(key, sizeof key);
+        return CRUSH_E_MEMORY;
+    }
+    crypto_secretstream_xchacha20poly1305_state stream;
+    unsigned char streamHeader[kStreamHeaderBytes];
+    crypto_secretstream_xchacha20poly1305_init_push(&stream, streamHeader, key);
+    sodium_memzero(key, sizeof key);
+
+    std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
+    PutLE(header, kFormatVersion, 2);
+    header.push_back(1);
+    header.push_back(static_cast<unsigned char>(name.size()));
+    header.insert(header.end(), name.begin(), name.end());
+    header.insert(header.end(), salt, salt + sizeof salt);
+    PutLE(header, ops, 4);
+    PutLE(header, memKiB, 4);
+    header.insert(header.end(), streamHeader, streamHeader + sizeof streamHeader);
+
+    SHORT status = CRUSH_E_WRITE;
+    if (s.writer->Write(header))
+        status = PackEntry(in, *s.writer, stream, header);
+    sodium_memzero(&stream, sizeof stream);
+    if (status != CRUSH_OK) {
+        s.spoiled = true;
+        return status;
+    }
+    s.entryAdded = true;
+    return CRUSH_OK;
+}
+
+SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    PasswordUse wipe;
+    ThreadState& s = t_state;
+    CString folder = destFolder && *destFolder ? CString(destFolder) : s.workingFolder;
+    if (folder.IsEmpty() || !AfxIsPlainFileName(entryName))
+        return CRUSH_E_NAME;
+    CString dest;
+    if (!AfxJoinContained(folder, entryName, dest)) {
+        // A link of that name leading out of the folder: the link itself goes, as any stale file.
+        unlink(AfxMapPath(folder + "\\" + entryName));
+        if (!AfxJoinContained(folder, entryName, dest))
+            return CRUSH_E_NAME;
+    }
+    // A stale file of that name must never be taken for the new one.
+    if (unlink(dest) != 0 && errno != ENOENT)
+        return CRUSH_E_OPEN;
+    if (s.mode != Mode::extracting || s.finished)
+        return CRUSH_E_STATE;
+
+    HashedReader in(s.fd, s.size);
+    Header h;
+    SHORT status = ReadHeader(in, h);
+    if (status != CRUSH_OK)
+        return status;
+    if (h.count != 1 || CString(h.name).CompareNoCase(entryName) != 0)
+        return CRUSH_E_NAME;
+
+    unsigned char key[kKeyBytes];
+    if (!DeriveKey(key, s.password, h.salt, h.ops, h.memKiB)) {
+        sodium_memzero(key, sizeof key);
+        return CRUSH_E_MEMORY;
+    }
+    crypto_secretstream_xchacha20poly1305_state stream;
+    int init = crypto_secretstream_xchacha20poly1305_init_pull(&stream, h.streamHeader, key);
+    sodium_memzero(key, sizeof key);
+    if (init != 0)
+        return CRUSH_E_AUTH;
+
+    std::string temporary = TemporaryBeside(dest.str());
+    int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        sodium_memzero(&stream, sizeof stream);
+        return CRUSH_E_OPEN;
+    }
+    status = UnpackEntry(in, out, stream, h.bytes);
+    sodium_memzero(&stream, sizeof stream);
+    if (status == CRUSH_OK && !in.ChecksumMatches())
+        status = CRUSH_E_DAMAGED;
+    if (close(out) != 0 && status == CRUSH_OK)
+        status = CRUSH_E_WRITE;
+    if (status == CRUSH_OK && rename(temporary.c_str(), dest) != 0)
+        status = CRUSH_E_WRITE;
+    if (status != CRUSH_OK)
+        unlink(temporary.c_str());
+    return status;
+}
+
+SHORT CrushFinish()
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    ThreadState& s = t_state;
+    if (s.mode == Mode::none || s.finished)
+        return CRUSH_E_STATE;
+    if (s.mode == Mode::extracting) {
+        close(s.fd);
+        s.fd = -1;
+        s.finished = true;
+        return CRUSH_OK;
+    }
+    SHORT status = CRUSH_OK;
+    if (s.spoiled) {
+        status = CRUSH_E_WRITE;
+    } else {
+        if (!s.entryAdded) {
+            std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
+            PutLE(header, kFormatVersion, 2);
+            header.push_back(0);
+            if (!s.writer->Write(header))
+                status = CRUSH_E_WRITE;
+        }
+        if (status == CRUSH_OK && (!s.writer->WriteChecksum() || fsync(s.fd) != 0))
+            status = CRUSH_E_WRITE;
+    }
+    int fd = s.fd;
+    s.fd = -1;
+    if (close(fd) != 0 && status == CRUSH_OK)
+        status = CRUSH_E_WRITE;
+    if (status == CRUSH_OK && rename(s.temporary.c_str(), s.archive.c_str()) != 0)
+        status = CRUSH_E_WRITE;
+    if (status != CRUSH_OK)
+        unlink(s.temporary.c_str());
+    s.temporary.clear();
+    s.writer.reset();
+    s.finished = true;
+    return status;
+}
+
+SHORT CrushFinish2()
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    t_state.Abandon();
+    t_state.password.Clear();
+    return CRUSH_OK;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Checks that need no password.
+
+SHORT CrushIsArchive(LPCTSTR archivePath)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    if (!archivePath || !*archivePath)
+        return CRUSH_E_ARGUMENT;
+    uint64_t size = 0;
+    int fd = OpenRegular(AfxMapPath(archivePath).str(), &size);
+    if (fd < 0)
+        return CRUSH_E_OPEN;
+    unsigned char prefix[10];
+    bool ours = size >= sizeof prefix && PreadAll(fd, prefix, sizeof prefix, 0) && MagicAndVersion(prefix);
+    close(fd);
+    return ours ? CRUSH_OK : CRUSH_E_NOT_ARCHIVE;
+}
+
+LONG CrushOpenList(LPCTSTR archivePath, int mode)
+{
+    if (mode != 1)
+        return CRUSH_E_ARGUMENT;
+    SHORT status = CrushIsArchive(archivePath);
+    if (status != CRUSH_OK)
+        return status;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    LONG handle = g_nextHandle;
+    g_nextHandle = g_nextHandle == INT32_MAX ? 1 : g_nextHandle + 1;
+    g_lists[handle] = AfxMapPath(archivePath).str();
+    return handle;
+}
+
+SHORT CrushFirstEntry(CRUSH_ENTRY* entry)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    if (!entry)
+        return CRUSH_E_ARGUMENT;
+    std::string path = ListPath(entry->hList);
+    if (path.empty())
+        return CRUSH_E_ARGUMENT;
+    memset(entry->szName, 0, sizeof entry->szName);
+    entry->nIndex = -1;
+    uint64_t size = 0;
+    int fd = OpenRegular(path, &size);
+    if (fd < 0)
+        return CRUSH_E_OPEN;
+    unsigned char head[kPrefixBytes + 1 + 255];
+    size_t available = static_cast<size_t>(std::min<uint64_t>(size, sizeof head));
+    bool read = PreadAll(fd, head, available, 0);
+    close(fd);
+    if (!read || available < kPrefixBytes || head[10] == 0)
+        return CRUSH_NO_ENTRY;
+    if (available > kPrefixBytes) {
+        size_t length = std::min<size_t>(head[kPrefixBytes], available - kPrefixBytes - 1);
+        memcpy(entry->szName, head + kPrefixBytes + 1, length);
+    }
+    entry->nIndex = 0;
+    return CRUSH_OK;
+}
+
+SHORT CrushTestEntry(CRUSH_ENTRY* entry)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    if (!entry)
+        return CRUSH_E_ARGUMENT;
+    std::string path = ListPath(entry->hList);
+    if (path.empty() || entry->nIndex != 0)
+        return CRUSH_E_ARGUMENT;
+    uint64_t size = 0;
+    int fd = OpenRegular(path, &size);
+    if (fd < 0)
+        return CRUSH_E_OPEN;
+    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { close(*f); });
+    HashedReader in(fd, size);
+    Header h;
+    SHORT status = ReadHeader(in, h);
+    if (status != CRUSH_OK)
+        return status;
+    if (h.count != 1)
+        return CRUSH_E_DAMAGED;
+    // The chunks must be framed exactly up to the checksum; their contents need the password.
+    bool any = false;
+    while (in.Remaining() > 0) {
+        unsigned char prefix[4];
+        if (!in.Read(prefix, 4))
+            return CRUSH_E_DAMAGED;
+        uint32_t length = GetLE32(prefix);
+        if (length < kABytes || length > kChunk + kABytes || !in.Skip(length))
+            return CRUSH_E_DAMAGED;
+        any = true;
+    }
+    if (!any || !in.ChecksumMatches())
+        return CRUSH_E_DAMAGED;
+    return CRUSH_OK;
+}
+
+SHORT CrushNextEntry(CRUSH_ENTRY* entry)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    if (!entry || ListPath(entry->hList).empty())
+        return CRUSH_E_ARGUMENT;
+    // An archive holds one entry at most.
+    memset(entry->szName, 0, sizeof entry->szName);
+    entry->nIndex = -1;
+    return CRUSH_NO_ENTRY;
+}
+
+SHORT CrushCloseHandle(LONG handle)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_lists.erase(handle) ? CRUSH_OK : CRUSH_E_ARGUMENT;
+}

@@ -1,0 +1,139 @@
+// The container library of export files: one entry (the temporary export stream), compressed with
+// zstd and sealed under a password, with a checksum that tells a damaged file from a sound one
+// without the password. One function per operation the engine calls; the engine never touches
+// the container's bytes itself.
+//
+// File layout (integers little-endian):
+//
+//   offset   size  item
+//   0        8     magic: 'O' 'M' 'B' 'R' 'A' 'C' 'X' 0x1A
+//   8        2     format version: 1
+//   10       1     entry count: 1, or 0 for an archive finished without an entry
+//   -- the entry, when the count is 1 --
+//   11       1     name length N, 1 to 255
+//   12       N     entry name: the added file's name without folder, 8-bit text, no terminator
+//   12+N     16    Argon2id salt (random per archive)
+//   28+N     4     Argon2id operations limit, 1 to 10
+//   32+N     4     Argon2id memory limit in KiB, 8 to 262144
+//   36+N     24    XChaCha20-Poly1305 secretstream header
+//   60+N           chunks, one after the other, each:
+//                    4  ciphertext length L, 17 to 65553
+//                    L  the next at most 65536 bytes of one zstd frame (the file's bytes
+//                       compressed at level 3), sealed by the secretstream; the first chunk
+//                       also authenticates bytes 0 to 59+N as additional data; the last chunk
+//                       carries the FINAL tag, every other the MESSAGE tag
+//   -- end --
+//   size-32  32    BLAKE2b-256 (unkeyed) of every byte before it
+//
+// The key is Argon2id (libsodium's crypto_pwhash, version 1.3) of the password bytes under the
+// salt and the two limits of the file. A reader refuses limits outside the ranges above, so a
+// hostile file cannot make it allocate or compute without bound. A chunk that does not
+// authenticate (wrong password, changed byte), a FINAL tag before the last chunk, a last chunk
+// without it, anything between the last chunk and the checksum, a checksum that differs or a zstd
+// frame that does not end with the last chunk: all are damage.
+//
+// State. The start count is per process; the archive being written or read and the password are
+// per thread, so each thread (each run) drives its own operation. The password serves the next
+// add or extract and is then wiped from memory; without one the empty password is used.
+// Listing handles are per process.
+//
+// Paths are the system's (Windows-1252 text, "\" or "/"); each is mapped with AfxMapPath.
+// Status results: 0 is success, a negative value a failure (CRUSH_E_...).
+#pragma once
+
+#include "platform/core/WinTypes.h"
+
+enum : SHORT {
+    CRUSH_OK = 0,
+    CRUSH_NO_ENTRY = 1,           // CrushFirstEntry, CrushNextEntry: no (further) entry
+    CRUSH_E_NOT_STARTED = -1,     // the library is not started
+    CRUSH_E_ARGUMENT = -2,        // bad argument or mode, unknown handle
+    CRUSH_E_STATE = -3,           // no archive open for this operation, or an entry already added
+    CRUSH_E_OPEN = -4,            // a file cannot be opened or created
+    CRUSH_E_NOT_ARCHIVE = -5,     // the file is not an archive of this library
+    CRUSH_E_DAMAGED = -6,         // checksum, framing or header limits wrong
+    CRUSH_E_AUTH = -7,            // a chunk does not authenticate: wrong password or changed bytes
+    CRUSH_E_WRITE = -8,           // writing failed (disk full)
+    CRUSH_E_READ = -9,            // reading failed
+    CRUSH_E_NAME = -10,           // entry not in the archive, or a name that would leave the folder
+    CRUSH_E_MEMORY = -11,         // the key derivation could not get its memory
+};
+
+// Modes of CrushOpenArchive.
+enum : int {
+    CRUSH_MODE_ADD = 0,           // create the archive for adding
+    CRUSH_MODE_EXTRACT = 16,      // open an existing archive for extracting
+};
+
+// The entry block of the listing operations: 592 bytes owned by the caller, who puts the handle of
+// CrushOpenList into the second 32-bit word; the library fills the rest.
+struct CRUSH_ENTRY {
+    DWORD dwReserved;             // not used by the library
+    LONG hList;                   // handle returned by CrushOpenList
+    LONG nIndex;                  // the entry the block is on
+    DWORD dwReserved2;
+    char szName[256];             // the entry's name, zero-terminated
+    BYTE reserved[320];
+};
+static_assert(sizeof(CRUSH_ENTRY) == 592, "the entry block is 592 bytes");
+
+// Starts the library: each call adds one to the start count (the first initialises the
+// cryptography). Every other operation fails with CRUSH_E_NOT_STARTED while the count is 0.
+SHORT CrushStartup();
+// Takes one from the start count. At 0, this thread's open archive is abandoned (a half-written
+// archive is deleted), its password wiped and every listing handle closed. Nested starts and
+// stops therefore keep the library working until the outermost stop.
+SHORT CrushShutdown();
+// The current start count (for tests and diagnostics).
+int CrushStartCount();
+
+// Sets this thread's working folder: the destination of CrushExtractFile when none is given.
+SHORT CrushSetWorkingFolder(LPCTSTR folder);
+// Sets the password of this thread's next add or extract (8-bit bytes, compared exactly; may be
+// empty). NULL is the empty password.
+SHORT CrushSetPassword(LPCTSTR password);
+
+// Opens an archive for this thread, abandoning one still open. CRUSH_MODE_ADD: the archive is
+// written under a temporary name in its folder and takes its own name only at CrushFinish, so an
+// interrupted packing never leaves a partial archive; negative when that file cannot be created.
+// CRUSH_MODE_EXTRACT: the file is opened for reading; negative when it cannot be opened or is
+// not an archive of this library.
+SHORT CrushOpenArchive(LPCTSTR archivePath, int mode);
+// Adds a file to the archive opened with CRUSH_MODE_ADD, as the entry named after the file (its
+// name without folder). An archive holds one entry; a second add fails. A failure while writing
+// spoils the archive: CrushFinish then deletes it instead of giving it its name.
+SHORT CrushAddFile(LPCTSTR filePath);
+// Extracts the named entry of the archive opened with CRUSH_MODE_EXTRACT into the folder (this
+// thread's working folder when the folder is NULL or empty), as a file of that name, mode 0600.
+// The name must be a plain file name (AfxIsPlainFileName) and equal the archive's entry name,
+// ignoring case (a to z). Once the name is accepted, an existing file or link of that name in the
+// folder is removed first, whatever follows (no archive open, a foreign file); the entry is written
+// under a temporary name and renamed only after the last chunk authenticated and the checksum
+// matched, so a wrong password or a damaged archive leaves no file of that name behind.
+SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder);
+// First finishing call: completes the open operation. Adding: writes the checksum (and, without an
+// entry, the empty archive's header), flushes the file to disk and renames it to the archive's
+// name, replacing a file of that name. Extracting: closes the archive.
+SHORT CrushFinish();
+// Second finishing call: releases this thread's archive, abandoning it when CrushFinish was not
+// called, and wipes the password.
+SHORT CrushFinish2();
+
+// CRUSH_OK when the file is an archive of this library (magic and format version); negative
+// otherwise (missing, unreadable, a folder, another kind of file). The password is not needed.
+SHORT CrushIsArchive(LPCTSTR archivePath);
+
+// Opens an archive for listing its entries; `mode` must be 1. Returns a positive handle, or a
+// negative status when the file cannot be opened or is not an archive of this library.
+LONG CrushOpenList(LPCTSTR archivePath, int mode);
+// Positions the block on the first entry: CRUSH_OK and the name filled in, CRUSH_NO_ENTRY when
+// the archive has none, negative for a bad handle.
+SHORT CrushFirstEntry(CRUSH_ENTRY* entry);
+// Tests the entry the block is on without the password: CRUSH_OK when the archive's checksum
+// matches, its chunks are framed exactly up to the checksum and its header limits are in range;
+// negative otherwise.
+SHORT CrushTestEntry(CRUSH_ENTRY* entry);
+// Moves the block to the next entry: CRUSH_NO_ENTRY after the last one.
+SHORT CrushNextEntry(CRUSH_ENTRY* entry);
+// Closes a handle of CrushOpenList.
+SHORT CrushCloseHandle(LONG handle);

@@ -1,0 +1,253 @@
+#include "CrushTestSupport.h"
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include <latch>
+#include <thread>
+
+namespace {
+
+std::string RandomBytes(size_t size)
+{
+    std::string out(size, '\0');
+    randombytes_buf(out.data(), out.size());
+    return out;
+}
+
+} // namespace
+
+TEST_F(CrushTest, RoundTripGivesBackTheStreamUnderTheSamePassword)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* password;
+    } cases[] = {
+        {"empty stream", "", "secret"},
+        {"short text", "VELMORANT", "secret"},
+        {"empty password", TextBytes(5000), ""},
+        {"8-bit password", TextBytes(5000, 2), "\xE9t\xE9 P\xE2ss"},
+        {"several chunks", RandomBytes(200000) + TextBytes(300000, 3), "secret"},
+        {"frame ends on a full output block", std::string(1 << 20, 'a'), "secret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string archive = At("well.exp");
+        PackContent(archive, c.content, c.password);
+        EXPECT_EQ(Entries(m_folder.GetPath().str()), (std::vector<std::string>{"dest", "well.exp", "work"}));
+
+        ASSERT_EQ(Unpack(archive, m_dest, c.password), CRUSH_OK);
+        EXPECT_EQ(Entries(m_dest), std::vector<std::string>{kStream});
+        EXPECT_TRUE(ReadBytes(m_dest + "/" + kStream) == c.content);
+        struct stat st;
+        ASSERT_EQ(stat((m_dest + "/" + kStream).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        unlink((m_dest + "/" + kStream).c_str());
+    }
+}
+
+TEST_F(CrushTest, ListingNamesTheOneEntryAndTheWorkingFolderIsTheDefaultDestination)
+{
+    std::string archive = At("well.exp");
+    PackContent(archive, "stream", "pw");
+    LONG handle = CrushOpenList(archive.c_str(), 1);
+    ASSERT_GT(handle, 0);
+    CRUSH_ENTRY entry = {};
+    entry.hList = handle;
+    ASSERT_EQ(CrushFirstEntry(&entry), CRUSH_OK);
+    EXPECT_STREQ(entry.szName, kStream);
+    EXPECT_EQ(CrushTestEntry(&entry), CRUSH_OK);
+    EXPECT_EQ(CrushNextEntry(&entry), CRUSH_NO_ENTRY);
+    EXPECT_EQ(CrushCloseHandle(handle), CRUSH_OK);
+    EXPECT_LT(CrushCloseHandle(handle), 0);
+    EXPECT_LT(CrushFirstEntry(&entry), 0);
+
+    CrushSetWorkingFolder(m_dest.c_str());
+    CrushSetPassword("pw");
+    ASSERT_EQ(CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT), CRUSH_OK);
+    EXPECT_EQ(CrushExtractFile("OMBRALOG.DAT", nullptr), CRUSH_OK);   // entry names ignore case
+    CrushFinish();
+    CrushFinish2();
+    EXPECT_EQ(ReadBytes(m_dest + "/OMBRALOG.DAT"), "stream");
+}
+
+TEST_F(CrushTest, WrongPasswordLeavesNoStreamFileAndRemovesAStaleOne)
+{
+    std::string archive = At("well.exp");
+    PackContent(archive, TextBytes(100000), "Secret");
+    for (const char* wrong : {"secret", "SECRET", "", "Secret "}) {
+        SCOPED_TRACE(wrong);
+        WriteBytes(m_dest + "/" + kStream, "stale stream of an earlier run");
+        EXPECT_LT(Unpack(archive, m_dest, wrong), 0);
+        EXPECT_TRUE(Entries(m_dest).empty());
+    }
+    // A stale link leading out of the folder is removed too, never followed.
+    WriteBytes(At("outside"), "outside");
+    ASSERT_EQ(symlink(At("outside").c_str(), (m_dest + "/" + kStream).c_str()), 0);
+    EXPECT_LT(Unpack(archive, m_dest, "wrong"), 0);
+    EXPECT_TRUE(Entries(m_dest).empty());
+    EXPECT_EQ(ReadBytes(At("outside")), "outside");
+
+    // The password serves one extraction and is wiped: without setting it again, the empty
+    // password is used.
+    ASSERT_EQ(Unpack(archive, m_dest, "Secret"), CRUSH_OK);
+    CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT);
+    EXPECT_LT(CrushExtractFile(kStream, m_dest.c_str()), 0);
+    CrushFinish2();
+    EXPECT_TRUE(Entries(m_dest).empty());
+}
+
+TEST_F(CrushTest, ForeignFilesAreNotArchivesAndExtractNothing)
+{
+    ASSERT_EQ(mkdir(At("folder.exp").c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* content;             // NULL: not created
+    } cases[] = {
+        {"missing", "missing.exp", nullptr},
+        {"empty", "empty.exp", ""},
+        {"text", "text.exp", "VELMORANT EARTHWORKS LTD. [HEADER]"},
+        {"magic cut short", "short.exp", "OMBRACX"},
+        {"another container", "zip.exp", "PK\x03\x04\x14\x00\x00\x00\x08\x00"},
+        {"a folder", "folder.exp", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = At(c.name);
+        if (c.content)
+            WriteBytes(path, c.content);
+        EXPECT_LT(CrushIsArchive(path.c_str()), 0);
+        EXPECT_LT(CrushOpenList(path.c_str(), 1), 0);
+        WriteBytes(m_dest + "/" + kStream, "stale");
+        EXPECT_LT(Unpack(path, m_dest, "pw"), 0);
+        EXPECT_TRUE(Entries(m_dest).empty());
+    }
+}
+
+TEST_F(CrushTest, ArchiveFinishedWithoutAnEntryFailsVerification)
+{
+    std::string archive = At("empty.exp");
+    ASSERT_EQ(CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD), CRUSH_OK);
+    EXPECT_EQ(CrushFinish(), CRUSH_OK);
+    CrushFinish2();
+    EXPECT_EQ(CrushIsArchive(archive.c_str()), CRUSH_OK);
+    LONG handle = CrushOpenList(archive.c_str(), 1);
+    ASSERT_GT(handle, 0);
+    CRUSH_ENTRY entry = {};
+    entry.hList = handle;
+    EXPECT_EQ(CrushFirstEntry(&entry), CRUSH_NO_ENTRY);
+    CrushCloseHandle(handle);
+    EXPECT_FALSE(CheckPacked(archive));
+}
+
+TEST_F(CrushTest, FailedOrInterruptedPackingLeavesNoPartialArchive)
+{
+    // No folder to create the archive in.
+    EXPECT_LT(CrushOpenArchive(At("missing/well.exp").c_str(), CRUSH_MODE_ADD), 0);
+
+    // The stream file is missing: the archive ends up without an entry.
+    std::string archive = At("well.exp");
+    EXPECT_FALSE(Pack(archive, m_work + "/missing.dat", "pw"));
+    EXPECT_EQ(CrushIsArchive(archive.c_str()), CRUSH_OK);
+    EXPECT_FALSE(CheckPacked(archive));
+
+    // One entry per archive: a second add fails and the first stays whole.
+    WriteBytes(m_work + "/" + kStream, "first");
+    WriteBytes(m_work + "/other.dat", "second");
+    CrushSetPassword("pw");
+    ASSERT_EQ(CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD), CRUSH_OK);
+    EXPECT_EQ(CrushAddFile((m_work + "/" + kStream).c_str()), CRUSH_OK);
+    EXPECT_LT(CrushAddFile((m_work + "/other.dat").c_str()), 0);
+    EXPECT_EQ(CrushFinish(), CRUSH_OK);
+    CrushFinish2();
+    ASSERT_EQ(Unpack(archive, m_dest, "pw"), CRUSH_OK);
+    EXPECT_EQ(ReadBytes(m_dest + "/" + kStream), "first");
+
+    // Abandoned before the first finishing call, or by the last stop: no archive, no temporary file.
+    std::vector<std::string> before = Entries(m_folder.GetPath().str());
+    ASSERT_EQ(CrushOpenArchive(At("abandoned.exp").c_str(), CRUSH_MODE_ADD), CRUSH_OK);
+    ASSERT_EQ(CrushAddFile((m_work + "/" + kStream).c_str()), CRUSH_OK);
+    CrushFinish2();
+    EXPECT_EQ(Entries(m_folder.GetPath().str()), before);
+    ASSERT_EQ(CrushOpenArchive(At("abandoned.exp").c_str(), CRUSH_MODE_ADD), CRUSH_OK);
+    ASSERT_EQ(CrushAddFile((m_work + "/" + kStream).c_str()), CRUSH_OK);
+    CrushShutdown();
+    EXPECT_EQ(Entries(m_folder.GetPath().str()), before);
+    CrushStartup();
+}
+
+TEST_F(CrushTest, ExtractionWritesOnlyAPlainNameInsideTheFolder)
+{
+    std::string archive = At("well.exp");
+    PackContent(archive, "stream", "pw");
+    for (const char* name : {"../escape", "..", "/tmp/escape", "sub\\escape", ""}) {
+        SCOPED_TRACE(name);
+        CrushSetPassword("pw");
+        ASSERT_EQ(CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT), CRUSH_OK);
+        EXPECT_EQ(CrushExtractFile(name, m_dest.c_str()), CRUSH_E_NAME);
+        CrushFinish2();
+    }
+    // A name the archive does not hold.
+    CrushSetPassword("pw");
+    ASSERT_EQ(CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT), CRUSH_OK);
+    EXPECT_EQ(CrushExtractFile("other.dat", m_dest.c_str()), CRUSH_E_NAME);
+    CrushFinish2();
+    EXPECT_TRUE(Entries(m_dest).empty());
+    EXPECT_EQ(Entries(m_folder.GetPath().str()), (std::vector<std::string>{"dest", "well.exp", "work"}));
+}
+
+TEST_F(CrushTest, NestedStartsKeepTheLibraryWorkingUntilTheOutermostStop)
+{
+    ASSERT_EQ(CrushStartCount(), 1);                       // the fixture's start
+    ASSERT_EQ(CrushStartup(), CRUSH_OK);
+    EXPECT_EQ(CrushStartCount(), 2);
+    EXPECT_EQ(CrushShutdown(), CRUSH_OK);
+    PackContent(At("well.exp"), "stream", "pw");           // still started once
+
+    EXPECT_EQ(CrushShutdown(), CRUSH_OK);
+    EXPECT_EQ(CrushStartCount(), 0);
+    EXPECT_EQ(CrushShutdown(), CRUSH_E_NOT_STARTED);
+    EXPECT_EQ(CrushStartCount(), 0);
+    EXPECT_EQ(CrushIsArchive(At("well.exp").c_str()), CRUSH_E_NOT_STARTED);
+    EXPECT_EQ(CrushOpenArchive(At("other.exp").c_str(), CRUSH_MODE_ADD), CRUSH_E_NOT_STARTED);
+    EXPECT_FALSE(Exists(At("other.exp")));
+    ASSERT_EQ(CrushStartup(), CRUSH_OK);                   // for the fixture's stop
+}
+
+TEST_F(CrushTest, ThreadsDriveTheirOwnArchivesAndPasswords)
+{
+    std::latch start(2);
+    auto run = [&](const std::string& name, const char* password, bool* ok) {
+        std::string folder = At(name);
+        mkdir(folder.c_str(), 0700);
+        std::string content = TextBytes(80000, static_cast<unsigned>(name.size()));
+        WriteBytes(folder + "/" + kStream, content);
+        CrushStartup();
+        start.arrive_and_wait();
+        *ok = true;
+        for (int round = 0; round < 3; ++round) {
+            std::string archive = folder + "/run.exp";
+            CrushSetPassword(password);
+            *ok &= CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD) == CRUSH_OK;
+            *ok &= CrushAddFile((folder + "/" + kStream).c_str()) == CRUSH_OK;
+            *ok &= CrushFinish() == CRUSH_OK;
+            CrushFinish2();
+            CrushSetPassword(password);
+            *ok &= CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT) == CRUSH_OK;
+            *ok &= CrushExtractFile(kStream, folder.c_str()) == CRUSH_OK;
+            CrushFinish();
+            CrushFinish2();
+            *ok &= ReadBytes(folder + "/" + kStream) == content;
+        }
+        CrushShutdown();
+    };
+    bool ok1 = false, ok2 = false;
+    std::thread t1(run, "one", "first password", &ok1);
+    std::thread t2(run, "second", "another one", &ok2);
+    t1.join();
+    t2.join();
+    EXPECT_TRUE(ok1);
+    EXPECT_TRUE(ok2);
+}
