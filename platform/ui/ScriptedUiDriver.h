@@ -1,0 +1,90 @@
+// The scripted driver for tests: answers message boxes from a queue and records every box, runs
+// a script for each modal dialog (nested ones included) keyed by template id, and acts at the
+// n-th message pump (press Cancel in the progress dialog, for one). Constructing it installs it;
+// destroying it puts the previous driver back.
+//
+// Nothing hangs: a box with no queued answer, an answer the box has no button for, a modal dialog
+// with no script, or a script that leaves its dialog open raises CUiScriptFailure at once, and
+// every later call into the driver raises it again until the test takes the failures.
+#pragma once
+
+#include "platform/ui/CDialog.h"
+#include "platform/ui/UiDriver.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class CScriptedUiDriver : public CUiDriver {
+public:
+    struct Box {
+        HWND owner;
+        CString text;
+        CString caption;
+        UINT type;
+        int answer;
+    };
+    using Script = std::function<void(CDialog&)>;
+
+    CScriptedUiDriver();
+    ~CScriptedUiDriver() override;
+    CScriptedUiDriver(const CScriptedUiDriver&) = delete;
+    CScriptedUiDriver& operator=(const CScriptedUiDriver&) = delete;
+
+    // The next box is answered with `answer` (IDOK, IDYES ...), whatever it says.
+    void AnswerBox(int answer);
+    // The next box must show exactly `text`; it is answered with `answer`.
+    void ExpectBox(const CString& text, int answer = IDOK);
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+    // The next modal run of template `templateId` is driven by `script`: it acts on the dialog
+    // (dlg.UserType, dlg.UserClick ...) and must leave it ended.
+    void OnModal(UINT templateId, Script script);
+    const std::vector<UINT>& ModalRuns() const { return m_modalRuns; }
+
+    // Pumps are counted from 1. At pump n the action runs, as if the user acted while the program
+    // let messages through.
+    void AtPump(int n, std::function<void()> action);
+    // At pump n the user clicks button `buttonId` of the newest open dialog of `templateId`.
+    void PressAtPump(int n, UINT templateId, int buttonId);
+    int GetPumpCount() const { return m_nPumps; }
+
+    int GetWaitCursorCount() const { return m_nWaitCursors; }   // wait cursors begun
+    int GetWaitCursorDepth() const { return m_nWaitDepth; }     // begun and not ended
+
+    // What was queued and never used (answers, scripts, pump actions); empty when all were.
+    CString Unused() const;
+    // The failures raised so far; taking them lets the driver work again.
+    std::vector<CString> TakeFailures();
+
+    INT_PTR RunModal(CDialog& dlg) override;
+    int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
+    void PumpMessages() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+private:
+    struct Answer {
+        int answer;
+        BOOL checkText;
+        CString text;
+    };
+    struct PumpAction {
+        int n;
+        std::function<void()> action;
+    };
+
+    [[noreturn]] void Fail(const CString& what);
+    void ThrowIfFailed() const;
+
+    CUiDriver* m_pPrevious;
+    std::deque<Answer> m_answers;
+    std::vector<Box> m_boxes;
+    std::deque<std::pair<UINT, Script>> m_scripts;
+    std::vector<UINT> m_modalRuns;
+    std::vector<PumpAction> m_pumpActions;
+    int m_nPumps = 0;
+    int m_nWaitCursors = 0;
+    int m_nWaitDepth = 0;
+    std::vector<CString> m_failures;
+};

@@ -1,0 +1,83 @@
+// The driver behind the model: it runs modal loops, shows message boxes, pumps messages and
+// supplies display metrics. The program installs the toolkit's driver; tests install the
+// scripted one (ScriptedUiDriver.h). Also here: the message-box functions, the pump, the quit
+// flag and the wait cursor.
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/ui/UiTypes.h"
+
+#include <stdexcept>
+
+class CDialog;
+class CWnd;
+
+// A script asked the model for something it cannot do, or the model met a box or dialog that
+// nothing answers. Handlers never swallow it, so it ends the test that caused it.
+class CUiScriptFailure : public std::runtime_error {
+public:
+    explicit CUiScriptFailure(const CString& what) : std::runtime_error(what.GetString()) {}
+};
+
+class CUiDriver {
+public:
+    virtual ~CUiDriver() = default;
+
+    // Runs `dlg` modally: calls dlg.RunInitDialog(), then lets the user act until
+    // dlg.IsModalLoopDone(); returns dlg.GetModalResult().
+    virtual INT_PTR RunModal(CDialog& dlg) = 0;
+    // Shows a box and returns the id of the button pressed.
+    virtual int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) = 0;
+    // Dispatches whatever the user did since the last pump; may run any handler, re-entrantly.
+    virtual void PumpMessages() = 0;
+
+    // A top-level window or custom child was created or is being destroyed.
+    virtual void WindowCreated(HWND) {}
+    virtual void WindowDestroyed(HWND) {}
+    // Paints an invalid window now (default: into its backing surface).
+    virtual void UpdateWindow(HWND hWnd);
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+
+    // Metrics, pinned for headless use: dialog base units 6 x 13 pixels, list items 13 pixels,
+    // list-view rows 16 pixels, average character width 6 pixels, a 1280 x 1024 screen.
+    virtual CSize GetDialogBaseUnits() const { return CSize(6, 13); }
+    virtual int GetItemHeight(HWND) const { return 13; }
+    virtual int GetListViewRowHeight(HWND) const { return 16; }
+    virtual int GetAverageCharWidth(HWND) const { return 6; }
+    virtual CRect GetScreenRect() const { return CRect(0, 0, 1280, 1024); }
+    // A window's client area: its own size, from the origin.
+    virtual CRect GetClientRect(HWND hWnd) const;
+    // A combo's dropped-list rectangle in screen pixels (default: its window rectangle).
+    virtual CRect GetDroppedControlRect(HWND hCombo) const;
+};
+
+// Installs a driver (NULL: the default one, which refuses every box and modal dialog with
+// CUiScriptFailure); returns the one installed before.
+CUiDriver* AfxSetUiDriver(CUiDriver* driver);
+CUiDriver* AfxGetUiDriver();
+
+// Message boxes. A NULL caption shows the application's title; an empty one stays empty.
+int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
+// Caption: the application's title; owner: the newest open top-level window.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+
+// Lets the user's actions run: the engine calls it between steps so that Cancel can be pressed.
+void AfxPumpMessages();
+
+// Marks the program to end with `nExitCode`; the dialog loop tests AfxIsQuitPosted.
+void PostQuitMessage(int nExitCode);
+BOOL AfxIsQuitPosted();
+int AfxGetQuitCode();
+void AfxResetQuit();
+
+// The wait cursor for the object's lifetime.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore() {}
+};
