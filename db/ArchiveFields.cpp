@@ -1,0 +1,278 @@
+#include "db/ArchiveFields.h"
+
+#include "db/ExtRecordset.h"
+#include "db/ShowMessage.h"
+
+#include "platform/core/File.h"
+#include "platform/core/GlobalMemory.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/ui/UiDriver.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const UINT kPiece = 32768;
+
+// Bytes left in a loading archive: its logical position against the file's length.
+ULONGLONG RemainingBytes(CArchive& ar)
+{
+    ar.Flush();
+    CFile* file = ar.GetFile();
+    ULONGLONG length = file->GetLength();
+    ULONGLONG position = file->GetPosition();
+    return length > position ? length - position : 0;
+}
+
+// Reads a whole native file; FALSE when it cannot be opened (silently) or not read whole.
+// A file error while reading is raised to the caller.
+BOOL ReadNativeFile(CByteArray& data, const char* nativePath)
+{
+    data.RemoveAll();
+    CFile file;
+    if (!file.Open(nativePath, CFile::modeRead | CFile::shareDenyNone))
+        return FALSE;
+    ULONGLONG length = file.GetLength();
+    data.SetSize(static_cast<INT_PTR>(length));
+    ULONGLONG done = 0;
+    while (done < length) {
+        UINT piece = static_cast<UINT>(std::min<ULONGLONG>(length - done, 1u << 20));
+        UINT got = file.Read(data.GetData() + done, piece);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    if (done != length) {
+        data.RemoveAll();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WriteNativeFile(const char* nativePath, const CByteArray& data)
+{
+    CFile file(nativePath, CFile::modeCreate | CFile::modeWrite);
+    if (data.GetSize() > 0)
+        file.Write(data.GetData(), static_cast<UINT>(data.GetSize()));
+    file.Close();
+}
+
+// Splits the part of `path` after `folder` into its components ("\" and "/" both separate).
+// FALSE when path does not lie under folder or a component is not a plain name.
+BOOL ContainedComponents(const CString& path, const CString& folder, CStringArray& components)
+{
+    CString prefix = folder;
+    prefix.TrimRight("\\/");
+    if (prefix.IsEmpty() || path.GetLength() <= prefix.GetLength()
+        || path.Left(prefix.GetLength()) != prefix)
+        return FALSE;
+    char separator = path.GetAt(prefix.GetLength());
+    if (separator != '\\' && separator != '/')
+        return FALSE;
+    CString rest = path.Mid(prefix.GetLength() + 1);
+    CString piece;
+    for (int i = 0; i <= rest.GetLength(); ++i) {
+        char c = i < rest.GetLength() ? rest.GetAt(i) : '\\';
+        if (c == '\\' || c == '/') {
+            if (!piece.IsEmpty()) {
+                if (!AfxIsPlainFileName(piece))
+                    return FALSE;
+                components.Add(piece);
+            }
+            piece.Empty();
+        } else {
+            piece += c;
+        }
+    }
+    return components.GetSize() > 0;
+}
+
+} // namespace
+
+CArchive& ArchiveWriteText(CArchive& ar, const CString& text)
+{
+    return ar << text;
+}
+
+CArchive& ArchiveReadText(CArchive& ar, CString& text)
+{
+    CString read;
+    ar >> read;
+    text = read;
+    return ar;
+}
+
+CArchive& ArchiveWriteTimestamp(CArchive& ar, const TIMESTAMP_STRUCT& ts)
+{
+    ar << static_cast<short>(ts.year) << static_cast<WORD>(ts.month) << static_cast<WORD>(ts.day)
+       << static_cast<WORD>(ts.hour) << static_cast<WORD>(ts.minute) << static_cast<WORD>(ts.second)
+       << static_cast<DWORD>(ts.fraction);
+    return ar;
+}
+
+CArchive& ArchiveReadTimestamp(CArchive& ar, TIMESTAMP_STRUCT& ts)
+{
+    short year;
+    WORD month, day, hour, minute, second;
+    DWORD fraction;
+    ar >> year >> month >> day >> hour >> minute >> second >> fraction;
+    ts.year = year;
+    ts.month = month;
+    ts.day = day;
+    ts.hour = hour;
+    ts.minute = minute;
+    ts.second = second;
+    ts.fraction = fraction;
+    return ar;
+}
+
+CArchive& ArchiveWriteLongBinary(CArchive& ar, CLongBinary& lb)
+{
+    DWORD length = lb.m_hData ? static_cast<DWORD>(lb.m_dwDataLength) : 0;
+    ar << length;
+    if (length == 0)
+        return ar;
+    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(lb.m_hData));
+    if (!bytes)
+        AfxThrowMemoryException();
+    try {
+        for (DWORD done = 0; done < length;) {
+            UINT piece = std::min<DWORD>(length - done, kPiece);
+            ar.Write(bytes + done, piece);
+            done += piece;
+        }
+    } catch (...) {
+        GlobalUnlock(lb.m_hData);
+        throw;
+    }
+    GlobalUnlock(lb.m_hData);
+    return ar;
+}
+
+CArchive& ArchiveReadLongBinary(CArchive& ar, CLongBinary& lb)
+{
+    if (lb.m_hData) {
+        GlobalFree(lb.m_hData);
+        lb.m_hData = nullptr;
+    }
+    lb.m_dwDataLength = 0;
+    DWORD length;
+    ar >> length;
+    if (length == 0)
+        return ar;
+    if (length > RemainingBytes(ar))
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    lb.m_hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
+    if (!lb.m_hData)
+        AfxThrowMemoryException();
+    BYTE* bytes = static_cast<BYTE*>(GlobalLock(lb.m_hData));
+    if (!bytes) {
+        GlobalFree(lb.m_hData);
+        lb.m_hData = nullptr;
+        AfxThrowMemoryException();
+    }
+    lb.m_dwDataLength = length;
+    try {
+        for (DWORD done = 0; done < length;) {
+            UINT piece = std::min<DWORD>(length - done, kPiece);
+            if (ar.Read(bytes + done, piece) != piece)
+                AfxThrowArchiveException(CArchiveException::endOfFile);
+            done += piece;
+        }
+    } catch (...) {
+        GlobalUnlock(lb.m_hData);
+        GlobalFree(lb.m_hData);
+        lb.m_hData = nullptr;
+        lb.m_dwDataLength = 0;
+        throw;
+    }
+    GlobalUnlock(lb.m_hData);
+    return ar;
+}
+
+BOOL ReadFileBytes(CByteArray& data, const CString& path)
+{
+    try {
+        return ReadNativeFile(data, AfxMapPath(path));
+    } catch (CFileException&) {
+        data.RemoveAll();
+        AfxMessageBox("Failed to open " + path, MB_ICONSTOP);
+        return FALSE;
+    }
+}
+
+BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, const CString& folder)
+{
+    if (!data || data->GetSize() == 0)
+        return FALSE;
+
+    // The path comes out of an export file: every part after the caller's folder must be a plain
+    // name, and no link may lead out of the folder.
+    // The caller's folder is trusted: create it first, so that links inside it can be resolved.
+    if (!AfxFolderExists(folder) && !AfxCreateFolderPath(folder + "\\"))
+        return FALSE;
+    CStringArray components;
+    CString nativePath;
+    BOOL contained = ContainedComponents(path, folder, components);
+    CString current = folder;
+    for (INT_PTR i = 0; contained && i < components.GetSize(); ++i) {
+        contained = AfxJoinContained(current, components[i], nativePath);
+        if (!contained)
+            break;
+        if (i + 1 < components.GetSize()) {
+            if (!AfxCreateFolder(AfxSystemPath(nativePath)))
+                return FALSE;
+            current = AfxSystemPath(nativePath);
+        }
+    }
+    if (!contained) {
+        AfxMessageBox("The export file names the file \"" + path + "\", which lies outside the folder "
+                      + folder + ". The file was not written.", MB_ICONSTOP);
+        return FALSE;
+    }
+    CString lower = path;
+    lower.MakeLower();
+    BOOL secondSymbolFolder = lower.Find("symbolm") >= 0;
+
+    try {
+        CFile file;
+        if (!file.Open(nativePath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
+            return FALSE;
+        if (file.GetLength() == 0) {
+            file.Write(data->GetData(), static_cast<UINT>(data->GetSize()));
+            file.Close();
+            return TRUE;
+        }
+        CString fileName = file.GetFileName();
+        file.Close();
+
+        CByteArray existing;
+        if (!ReadNativeFile(existing, nativePath))
+            return FALSE;
+        if (existing == *data)
+            return TRUE;
+
+        if (secondSymbolFolder) {
+            if (m_bReplaceFiles) {
+                m_bReplaceFiles = FALSE;
+                WriteNativeFile(nativePath, *data);
+            }
+            return TRUE;
+        }
+        m_bReplaceFiles = FALSE;
+        int answer = ShowMessage(nullptr,
+                                 "File exists....\n\n\t" + AfxSystemPath(fileName)
+                                     + "\n\nDo you want to replace this file with the one in the EXP file?",
+                                 "Symbol File Import Options", MB_YESNOCANCEL | MB_ICONSTOP);
+        if (answer == IDYES) {
+            WriteNativeFile(nativePath, *data);
+            m_bReplaceFiles = TRUE;
+        }
+        return TRUE;
+    } catch (CFileException&) {
+        AfxMessageBox("Failed to open " + path, MB_ICONSTOP);
+        return FALSE;
+    }
+}

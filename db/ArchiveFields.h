@@ -1,0 +1,32 @@
+// The export-stream field helpers: every column a record writer or reader puts into the stream
+// goes through these, so that all tables share one encoding per column kind.
+//   text       the archive's string form (length prefix, then the Windows-1252 bytes)
+//   date-time  the 16 bytes of TIMESTAMP_STRUCT, field by field, little-endian
+//   long binary a 32-bit length, then the bytes; no data block travels as length 0
+// Each returns the archive so calls can be chained. Archive errors (a read past the end)
+// pass to the caller as CArchiveException.
+#pragma once
+
+#include "platform/core/Archive.h"
+#include "platform/core/Collections.h"
+#include "platform/core/CString.h"
+#include "platform/core/Timestamp.h"
+
+class CLongBinary;
+
+CArchive& ArchiveWriteText(CArchive& ar, const CString& text);
+// Reads a text. A text longer than the column it is stored into is cut when it is bound.
+CArchive& ArchiveReadText(CArchive& ar, CString& text);
+CArchive& ArchiveWriteTimestamp(CArchive& ar, const TIMESTAMP_STRUCT& ts);
+CArchive& ArchiveReadTimestamp(CArchive& ar, TIMESTAMP_STRUCT& ts);
+// Writes the length (0 without a data block), then the bytes in pieces of at most 32768.
+CArchive& ArchiveWriteLongBinary(CArchive& ar, CLongBinary& lb);
+// Frees an existing block; length 0 leaves the long binary without a block. A length larger
+// than what is left in the stream raises the end-of-file archive exception before anything is
+// allocated.
+CArchive& ArchiveReadLongBinary(CArchive& ar, CLongBinary& lb);
+
+// Reads a whole file into data. FALSE (data empty) when the file cannot be opened, silently, or
+// when reading fails, with "Failed to open " + path shown. The path is mapped to this system's
+// form first.
+BOOL ReadFileBytes(CByteArray& data, const CString& path);

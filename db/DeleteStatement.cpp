@@ -1,0 +1,362 @@
+#include "db/DeleteStatement.h"
+
+#include "db/TableSection.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+
+struct Token {
+    enum Kind { word, text, number, date, symbol, end } kind;
+    CString value;   // words upper-cased; symbols as written
+};
+
+// A refusal: the reason in words.
+struct Refusal {
+    CString reason;
+};
+
+[[noreturn]] void Refuse(const CString& reason)
+{
+    throw Refusal{reason};
+}
+
+bool IsWordStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Characters a "#date#" literal may hold: the month-name, day-month-year, slashed and ISO forms
+// with an optional time.
+bool IsDateChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == ',' || c == '-' ||
+           c == '/' || c == ':' || c == '.';
+}
+
+std::vector<Token> Tokenize(const CString& sql)
+{
+    std::vector<Token> tokens;
+    const int n = sql.GetLength();
+    int i = 0;
+    while (i < n) {
+        char c = sql[i];
+        if (IsBlank(c)) {
+            ++i;
+        } else if (IsWordStart(c)) {
+            // A qualified name (OWNER.TABLE, TABLE.COLUMN) is one word, so that it can be named.
+            int start = i;
+            while (i < n && (IsWordChar(sql[i]) || (sql[i] == '.' && i + 1 < n && IsWordStart(sql[i + 1]))))
+                ++i;
+            CString word = sql.Mid(start, i - start);
+            word.MakeUpper();
+            tokens.push_back({Token::word, word});
+        } else if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(sql[i + 1]))) {
+            int start = i;
+            while (i < n && IsDigit(sql[i]))
+                ++i;
+            if (i < n && sql[i] == '.') {
+                ++i;
+                while (i < n && IsDigit(sql[i]))
+                    ++i;
+            }
+            if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
+                int j = i + 1;
+                if (j < n && (sql[j] == '+' || sql[j] == '-'))
+                    ++j;
+                if (j < n && IsDigit(sql[j])) {
+                    i = j;
+                    while (i < n && IsDigit(sql[i]))
+                        ++i;
+                }
+            }
+            tokens.push_back({Token::number, sql.Mid(start, i - start)});
+        } else if (c == '\'') {
+            CString value;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    Refuse("a text literal is not closed");
+                if (sql[i] == '\'') {
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        value += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += sql[i++];
+            }
+            tokens.push_back({Token::text, value});
+        } else if (c == '#') {
+            int start = ++i;
+            while (i < n && sql[i] != '#') {
+                if (!IsDateChar(sql[i]))
+                    Refuse("a #date# literal holds something other than a date");
+                ++i;
+            }
+            if (i >= n)
+                Refuse("a #date# literal is not closed");
+            tokens.push_back({Token::date, sql.Mid(start, i - start)});
+            ++i;
+        } else if (c == ';') {
+            Refuse("it holds a second statement");
+        } else if ((c == '-' && i + 1 < n && sql[i + 1] == '-') || (c == '/' && i + 1 < n && sql[i + 1] == '*')) {
+            Refuse("it holds a comment");
+        } else if (c == '<' && i + 1 < n && (sql[i + 1] == '=' || sql[i + 1] == '>')) {
+            tokens.push_back({Token::symbol, sql.Mid(i, 2)});
+            i += 2;
+        } else if (c == '>' && i + 1 < n && sql[i + 1] == '=') {
+            tokens.push_back({Token::symbol, ">="});
+            i += 2;
+        } else if (c == '=' || c == '<' || c == '>' || c == '(' || c == ')' || c == ',' || c == '-' ||
+                   c == '+') {
+            tokens.push_back({Token::symbol, CString(c)});
+            ++i;
+        } else {
+            Refuse("it holds the character '" + CString(c) + "'");
+        }
+    }
+    tokens.push_back({Token::end, CString()});
+    return tokens;
+}
+
+// Words of the grammar, and words that may never stand for a column.
+bool IsKeyword(const CString& word)
+{
+    static const char* const keywords[] = {
+        "AND", "OR", "NOT", "LIKE", "BETWEEN", "IN", "DELETE", "FROM", "WHERE", "SELECT",
+        "INSERT", "UPDATE", "DROP", "CREATE", "ALTER", "UNION", "EXISTS", "IS", "NULL", "ESCAPE",
+        "INTO", "VALUES", "SET", "TABLE", "EXEC", "EXECUTE", "CALL", "RETURNING", "USING",
+    };
+    for (const char* keyword : keywords) {
+        if (word == keyword)
+            return true;
+    }
+    return false;
+}
+
+// Recursive descent over the condition grammar:
+//   condition := term { OR term }
+//   term      := factor { AND factor }
+//   factor    := NOT factor | "(" condition ")" | predicate
+//   predicate := operand ( compare operand | [NOT] LIKE operand
+//                          | [NOT] BETWEEN operand AND operand | [NOT] IN "(" operand {"," operand} ")" )
+//   operand   := column | 'text' | [+|-] number | #date#
+class CParser {
+public:
+    explicit CParser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+
+    void Statement(const std::vector<CString>& tables)
+    {
+        if (!IsWord("DELETE"))
+            Refuse("it is not a DELETE FROM statement");
+        Next();
+        if (!IsWord("FROM"))
+            Refuse("it is not a DELETE FROM statement");
+        Next();
+        if (Peek().kind != Token::word || IsKeyword(Peek().value))
+            Refuse("it names no table");
+        CString table = Peek().value;
+        bool own = false;
+        for (const CString& allowed : tables)
+            own = own || table.CompareNoCase(allowed) == 0;
+        if (!own)
+            Refuse("it deletes from another table (" + table + ")");
+        Next();
+        if (Peek().kind == Token::end)
+            return;
+        if (!IsWord("WHERE"))
+            Refuse("unexpected " + Describe(Peek()) + " after the table name");
+        Next();
+        Condition();
+        if (Peek().kind != Token::end)
+            Refuse("unexpected " + Describe(Peek()));
+    }
+
+private:
+    const Token& Peek(int ahead = 0) const
+    {
+        size_t index = m_pos + ahead;
+        return index < m_tokens.size() ? m_tokens[index] : m_tokens.back();
+    }
+    void Next()
+    {
+        if (m_pos + 1 < m_tokens.size())
+            ++m_pos;
+    }
+    bool IsWord(const char* word) const { return Peek().kind == Token::word && Peek().value == word; }
+    bool IsSymbol(const char* symbol) const { return Peek().kind == Token::symbol && Peek().value == symbol; }
+    void Expect(const char* symbol)
+    {
+        if (!IsSymbol(symbol))
+            Refuse("'" + CString(symbol) + "' expected, found " + Describe(Peek()));
+        Next();
+    }
+    static CString Describe(const Token& token)
+    {
+        switch (token.kind) {
+        case Token::end:
+            return "the end of the statement";
+        case Token::text:
+            return "a text";
+        case Token::date:
+            return "a date";
+        default:
+            return "'" + token.value + "'";
+        }
+    }
+
+    void Condition()
+    {
+        if (++m_depth > 200)
+            Refuse("it nests too deeply");
+        Term();
+        while (IsWord("OR")) {
+            Next();
+            Term();
+        }
+        --m_depth;
+    }
+    void Term()
+    {
+        Factor();
+        while (IsWord("AND")) {
+            Next();
+            Factor();
+        }
+    }
+    void Factor()
+    {
+        if (IsWord("NOT")) {
+            Next();
+            if (++m_depth > 200)
+                Refuse("it nests too deeply");
+            Factor();
+            --m_depth;
+        } else if (IsSymbol("(")) {
+            Next();
+            Condition();
+            Expect(")");
+        } else {
+            Predicate();
+        }
+    }
+    void Predicate()
+    {
+        Operand();
+        if (IsSymbol("=") || IsSymbol("<>") || IsSymbol("<") || IsSymbol(">") || IsSymbol("<=") ||
+            IsSymbol(">=")) {
+            Next();
+            Operand();
+            return;
+        }
+        if (IsWord("NOT"))
+            Next();
+        if (IsWord("LIKE")) {
+            Next();
+            Operand();
+        } else if (IsWord("BETWEEN")) {
+            Next();
+            Operand();
+            if (!IsWord("AND"))
+                Refuse("AND expected in a BETWEEN range, found " + Describe(Peek()));
+            Next();
+            Operand();
+        } else if (IsWord("IN")) {
+            Next();
+            Expect("(");
+            Operand();
+            while (IsSymbol(",")) {
+                Next();
+                Operand();
+            }
+            Expect(")");
+        } else {
+            Refuse("a comparison expected, found " + Describe(Peek()));
+        }
+    }
+    void Operand()
+    {
+        const Token& token = Peek();
+        switch (token.kind) {
+        case Token::text:
+        case Token::number:
+        case Token::date:
+            Next();
+            return;
+        case Token::symbol:
+            if ((token.value == "-" || token.value == "+") && Peek(1).kind == Token::number) {
+                Next();
+                Next();
+                return;
+            }
+            break;
+        case Token::word:
+            if (Peek(1).kind == Token::symbol && Peek(1).value == "(")
+                Refuse("it calls a function (" + token.value + ")");
+            if (token.value.Find('.') >= 0)
+                Refuse("it names a qualified column (" + token.value + ")");
+            if (!IsKeyword(token.value)) {
+                Next();
+                return;
+            }
+            break;
+        case Token::end:
+            break;
+        }
+        Refuse("a column or a value expected, found " + Describe(token));
+    }
+
+    std::vector<Token> m_tokens;
+    size_t m_pos = 0;
+    int m_depth = 0;
+};
+
+} // namespace
+
+DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
+                                              CString* reason)
+{
+    CString trimmed = statement;
+    trimmed.Trim();
+    if (trimmed.IsEmpty() || statement == "DELETE")
+        return DeleteStatementAction::None;
+    if (statement.Find("RETAIN") >= 0)
+        return DeleteStatementAction::Retain;
+
+    std::vector<CString> tables;
+    tables.push_back(SectionTableName(tableName));
+    if (tables.front().CompareNoCase("ZQ_ANNOTATION") == 0)
+        tables.push_back("ZQ_RTF_ANNOTATION");
+    try {
+        std::vector<Token> tokens = Tokenize(statement);
+        for (const Token& token : tokens) {
+            if (token.kind == Token::word && token.value == "SELECT")
+                Refuse("it holds a sub-query");
+        }
+        CParser(std::move(tokens)).Statement(tables);
+    } catch (Refusal& refusal) {
+        if (reason)
+            *reason = refusal.reason;
+        return DeleteStatementAction::Refused;
+    }
+    return DeleteStatementAction::Execute;
+}

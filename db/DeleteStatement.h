@@ -1,0 +1,30 @@
+// The check of a delete statement read from an export file, before the table-section reader runs
+// it. A file is outside input: only the statements this system writes itself may run.
+//
+// Accepted:
+//   - the markers: an empty (or blank) statement and "DELETE" delete nothing; a statement
+//     containing "RETAIN" keeps the table's rows;
+//   - DELETE FROM <table> [WHERE <condition>], where <table> is the section's own table (compared
+//     without regard to case) or its known alias (a ZQ_ANNOTATION section may name
+//     ZQ_RTF_ANNOTATION), and <condition> is built only of
+//       column names, literals ('text' with '' inside, numbers, #date#),
+//       = <> < > <= >= LIKE BETWEEN..AND IN (..), AND, OR, NOT and parentheses,
+//     with free spacing and keywords in any letter case.
+// Anything else (another table, a second statement, a sub-query, a function call, a comment, any
+// other character) is refused, with the reason in words.
+#pragma once
+
+#include "platform/core/CString.h"
+
+enum class DeleteStatementAction {
+    None,      // delete nothing
+    Retain,    // keep the existing rows
+    Execute,   // run the statement
+    Refused,   // run nothing and refuse the section
+};
+
+// `tableName` is the section's table as the importing set names it (an owner prefix is ignored).
+// On refusal *reason (when given) says why, for example "it deletes from another table
+// (ZQ_FORMATION)".
+DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
+                                              CString* reason);

@@ -1,0 +1,137 @@
+// CExtRecordset: the base of every table class. It carries what the transfer engine hands a set
+// (server kind, file version, well, log, import method), the key filter of the record just read,
+// and the added virtual operations through which the engine and the table-section writer and
+// reader call into each table class. Its Open refuses a set without a connection and honours the
+// connection's dynaset switch; its Update keeps the values just inserted in the members.
+#pragma once
+
+#include "db/Connection.h"
+#include "db/ExtFieldExchange.h"
+
+#include "platform/core/Archive.h"
+#include "platform/core/Collections.h"
+#include "platform/core/Timestamp.h"
+
+class CWnd;
+
+// The three server kinds; any other text counts as MICROSOFT JET.
+#define SERVER_JET "MICROSOFT JET"
+#define SERVER_ORACLE "ORACLE"
+#define SERVER_SYBASE "SYBASE"
+
+class CExtRecordset : public CDynaRecordset {
+    DECLARE_DYNAMIC(CExtRecordset)
+public:
+    // Reads the server kind from the settings ("Data Transfer Parameters", "Database Server",
+    // default "MICROSOFT JET"); the engine overwrites it with its connection's kind.
+    explicit CExtRecordset(CDatabase* database);
+    ~CExtRecordset() override;
+
+    // FALSE without a connection; on a CDynaDatabase whose m_bUseDynaset is TRUE the open type
+    // becomes dynaset whatever was asked.
+    BOOL Open(UINT openType = AFX_DB_USE_DEFAULT_TYPE, const char* sql = nullptr,
+              DWORD options = none) override;
+    // The class library's AddNew, then AfterAddNew; the deleted flag is cleared.
+    void AddNew() override;
+    // The class library's Update: after an insert the members still hold the record just added.
+    BOOL Update() override;
+    CString GetDefaultConnect() override { return CString(); }
+    CString GetDefaultSQL() override { return CString(); }
+    // Exchanges the five catalogue columns while in catalogue mode, nothing otherwise.
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    // The eighteen added operations, in their order.
+    virtual CString GetFieldCaption(const CString& column);
+    virtual CString GetGroupKey();
+    virtual CString FormatRecordLine();
+    virtual CString GetWellUWI();
+    virtual CString GetWellName();
+    virtual BOOL QueryHook();
+    virtual void PostInsertHook(CArchive& ar);
+    virtual BOOL AssignNextID();
+    virtual void AfterMove();
+    // No rows: stands on an empty record without raising; otherwise moves relative to the
+    // current row. Then, unless browsing or at either end, AfterMove.
+    virtual void MoveBy(long rows);
+    virtual void AfterAddNew();
+    virtual void ClearFields();
+    // Base: the key filter is the set's filter.
+    virtual void BuildKeyFilter();
+    virtual int GetImportMethod();
+    virtual BOOL AcceptImportedRecord();
+    // Only in edit or AddNew mode (else FALSE at once): Update, TRUE; a database error is shown
+    // in a warning box and gives FALSE.
+    virtual BOOL SafeUpdate();
+    // The statement with which an import removes the rows the section replaces.
+    virtual CString GetDeleteStatement();
+    // Writes the set's rows as one table section (see TableSection.h).
+    virtual BOOL ExportTable(CArchive* ar, BOOL insertMode, CWnd* status);
+
+    // Reads one table section after its name into the database (see TableSection.h).
+    BOOL ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText);
+    // Adapts the date literals of a carried delete statement to the set's server kind.
+    void RewriteDates(CString& statement);
+    // Turns a "#" date range into an ORACLE BETWEEN range.
+    void ToOracleBetween(CString& statement);
+    // "MMM DD, YYYY" into "DD-MMM-YYYY"; empty when the blank or the comma is missing.
+    static CString ToOracleDate(const CString& date);
+
+    // SetFieldNull; with field NULL (all fields) AfterAddNew follows.
+    void SetNull(void* field, BOOL null);
+
+    // The file-version test of the record readers: the set's file version against the literal
+    // by the operator "=", "<", "<=", ">" or ">=".
+    BOOL CompareVersion(const CString& literal, const CString& op) const;
+    // Splits a version text (the set's file version when NULL) into four numbers.
+    void ParseVersion(int* a, int* b, int* c, int* d, const char* version = nullptr) const;
+
+    // Repairs a date read from a file: TRUE when nothing needed repair; FALSE when something was
+    // repaired (year 1900 or before, or beyond next year, becomes 1900; day above 31 becomes 1;
+    // hour above 24 becomes 24; minute above 59 becomes 59) or ts is NULL.
+    BOOL FixTimestamp(TIMESTAMP_STRUCT* ts);
+    // Repairs the date and sets its column NULL when it needed repair.
+    void RepairDate(TIMESTAMP_STRUCT& ts);
+    // Passes each character through the shared text check; the text comes out unchanged.
+    void CleanText(CString& text, BOOL option);
+    // Writes a file carried in an export record to `path`, which must lie inside `folder` (both
+    // the system's paths, with "\"): a path whose rest after the folder holds "..", a drive or an
+    // absolute part, or that leads out of the folder through a link, is refused with a message and
+    // nothing is written. An identical file is left alone; a differing one is replaced or kept as
+    // the rules of the symbol folders say (m_bReplaceFiles carries a Yes to the second copy).
+    BOOL WriteEmbeddedFile(CByteArray* data, const CString& path, const CString& folder);
+
+    // Catalogue mode: the set lists the tables of the data source.
+    void SetCatalogMode();
+    BOOL OpenCatalog(UINT openType = AFX_DB_USE_DEFAULT_TYPE, const char* sql = nullptr, DWORD options = none);
+
+    // Catalogue output columns and search patterns.
+    CString m_strTableQualifier, m_strTableOwner, m_strCatalogTableName, m_strTableType, m_strRemarks;
+    CString m_strQualifierPattern, m_strOwnerPattern, m_strTableNamePattern, m_strTableTypePattern;
+    BOOL m_bCatalog = FALSE;
+
+    int m_nImportMethod = -1;
+    CString m_strServerKind;
+    CString m_strKeyFilter;
+    CString m_strFileVersion;
+    CString m_strUWI;
+    CString m_strWellUWI;
+    CString m_strWellName;
+    CString m_strLogID;
+    BOOL m_bAcceptRecord = TRUE;
+    BOOL m_bReplaceFiles = FALSE;
+    BOOL m_bBrowsing = FALSE;
+    BOOL m_bFetchLongBinary = TRUE;
+
+    // TRUE when the server kind is exactly "ORACLE" / "SYBASE"; anything else is MICROSOFT JET.
+    BOOL IsOracle() const { return m_strServerKind == SERVER_ORACLE; }
+    BOOL IsSybase() const { return m_strServerKind == SERVER_SYBASE; }
+    BOOL IsJet() const { return !IsOracle() && !IsSybase(); }
+
+    // The date as it stands in a key filter or a date range of this server kind: "#MMM DD, YYYY#"
+    // on MICROSOFT JET, 'MMM DD, YYYY' on SYBASE, 'DD-MMM-YYYY' on ORACLE; empty when the date
+    // is out of range.
+    CString DateLiteral(const TIMESTAMP_STRUCT& date) const;
+};
+
+// The server kind the settings name, "MICROSOFT JET" when none.
+CString GetSettingsServerKind();

@@ -1,0 +1,35 @@
+// Shared pieces of the table-section writer (TableSectionWriter.cpp) and reader
+// (TableSectionReader.cpp), both members of CExtRecordset.
+//
+// A table section, as written (texts in the archive's string form, numbers little-endian):
+//   "[TABLE]"            the tag
+//   table name           the set's table (SectionTableName)
+//   delete statement     insert mode: GetDeleteStatement; update mode: "DELETE"
+//   mode                 "INSERT" or "UPDATE"
+//   row count            16 bits, at most 65535
+//   rows                 each as the table class's Serialize writes it; no lengths anywhere
+// A table of more rows is written as consecutive sections of the same table, each with at most
+// 65535 rows; the sections after the first carry "DELETE" (no statement) and the same mode, so
+// the reader needs nothing special and no row is lost.
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+class CExtRecordset;
+
+#define TABLE_SECTION_TAG "[TABLE]"
+#define TABLE_SECTION_MAX_ROWS 65535
+
+// The table name as a section carries it: an owner prefix up to and including the first "." is
+// removed, and "ZQ_LITH_CARB_TEX" (any letter case) becomes "ZQ_LITH_CARB_TEXTURE".
+CString SectionTableName(const CString& tableName);
+
+// The delete statement of the tables whose statement lists rows of the exporting database
+// (ZQ_DIRECTIONAL_SURVEY and ZQ_PERCENT_LAYER). The record-set layer, which knows the survey and
+// percent-layer classes, installs the builder; until one is installed the statement is "DELETE"
+// (nothing is deleted on import).
+using ListedRowsDeleteStatementBuilder = CString (*)(CExtRecordset& set, const CString& tableName);
+// Installs the builder (NULL: the "DELETE" default) and returns the one installed before.
+ListedRowsDeleteStatementBuilder SetListedRowsDeleteStatementBuilder(ListedRowsDeleteStatementBuilder builder);
+CString GetListedRowsDeleteStatement(CExtRecordset& set, const CString& tableName);

@@ -1,0 +1,254 @@
+// The table-section reader: CExtRecordset::ImportTable reads one table section (after its tag and
+// table name) into the database, and the date rewriting of the delete statement it carries.
+#include "db/DeleteStatement.h"
+#include "db/ExtRecordset.h"
+#include "db/ShowMessage.h"
+#include "db/TableSection.h"
+
+#include "platform/odbc/SqlText.h"
+#include "platform/ui/CWnd.h"
+
+#include <cstring>
+
+namespace {
+
+void SetStatus(CWnd* status, const char* text)
+{
+    if (status)
+        status->SetWindowText(text);
+}
+
+// The text between the first two apostrophes of `text` from `start` on; FALSE when one is missing.
+// `after` receives the position after the closing apostrophe.
+BOOL QuotedText(const CString& text, int start, char mark, CString& value, int* after = nullptr)
+{
+    int open = text.Find(mark, start);
+    if (open < 0)
+        return FALSE;
+    int close = text.Find(mark, open + 1);
+    if (close < 0)
+        return FALSE;
+    value = text.Mid(open + 1, close - open - 1);
+    if (after)
+        *after = close + 1;
+    return TRUE;
+}
+
+// The version texts compared character by character, as plain texts ("10.0.0.0" < "9.0.0.0").
+BOOL PlainVersionBefore(const CString& version, const char* literal)
+{
+    return std::strcmp(version.GetString(), literal) < 0;
+}
+
+} // namespace
+
+CString CExtRecordset::ToOracleDate(const CString& date)
+{
+    int blank = date.Find(' ');
+    int comma = date.Find(',');
+    if (blank < 0 || comma < 0)
+        return CString();
+    CString month = date.Left(blank);
+    CString day = comma > blank ? date.Mid(blank + 1, comma - blank - 1) : CString();
+    CString year = date.Mid(comma + 1);
+    year.Trim();
+    return day + "-" + month + "-" + year;
+}
+
+void CExtRecordset::ToOracleBetween(CString& statement)
+{
+    int greater = statement.Find('>');
+    if (greater < 0)
+        return;
+    CString head = statement.Left(greater);
+    CString rest = statement.Mid(greater);
+    CString first, second;
+    if (!QuotedText(rest, 0, '#', first))
+        return;
+    int less = rest.Find('<');
+    if (less < 0 || !QuotedText(rest, less, '#', second))
+        return;
+    statement = head + " BETWEEN '" + ToOracleDate(first) + "' AND '" + ToOracleDate(second) + "'";
+}
+
+void CExtRecordset::RewriteDates(CString& statement)
+{
+    if (statement.Find("DATE") < 0)
+        return;
+    BOOL between = statement.Find("BETWEEN") >= 0;
+    if (!between && statement.Find("# AND REPORT_DATE <= #") < 0 && m_strFileVersion == "4.0")
+        return;
+    if (IsOracle()) {
+        if (!between)
+            ToOracleBetween(statement);
+        return;
+    }
+    if (IsSybase())
+        return;   // both forms run as they are (the dialect adapter reads "#date#" literals)
+    if (!between)
+        return;
+    // MICROSOFT JET: the BETWEEN range becomes the "#" form.
+    int at = statement.Find("BETWEEN");
+    CString head = statement.Left(at);
+    CString rest = statement.Mid(at + static_cast<int>(std::strlen("BETWEEN")));
+    CString first, second;
+    if (!QuotedText(rest, 0, '\'', first))
+        return;
+    int andAt = rest.Find("AND");
+    if (andAt < 0 || !QuotedText(rest, andAt, '\'', second))
+        return;
+    statement = head + ">= #" + first + "# AND REPORT_DATE <= #" + second + "#";
+}
+
+BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText)
+{
+    SetStatus(status, "");
+    if (!ar || ar->IsStoring() || !m_pDatabase)
+        return FALSE;
+    CDatabase& db = *m_pDatabase;
+    // A record left in AddNew or Edit mode by a failure is given up while the set is whole: the
+    // set may be destroyed next, and giving it up touches the members.
+    auto abandon = [this] {
+        if (m_nEditMode != noMode)
+            CancelUpdate();
+    };
+    try {
+        CString statement;
+        *ar >> statement;
+        CString upper = statement;
+        upper.MakeUpper();
+
+        // Files of 9.0.0.0 and later: a statement on the rich-text annotations that names a group
+        // of the well itself (GROUP_ID beginning with its UWI) deletes nothing.
+        CString uwiGroup = AfxSqlQuoteText(m_strUWI);
+        uwiGroup = "GROUP_ID = " + uwiGroup.Left(uwiGroup.GetLength() - 1);
+        uwiGroup.MakeUpper();
+        if (!PlainVersionBefore(m_strFileVersion, "9.0.0.0") && upper.Find("ZQ_RTF_ANNOTATION") >= 0 &&
+            upper.Find(uwiGroup) >= 0)
+            statement = "DELETE";
+
+        const CString table = GetDefaultSQL();
+        const BOOL fillTypes = table == "ZQ_FACIES_FILL_TYPES";
+        if (statement.Find("DATE") >= 0)
+            RewriteDates(statement);
+
+        if (statement != "DELETE") {
+            if ((statement.Find("ZQ_SYMBOL") >= 0 || statement.Find("ZQ_SYMBOL_REFERENCE") >= 0 ||
+                 statement.Find("ZQ_CHOICE_LIST") >= 0) &&
+                PlainVersionBefore(m_strFileVersion, "6.0.2.0"))
+                statement = "[RETAIN]";
+            if (CompareVersion("7.0.1.0", "<=") && statement.Find("ZQ_PERCENT_FILL") >= 0 &&
+                statement.Find("UWI") >= 0)
+                statement = "[RETAIN]";
+            if (CompareVersion("9.0.0.0", "<") && statement.Find("ZQ_ANNOTATION") >= 0 &&
+                statement.Find("UWI") >= 0)
+                statement.Replace("ZQ_ANNOTATION", "ZQ_RTF_ANNOTATION");
+            SetStatus(status, statement.Find("RETAIN") >= 0 ? "Filtering new records in..." : "Deleting...");
+        }
+
+        if (!fillTypes) {
+            CString reason;
+            switch (ValidateDeleteStatement(statement, table, &reason)) {
+            case DeleteStatementAction::Execute:
+                db.BeginTrans();
+                db.ExecuteSQL(statement);
+                if (IsOracle()) {
+                    CString second = statement;
+                    second.MakeUpper();
+                    db.ExecuteSQL(second);
+                }
+                db.CommitTrans();
+                break;
+            case DeleteStatementAction::Refused: {
+                // Nothing of the section runs or is stored. Its rows are left unread: only the
+                // table's record reader could skip them, and some readers write carried files
+                // while reading. The caller ends the import of this file on FALSE.
+                CString text = "The table " + SectionTableName(table) +
+                               " was not imported: its delete statement is not one this program "
+                               "writes (" + reason + ").\nNothing of this table was deleted or stored.";
+                if (errorText)
+                    *errorText = text;
+                if (!quiet)
+                    ShowMessage(nullptr, text, "", MB_ICONWARNING);
+                return FALSE;
+            }
+            case DeleteStatementAction::None:
+            case DeleteStatementAction::Retain:
+                break;
+            }
+        }
+
+        CString mode;
+        WORD rows = 0;
+        *ar >> mode;
+        *ar >> rows;
+        if (rows == 0)
+            return TRUE;
+
+        SetStatus(status, "Opening...");
+        BuildKeyFilter();
+        m_strFilter = "1 = 2";
+        if (!Open(snapshot))
+            return FALSE;
+        m_strFilter = m_strKeyFilter;
+        db.BeginTrans();
+        const BOOL update = mode == "UPDATE";
+        const char* prefix = update ? "Updating" : "Inserting";
+        for (UINT n = 1; n <= rows; ++n) {
+            if (status) {
+                CString text;
+                text.Format("%s Record [%u]...", prefix, n);
+                status->SetWindowText(text);
+            }
+            if (update) {
+                // Read the record once for its key, then again into the row it finds.
+                ar->Flush();
+                ULONGLONG position = ar->GetFile()->GetPosition();
+                Serialize(*ar);
+                ar->GetFile()->Seek(static_cast<LONGLONG>(position), CFile::begin);
+                BuildKeyFilter();
+                // An empty key filter would select the whole table: the record is added instead,
+                // so that no unrelated row is overwritten.
+                if (!m_strKeyFilter.IsEmpty()) {
+                    Close();
+                    m_strFilter = m_strKeyFilter;
+                    Open(snapshot);
+                    if (!IsBOF() && !IsEOF()) {
+                        Edit();
+                        Serialize(*ar);
+                        Update();
+                        continue;
+                    }
+                }
+            }
+            AddNew();
+            Serialize(*ar);
+            if (AcceptImportedRecord())
+                Update();
+            PostInsertHook(*ar);
+        }
+        Close();
+        db.CommitTrans();
+        SetStatus(status, "Loaded successfully.");
+        return TRUE;
+    } catch (CDBException& e) {
+        abandon();
+        try {
+            db.Rollback();
+        } catch (CDBException&) {
+        }
+        if (errorText)
+            *errorText = e.m_strError;
+        if (!quiet)
+            ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        return FALSE;
+    } catch (CArchiveException&) {
+        // A damaged stream: nothing of this section stays half stored.
+        abandon();
+        try {
+            db.Rollback();
+        } catch (CDBException&) {
+        }
+        throw;
+    }
+}

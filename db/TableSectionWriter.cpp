@@ -1,0 +1,152 @@
+// The table-section writer: CExtRecordset::ExportTable writes the set's rows as table sections
+// of the export stream, and GetDeleteStatement builds the statement with which an import first
+// removes the rows a section replaces.
+#include "db/ExtRecordset.h"
+#include "db/ShowMessage.h"
+#include "db/TableSection.h"
+
+#include "platform/odbc/SqlText.h"
+#include "platform/ui/CWnd.h"
+
+#include <algorithm>
+
+namespace {
+
+CString DefaultListedRowsDeleteStatement(CExtRecordset&, const CString&)
+{
+    return "DELETE";
+}
+
+ListedRowsDeleteStatementBuilder g_listedRowsBuilder = DefaultListedRowsDeleteStatement;
+
+// The name without an owner prefix up to and including the first ".".
+CString WithoutOwner(const CString& name)
+{
+    int dot = name.Find('.');
+    return dot < 0 ? name : name.Mid(dot + 1);
+}
+
+// " WHERE " + the filter, or nothing for an empty filter.
+CString WhereClause(const CString& filter)
+{
+    return filter.IsEmpty() ? CString() : " WHERE " + filter;
+}
+
+void WriteSectionHeader(CArchive& ar, const CString& name, const CString& statement,
+                        const CString& mode, WORD rows)
+{
+    ar << CString(TABLE_SECTION_TAG);
+    ar << name;
+    ar << statement;
+    ar << mode;
+    ar << rows;
+}
+
+void SetStatus(CWnd* status, const char* text)
+{
+    if (status)
+        status->SetWindowText(text);
+}
+
+} // namespace
+
+CString SectionTableName(const CString& tableName)
+{
+    CString name = WithoutOwner(tableName);
+    if (name.CompareNoCase("ZQ_LITH_CARB_TEX") == 0)
+        name = "ZQ_LITH_CARB_TEXTURE";
+    return name;
+}
+
+ListedRowsDeleteStatementBuilder SetListedRowsDeleteStatementBuilder(ListedRowsDeleteStatementBuilder builder)
+{
+    ListedRowsDeleteStatementBuilder previous = g_listedRowsBuilder;
+    g_listedRowsBuilder = builder ? builder : DefaultListedRowsDeleteStatement;
+    return previous;
+}
+
+CString GetListedRowsDeleteStatement(CExtRecordset& set, const CString& tableName)
+{
+    return g_listedRowsBuilder(set, tableName);
+}
+
+CString CExtRecordset::GetDeleteStatement()
+{
+    CString name = GetDefaultSQL();
+    if (name.Find("DIGITAL_") >= 0)
+        return "DELETE FROM " + WithoutOwner(name) + WhereClause(m_strFilter);
+    if (name.CompareNoCase("ZQ_ANNOTATION") == 0)
+        name = "ZQ_RTF_ANNOTATION";
+    if (name.CompareNoCase("ZQ_RTF_ANNOTATION") == 0)
+        return "DELETE FROM " + name + WhereClause(m_strFilter);
+    if (name.CompareNoCase("ZQ_DIRECTIONAL_SURVEY") == 0 || name.CompareNoCase("ZQ_PERCENT_LAYER") == 0)
+        return GetListedRowsDeleteStatement(*this, name);
+    if (name.CompareNoCase("ZQ_DIRECTIONAL_SURVEY_POINT") == 0)
+        return "DELETE FROM " + name + "  WHERE UWI = " + AfxSqlQuoteText(m_strUWI);
+    if (name.CompareNoCase("ZQ_PERCENT_FILL") == 0)
+        return "DELETE FROM " + name + "  WHERE LOG_ID = " + AfxSqlQuoteText(m_strLogID);
+    name = SectionTableName(name);
+    if (name.CompareNoCase("ZQ_CHOICE_LIST") == 0 || name.CompareNoCase("ZQ_SYMBOL") == 0 ||
+        name.CompareNoCase("ZQ_SYMBOL_REFERENCE") == 0)
+        return "[RETAIN]";
+    return "DELETE FROM " + name + WhereClause(m_strFilter);
+}
+
+BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
+{
+    SetStatus(status, "");
+    if (!ar || ar->IsLoading())
+        return FALSE;
+    try {
+        if (!Open(snapshot))
+            return FALSE;
+
+        // Count the rows without fetching long binaries; they are fetched once, while writing.
+        long rows = 0;
+        m_bFetchLongBinary = FALSE;
+        try {
+            while (!IsBOF() && !IsEOF()) {
+                ++rows;
+                MoveNext();
+            }
+        } catch (...) {
+            m_bFetchLongBinary = TRUE;
+            throw;
+        }
+        m_bFetchLongBinary = TRUE;
+
+        const CString name = SectionTableName(GetDefaultSQL());
+        const CString mode = insertMode ? "INSERT" : "UPDATE";
+        CString statement = insertMode ? GetDeleteStatement() : CString("DELETE");
+        if (rows == 0) {
+            WriteSectionHeader(*ar, name, statement, mode, 0);
+        } else {
+            // A table of more than 65535 rows goes out as consecutive sections of at most 65535
+            // rows; only the first carries the delete statement.
+            MoveFirst();
+            long written = 0;
+            while (written < rows) {
+                WORD sectionRows = static_cast<WORD>(std::min<long>(rows - written, TABLE_SECTION_MAX_ROWS));
+                WriteSectionHeader(*ar, name, statement, mode, sectionRows);
+                statement = "DELETE";
+                for (WORD i = 0; i < sectionRows && !IsBOF() && !IsEOF(); ++i) {
+                    ++written;
+                    if (status) {
+                        CString text;
+                        text.Format("Record [%ld]...", written);
+                        status->SetWindowText(text);
+                    }
+                    Serialize(*ar);
+                    MoveNext();
+                }
+                if (IsBOF() || IsEOF())
+                    break;
+            }
+        }
+        Close();
+        return TRUE;
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        return FALSE;
+    }
+}

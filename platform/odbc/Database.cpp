@@ -1,0 +1,635 @@
+// CDatabase: connecting (with the options each driver needs), statements, transactions,
+// diagnostics as CDBException, and the data-source listing.
+#include "platform/odbc/Database.h"
+
+#include "platform/core/CLocale.h"
+#include "platform/core/Codepage.h"
+#include "platform/odbc/OdbcInternal.h"
+#include "platform/odbc/Recordset.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+
+#ifndef XFER_SQLITE_EXTENSION_PATH
+#define XFER_SQLITE_EXTENSION_PATH ""
+#endif
+
+IMPLEMENT_DYNAMIC(CDBException, CException)
+IMPLEMENT_DYNAMIC(CDatabase, CObject)
+
+namespace {
+
+const char kEncodingSetting[] = "SET client_encoding TO 'WIN1252'";
+const char kExtensionProbe[] = "SELECT xfersql_version()";
+
+std::string UpperAscii(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u)
+        c = AfxToUpper(c);
+    return u;
+}
+
+// Connect-text attributes in their order; values keep their braces.
+struct Attribute {
+    std::string key;
+    std::string value;
+};
+
+std::vector<Attribute> ParseConnect(std::string_view text)
+{
+    std::vector<Attribute> attrs;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t eq = text.find('=', i);
+        size_t semi = text.find(';', i);
+        if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
+            i = semi == std::string_view::npos ? text.size() : semi + 1;   // a word without value
+            continue;
+        }
+        Attribute a;
+        a.key = std::string(text.substr(i, eq - i));
+        size_t v = eq + 1;
+        size_t end;
+        if (v < text.size() && text[v] == '{') {
+            size_t close = text.find('}', v);
+            end = close == std::string_view::npos ? text.size() : close + 1;
+        } else {
+            end = text.find(';', v);
+            if (end == std::string_view::npos)
+                end = text.size();
+        }
+        a.value = std::string(text.substr(v, end - v));
+        attrs.push_back(std::move(a));
+        i = end;
+        if (i < text.size() && text[i] == ';')
+            ++i;
+    }
+    return attrs;
+}
+
+std::string JoinConnect(const std::vector<Attribute>& attrs)
+{
+    std::string s;
+    for (const Attribute& a : attrs)
+        s += a.key + "=" + a.value + ";";
+    return s;
+}
+
+Attribute* FindAttribute(std::vector<Attribute>& attrs, const char* key)
+{
+    for (Attribute& a : attrs)
+        if (UpperAscii(a.key) == UpperAscii(key))
+            return &a;
+    return nullptr;
+}
+
+std::string Unbrace(const std::string& value)
+{
+    if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string ProfileString(const char* section, const char* key, const char* file)
+{
+    char buffer[1024] = "";
+    int n = SQLGetPrivateProfileString(section, key, "", buffer, sizeof buffer, file);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+enum class DriverKind { other, sqlite, postgres };
+
+DriverKind ClassifyDriver(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        c = AfxToLower(c);
+    if (lower.find("psqlodbc") != std::string::npos)
+        return DriverKind::postgres;
+    if (lower.find("sqlite3odbc") != std::string::npos)
+        return DriverKind::sqlite;
+    return DriverKind::other;
+}
+
+// The driver a connect text will load: its DRIVER= value or the DSN's Driver= line, with the
+// odbcinst.ini path of a driver given by name.
+DriverKind DriverOfConnect(std::vector<Attribute>& attrs)
+{
+    std::string driver;
+    if (Attribute* d = FindAttribute(attrs, "DRIVER"))
+        driver = Unbrace(d->value);
+    else if (Attribute* dsn = FindAttribute(attrs, "DSN"))
+        driver = ProfileString(Unbrace(dsn->value).c_str(), "Driver", "odbc.ini");
+    if (driver.empty())
+        return DriverKind::other;
+    if (driver.find('/') == std::string::npos)
+        driver += " " + ProfileString(driver.c_str(), "Driver", "odbcinst.ini");
+    return ClassifyDriver(driver);
+}
+
+// Adds what the driver needs (see Database.h).
+std::string CompleteConnect(const std::string& connect, DriverKind kind)
+{
+    std::vector<Attribute> attrs = ParseConnect(connect);
+    if (kind == DriverKind::postgres) {
+        // Both options are forced: a DSN that says 0 would corrupt binaries or buffer results.
+        for (const char* key : {"ByteaAsLongVarBinary", "UseDeclareFetch"}) {
+            if (Attribute* a = FindAttribute(attrs, key))
+                a->value = "1";
+            else
+                attrs.push_back({key, "1"});
+        }
+        Attribute* settings = FindAttribute(attrs, "ConnSettings");
+        std::string value = settings ? Unbrace(settings->value) : std::string();
+        // The connect text's ConnSettings replaces the data source's: keep those too.
+        Attribute* dsn = FindAttribute(attrs, "DSN");
+        if (settings == nullptr && dsn != nullptr)
+            value = ProfileString(Unbrace(dsn->value).c_str(), "ConnSettings", "odbc.ini");
+        if (value.find(kEncodingSetting) == std::string::npos) {
+            if (!value.empty() && value.back() != ';')
+                value += ";";
+            value += kEncodingSetting;
+            if (settings)
+                settings->value = "{" + value + "}";
+            else
+                attrs.push_back({"ConnSettings", "{" + value + "}"});
+        }
+    } else if (kind == DriverKind::sqlite) {
+        if (Attribute* a = FindAttribute(attrs, "StepAPI"))
+            a->value = "1";
+        else
+            attrs.push_back({"StepAPI", "1"});
+        std::string ext = AfxGetSqliteExtensionPath().str();
+        Attribute* load = FindAttribute(attrs, "LoadExt");
+        if (load == nullptr)
+            attrs.push_back({"LoadExt", ext});
+        else if (load->value.find(ext) == std::string::npos)
+            load->value = (load->value.empty() ? "" : load->value + ",") + ext;
+    }
+    return JoinConnect(attrs);
+}
+
+std::string StripPassword(const std::string& connect)
+{
+    std::vector<Attribute> attrs = ParseConnect(connect);
+    attrs.erase(std::remove_if(attrs.begin(), attrs.end(),
+                               [](const Attribute& a) {
+                                   std::string k = UpperAscii(a.key);
+                                   return k == "PWD" || k == "PASSWORD";
+                               }),
+                attrs.end());
+    return JoinConnect(attrs);
+}
+
+std::string InfoText(SQLHDBC hdbc, SQLUSMALLINT info)
+{
+    char buffer[512] = "";
+    SQLSMALLINT length = 0;
+    SQLRETURN r = SQLGetInfo(hdbc, info, buffer, sizeof buffer, &length);
+    return SQL_SUCCEEDED(r) ? std::string(buffer) : std::string();
+}
+
+int InfoShort(SQLHDBC hdbc, SQLUSMALLINT info, int fallback)
+{
+    SQLUSMALLINT value = 0;
+    SQLRETURN r = SQLGetInfo(hdbc, info, &value, sizeof value, nullptr);
+    return SQL_SUCCEEDED(r) ? value : fallback;
+}
+
+} // namespace
+
+namespace odbc_internal {
+
+void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, bool utf8, CString& error,
+                     CString& stateNativeOrigin)
+{
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[8] = "";
+        SQLINTEGER native = 0;
+        SQLCHAR message[2048] = "";
+        SQLSMALLINT length = 0;
+        SQLRETURN r = SQLGetDiagRec(handleType, handle, record, state, &native, message,
+                                    sizeof message, &length);
+        if (!SQL_SUCCEEDED(r))
+            break;
+        std::string text(reinterpret_cast<char*>(message));
+        std::string origin;
+        while (!text.empty() && text[0] == '[') {
+            size_t close = text.find(']');
+            if (close == std::string::npos)
+                break;
+            origin += text.substr(0, close + 1);
+            text.erase(0, close + 1);
+        }
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        if (utf8)
+            text = Cp1252FromUtf8(text);
+        if (!error.IsEmpty())
+            error += "\n";
+        error += CString(text);
+        if (!stateNativeOrigin.IsEmpty())
+            stateNativeOrigin += "\n";
+        stateNativeOrigin += CString(AfxFormatC("State:%s,Native:%ld,Origin:%s", reinterpret_cast<char*>(state),
+                                                static_cast<long>(native), origin.c_str()));
+    }
+}
+
+std::string ToDriverText(const CDatabase& db, std::string_view text)
+{
+    if (!db.GetDialect().TextIsUtf8())
+        return std::string(text);
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Utf8FromCp1252(text);
+    return std::string(text);
+}
+
+std::string ToDriverText(const CDatabase& db, const char* text)
+{
+    return ToDriverText(db, std::string_view(text ? text : ""));
+}
+
+CString FromDriverText(const CDatabase& db, const char* text, size_t length)
+{
+    std::string_view view(text, length);
+    if (db.GetDialect().TextIsUtf8()) {
+        for (char c : view)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return CString(Cp1252FromUtf8(view));
+    }
+    return CString(view);
+}
+
+void CStatement::Allocate(CDatabase& db)
+{
+    Free();
+    SQLRETURN r = SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &m_hstmt);
+    if (!SQL_SUCCEEDED(r)) {
+        m_hstmt = nullptr;
+        db.ThrowDBException(r);
+    }
+    if (db.GetQueryTimeout() != 0)
+        SQLSetStmtAttr(m_hstmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(db.GetQueryTimeout())), 0);
+}
+
+void CStatement::Free()
+{
+    if (m_hstmt != nullptr) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+        m_hstmt = nullptr;
+    }
+}
+
+} // namespace odbc_internal
+
+using namespace odbc_internal;
+
+void AfxThrowDBException(RETCODE retCode, CDatabase* database, HSTMT hstmt)
+{
+    CDBException e(retCode);
+    bool utf8 = database != nullptr && database->GetDialect().TextIsUtf8();
+    if (hstmt != nullptr)
+        ReadDiagnostics(SQL_HANDLE_STMT, hstmt, utf8, e.m_strError, e.m_strStateNativeOrigin);
+    else if (database != nullptr && database->m_hdbc != nullptr)
+        ReadDiagnostics(SQL_HANDLE_DBC, database->m_hdbc, utf8, e.m_strError, e.m_strStateNativeOrigin);
+    if (e.m_strError.IsEmpty())
+        e.m_strError.Format("The database call failed (return code %d).", static_cast<int>(retCode));
+    throw e;
+}
+
+void AfxThrowEnvironmentException(RETCODE retCode, HENV env)
+{
+    CDBException e(retCode);
+    if (env != nullptr)
+        ReadDiagnostics(SQL_HANDLE_ENV, env, false, e.m_strError, e.m_strStateNativeOrigin);
+    if (e.m_strError.IsEmpty())
+        e.m_strError = "The list of ODBC data sources could not be read.";
+    throw e;
+}
+
+void AfxThrowDBException(RETCODE retCode, const char* text)
+{
+    CDBException e(retCode);
+    e.m_strError = text;
+    throw e;
+}
+
+HENV AfxGetODBCEnvironment()
+{
+    static HENV env = [] {
+        HENV h = nullptr;
+        if (AfxSqlAllocEnv(&h) != SQL_SUCCESS)
+            AfxThrowMemoryException();
+        return h;
+    }();
+    return env;
+}
+
+RETCODE AfxSqlAllocEnv(HENV* env)
+{
+    SQLHENV h = nullptr;
+    SQLRETURN r = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h);
+    if (!SQL_SUCCEEDED(r))
+        return SQL_ERROR;
+    SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    *env = h;
+    return SQL_SUCCESS;
+}
+
+void AfxSqlFreeEnv(HENV env)
+{
+    if (env != nullptr)
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
+RETCODE AfxSqlDataSources(HENV env, UWORD direction, char* dsn, SWORD dsnSize, char* description,
+                          SWORD descriptionSize)
+{
+    SQLSMALLINT dsnLength = 0, descriptionLength = 0;
+    return SQLDataSources(env, direction, reinterpret_cast<SQLCHAR*>(dsn), dsnSize, &dsnLength,
+                          reinterpret_cast<SQLCHAR*>(description), descriptionSize, &descriptionLength);
+}
+
+CString AfxGetDataSourceDescription(const char* dsn)
+{
+    return CString(ProfileString(dsn, "Description", "odbc.ini"));
+}
+
+CString AfxGetSqliteExtensionPath()
+{
+    const char* fromEnv = std::getenv("XFER_SQLITE_EXTENSION");
+    if (fromEnv != nullptr && *fromEnv == '/' && access(fromEnv, R_OK) == 0)
+        return CString(fromEnv);
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string dir(exe, static_cast<size_t>(n));
+        dir.erase(dir.rfind('/') + 1);
+        std::string candidate = dir + "libxfersql.so";
+        if (access(candidate.c_str(), R_OK) == 0)
+            return CString(candidate);
+    }
+    return CString(XFER_SQLITE_EXTENSION_PATH);
+}
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+BOOL CDatabase::Check(RETCODE retCode) const
+{
+    return retCode == SQL_SUCCESS || retCode == SQL_SUCCESS_WITH_INFO || retCode == SQL_NO_DATA;
+}
+
+void CDatabase::ThrowDBException(RETCODE retCode, HSTMT hstmt)
+{
+    AfxThrowDBException(retCode, this, hstmt);
+}
+
+BOOL CDatabase::Open(const char* dsn, BOOL exclusive, BOOL readOnly, const char* connect,
+                     BOOL useCursorLib)
+{
+    (void)exclusive;
+    std::string text = connect ? connect : "";
+    if (UpperAscii(text.substr(0, 5)) == "ODBC;")
+        text.erase(0, 5);
+    else if (UpperAscii(text) == "ODBC")
+        text.clear();
+    if (dsn != nullptr && *dsn != '\0') {
+        std::vector<Attribute> attrs = ParseConnect(text);
+        if (FindAttribute(attrs, "DSN") == nullptr) {
+            if (!text.empty() && text.back() != ';')
+                text += ";";
+            text += std::string("DSN=") + dsn + ";";
+        }
+    }
+    m_bUseCursorLib = useCursorLib;
+    return Connect(CString(text), readOnly);
+}
+
+BOOL CDatabase::OpenEx(const char* connect, DWORD options)
+{
+    return Open(nullptr, (options & openExclusive) != 0, (options & openReadOnly) != 0,
+                connect, (options & useCursorLib) != 0);
+}
+
+BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
+{
+    Close();
+    std::vector<Attribute> attrs = ParseConnect(connect.str());
+    DriverKind kind = DriverOfConnect(attrs);
+    if (Attribute* dsnAttr = FindAttribute(attrs, "DSN"))
+        m_strDSN = CString(Unbrace(dsnAttr->value));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string full = CompleteConnect(connect.str(), kind);
+        SQLHDBC hdbc = nullptr;
+        SQLRETURN r = SQLAllocHandle(SQL_HANDLE_DBC, AfxGetODBCEnvironment(), &hdbc);
+        if (!SQL_SUCCEEDED(r))
+            AfxThrowMemoryException();
+        m_hdbc = hdbc;
+        SQLSetConnectAttr(hdbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_dwLoginTimeout)), 0);
+        if (readOnly)
+            SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+        SQLCHAR out[4096] = "";
+        SQLSMALLINT outLength = 0;
+        r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(full.data()), SQL_NTS, out,
+                             sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+        if (r == SQL_NO_DATA) {      // a log-in dialog was cancelled
+            SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+            m_hdbc = nullptr;
+            return FALSE;
+        }
+        if (!SQL_SUCCEEDED(r)) {
+            CDBException e(r);
+            ReadDiagnostics(SQL_HANDLE_DBC, hdbc, false, e.m_strError, e.m_strStateNativeOrigin);
+            if (e.m_strError.IsEmpty())
+                e.m_strError = "The connection to the data source failed.";
+            SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+            m_hdbc = nullptr;
+            throw e;
+        }
+        m_strConnect = CString(reinterpret_cast<char*>(out));
+        DriverKind actual = ClassifyDriver(InfoText(hdbc, SQL_DRIVER_NAME));
+        if (actual != kind && actual != DriverKind::other && attempt == 0) {
+            // The driver was not recognisable from the connect text: connect again with its options.
+            Disconnect();
+            kind = actual;
+            continue;
+        }
+        break;
+    }
+    m_bReadOnly = readOnly;
+    ReadInfo();
+    if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite)
+        CheckExtension();
+    return TRUE;
+}
+
+void CDatabase::ReadInfo()
+{
+    m_strDBMSName = CString(InfoText(m_hdbc, SQL_DBMS_NAME));
+    m_dialect = CSqlDialect(m_strDBMSName);
+    m_strDatabaseName = CString(InfoText(m_hdbc, SQL_DATABASE_NAME));
+    m_bTransactions = InfoShort(m_hdbc, SQL_TXN_CAPABLE, SQL_TC_NONE) != SQL_TC_NONE;
+    m_nCommitBehavior = InfoShort(m_hdbc, SQL_CURSOR_COMMIT_BEHAVIOR, SQL_CB_PRESERVE);
+    m_nRollbackBehavior = InfoShort(m_hdbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, SQL_CB_PRESERVE);
+    if (InfoText(m_hdbc, SQL_DATA_SOURCE_READ_ONLY) == "Y")
+        m_bReadOnly = TRUE;
+}
+
+void CDatabase::CheckExtension()
+{
+    CStatement st;
+    st.Allocate(*this);
+    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(kExtensionProbe)), SQL_NTS);
+    if (SQL_SUCCEEDED(r))
+        return;
+    CDBException e(AFX_SQL_ERROR_CONNECT_FAIL);
+    CString driverText;
+    ReadDiagnostics(SQL_HANDLE_STMT, st.Get(), true, driverText, e.m_strStateNativeOrigin);
+    e.m_strError = "The SQL functions for SQLite (" + AfxGetSqliteExtensionPath() +
+                   ") did not load: " + driverText;
+    st.Free();
+    Disconnect();
+    throw e;
+}
+
+void CDatabase::Disconnect()
+{
+    if (m_hdbc == nullptr)
+        return;
+    SQLDisconnect(m_hdbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+    m_hdbc = nullptr;
+}
+
+void CDatabase::Close()
+{
+    if (m_hdbc == nullptr)
+        return;
+    std::vector<CRecordset*> sets = m_recordsets;
+    for (CRecordset* set : sets)
+        set->Close();
+    m_recordsets.clear();
+    if (m_bInTransaction) {
+        try {
+            Rollback();
+        } catch (CDBException&) {
+        }
+    }
+    Disconnect();
+    m_strDBMSName.Empty();
+    m_strDatabaseName.Empty();
+    m_strConnect.Empty();
+    m_dialect = CSqlDialect();
+    m_bInTransaction = FALSE;
+    m_bTransactions = FALSE;
+}
+
+CString CDatabase::GetConnect() const
+{
+    if (!IsOpen())
+        return CString();
+    return "ODBC;" + CString(StripPassword(m_strConnect.str()));
+}
+
+CString CDatabase::GetDatabaseName() const
+{
+    return m_strDatabaseName.IsEmpty() ? m_strDSN : m_strDatabaseName;
+}
+
+void CDatabase::ExecuteSQL(const char* sql)
+{
+    if (!IsOpen())
+        AfxThrowDBException(AFX_SQL_ERROR, "The database is not open.");
+    CStatement st;
+    st.Allocate(*this);
+    std::string text = ToDriverText(*this, m_dialect.Rewrite(sql).str());
+    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                                static_cast<SQLINTEGER>(text.size()));
+    if (!Check(r))
+        ThrowDBException(r, st.Get());
+    while (r != SQL_NO_DATA && SQL_SUCCEEDED(r = SQLMoreResults(st.Get()))) {
+    }
+    if (r == SQL_ERROR)
+        ThrowDBException(r, st.Get());
+}
+
+BOOL CDatabase::BeginTrans()
+{
+    if (!CanTransact() || m_bInTransaction)
+        return FALSE;
+    if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+        ExecuteSQL("BEGIN");
+    } else {
+        SQLRETURN r = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
+                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        if (!Check(r))
+            ThrowDBException(r);
+    }
+    m_bInTransaction = TRUE;
+    return TRUE;
+}
+
+void CDatabase::EndTransaction(bool commit)
+{
+    if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+        try {
+            ExecuteSQL(commit ? "COMMIT" : "ROLLBACK");
+        } catch (CDBException& e) {
+            // SQLite may already have rolled the transaction back after a severe error.
+            if (commit || e.m_strError.Find("no transaction is active") < 0)
+                throw;
+        }
+    } else {
+        SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+        if (!Check(r))
+            ThrowDBException(r);
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
+    m_bInTransaction = FALSE;
+    int behavior = commit ? m_nCommitBehavior : m_nRollbackBehavior;
+    if (behavior != SQL_CB_PRESERVE)
+        ++m_nCursorGeneration;
+    if (behavior == SQL_CB_DELETE)
+        ++m_nStatementGeneration;
+}
+
+BOOL CDatabase::CommitTrans()
+{
+    if (!CanTransact() || !m_bInTransaction)
+        return FALSE;
+    EndTransaction(true);
+    return TRUE;
+}
+
+BOOL CDatabase::Rollback()
+{
+    if (!CanTransact() || !m_bInTransaction)
+        return FALSE;
+    EndTransaction(false);
+    return TRUE;
+}
+
+void CDatabase::RegisterRecordset(CRecordset* set)
+{
+    if (std::find(m_recordsets.begin(), m_recordsets.end(), set) == m_recordsets.end())
+        m_recordsets.push_back(set);
+}
+
+void CDatabase::UnregisterRecordset(CRecordset* set)
+{
+    m_recordsets.erase(std::remove(m_recordsets.begin(), m_recordsets.end(), set), m_recordsets.end());
+}

@@ -1,0 +1,175 @@
+// CDatabase: one ODBC connection (unixODBC), its transactions and statements, the dialect adapter
+// of the DBMS it reaches, CDBException for every failure, and the data-source listing.
+//
+// What Open does beyond connecting (chosen by the driver or the DBMS actually reached):
+//   - PostgreSQL (psqlODBC): ByteaAsLongVarBinary=1 and UseDeclareFetch=1 are added to the
+//     connect text when missing (bytea as long binaries; results read through a server cursor, so
+//     a large table never sits whole in memory), and client_encoding is set to WIN1252 through
+//     ConnSettings (after the settings the connect text or the data source already has).
+//   - SQLite (the SQLite3 driver): StepAPI=1 (rows are stepped, not loaded whole) and
+//     LoadExt=<absolute path of the project's SQL-functions extension> are added; the extension
+//     is then called once, and Open raises a CDBException when it did not load.
+//   - No login dialog is ever shown (no prompt); a refused log-in raises a CDBException.
+//   - The cursor-library flag is kept but no cursor library is loaded: record sets never need
+//     one (they emulate scrolling themselves, see Recordset.h), and it would buffer whole results.
+//
+// Transactions: BeginTrans starts one (PostgreSQL and other drivers: auto-commit off; SQLite: an
+// explicit BEGIN, because switching the driver's auto-commit ends the walks of open record sets);
+// CommitTrans and Rollback end it and auto-commit is on again. On a DBMS without transactions the
+// three do nothing and return FALSE. Record sets stay open across a commit. Where the driver
+// closes cursors at a rollback (psqlODBC), open record sets re-run their query at their next move
+// and continue at the same row number.
+//
+// Errors: every failure of a driver call raises CDBException with the driver's own texts. A
+// statement that touches no row (SQL_NO_DATA) and a truncation warning (SQL_SUCCESS_WITH_INFO)
+// are successes.
+#pragma once
+
+#include "platform/core/Exceptions.h"
+#include "platform/odbc/OdbcTypes.h"
+#include "platform/odbc/SqlDialect.h"
+
+#include <memory>
+#include <vector>
+
+class CRecordset;
+
+// Error codes the layer raises itself (CDBException::m_nRetCode).
+#define AFX_SQL_ERROR                           1000
+#define AFX_SQL_ERROR_CONNECT_FAIL              1001
+#define AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY    1002
+#define AFX_SQL_ERROR_FIELD_SCHEMA_MISMATCH     1004
+#define AFX_SQL_ERROR_ILLEGAL_MODE              1005
+#define AFX_SQL_ERROR_MULTIPLE_ROWS_AFFECTED    1006
+#define AFX_SQL_ERROR_NO_CURRENT_RECORD         1007
+#define AFX_SQL_ERROR_NO_ROWS_AFFECTED          1008
+#define AFX_SQL_ERROR_RECORDSET_READONLY        1009
+#define AFX_SQL_ERROR_NO_DATA_FOUND             1016
+
+// A database error. m_nRetCode is the failing call's ODBC return code (SQL_ERROR...) or one of the
+// AFX_SQL_ERROR codes above. For driver errors, m_strError holds the message of each diagnostic
+// record with its origin prefixes ("[unixODBC][Driver Manager]") removed, and
+// m_strStateNativeOrigin one line "State:<SQLSTATE>,Native:<native code>,Origin:<prefixes>" per
+// record; several records are joined by "\n", with no "\n" after the last. For the layer's own
+// errors m_strError says what went wrong and m_strStateNativeOrigin is empty.
+class CDBException : public CException {
+    DECLARE_DYNAMIC(CDBException)
+public:
+    explicit CDBException(RETCODE retCode = SQL_ERROR) : m_nRetCode(retCode) {}
+    CString GetMessageText() const override { return m_strError; }
+
+    RETCODE m_nRetCode;
+    CString m_strError;
+    CString m_strStateNativeOrigin;
+};
+
+// Raises the diagnostics of the statement (or, when it is NULL, of the connection).
+[[noreturn]] void AfxThrowDBException(RETCODE retCode, class CDatabase* database, HSTMT hstmt);
+// Raises the diagnostics of an environment handle (the data-source listing).
+[[noreturn]] void AfxThrowEnvironmentException(RETCODE retCode, HENV env);
+// Raises one of the layer's own errors with its text.
+[[noreturn]] void AfxThrowDBException(RETCODE retCode, const char* text);
+
+class CDatabase : public CObject {
+    DECLARE_DYNAMIC(CDatabase)
+public:
+    CDatabase();
+    ~CDatabase() override;                     // closes
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Connects. The connect text is "ODBC;" followed by ODBC attributes (KEY=value;...), the
+    // "ODBC;" being optional; a non-empty DSN is added to it as DSN=<dsn>. Exclusive access is not
+    // supported (ignored). Read-only: the connection is opened read-only and no set can update.
+    // TRUE when connected; a failure raises CDBException. A connection already open is closed
+    // first.
+    virtual BOOL Open(const char* dsn, BOOL exclusive = FALSE, BOOL readOnly = FALSE,
+                      const char* connect = "ODBC;", BOOL useCursorLib = TRUE);
+    enum { openExclusive = 0x1, openReadOnly = 0x2, useCursorLib = 0x4, noOdbcDialog = 0x8,
+           forceOdbcDialog = 0x10 };
+    // The same with a complete connect text and the option flags above.
+    virtual BOOL OpenEx(const char* connect, DWORD options = 0);
+    // Closes the record sets still open on it, then disconnects. Nothing when not open.
+    virtual void Close();
+    BOOL IsOpen() const { return m_hdbc != nullptr; }
+
+    // Seconds the driver may take to log in (default 15); applies to the next Open.
+    void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
+    // Seconds a statement may run (0: no limit); applies to statements made afterwards.
+    void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
+    DWORD GetQueryTimeout() const { return m_dwQueryTimeout; }
+
+    // "ODBC;" followed by the connect text the driver completed, without the password.
+    CString GetConnect() const;
+    // The database (SQL_DATABASE_NAME), or the DSN when the driver gives none.
+    CString GetDatabaseName() const;
+    // SQL_DBMS_NAME, for example "SQLite" or "PostgreSQL"; empty when not open.
+    const CString& GetDBMSName() const { return m_strDBMSName; }
+    const CSqlDialect& GetDialect() const { return m_dialect; }
+    BOOL CanUpdate() const { return IsOpen() && !m_bReadOnly; }
+    BOOL CanTransact() const { return IsOpen() && m_bTransactions; }
+    BOOL IsInTransaction() const { return m_bInTransaction; }
+
+    // Runs one statement (rewritten by the dialect adapter). Touching no row is a success; any
+    // error raises CDBException with the driver's texts.
+    void ExecuteSQL(const char* sql);
+
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+
+    // TRUE for SQL_SUCCESS, SQL_SUCCESS_WITH_INFO and SQL_NO_DATA; FALSE for any other code.
+    virtual BOOL Check(RETCODE retCode) const;
+    [[noreturn]] void ThrowDBException(RETCODE retCode, HSTMT hstmt = nullptr);
+
+    HDBC m_hdbc = nullptr;
+
+    // Internal to the layer: record sets register while open; the cursor generation changes
+    // whenever the driver closed the cursors of open statements (a rollback on psqlODBC).
+    void RegisterRecordset(CRecordset* set);
+    void UnregisterRecordset(CRecordset* set);
+    unsigned GetCursorGeneration() const { return m_nCursorGeneration; }
+    unsigned GetStatementGeneration() const { return m_nStatementGeneration; }
+
+protected:
+    BOOL Connect(const CString& connect, BOOL readOnly);
+
+private:
+    void Disconnect();
+    void ReadInfo();
+    void CheckExtension();
+    void EndTransaction(bool commit);
+
+    DWORD m_dwLoginTimeout = 15;
+    DWORD m_dwQueryTimeout = 0;
+    BOOL m_bReadOnly = FALSE;
+    BOOL m_bUseCursorLib = FALSE;
+    BOOL m_bTransactions = FALSE;
+    BOOL m_bInTransaction = FALSE;
+    int m_nCommitBehavior = 2;
+    int m_nRollbackBehavior = 2;
+    unsigned m_nCursorGeneration = 0;
+    unsigned m_nStatementGeneration = 0;
+    CString m_strConnect;
+    CString m_strDBMSName;
+    CString m_strDatabaseName;
+    CString m_strDSN;
+    CSqlDialect m_dialect;
+    std::vector<CRecordset*> m_recordsets;
+};
+
+// The environment handle shared by all connections of the process (ODBC 3).
+HENV AfxGetODBCEnvironment();
+
+// Data-source listing for an environment of the caller's own (CDataSource):
+// AfxSqlAllocEnv allocates an ODBC 3 environment (SQL_ERROR when that fails); AfxSqlDataSources
+// is one call of SQLDataSources (direction SQL_FETCH_FIRST or SQL_FETCH_NEXT) with the caller's
+// buffers, returning the driver's code; the description is the data source's driver.
+RETCODE AfxSqlAllocEnv(HENV* env);
+void AfxSqlFreeEnv(HENV env);
+RETCODE AfxSqlDataSources(HENV env, UWORD direction, char* dsn, SWORD dsnSize, char* description,
+                          SWORD descriptionSize);
+// The data source's own Description= line (odbc.ini, user then system), empty when it has none.
+CString AfxGetDataSourceDescription(const char* dsn);
+// The absolute path of the SQL-functions extension loaded into SQLite connections.
+CString AfxGetSqliteExtensionPath();

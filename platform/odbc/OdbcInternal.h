@@ -1,0 +1,38 @@
+// Private to platform/odbc: helpers shared by the connection and the record sets (diagnostics,
+// text conversion at the edge, statement handles).
+#pragma once
+
+#include "platform/odbc/Database.h"
+#include "platform/odbc/OdbcApi.h"
+
+#include <string>
+
+namespace odbc_internal {
+
+// The diagnostic records of a handle as CDBException texts.
+void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, bool utf8, CString& error,
+                     CString& stateNativeOrigin);
+// The text as the driver takes it (UTF-8 on SQLite, the bytes themselves elsewhere).
+std::string ToDriverText(const CDatabase& db, const char* text);
+std::string ToDriverText(const CDatabase& db, std::string_view text);
+// A text the driver returned, as CString bytes (Windows-1252).
+CString FromDriverText(const CDatabase& db, const char* text, size_t length);
+
+// A statement handle owned by its holder; freed with it.
+class CStatement {
+public:
+    CStatement() = default;
+    ~CStatement() { Free(); }
+    CStatement(const CStatement&) = delete;
+    CStatement& operator=(const CStatement&) = delete;
+    // Allocates on the connection (raising CDBException when that fails) and sets its timeout.
+    void Allocate(CDatabase& db);
+    void Free();
+    SQLHSTMT Get() const { return m_hstmt; }
+    explicit operator bool() const { return m_hstmt != nullptr; }
+
+private:
+    SQLHSTMT m_hstmt = nullptr;
+};
+
+} // namespace odbc_internal

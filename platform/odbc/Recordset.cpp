@@ -1,0 +1,847 @@
+// CRecordset: the query and its walk (block fetch, re-run for backward moves) and the statements
+// of AddNew/Edit/Update/Delete. The field-exchange operations are in RecordsetFields.cpp.
+#include "platform/odbc/RecordsetImpl.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CRecordset, CObject)
+
+// ---------------------------------------------------------------------------------------------
+// The query
+
+void CRecordsetImpl::BuildQuery(const char* sql)
+{
+    const CSqlDialect& dialect = Db().GetDialect();
+    std::vector<CString> names;
+    for (const FieldInfo& f : fields)
+        if (f.plain)
+            names.push_back(f.name);
+    CString source = sql != nullptr && *sql != '\0' ? CString(sql) : rs.GetDefaultSQL();
+    CString trimmed = source;
+    trimmed.Trim();
+    bool explicitSelect = UpperAscii(trimmed.Left(7).str()).rfind("SELECT", 0) == 0 &&
+                          (trimmed.GetLength() == 6 || !CSqlDialect::IsPlainIdentifier(trimmed.Left(7)));
+    bool plainColumns = std::all_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.plain; });
+    std::string table = trimmed.str();
+    bool singleTable = !explicitSelect && !table.empty() &&
+                       table.find_first_of(" ,()\t") == std::string::npos;
+    rs.m_strTableName = singleTable ? trimmed : CString();
+    bool writable = singleTable && plainColumns && !(rs.m_dwOptions & CRecordset::readOnly) &&
+                    Db().CanUpdate() && dialect.GetRowIdColumn() != nullptr;
+    hasRowId = writable;
+    updatable = writable && !(rs.m_dwOptions & CRecordset::appendOnly);
+    appendable = writable;
+
+    std::string text;
+    int column = 1;
+    for (FieldInfo& f : fields)
+        f.column = 0;
+    if (explicitSelect) {
+        text = trimmed.str();
+        bool unbound = false;
+        for (FieldInfo& f : fields) {
+            unbound = unbound || f.longData;
+            f.longData = unbound;
+            f.column = column++;
+        }
+    } else {
+        text = "SELECT ";
+        bool first = true;
+        auto add = [&](const std::string& name) {
+            text += first ? "" : ", ";
+            text += name;
+            first = false;
+            ++column;
+        };
+        if (hasRowId)
+            add(dialect.GetRowIdColumn());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (FieldInfo& f : fields) {
+                if (f.longData != (pass == 1))
+                    continue;
+                f.column = column;
+                add(dialect.QuoteIdentifier(f.name).str());
+            }
+        }
+        if (fields.empty())
+            add("*");
+        text += " FROM " + table;
+    }
+    if (!rs.m_strFilter.IsEmpty())
+        text += " WHERE " + rs.m_strFilter.str();
+    if (!rs.m_strSort.IsEmpty())
+        text += " ORDER BY " + rs.m_strSort.str();
+    rs.m_strSQL = dialect.Rewrite(text.c_str(), &names);
+    hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
+}
+
+void CRecordsetImpl::Prepare()
+{
+    select.Allocate(Db());
+    rs.m_hstmt = select.Get();
+    if (catalog)
+        return;
+    std::string text = ToDriverText(Db(), rs.m_strSQL.str());
+    SQLRETURN r = SQLPrepare(select.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                             static_cast<SQLINTEGER>(text.size()));
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, select.Get());
+}
+
+// Runs the query from its start. The statement is made anew each time: the SQLite driver does
+// not start a stepped query over when it is executed again.
+void CRecordsetImpl::Execute()
+{
+    if (executed) {
+        Prepare();
+        Bind();
+    }
+    executed = true;
+    SQLHSTMT h = select.Get();
+    SQLRETURN r;
+    if (catalog) {
+        auto pattern = [&](int i) {
+            return patterns[i].empty() ? nullptr : reinterpret_cast<SQLCHAR*>(patterns[i].data());
+        };
+        do {
+            r = SQLTables(h, pattern(0), SQL_NTS, pattern(1), SQL_NTS, pattern(2), SQL_NTS, pattern(3), SQL_NTS);
+        } while (r == SQL_STILL_EXECUTING);
+    } else {
+        r = SQLExecute(h);
+    }
+    if (!rs.m_pDatabase->Check(r))
+        Db().ThrowDBException(r, h);
+    generation = Db().GetCursorGeneration();
+    blockStart = 0;
+    rowsFetched = 0;
+    exhausted = false;
+    pos = -1;
+    rowRead = false;
+}
+
+void CRecordsetImpl::Describe()
+{
+    SQLHSTMT h = select.Get();
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(h, &count);
+    for (FieldInfo& f : fields) {
+        if (f.column > count)
+            f.column = 0;
+        if (f.column == 0)
+            continue;
+        SQLCHAR name[256];
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
+        SQLULEN size = 0;
+        if (SQL_SUCCEEDED(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(f.column), name, sizeof name,
+                                         &nameLength, &type, &size, &digits, &nullable))) {
+            f.numericColumn = IsNumericSqlType(type);
+            f.nullable = nullable != SQL_NO_NULLS;
+        }
+    }
+}
+
+void CRecordsetImpl::Bind()
+{
+    SQLHSTMT h = select.Get();
+    bool utf8 = Db().GetDialect().TextIsUtf8();
+    bool datesAsText = Db().GetDialect().DatesAsText();
+    size_t rowBytes = 0;
+    for (FieldInfo& f : fields) {
+        if (f.column == 0 || f.longData)
+            continue;
+        switch (f.valueType) {
+        case CFieldExchange::valueText:
+            f.width = static_cast<size_t>(std::max(f.maxLength, 1)) * (utf8 ? 3 : 1) + 1;
+            break;
+        case CFieldExchange::valueLong:
+        case CFieldExchange::valueInt: f.width = sizeof(SQLINTEGER); break;
+        case CFieldExchange::valueDouble: f.width = sizeof(double); break;
+        default: f.width = datesAsText ? 64 : sizeof(SQL_TIMESTAMP_STRUCT_RAW); break;
+        }
+        rowBytes += f.width + sizeof(SQLLEN);
+    }
+    rowsetSize = hasLongData ? 1 : std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kMaxRowset);
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &rowsFetched, 0);
+    SQLFreeStmt(h, SQL_UNBIND);
+    if (hasRowId) {
+        rowIdBuffer.assign(rowsetSize * 64, 0);
+        rowIdIndicators.assign(rowsetSize, 0);
+        SQLBindCol(h, 1, SQL_C_CHAR, rowIdBuffer.data(), 64, rowIdIndicators.data());
+    }
+    for (FieldInfo& f : fields) {
+        if (f.column == 0 || f.longData)
+            continue;
+        f.buffer.assign(f.width * rowsetSize, 0);
+        f.indicators.assign(rowsetSize, 0);
+        SQLSMALLINT cType = SQL_C_CHAR;
+        switch (f.valueType) {
+        case CFieldExchange::valueLong:
+        case CFieldExchange::valueInt: cType = SQL_C_SLONG; break;
+        case CFieldExchange::valueDouble: cType = SQL_C_DOUBLE; break;
+        case CFieldExchange::valueTimestamp:
+        case CFieldExchange::valueTime: cType = datesAsText ? SQL_C_CHAR : SQL_C_TYPE_TIMESTAMP; break;
+        default: break;
+        }
+        SQLRETURN r = SQLBindCol(h, static_cast<SQLUSMALLINT>(f.column), cType, f.buffer.data(),
+                                 static_cast<SQLLEN>(f.width), f.indicators.data());
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+    }
+}
+
+bool CRecordsetImpl::FetchBlock()
+{
+    if (exhausted)
+        return false;
+    SQLHSTMT h = select.Get();
+    blockStart += static_cast<long>(rowsFetched);
+    rowsFetched = 0;
+    SQLRETURN r = SQLFetch(h);
+    if (r == SQL_NO_DATA) {
+        exhausted = true;
+        rowsFetched = 0;
+        SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the server's cursor and locks
+        return false;
+    }
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, h);
+    if (rowsFetched == 0 && rowsetSize == 1)
+        rowsFetched = 1;
+    if (rowsFetched < rowsetSize && rowsetSize > 1) {
+        exhausted = true;
+        SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the bound buffers
+    }
+    return rowsFetched > 0;
+}
+
+// Makes row `target` (0-based) current, re-running the query when it lies before the block in
+// hand or the cursor was closed; FALSE when there is no such row (the set is then at BOF or EOF).
+bool CRecordsetImpl::PositionTo(long target)
+{
+    CRecordset& s = rs;
+    s.m_bDeleted = FALSE;
+    if (target < 0) {
+        s.m_bBOF = TRUE;
+        s.m_bEOF = s.m_lRecordCount == 0 && exhausted;
+        s.m_lCurrentRecord = -1;
+        pos = -1;
+        haveRowId = false;
+        return false;
+    }
+    bool stale = generation != Db().GetCursorGeneration();
+    // The driver hands a long column out once per row: reading the row again re-runs the query.
+    bool reread = rowRead && target == blockStart + pos;
+    if (stale || reread || target < blockStart)
+        Execute();
+    while (target >= blockStart + static_cast<long>(rowsFetched)) {
+        if (!FetchBlock()) {
+            long total = blockStart + static_cast<long>(rowsFetched);
+            s.m_lRecordCount = total;
+            s.m_bEOF = TRUE;
+            s.m_bBOF = total == 0;
+            s.m_lCurrentRecord = total;
+            pos = -1;
+            haveRowId = false;
+            return false;
+        }
+    }
+    pos = target - blockStart;
+    s.m_lCurrentRecord = target;
+    s.m_lRecordCount = std::max(s.m_lRecordCount, target + 1);
+    s.m_bBOF = FALSE;
+    s.m_bEOF = FALSE;
+    rowRead = false;
+    if (hasRowId) {
+        SQLLEN ind = rowIdIndicators[static_cast<size_t>(pos)];
+        const char* id = rowIdBuffer.data() + static_cast<size_t>(pos) * 64;
+        haveRowId = ind != SQL_NULL_DATA;
+        rowId = haveRowId ? CString(id) : CString();
+    }
+    RunFixup();
+    return true;
+}
+
+void CRecordsetImpl::RunFixup()
+{
+    CFieldExchange fx(CFieldExchange::Fixup, &rs);
+    rs.DoFieldExchange(&fx);
+    if (hasLongData)
+        rowRead = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements of AddNew / Edit / Delete
+
+CStatement& CRecordsetImpl::GetPrepared(const std::string& key, const std::string& sql)
+{
+    if (statementGeneration != Db().GetStatementGeneration()) {
+        cache.clear();
+        lastRowIdQuery.Free();
+        statementGeneration = Db().GetStatementGeneration();
+    }
+    for (auto& p : cache)
+        if (p->key == key)
+            return p->statement;
+    if (cache.size() >= kStatementCache)
+        cache.erase(cache.begin());
+    auto p = std::make_unique<Prepared>();
+    p->key = key;
+    p->statement.Allocate(Db());
+    std::string text = ToDriverText(Db(), sql);
+    SQLRETURN r = SQLPrepare(p->statement.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                             static_cast<SQLINTEGER>(text.size()));
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, p->statement.Get());
+    cache.push_back(std::move(p));
+    return cache.back()->statement;
+}
+
+void CRecordsetImpl::BindParams(SQLHSTMT h, std::vector<ParamValue>& params)
+{
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    for (size_t i = 0; i < params.size(); ++i) {
+        ParamValue& p = params[i];
+        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType,
+                                       p.sqlType, p.columnSize, p.digits, const_cast<void*>(p.data),
+                                       p.length, &p.indicator);
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+    }
+}
+
+void CRecordsetImpl::UnlockParams(std::vector<ParamValue>& params)
+{
+    for (ParamValue& p : params) {
+        if (p.locked != nullptr)
+            GlobalUnlock(p.locked);
+        p.locked = nullptr;
+    }
+}
+
+void CRecordsetImpl::ThrowNoRow()
+{
+    AfxThrowDBException(AFX_SQL_ERROR_NO_ROWS_AFFECTED,
+                        "The row was changed or deleted by another statement since it was read; "
+                        "nothing was stored.");
+}
+
+// The identifier of the row an INSERT or UPDATE ... RETURNING touched; empty when none.
+CString CRecordsetImpl::ReadReturnedRowId(SQLHSTMT h)
+{
+    CString id;
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(h, &columns)) || columns == 0) {
+        SQLFreeStmt(h, SQL_CLOSE);
+        return id;
+    }
+    SQLRETURN r = SQLFetch(h);
+    if (SQL_SUCCEEDED(r)) {
+        char buffer[64] = "";
+        SQLLEN ind = 0;
+        r = SQLGetData(h, 1, SQL_C_CHAR, buffer, sizeof buffer, &ind);
+        if (SQL_SUCCEEDED(r) && ind != SQL_NULL_DATA)
+            id = buffer;
+    } else if (r != SQL_NO_DATA) {
+        Db().ThrowDBException(r, h);
+    }
+    SQLFreeStmt(h, SQL_CLOSE);
+    return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CRecordset
+
+CRecordset::CRecordset(CDatabase* database)
+    : m_pDatabase(database), m_pImpl(std::make_unique<CRecordsetImpl>(*this))
+{
+}
+
+CRecordset::~CRecordset()
+{
+    // The derived class's members are gone by now: a pending AddNew or Edit is dropped without
+    // restoring them.
+    m_nEditMode = noMode;
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+CString CRecordset::GetDefaultConnect() { return "ODBC;"; }
+CString CRecordset::GetDefaultSQL() { return CString(); }
+void CRecordset::DoFieldExchange(CFieldExchange*) {}
+
+BOOL CRecordset::IsOpen() const { return m_pImpl->select ? TRUE : FALSE; }
+
+BOOL CRecordset::CanUpdate() const { return IsOpen() && m_pImpl->updatable; }
+BOOL CRecordset::CanAppend() const { return IsOpen() && m_pImpl->appendable; }
+
+void CRecordset::GetColumnDescriptors(std::vector<CColumnDescriptor>& columns)
+{
+    CFieldExchange fx(CFieldExchange::Describe, this);
+    DoFieldExchange(&fx);
+    columns = std::move(fx.m_columns);
+}
+
+BOOL CRecordset::Open(UINT openType, const char* sql, DWORD options)
+{
+    if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
+        return FALSE;
+    Close();
+    CRecordsetImpl& impl = *m_pImpl;
+    m_nOpenType = openType == AFX_DB_USE_DEFAULT_TYPE ? static_cast<UINT>(snapshot) : openType;
+    m_dwOptions = options;
+    impl.Collect();
+    m_nFields = static_cast<UINT>(impl.fields.size());
+    impl.catalog = false;
+    impl.openSql = sql ? sql : "";
+    impl.BuildQuery(sql);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            impl.executed = false;
+            impl.Prepare();
+            impl.Execute();
+            break;
+        } catch (CDBException&) {
+            impl.select.Free();
+            if (attempt > 0 || !impl.hasRowId)
+                throw;
+            // A table without a row identifier (a view): read-only.
+            m_dwOptions |= readOnly;
+            impl.BuildQuery(sql);
+        }
+    }
+    m_hstmt = impl.select.Get();
+    m_pDatabase->RegisterRecordset(this);
+    impl.registered = true;
+    try {
+        impl.Describe();
+        impl.Bind();
+        m_lRecordCount = 0;
+        impl.PositionTo(0);
+        if (m_bEOF)
+            m_bBOF = TRUE;
+    } catch (...) {
+        Close();
+        throw;
+    }
+    return TRUE;
+}
+
+BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char* table, const char* type)
+{
+    if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
+        return FALSE;
+    Close();
+    CRecordsetImpl& impl = *m_pImpl;
+    m_nOpenType = snapshot;
+    m_dwOptions = readOnly;
+    impl.Collect();
+    m_nFields = static_cast<UINT>(impl.fields.size());
+    impl.catalog = true;
+    const char* patterns[4] = {qualifier, owner, table, type};
+    for (int i = 0; i < 4; ++i)
+        impl.patterns[i] = patterns[i] ? patterns[i] : "";
+    impl.hasRowId = impl.updatable = impl.appendable = impl.hasLongData = false;
+    int column = 1;
+    for (FieldInfo& f : impl.fields) {
+        f.column = column <= 5 ? column : 0;
+        f.longData = false;
+        ++column;
+    }
+    m_strSQL.Empty();
+    m_strTableName.Empty();
+    impl.executed = false;
+    impl.Prepare();
+    m_pDatabase->RegisterRecordset(this);
+    impl.registered = true;
+    try {
+        impl.Execute();
+        impl.Describe();
+        impl.Bind();
+        m_lRecordCount = 0;
+        impl.PositionTo(0);
+        if (m_bEOF)
+            m_bBOF = TRUE;
+    } catch (...) {
+        Close();
+        throw;
+    }
+    return TRUE;
+}
+
+void CRecordset::Close()
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    if (m_nEditMode != noMode && impl.savedValid)
+        CancelUpdate();
+    m_nEditMode = noMode;
+    impl.ReleaseSaved();
+    impl.cache.clear();
+    impl.lastRowIdQuery.Free();
+    if (!impl.registered)
+        return;                      // never opened, or closed already (also by its connection)
+    impl.select.Free();
+    for (FieldInfo& f : impl.fields) {
+        f.buffer.clear();
+        f.buffer.shrink_to_fit();
+        f.indicators.clear();
+    }
+    impl.rowIdBuffer.clear();
+    impl.haveRowId = false;
+    m_hstmt = nullptr;
+    m_bBOF = m_bEOF = TRUE;
+    m_bDeleted = FALSE;
+    m_lCurrentRecord = -1;
+    m_lRecordCount = 0;
+    impl.registered = false;
+    m_pDatabase->UnregisterRecordset(this);
+}
+
+void CRecordset::Move(long rows, WORD fetchType)
+{
+    if (!IsOpen())
+        AfxThrowDBException(AFX_SQL_ERROR, "The record set is not open.");
+    CRecordsetImpl& impl = *m_pImpl;
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    if (fetchType == SQL_FETCH_NEXT)
+        rows = 1;
+    else if (fetchType == SQL_FETCH_PRIOR)
+        rows = -1;
+    bool relative = fetchType == SQL_FETCH_RELATIVE || fetchType == SQL_FETCH_NEXT || fetchType == SQL_FETCH_PRIOR;
+    if (relative && ((rows >= 0 && m_bEOF) || (rows <= 0 && m_bBOF)))
+        AfxThrowDBException(AFX_SQL_ERROR_NO_DATA_FOUND,
+                            "Attempt to scroll past the end or before the beginning of data.");
+    long target;
+    switch (fetchType) {
+    case SQL_FETCH_FIRST: target = 0; break;
+    case SQL_FETCH_ABSOLUTE: target = rows - 1; break;
+    case SQL_FETCH_LAST:
+        while (impl.PositionTo(m_lCurrentRecord + 1)) {
+        }
+        target = m_lRecordCount - 1;
+        break;
+    default: target = m_lCurrentRecord + rows; break;
+    }
+    if (m_nOpenType == forwardOnly && target < m_lCurrentRecord)
+        AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY, "The record set only moves forward.");
+    impl.PositionTo(target);
+}
+
+void CRecordset::MoveNext() { Move(1, SQL_FETCH_NEXT); }
+void CRecordset::MovePrev() { Move(-1, SQL_FETCH_PRIOR); }
+void CRecordset::MoveFirst() { Move(0, SQL_FETCH_FIRST); }
+void CRecordset::MoveLast() { Move(0, SQL_FETCH_LAST); }
+
+BOOL CRecordset::Requery()
+{
+    if (!IsOpen())
+        return FALSE;
+    CRecordsetImpl& impl = *m_pImpl;
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    if (!impl.catalog) {
+        impl.BuildQuery(impl.openSql.c_str());
+    }
+    impl.Execute();
+    m_lRecordCount = 0;
+    impl.blockStart = 0;
+    impl.PositionTo(0);
+    if (m_bEOF)
+        m_bBOF = TRUE;
+    return TRUE;
+}
+
+void CRecordset::AddNew()
+{
+    if (!IsOpen())
+        AfxThrowDBException(AFX_SQL_ERROR, "The record set is not open.");
+    if (!CanAppend())
+        AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    m_pImpl->ReleaseSaved();
+    CFieldExchange fx(CFieldExchange::MarkForAddNew, this);
+    DoFieldExchange(&fx);
+    m_pImpl->savedValid = true;
+    m_nEditMode = addnew;
+}
+
+void CRecordset::Edit()
+{
+    if (!IsOpen())
+        AfxThrowDBException(AFX_SQL_ERROR, "The record set is not open.");
+    if (!CanUpdate())
+        AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    if (!m_pImpl->haveRowId || m_bDeleted)
+        AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
+    m_pImpl->ReleaseSaved();
+    CFieldExchange fx(CFieldExchange::MarkForEdit, this);
+    DoFieldExchange(&fx);
+    m_pImpl->savedValid = true;
+    m_nEditMode = edit;
+}
+
+void CRecordset::CancelUpdate()
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    if (m_nEditMode != noMode && impl.savedValid) {
+        for (FieldInfo& f : impl.fields)
+            impl.Restore(f);
+    }
+    impl.ReleaseSaved();
+    m_nEditMode = noMode;
+}
+
+BOOL CRecordset::Update()
+{
+    if (m_dwOptions & useMultiRowFetch)
+        return FALSE;
+    if (m_nEditMode != addnew && m_nEditMode != edit)
+        AfxThrowDBException(AFX_SQL_ERROR_ILLEGAL_MODE, "Update was called outside AddNew and Edit.");
+    if ((m_nEditMode == addnew && !CanAppend()) || (m_nEditMode == edit && !CanUpdate()))
+        AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
+    CRecordsetImpl& impl = *m_pImpl;
+    if (m_nEditMode == edit && (!impl.haveRowId || m_bDeleted))
+        AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
+    {
+        CFieldExchange fx(CFieldExchange::BindFieldForUpdate, this);
+        DoFieldExchange(&fx);
+    }
+    CDatabase& db = *m_pDatabase;
+    const CSqlDialect& dialect = db.GetDialect();
+    std::vector<int> changed;
+    std::vector<bool> nulls;
+    for (size_t i = 0; i < impl.fields.size(); ++i) {
+        FieldInfo& f = impl.fields[i];
+        if (!f.plain)
+            continue;
+        bool differs = impl.Differs(f);
+        if (!differs && !f.isDirty)
+            continue;
+        changed.push_back(static_cast<int>(i));
+        nulls.push_back(impl.StoresNull(f, differs));
+    }
+    if (changed.empty()) {
+        impl.ReleaseSaved();
+        m_nEditMode = noMode;
+        return FALSE;
+    }
+    bool adding = m_nEditMode == addnew;
+    std::string key(1, adding ? 'I' : 'U');
+    std::string sql;
+    if (adding) {
+        std::string columns, marks;
+        for (int i : changed) {
+            key += "," + std::to_string(i);
+            columns += (columns.empty() ? "" : ", ") + dialect.QuoteIdentifier(impl.fields[static_cast<size_t>(i)].name).str();
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        sql = "INSERT INTO " + m_strTableName.str() + " (" + columns + ") VALUES (" + marks + ")";
+        if (dialect.ReturnsRowId())
+            sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
+    } else {
+        std::string sets;
+        for (int i : changed) {
+            key += "," + std::to_string(i);
+            sets += (sets.empty() ? "" : ", ") + dialect.QuoteIdentifier(impl.fields[static_cast<size_t>(i)].name).str() + " = ?";
+        }
+        sql = "UPDATE " + m_strTableName.str() + " SET " + sets + " WHERE " + dialect.GetRowIdCondition();
+        if (dialect.ReturnsRowId())
+            sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
+    }
+    CStatement& statement = impl.GetPrepared(key, sql);
+    SQLHSTMT h = statement.Get();
+    std::vector<ParamValue> params(changed.size() + (adding ? 0 : 1));
+    CString newRowId;
+    try {
+        for (size_t k = 0; k < changed.size(); ++k)
+            impl.MakeParam(impl.fields[static_cast<size_t>(changed[k])], nulls[k], params[k]);
+        if (!adding) {
+            ParamValue& p = params.back();
+            p.text = impl.rowId.str();
+            p.data = p.text.c_str();
+            p.length = p.indicator = static_cast<SQLLEN>(p.text.size());
+            p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+        }
+        impl.BindParams(h, params);
+        SQLRETURN r = SQLExecute(h);
+        if (!db.Check(r))
+            db.ThrowDBException(r, h);
+        if (dialect.ReturnsRowId()) {
+            newRowId = r == SQL_NO_DATA ? CString() : impl.ReadReturnedRowId(h);
+            if (newRowId.IsEmpty() && !adding)
+                impl.ThrowNoRow();
+        } else {
+            SQLLEN affected = -1;
+            SQLRowCount(h, &affected);
+            SQLFreeStmt(h, SQL_CLOSE);
+            if (!adding && (r == SQL_NO_DATA || affected == 0))
+                impl.ThrowNoRow();
+            if (!adding) {
+                newRowId = impl.rowId;
+            } else if (dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+                if (!impl.lastRowIdQuery) {
+                    impl.lastRowIdQuery.Allocate(db);
+                    static char query[] = "SELECT last_insert_rowid()";
+                    SQLRETURN pr = SQLPrepare(impl.lastRowIdQuery.Get(), reinterpret_cast<SQLCHAR*>(query), SQL_NTS);
+                    if (!SQL_SUCCEEDED(pr))
+                        db.ThrowDBException(pr, impl.lastRowIdQuery.Get());
+                }
+                SQLRETURN er = SQLExecute(impl.lastRowIdQuery.Get());
+                if (!SQL_SUCCEEDED(er))
+                    db.ThrowDBException(er, impl.lastRowIdQuery.Get());
+                newRowId = impl.ReadReturnedRowId(impl.lastRowIdQuery.Get());
+            }
+        }
+    } catch (...) {
+        impl.UnlockParams(params);
+        SQLFreeStmt(h, SQL_CLOSE);
+        throw;
+    }
+    impl.UnlockParams(params);
+    impl.rowId = newRowId;
+    impl.haveRowId = !newRowId.IsEmpty();
+    if (adding)
+        m_bDeleted = FALSE;
+    for (size_t k = 0; k < changed.size(); ++k) {
+        FieldInfo& f = impl.fields[static_cast<size_t>(changed[k])];
+        f.isNull = nulls[k];
+    }
+    for (FieldInfo& f : impl.fields)
+        f.isDirty = false;
+    impl.ReleaseSaved();
+    m_nEditMode = noMode;
+    impl.rowRead = impl.hasLongData;
+    return TRUE;
+}
+
+void CRecordset::Delete()
+{
+    if (!CanUpdate())
+        AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    CRecordsetImpl& impl = *m_pImpl;
+    if (!impl.haveRowId || m_bDeleted)
+        AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
+    CDatabase& db = *m_pDatabase;
+    std::string sql = "DELETE FROM " + m_strTableName.str() + " WHERE " + db.GetDialect().GetRowIdCondition();
+    CStatement& statement = impl.GetPrepared("D", sql);
+    SQLHSTMT h = statement.Get();
+    std::vector<ParamValue> params(1);
+    ParamValue& p = params[0];
+    p.text = impl.rowId.str();
+    p.data = p.text.c_str();
+    p.length = p.indicator = static_cast<SQLLEN>(p.text.size());
+    p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+    impl.BindParams(h, params);
+    SQLRETURN r = SQLExecute(h);
+    if (!db.Check(r))
+        db.ThrowDBException(r, h);
+    SQLLEN affected = -1;
+    SQLRowCount(h, &affected);
+    SQLFreeStmt(h, SQL_CLOSE);
+    if (r == SQL_NO_DATA || affected == 0)
+        impl.ThrowNoRow();
+    m_bDeleted = TRUE;
+    impl.haveRowId = false;
+}
+
+void CRecordset::SetFieldDirty(void* field, BOOL dirty)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            f.isDirty = dirty != FALSE;
+        return;
+    }
+    int i = impl.FieldIndex(field);
+    if (i >= 0)
+        impl.fields[static_cast<size_t>(i)].isDirty = dirty != FALSE;
+}
+
+void CRecordset::SetFieldNull(void* field, BOOL null)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    auto apply = [&](FieldInfo& f) {
+        if (null) {
+            f.isNull = true;
+            f.isDirty = true;
+            if (f.valueType == CFieldExchange::valueText)
+                f.Value<CString>().Empty();
+            // A date takes its NULL value too, so that a value set before the marking (a
+            // repaired date) is not taken for a change made after it.
+            else if (f.valueType == CFieldExchange::valueTimestamp)
+                f.Value<TIMESTAMP_STRUCT>() = TIMESTAMP_STRUCT{};
+        } else {
+            if (f.isNull)
+                f.isDirty = true;
+            f.isNull = false;
+        }
+    };
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            apply(f);
+        return;
+    }
+    int i = impl.FieldIndex(field);
+    if (i >= 0)
+        apply(impl.fields[static_cast<size_t>(i)]);
+}
+
+BOOL CRecordset::IsFieldDirty(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            if (f.isDirty || (m_nEditMode != noMode && impl.Differs(f)))
+                return TRUE;
+        return FALSE;
+    }
+    int i = impl.FieldIndex(field);
+    if (i < 0)
+        return FALSE;
+    FieldInfo& f = impl.fields[static_cast<size_t>(i)];
+    return f.isDirty || (m_nEditMode != noMode && impl.Differs(f));
+}
+
+BOOL CRecordset::IsFieldNull(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            if (f.isNull)
+                return TRUE;
+        return FALSE;
+    }
+    int i = impl.FieldIndex(field);
+    return i >= 0 && impl.fields[static_cast<size_t>(i)].isNull;
+}
+
+BOOL CRecordset::IsFieldNullable(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    int i = impl.FieldIndex(field);
+    return i < 0 || impl.fields[static_cast<size_t>(i)].nullable;
+}
+
+void CRecordset::ClearFieldFlags()
+{
+    m_pImpl->Collect();
+    for (FieldInfo& f : m_pImpl->fields) {
+        f.isNull = false;
+        f.isDirty = false;
+    }
+}

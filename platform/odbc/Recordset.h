@@ -1,0 +1,178 @@
+// CRecordset: the rows of one query over a CDatabase, bound to the members of a table class by
+// its DoFieldExchange (FieldExchange.h), walked row by row and changed through AddNew, Edit,
+// Update and Delete.
+//
+// The query. Open builds "SELECT <columns> FROM <table> [WHERE <m_strFilter>] [ORDER BY
+// <m_strSort>]" from GetDefaultSQL (or from a table name given to Open), the columns being the
+// names of the RFX_ calls (expressions such as MAX(ID) verbatim; names that are reserved on the
+// DBMS quoted). SQL text given to Open that starts with SELECT is used as it stands, with the
+// filter and sort appended; such a set is read-only. Filter and sort go through the dialect
+// adapter (SqlDialect.h) before they reach the driver.
+//
+// Row identity. An updatable set (one table, plain column names, not opened readOnly, connection
+// not read-only) also selects a hidden row identifier: SQLite's rowid, PostgreSQL's ctid. Edit,
+// Update and Delete find their row by it alone, never by comparing values:
+//   - SQLite's rowid stays with the row: an Edit after another statement changed the row
+//     overwrites the changed columns (the last writer wins).
+//   - PostgreSQL's ctid changes whenever the row is updated. Update runs "UPDATE ... RETURNING
+//     ctid", so the set learns the new identifier and a second Edit of the same row works. When
+//     another statement (or another set) updated or deleted the row since this set read it, the
+//     old ctid no longer matches: Update and Delete raise CDBException
+//     AFX_SQL_ERROR_NO_ROWS_AFFECTED and change nothing.
+//   A table without such an identifier (a view) opens read-only.
+//
+// Walking. Rows stream: they are fetched in blocks (bound columns) from a forward cursor, so
+// memory stays flat however large the table. Long texts (binding maximum above 8000) and long
+// binaries are read with SQLGetData in chunks. MoveNext moves inside the block or fetches the
+// next one. MoveFirst, MovePrev, Move back and MoveLast re-run the query and step forward to the
+// row number wanted (no driver scrolling is relied on); rows inserted or deleted meanwhile by
+// other statements can therefore shift what a row number means. On SQLite a walk may see rows
+// that another set inserted into the same table during the walk (SQLite's own rule); on
+// PostgreSQL the walk sees the table as it was when the query ran. forwardOnly sets refuse
+// backward moves (AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY). snapshot and dynaset behave alike;
+// GetOpenType tells the type Open was given.
+// GetRecordCount is the highest row number reached so far (1-based), and the total once the end
+// has been reached.
+//
+// NULL rules. A NULL column reads as an empty text, a zeroed TIMESTAMP_STRUCT, a CLongBinary
+// without block (m_hData NULL, length 0), 0 for numbers, and IsFieldNull is TRUE. When storing, an
+// empty text is NULL, an impossible TIMESTAMP_STRUCT (month 0, day 31 in April...) is NULL, a
+// CLongBinary without block is NULL while a block of length 0 is an empty value, and a field
+// marked with SetFieldNull(TRUE) is NULL unless its value was changed afterwards. Dates are
+// written on SQLite as the text "YYYY-MM-DD HH:MM:SS" (".fff" added for a non-zero fraction) and
+// read back from text; a stored text that is no date raises CDBException instead of reading as
+// NULL. Texts are cut to their binding maximum when read and when stored.
+//
+// Changes. AddNew sets every member to NULL; Edit remembers the current values. Update stores
+// only the changed fields: those whose value differs from the remembered one (long binaries by
+// length and bytes), or that were marked with SetFieldDirty or SetFieldNull. With no changed
+// field Update stores nothing and returns FALSE. After an insert the members keep the values just
+// stored (the previous record is not restored) and the inserted row becomes the row that Edit and
+// Delete act on, while the walk position (IsBOF, IsEOF, MoveNext) stays where it was; the walk
+// shows the new row after Requery. Inserts and updates run as prepared statements, prepared once
+// per set and per set of changed columns, with the parameters bound again before every execution.
+// Update's checks: multi-row fetch option: FALSE; not in AddNew or Edit mode: 1005 (illegal mode);
+// adding to a set that cannot append or editing one that cannot update: 1009 (read-only);
+// editing without a current record: 1007 (no current record). CancelUpdate restores the values
+// of before AddNew or Edit.
+//
+// Several sets may be open on one connection at once (one walking while others insert or
+// update), inside and across transactions; see Database.h for what a rollback does to them.
+#pragma once
+
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
+#include "platform/odbc/Database.h"
+#include "platform/odbc/FieldExchange.h"
+
+#include <memory>
+#include <vector>
+
+#define AFX_DB_USE_DEFAULT_TYPE (0xffffffff)
+
+struct CRecordsetImpl;
+
+class CRecordset : public CObject {
+    DECLARE_DYNAMIC(CRecordset)
+public:
+    explicit CRecordset(CDatabase* database = nullptr);
+    ~CRecordset() override;                    // closes
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+
+    enum OpenType { dynaset, snapshot, forwardOnly, dynamic };
+    enum OpenOptions {
+        none = 0x0,
+        readOnly = 0x4,
+        appendOnly = 0x8,            // AddNew only; Edit and Delete refused
+        useMultiRowFetch = 0x200,    // accepted; Update then returns FALSE
+        executeDirect = 0x2000,      // accepted; statements are always prepared
+    };
+    enum EditMode { noMode, edit, addnew };
+
+    // Opens the query (see above); AFX_DB_USE_DEFAULT_TYPE means snapshot. FALSE when the set has
+    // no open database; driver errors raise CDBException. An open set is closed first.
+    virtual BOOL Open(UINT openType = AFX_DB_USE_DEFAULT_TYPE, const char* sql = nullptr,
+                      DWORD options = none);
+    virtual void Close();
+    BOOL IsOpen() const;
+
+    // Catalogue mode: the rows of SQLTables (TABLE_CAT, TABLE_SCHEM, TABLE_NAME, TABLE_TYPE,
+    // REMARKS) for the four patterns (NULL or empty: no restriction), bound in that order to the
+    // set's first five fields. Read-only.
+    BOOL OpenTables(const char* qualifier, const char* owner, const char* table, const char* type);
+
+    BOOL IsBOF() const { return m_bBOF; }
+    BOOL IsEOF() const { return m_bEOF; }
+    BOOL IsDeleted() const { return m_bDeleted; }
+    BOOL CanUpdate() const;
+    BOOL CanAppend() const;
+    BOOL CanScroll() const { return m_nOpenType != forwardOnly; }
+    BOOL CanRestart() const { return TRUE; }
+    BOOL CanTransact() const { return m_pDatabase != nullptr && m_pDatabase->CanTransact(); }
+    long GetRecordCount() const { return m_lRecordCount; }
+    UINT GetOpenType() const { return m_nOpenType; }
+    // The SELECT as sent (after the dialect adapter), and the table it reads.
+    const CString& GetSQL() const { return m_strSQL; }
+    const CString& GetTableName() const { return m_strTableName; }
+
+    void MoveNext();
+    void MovePrev();
+    void MoveFirst();
+    void MoveLast();
+    // SQL_FETCH_RELATIVE (rows from the current row; 0 reads the current row again),
+    // SQL_FETCH_NEXT, SQL_FETCH_PRIOR, SQL_FETCH_FIRST, SQL_FETCH_LAST or SQL_FETCH_ABSOLUTE (1 is
+    // the first row). Moving past either end leaves the set at IsEOF or IsBOF; moving on from
+    // there raises AFX_SQL_ERROR_NO_DATA_FOUND.
+    virtual void Move(long rows, WORD fetchType = SQL_FETCH_RELATIVE);
+    // Runs the query again with the current filter and sort; the set is on its first row.
+    virtual BOOL Requery();
+
+    virtual void AddNew();
+    virtual void Edit();
+    virtual BOOL Update();
+    virtual void Delete();
+    void CancelUpdate();
+
+    // The field is a member exchanged by DoFieldExchange; NULL means every field.
+    void SetFieldDirty(void* field, BOOL dirty = TRUE);
+    void SetFieldNull(void* field, BOOL null = TRUE);
+    BOOL IsFieldDirty(void* field);
+    BOOL IsFieldNull(void* field);
+    // From the driver's description of the column once open; TRUE before.
+    BOOL IsFieldNullable(void* field);
+
+    virtual CString GetDefaultConnect();
+    virtual CString GetDefaultSQL();
+    virtual void DoFieldExchange(CFieldExchange* pFX);
+
+    // The columns of DoFieldExchange, without a database (describe mode).
+    void GetColumnDescriptors(std::vector<CColumnDescriptor>& columns);
+
+    CDatabase* m_pDatabase;
+    CString m_strFilter;
+    CString m_strSort;
+    UINT m_nFields = 0;
+    UINT m_nParams = 0;
+    HSTMT m_hstmt = nullptr;                   // the query's statement while open
+
+protected:
+    // Sets every field's NULL and dirty marks to clear (an empty record).
+    void ClearFieldFlags();
+
+    UINT m_nOpenType = snapshot;
+    DWORD m_dwOptions = none;
+    int m_nEditMode = noMode;
+    BOOL m_bBOF = TRUE;
+    BOOL m_bEOF = TRUE;
+    BOOL m_bDeleted = FALSE;
+    long m_lCurrentRecord = -1;                // 0-based; -1 before the first row
+    long m_lRecordCount = 0;
+    CString m_strSQL;
+    CString m_strTableName;
+
+private:
+    friend class CFieldExchange;
+    friend struct CRecordsetImpl;
+    std::unique_ptr<CRecordsetImpl> m_pImpl;
+};

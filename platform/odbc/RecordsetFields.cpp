@@ -1,0 +1,538 @@
+// CRecordset's field-exchange operations: a fetched row into the members, the members marked
+// for AddNew or Edit and given back by CancelUpdate, change detection and the parameters of
+// INSERT and UPDATE.
+#include "platform/odbc/RecordsetImpl.h"
+
+#include "platform/core/CLocale.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace odbc_internal {
+
+std::string UpperAscii(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u)
+        c = AfxToUpper(c);
+    return u;
+}
+
+bool IsNumericSqlType(SQLSMALLINT type)
+{
+    switch (type) {
+    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_FLOAT: case SQL_REAL: case SQL_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "1.0e-05" -> "0.00001", "1.23456789012346e+19" -> "12345678901234600000": the plain decimal
+// form of a number the driver gave in exponent form.
+std::string PlainDecimal(const std::string& text)
+{
+    size_t e = text.find_first_of("eE");
+    if (e == std::string::npos)
+        return text;
+    std::string mantissa = text.substr(0, e);
+    int exponent = std::atoi(text.c_str() + e + 1);
+    bool negative = !mantissa.empty() && mantissa[0] == '-';
+    if (!mantissa.empty() && (mantissa[0] == '-' || mantissa[0] == '+'))
+        mantissa.erase(0, 1);
+    size_t dot = mantissa.find('.');
+    std::string digits = mantissa;
+    int pointAt = static_cast<int>(mantissa.size());
+    if (dot != std::string::npos) {
+        digits.erase(dot, 1);
+        pointAt = static_cast<int>(dot);
+    }
+    pointAt += exponent;
+    std::string out;
+    if (pointAt <= 0) {
+        out = "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
+    } else if (pointAt >= static_cast<int>(digits.size())) {
+        out = digits + std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
+    } else {
+        out = digits.substr(0, static_cast<size_t>(pointAt)) + "." + digits.substr(static_cast<size_t>(pointAt));
+    }
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0')
+            out.pop_back();
+        if (out.back() == '.')
+            out.pop_back();
+    }
+    size_t first = out.find_first_not_of('0');
+    if (first == std::string::npos)
+        out = "0";
+    else if (out[first] == '.')
+        out.erase(0, first - 1);
+    else
+        out.erase(0, first);
+    return negative && out != "0" ? "-" + out : out;
+}
+
+TIMESTAMP_STRUCT TimestampFromTime(const CTime& time)
+{
+    TIMESTAMP_STRUCT ts{};
+    struct tm t = time.GetLocalTm();
+    ts.year = static_cast<int16_t>(t.tm_year + 1900);
+    ts.month = static_cast<uint16_t>(t.tm_mon + 1);
+    ts.day = static_cast<uint16_t>(t.tm_mday);
+    ts.hour = static_cast<uint16_t>(t.tm_hour);
+    ts.minute = static_cast<uint16_t>(t.tm_min);
+    ts.second = static_cast<uint16_t>(t.tm_sec);
+    return ts;
+}
+
+void FreeBlock(HGLOBAL& block)
+{
+    if (block != nullptr)
+        GlobalFree(block);
+    block = nullptr;
+}
+
+HGLOBAL CopyBlock(HGLOBAL source, SIZE_T length)
+{
+    if (source == nullptr)
+        return nullptr;
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, length);
+    if (copy == nullptr)
+        AfxThrowMemoryException();
+    if (length != 0) {
+        void* to = GlobalLock(copy);
+        void* from = GlobalLock(source);
+        std::memcpy(to, from, length);
+        GlobalUnlock(source);
+        GlobalUnlock(copy);
+    }
+    return copy;
+}
+
+bool SameBytes(HGLOBAL a, SIZE_T lengthA, HGLOBAL b, SIZE_T lengthB)
+{
+    if ((a == nullptr) != (b == nullptr) || lengthA != lengthB)
+        return false;
+    if (a == nullptr || lengthA == 0)
+        return true;
+    const void* pa = GlobalLock(a);
+    const void* pb = GlobalLock(b);
+    bool same = std::memcmp(pa, pb, lengthA) == 0;
+    GlobalUnlock(a);
+    GlobalUnlock(b);
+    return same;
+}
+
+} // namespace odbc_internal
+
+// ---------------------------------------------------------------------------------------------
+// Field exchange
+
+void CFieldExchange::Exchange(const char* name, CColumnDescriptor::Kind kind, int valueType,
+                              void* value, int maxLength, int sqlType, int scale)
+{
+    if (m_nFieldType != outputColumn)
+        return;
+    if (m_nOperation == Describe) {
+        CColumnDescriptor d;
+        d.name = name;
+        d.kind = kind;
+        d.maxLength = kind == CColumnDescriptor::kindText ? maxLength : 0;
+        d.decimals = scale;
+        d.sqlType = sqlType;
+        m_columns.push_back(d);
+        return;
+    }
+    CRecordsetImpl& impl = *m_prs->m_pImpl;
+    if (m_nOperation == Collect) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = kind;
+        f.valueType = valueType;
+        f.address = value;
+        f.maxLength = maxLength;
+        f.sqlType = sqlType;
+        f.plain = CSqlDialect::IsPlainIdentifier(name);
+        f.longData = kind == CColumnDescriptor::kindLongBinary ||
+                     (kind == CColumnDescriptor::kindText && maxLength > kLongTextLimit);
+        impl.byAddress[value] = static_cast<int>(impl.fields.size());
+        impl.fields.push_back(std::move(f));
+        return;
+    }
+    int index = m_nNextField;
+    if (index >= static_cast<int>(impl.fields.size()) || impl.fields[static_cast<size_t>(index)].address != value)
+        index = impl.FieldIndex(value);
+    if (index < 0)
+        return;
+    m_nNextField = index + 1;
+    impl.Exchange(*this, index);
+}
+
+void CRecordsetImpl::Collect()
+{
+    if (collected)
+        return;
+    CFieldExchange fx(CFieldExchange::Collect, &rs);
+    rs.DoFieldExchange(&fx);
+    collected = true;
+}
+
+int CRecordsetImpl::FieldIndex(void* address)
+{
+    Collect();
+    auto it = byAddress.find(address);
+    return it == byAddress.end() ? -1 : it->second;
+}
+
+void CRecordsetImpl::Exchange(CFieldExchange& fx, int index)
+{
+    FieldInfo& f = fields[static_cast<size_t>(index)];
+    switch (fx.m_nOperation) {
+    case CFieldExchange::Fixup: Fixup(f); break;
+    case CFieldExchange::MarkForAddNew: MarkForAddNew(f); break;
+    case CFieldExchange::MarkForEdit: MarkForEdit(f); break;
+    default: break;
+    }
+}
+
+void CRecordsetImpl::Fixup(FieldInfo& f)
+{
+    if (f.column == 0 || pos < 0)
+        return;
+    if (f.longData) {
+        FixupLong(f);
+        return;
+    }
+    const char* data = f.buffer.data() + static_cast<size_t>(pos) * f.width;
+    SQLLEN ind = f.indicators[static_cast<size_t>(pos)];
+    f.isNull = ind == SQL_NULL_DATA;
+    f.isDirty = false;
+    switch (f.valueType) {
+    case CFieldExchange::valueText: {
+        CString& value = f.Value<CString>();
+        if (f.isNull) {
+            value.Empty();
+            break;
+        }
+        size_t length = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width)
+                            ? std::strlen(data) : static_cast<size_t>(ind);
+        CString text = FromDriverText(Db(), data, length);
+        if (f.numericColumn && text.FindOneOf("eE") >= 0)
+            text = CString(PlainDecimal(text.str()));
+        if (text.GetLength() > f.maxLength && f.maxLength > 0)
+            text = text.Left(f.maxLength);
+        value = std::move(text);
+        break;
+    }
+    case CFieldExchange::valueLong:
+        f.Value<LONG>() = f.isNull ? 0 : *reinterpret_cast<const SQLINTEGER*>(data);
+        break;
+    case CFieldExchange::valueInt:
+        f.Value<int>() = f.isNull ? 0 : *reinterpret_cast<const SQLINTEGER*>(data);
+        break;
+    case CFieldExchange::valueDouble:
+        f.Value<double>() = f.isNull ? 0 : *reinterpret_cast<const double*>(data);
+        break;
+    case CFieldExchange::valueTimestamp:
+    case CFieldExchange::valueTime: {
+        TIMESTAMP_STRUCT ts{};
+        if (!f.isNull) {
+            if (Db().GetDialect().DatesAsText()) {
+                size_t length = ind >= 0 && static_cast<size_t>(ind) < f.width ? static_cast<size_t>(ind) : std::strlen(data);
+                std::string text(data, length);
+                if (!AfxSqlParseTimestamp(text.c_str(), ts)) {
+                    CString message;
+                    message.Format("The column %s holds '%s', which is not a date.", f.name.GetString(),
+                                   text.c_str());
+                    AfxThrowDBException(AFX_SQL_ERROR_FIELD_SCHEMA_MISMATCH, message);
+                }
+            } else {
+                std::memcpy(&ts, data, sizeof ts);
+            }
+        }
+        if (f.valueType == CFieldExchange::valueTimestamp)
+            f.Value<TIMESTAMP_STRUCT>() = ts;
+        else
+            f.Value<CTime>() = f.isNull ? CTime() : CTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Long texts and long binaries: SQLGetData in pieces, never sized from the column description.
+void CRecordsetImpl::FixupLong(FieldInfo& f)
+{
+    SQLHSTMT h = select.Get();
+    bool binary = f.valueType == CFieldExchange::valueLongBinary;
+    SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_CHAR;
+    std::string data;
+    std::vector<char> piece(kChunk);
+    bool null = false;
+    for (;;) {
+        SQLLEN ind = 0;
+        SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(f.column), cType, piece.data(),
+                                 static_cast<SQLLEN>(piece.size()), &ind);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        if (ind == SQL_NULL_DATA) {
+            null = true;
+            break;
+        }
+        size_t room = binary ? piece.size() : piece.size() - 1;
+        size_t got = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) > room) ? room : static_cast<size_t>(ind);
+        if (data.empty() && ind > 0 && static_cast<size_t>(ind) > room)
+            data.reserve(static_cast<size_t>(ind));
+        data.append(piece.data(), got);
+        if (r == SQL_SUCCESS)
+            break;
+    }
+    f.isNull = null;
+    f.isDirty = false;
+    if (binary) {
+        CLongBinary& value = f.Value<CLongBinary>();
+        if (null) {
+            FreeBlock(value.m_hData);
+            value.m_dwDataLength = 0;
+            return;
+        }
+        HGLOBAL block = value.m_hData != nullptr ? GlobalReAlloc(value.m_hData, data.size(), GMEM_MOVEABLE)
+                                                 : GlobalAlloc(GMEM_MOVEABLE, data.size());
+        if (block == nullptr)
+            AfxThrowMemoryException();
+        value.m_hData = block;
+        value.m_dwDataLength = data.size();
+        if (!data.empty()) {
+            std::memcpy(GlobalLock(block), data.data(), data.size());
+            GlobalUnlock(block);
+        }
+    } else {
+        CString text = null ? CString() : FromDriverText(Db(), data.data(), data.size());
+        if (text.GetLength() > f.maxLength && f.maxLength > 0)
+            text = text.Left(f.maxLength);
+        f.Value<CString>() = std::move(text);
+    }
+}
+
+void CRecordsetImpl::MarkForEdit(FieldInfo& f)
+{
+    f.savedNull = f.isNull;
+    switch (f.valueType) {
+    case CFieldExchange::valueText: f.savedText = f.Value<CString>(); break;
+    case CFieldExchange::valueLong: f.savedLong = f.Value<LONG>(); break;
+    case CFieldExchange::valueInt: f.savedInt = f.Value<int>(); break;
+    case CFieldExchange::valueDouble: f.savedDouble = f.Value<double>(); break;
+    case CFieldExchange::valueTimestamp: f.savedTimestamp = f.Value<TIMESTAMP_STRUCT>(); break;
+    case CFieldExchange::valueTime: f.savedTime = f.Value<CTime>().GetTime(); break;
+    case CFieldExchange::valueLongBinary: {
+        CLongBinary& value = f.Value<CLongBinary>();
+        FreeBlock(f.savedBlock);
+        f.savedBlock = CopyBlock(value.m_hData, value.m_dwDataLength);
+        f.savedLength = value.m_dwDataLength;
+        break;
+    }
+    }
+    f.isDirty = false;
+}
+
+// Remembers the record for CancelUpdate (a long binary's block is moved, not copied), then
+// gives the member its NULL value.
+void CRecordsetImpl::MarkForAddNew(FieldInfo& f)
+{
+    f.savedNull = f.isNull;
+    switch (f.valueType) {
+    case CFieldExchange::valueText:
+        f.savedText = f.Value<CString>();
+        f.Value<CString>().Empty();
+        break;
+    case CFieldExchange::valueLong:
+        f.savedLong = f.Value<LONG>();
+        f.Value<LONG>() = kPseudoNullLong;
+        break;
+    case CFieldExchange::valueInt:
+        f.savedInt = f.Value<int>();
+        f.Value<int>() = kPseudoNullLong;
+        break;
+    case CFieldExchange::valueDouble:
+        f.savedDouble = f.Value<double>();
+        f.Value<double>() = kPseudoNullDouble;
+        break;
+    case CFieldExchange::valueTimestamp:
+        f.savedTimestamp = f.Value<TIMESTAMP_STRUCT>();
+        f.Value<TIMESTAMP_STRUCT>() = TIMESTAMP_STRUCT{};
+        break;
+    case CFieldExchange::valueTime:
+        f.savedTime = f.Value<CTime>().GetTime();
+        f.Value<CTime>() = CTime();
+        break;
+    case CFieldExchange::valueLongBinary: {
+        CLongBinary& value = f.Value<CLongBinary>();
+        FreeBlock(f.savedBlock);
+        f.savedBlock = value.m_hData;
+        f.savedLength = value.m_dwDataLength;
+        value.m_hData = nullptr;
+        value.m_dwDataLength = 0;
+        break;
+    }
+    }
+    f.isNull = true;
+    f.isDirty = false;
+}
+
+void CRecordsetImpl::Restore(FieldInfo& f)
+{
+    switch (f.valueType) {
+    case CFieldExchange::valueText: f.Value<CString>() = f.savedText; break;
+    case CFieldExchange::valueLong: f.Value<LONG>() = f.savedLong; break;
+    case CFieldExchange::valueInt: f.Value<int>() = f.savedInt; break;
+    case CFieldExchange::valueDouble: f.Value<double>() = f.savedDouble; break;
+    case CFieldExchange::valueTimestamp: f.Value<TIMESTAMP_STRUCT>() = f.savedTimestamp; break;
+    case CFieldExchange::valueTime: f.Value<CTime>() = CTime(f.savedTime); break;
+    case CFieldExchange::valueLongBinary: {
+        CLongBinary& value = f.Value<CLongBinary>();
+        FreeBlock(value.m_hData);
+        value.m_hData = f.savedBlock;
+        value.m_dwDataLength = f.savedLength;
+        f.savedBlock = nullptr;
+        break;
+    }
+    }
+    f.isNull = f.savedNull;
+    f.isDirty = false;
+}
+
+void CRecordsetImpl::ReleaseSaved()
+{
+    for (FieldInfo& f : fields) {
+        FreeBlock(f.savedBlock);
+        f.savedText.Empty();
+    }
+    savedValid = false;
+}
+
+// Whether the member differs from the value remembered at AddNew (the NULL value) or Edit.
+bool CRecordsetImpl::Differs(const FieldInfo& f) const
+{
+    bool adding = rs.m_nEditMode == CRecordset::addnew;
+    switch (f.valueType) {
+    case CFieldExchange::valueText:
+        return adding ? !f.Value<CString>().IsEmpty() : f.Value<CString>() != f.savedText;
+    case CFieldExchange::valueLong:
+        return f.Value<LONG>() != (adding ? kPseudoNullLong : f.savedLong);
+    case CFieldExchange::valueInt:
+        return f.Value<int>() != (adding ? kPseudoNullLong : f.savedInt);
+    case CFieldExchange::valueDouble: {
+        double before = adding ? kPseudoNullDouble : f.savedDouble;
+        return std::memcmp(&before, &f.Value<double>(), sizeof before) != 0;
+    }
+    case CFieldExchange::valueTimestamp: {
+        TIMESTAMP_STRUCT before = adding ? TIMESTAMP_STRUCT{} : f.savedTimestamp;
+        return std::memcmp(&before, &f.Value<TIMESTAMP_STRUCT>(), sizeof before) != 0;
+    }
+    case CFieldExchange::valueTime:
+        return f.Value<CTime>().GetTime() != (adding ? 0 : f.savedTime);
+    case CFieldExchange::valueLongBinary: {
+        const CLongBinary& value = f.Value<CLongBinary>();
+        if (adding)
+            return value.m_hData != nullptr;
+        return !SameBytes(value.m_hData, value.m_dwDataLength, f.savedBlock, f.savedLength);
+    }
+    }
+    return false;
+}
+
+// Whether a changed field is stored as NULL (see Recordset.h).
+bool CRecordsetImpl::StoresNull(const FieldInfo& f, bool valueChanged) const
+{
+    bool marked = f.isNull && !valueChanged;
+    switch (f.valueType) {
+    case CFieldExchange::valueText: return f.Value<CString>().IsEmpty();
+    case CFieldExchange::valueLong: return marked || f.Value<LONG>() == kPseudoNullLong;
+    case CFieldExchange::valueInt: return marked || f.Value<int>() == kPseudoNullLong;
+    case CFieldExchange::valueDouble: return marked || f.Value<double>() == kPseudoNullDouble;
+    case CFieldExchange::valueTimestamp: return marked || !AfxSqlIsValidTimestamp(f.Value<TIMESTAMP_STRUCT>());
+    case CFieldExchange::valueTime: return marked;
+    case CFieldExchange::valueLongBinary: return marked || f.Value<CLongBinary>().m_hData == nullptr;
+    }
+    return marked;
+}
+
+void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
+{
+    static const char kEmptyBytes[1] = {0};
+    bool datesAsText = Db().GetDialect().DatesAsText();
+    switch (f.valueType) {
+    case CFieldExchange::valueText: {
+        const CString& value = f.Value<CString>();
+        std::string_view text(value.GetString(), static_cast<size_t>(value.GetLength()));
+        if (f.maxLength > 0 && text.size() > static_cast<size_t>(f.maxLength))
+            text = text.substr(0, static_cast<size_t>(f.maxLength));
+        p.text = ToDriverText(Db(), text);
+        p.cType = SQL_C_CHAR;
+        p.sqlType = p.text.size() > static_cast<size_t>(kLongTextLimit) ? SQL_LONGVARCHAR : SQL_VARCHAR;
+        p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+        p.data = p.text.c_str();
+        p.length = static_cast<SQLLEN>(p.text.size());
+        break;
+    }
+    case CFieldExchange::valueLong:
+    case CFieldExchange::valueInt:
+        p.integer = f.valueType == CFieldExchange::valueLong ? f.Value<LONG>() : f.Value<int>();
+        p.cType = SQL_C_SLONG;
+        p.sqlType = SQL_INTEGER;
+        p.columnSize = 10;
+        p.data = &p.integer;
+        break;
+    case CFieldExchange::valueDouble:
+        p.real = f.Value<double>();
+        p.cType = SQL_C_DOUBLE;
+        p.sqlType = SQL_DOUBLE;
+        p.columnSize = 15;
+        p.data = &p.real;
+        break;
+    case CFieldExchange::valueTimestamp:
+    case CFieldExchange::valueTime: {
+        TIMESTAMP_STRUCT ts = f.valueType == CFieldExchange::valueTimestamp
+                                  ? f.Value<TIMESTAMP_STRUCT>() : TimestampFromTime(f.Value<CTime>());
+        if (datesAsText) {
+            p.text = null ? std::string() : AfxSqlFormatTimestamp(ts).str();
+            p.cType = SQL_C_CHAR;
+            p.sqlType = SQL_VARCHAR;
+            p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+            p.data = p.text.c_str();
+            p.length = static_cast<SQLLEN>(p.text.size());
+        } else {
+            std::memcpy(&p.stamp, &ts, sizeof ts);
+            p.cType = SQL_C_TYPE_TIMESTAMP;
+            p.sqlType = SQL_TYPE_TIMESTAMP;
+            p.columnSize = 26;
+            p.digits = 6;
+            p.data = &p.stamp;
+            p.length = sizeof p.stamp;
+        }
+        break;
+    }
+    case CFieldExchange::valueLongBinary: {
+        CLongBinary& value = f.Value<CLongBinary>();
+        p.cType = SQL_C_BINARY;
+        p.sqlType = SQL_LONGVARBINARY;
+        p.columnSize = std::max<SQLULEN>(value.m_dwDataLength, 1);
+        if (!null) {
+            p.locked = value.m_hData;
+            void* bytes = GlobalLock(value.m_hData);
+            // An empty value needs a real address: a NULL pointer would store NULL.
+            p.data = value.m_dwDataLength == 0 || bytes == nullptr ? kEmptyBytes : bytes;
+            p.length = static_cast<SQLLEN>(value.m_dwDataLength);
+        } else {
+            p.data = kEmptyBytes;
+        }
+        break;
+    }
+    }
+    p.indicator = null ? SQL_NULL_DATA : p.length;
+    if (!null && (p.cType == SQL_C_SLONG || p.cType == SQL_C_DOUBLE || p.cType == SQL_C_TYPE_TIMESTAMP))
+        p.indicator = 0;
+}

@@ -1,0 +1,158 @@
+// Private to platform/odbc: the record set's inner state (fields, the query and its walk, the
+// prepared statements) shared by Recordset.cpp (query, walk, statements) and
+// RecordsetFields.cpp (the field-exchange operations).
+#pragma once
+
+#include "platform/core/Time.h"
+#include "platform/odbc/LongBinary.h"
+#include "platform/odbc/OdbcInternal.h"
+#include "platform/odbc/Recordset.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace odbc_internal {
+
+inline const int kLongTextLimit = 8000;          // texts bound above this are read with SQLGetData
+inline const size_t kBlockBytes = 256 * 1024;     // bytes of bound row data per block
+inline const SQLULEN kMaxRowset = 256;
+inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
+inline const size_t kStatementCache = 16;
+inline const LONG kPseudoNullLong = INT_MIN;
+inline const double kPseudoNullDouble = -1.7976931348623157e308;
+
+std::string UpperAscii(std::string_view s);
+bool IsNumericSqlType(SQLSMALLINT type);
+// "1.0e-05" -> "0.00001": the plain decimal form of a number the driver gave in exponent form.
+std::string PlainDecimal(const std::string& text);
+TIMESTAMP_STRUCT TimestampFromTime(const CTime& time);
+void FreeBlock(HGLOBAL& block);
+HGLOBAL CopyBlock(HGLOBAL source, SIZE_T length);
+bool SameBytes(HGLOBAL a, SIZE_T lengthA, HGLOBAL b, SIZE_T lengthB);
+
+struct FieldInfo {
+    CString name;
+    CColumnDescriptor::Kind kind = CColumnDescriptor::kindText;
+    int valueType = CFieldExchange::valueText;
+    void* address = nullptr;
+    int maxLength = 0;
+    int sqlType = 0;
+    bool plain = false;
+    bool longData = false;          // read with SQLGetData
+    bool isNull = false;
+    bool isDirty = false;
+    bool nullable = true;
+    bool numericColumn = false;
+    int column = 0;                 // 1-based column of the result; 0 when not selected
+    size_t width = 0;               // bytes per row: the array stride of column-wise binding
+    std::vector<char> buffer;
+    std::vector<SQLLEN> indicators;
+    // Remembered at AddNew / Edit.
+    bool savedNull = false;
+    CString savedText;
+    LONG savedLong = 0;
+    int savedInt = 0;
+    double savedDouble = 0;
+    TIMESTAMP_STRUCT savedTimestamp{};
+    time_t savedTime = 0;
+    HGLOBAL savedBlock = nullptr;
+    SIZE_T savedLength = 0;
+
+    template <class T> T& Value() const { return *static_cast<T*>(address); }
+};
+
+// One parameter of an INSERT, UPDATE or DELETE, bound again before each execution.
+struct ParamValue {
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN columnSize = 1;
+    SQLSMALLINT digits = 0;
+    const void* data = nullptr;
+    SQLLEN length = 0;
+    SQLLEN indicator = 0;
+    std::string text;
+    SQL_TIMESTAMP_STRUCT_RAW stamp{};
+    SQLINTEGER integer = 0;
+    double real = 0;
+    HGLOBAL locked = nullptr;
+};
+
+} // namespace odbc_internal
+
+using namespace odbc_internal;
+
+struct CRecordsetImpl {
+    explicit CRecordsetImpl(CRecordset& set) : rs(set) {}
+    ~CRecordsetImpl() { ReleaseSaved(); }
+
+    CRecordset& rs;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<void*, int> byAddress;
+    bool collected = false;
+
+    // The query.
+    CStatement select;
+    bool catalog = false;
+    std::string openSql;
+    std::string patterns[4];
+    bool hasRowId = false;
+    bool updatable = false;
+    bool appendable = false;
+    unsigned generation = 0;
+    SQLULEN rowsetSize = 1;
+    SQLULEN rowsFetched = 0;
+    long blockStart = 0;
+    bool exhausted = false;
+    long pos = -1;
+    bool rowRead = false;            // the current row's long columns were read
+    bool hasLongData = false;
+    bool executed = false;           // the statement ran once: a new run makes it anew
+    bool registered = false;         // listed by the connection (while open)
+    std::vector<char> rowIdBuffer;
+    std::vector<SQLLEN> rowIdIndicators;
+
+    // The row Edit and Delete act on.
+    CString rowId;
+    bool haveRowId = false;
+    bool savedValid = false;
+
+    struct Prepared {
+        std::string key;
+        CStatement statement;
+    };
+    std::vector<std::unique_ptr<Prepared>> cache;
+    CStatement lastRowIdQuery;
+    unsigned statementGeneration = 0;
+
+    CDatabase& Db() { return *rs.m_pDatabase; }
+
+    void Collect();
+    int FieldIndex(void* address);
+    void Exchange(CFieldExchange& fx, int index);
+    void Fixup(FieldInfo& f);
+    void FixupLong(FieldInfo& f);
+    void MarkForAddNew(FieldInfo& f);
+    void MarkForEdit(FieldInfo& f);
+    void Restore(FieldInfo& f);
+    void ReleaseSaved();
+    bool Differs(const FieldInfo& f) const;
+    bool StoresNull(const FieldInfo& f, bool changed) const;
+    void MakeParam(FieldInfo& f, bool null, ParamValue& p);
+
+    void BuildQuery(const char* sql);
+    void Prepare();
+    void Execute();
+    void Describe();
+    void Bind();
+    bool FetchBlock();
+    bool PositionTo(long target);
+    void RunFixup();
+    CStatement& GetPrepared(const std::string& key, const std::string& sql);
+    void BindParams(SQLHSTMT h, std::vector<ParamValue>& params);
+    void UnlockParams(std::vector<ParamValue>& params);
+    void ThrowNoRow();
+    CString ReadReturnedRowId(SQLHSTMT h);
+};

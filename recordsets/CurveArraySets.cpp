@@ -1,0 +1,232 @@
+#include "recordsets/CurveArraySets.h"
+
+#include "recordsets/Catalog.h"
+
+// ---------------------------------------------------------------------------------------------
+// CCurveAnalysisSet
+
+IMPLEMENT_DYNAMIC(CCurveAnalysisSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CCurveAnalysisSet)
+
+CCurveAnalysisSet::CCurveAnalysisSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 13;
+    m_ID.SetDecimals(0);
+    m_AREA_FILL_FG_COLOR.SetDecimals(0);
+    m_FILL_TO_VALUE.SetDecimals(5);
+    m_AREA_FILL_BG_COLOR.SetDecimals(0);
+    m_SURROUND_CURVE_WIDTH.SetDecimals(2);
+}
+
+CString CCurveAnalysisSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CCurveAnalysisSet::GetDefaultSQL()
+{
+    return "ZQ_CURVE_ANALYSIS";
+}
+
+void CCurveAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtText(pFX, "CURVE_1_ID", m_CURVE_1_ID);
+    RFX_ExtText(pFX, "CURVE_2_ID", m_CURVE_2_ID);
+    RFX_ExtText(pFX, "ANALYSIS_METHOD", m_ANALYSIS_METHOD);
+    RFX_ExtText(pFX, "ANALYSIS_MODE", m_ANALYSIS_MODE);
+    RFX_ExtDecimal(pFX, "AREA_FILL_FG_COLOR", m_AREA_FILL_FG_COLOR);
+    RFX_ExtDecimal(pFX, "FILL_TO_VALUE", m_FILL_TO_VALUE);
+    RFX_ExtDecimal(pFX, "AREA_FILL_BG_COLOR", m_AREA_FILL_BG_COLOR);
+    RFX_ExtDecimal(pFX, "SURROUND_CURVE_WIDTH", m_SURROUND_CURVE_WIDTH);
+    RFX_ExtText(pFX, "AREA_FILL_MAJOR_ROCK_TYPE", m_AREA_FILL_MAJOR_ROCK_TYPE);
+    RFX_ExtText(pFX, "AREA_FILL_ROCK_MODIFIER", m_AREA_FILL_ROCK_MODIFIER);
+    RFX_ExtText(pFX, "AREA_FILL_ROCK_COLOR", m_AREA_FILL_ROCK_COLOR);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CCurveAnalysisScaleSet
+
+IMPLEMENT_DYNAMIC(CCurveAnalysisScaleSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CCurveAnalysisScaleSet)
+
+CCurveAnalysisScaleSet::CCurveAnalysisScaleSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 7;
+    m_ID.SetDecimals(0);
+    m_TOP_DEPTH.SetDecimals(2);
+    m_BASE_DEPTH.SetDecimals(2);
+    m_LEFT_SCALE.SetDecimals(5);
+    m_RIGHT_SCALE.SetDecimals(5);
+}
+
+CString CCurveAnalysisScaleSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CCurveAnalysisScaleSet::GetDefaultSQL()
+{
+    return "ZQ_CURVE_ANALYSIS_SCALE";
+}
+
+void CCurveAnalysisScaleSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtText(pFX, "BACKUP_SCALE_TYPE", m_BACKUP_SCALE_TYPE);
+    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE);
+    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CMultiArrayGroupSet
+
+IMPLEMENT_DYNAMIC(CMultiArrayGroupSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CMultiArrayGroupSet)
+
+CMultiArrayGroupSet::CMultiArrayGroupSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 10;
+    m_RIGHT_SCALE.SetDecimals(5);
+    m_LEFT_SCALE.SetDecimals(5);
+    m_FROM_RGB.SetDecimals(0);
+    m_TO_RGB.SetDecimals(0);
+    m_MID_RGB.SetDecimals(0);
+}
+
+CString CMultiArrayGroupSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CMultiArrayGroupSet::GetDefaultSQL()
+{
+    return "ZQ_MULTICURVE_ARRAY_GROUP";
+}
+
+void CMultiArrayGroupSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE);
+    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE);
+    RFX_ExtText(pFX, "UNITS", m_UNITS);
+    RFX_ExtText(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "FROM_RGB", m_FROM_RGB);
+    RFX_ExtDecimal(pFX, "TO_RGB", m_TO_RGB);
+    RFX_ExtText(pFX, "REMARK", m_REMARK);
+    RFX_ExtDecimal(pFX, "MID_RGB", m_MID_RGB);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CMultiArraySet
+
+IMPLEMENT_DYNAMIC(CMultiArraySet, CExtRecordset)
+REGISTER_TABLE_CLASS(CMultiArraySet)
+
+CMultiArraySet::CMultiArraySet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 4;
+    m_SEQ.SetDecimals(0);
+}
+
+CString CMultiArraySet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CMultiArraySet::GetDefaultSQL()
+{
+    return "ZQ_MULTICURVE_ARRAY";
+}
+
+void CMultiArraySet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+    RFX_ExtText(pFX, "CURVE_ID", m_CURVE_ID);
+    RFX_ExtDecimal(pFX, "SEQ", m_SEQ);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDipMeterGroupSet
+
+IMPLEMENT_DYNAMIC(CDipMeterGroupSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CDipMeterGroupSet)
+
+CDipMeterGroupSet::CDipMeterGroupSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 2;
+}
+
+CString CDipMeterGroupSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CDipMeterGroupSet::GetDefaultSQL()
+{
+    return "ZQ_DIP_METER_GROUP";
+}
+
+void CDipMeterGroupSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDipMeterSet
+
+IMPLEMENT_DYNAMIC(CDipMeterSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CDipMeterSet)
+
+CDipMeterSet::CDipMeterSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 9;
+    m_DEPTH.SetDecimals(2);
+    m_DIP.SetDecimals(2);
+    m_AZIM.SetDecimals(2);
+    m_QUAL.SetDecimals(2);
+    m_DEVI.SetDecimals(2);
+    m_HAZI.SetDecimals(2);
+}
+
+CString CDipMeterSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CDipMeterSet::GetDefaultSQL()
+{
+    return "ZQ_DIP_METER";
+}
+
+void CDipMeterSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+    RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
+    RFX_ExtDecimal(pFX, "DIP", m_DIP);
+    RFX_ExtDecimal(pFX, "AZIM", m_AZIM);
+    RFX_ExtDecimal(pFX, "QUAL", m_QUAL);
+    RFX_ExtDecimal(pFX, "DEVI", m_DEVI);
+    RFX_ExtDecimal(pFX, "HAZI", m_HAZI);
+    RFX_ExtText(pFX, "TYPE", m_TYPE);
+}

@@ -1,0 +1,114 @@
+// Digital curves: one header row per curve with its points in DIGITS (ZQ_DIGITAL_CURVE), the
+// points split into digit rows of at most 30000 bytes on SYBASE (ZQ_DIGITAL_CURVE_DIGIT),
+// summary values per depth (ZQ_DIGITAL_CURVE_DATA), display scales per interval
+// (ZQ_DIGITAL_CURVE_SCALE) and project curve sets (ZQ_PRJ_CURVE_SET).
+#pragma once
+
+#include "db/ExtRecordset.h"
+
+#include "platform/core/Collections.h"
+#include "platform/odbc/LongBinary.h"
+
+// ZQ_DIGITAL_CURVE. DIGITS is not fetched while m_bFetchLongBinary is FALSE.
+class CDigitalCurveSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CDigitalCurveSet)
+public:
+    explicit CDigitalCurveSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    // Curve IDs read so far by this set during an ORACLE import.
+    CStringArray m_astrLoadedIDs;
+    CString m_UWI;
+    CString m_ID;
+    CString m_UNITS;
+    CString m_DEPTH_UNITS;
+    CDecimalString m_NULL_VALUE;
+    CString m_REMARK;
+    // The curve's point array, held as a plain long binary until the point-array class exists.
+    CLongBinary m_DIGITS;
+    // UWI and ID of the last record read on SYBASE, and the points of its digit rows.
+    CString m_strDigitUWI;
+    CString m_strDigitCurveID;
+    CLongBinary m_digitBuffer;   // a point array too
+};
+
+// ZQ_DIGITAL_CURVE_DIGIT: a curve's points on SYBASE, SEQ_NO 1, 2, ... DIGITS is not
+// fetched while m_bFetchLongBinary is FALSE.
+class CDigitalCurveDigitSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CDigitalCurveDigitSet)
+public:
+    explicit CDigitalCurveDigitSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_UWI;
+    CString m_CURVE_ID;
+    CDecimalString m_SEQ_NO;
+    // Up to 30000 bytes of the curve's point array, held as a plain long binary until the
+    // point-array class exists.
+    CLongBinary m_DIGITS;
+};
+
+// ZQ_DIGITAL_CURVE_DATA: minimum, average and maximum of a curve per depth.
+class CDigitalCurveDataSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CDigitalCurveDataSet)
+public:
+    explicit CDigitalCurveDataSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_UWI;
+    CString m_CURVE_ID;
+    CDecimalString m_DEPTH;
+    CDecimalString m_MIN_VALUE;
+    CDecimalString m_AVE_VALUE;
+    CDecimalString m_MAX_VALUE;
+};
+
+// ZQ_DIGITAL_CURVE_SCALE. The members hold RIGHT_SCALE before LEFT_SCALE, as the export record
+// does; the binding has LEFT_SCALE first.
+class CDigitalCurveScaleSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CDigitalCurveScaleSet)
+public:
+    explicit CDigitalCurveScaleSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_UWI;
+    CString m_CURVE_ID;
+    CDecimalString m_TOP_DEPTH;
+    CDecimalString m_BOTTOM_DEPTH;
+    CString m_BACKUP_SCALE_TYPE;
+    CString m_MATRIX;
+    CString m_VERT_SCALE_RATIO;
+    CString m_TRANSFORM_TYPE;
+    CDecimalString m_RIGHT_SCALE;
+    CDecimalString m_LEFT_SCALE;
+    // FALSE when the curve of the scale just read is missing (ORACLE); such a scale is not stored.
+    BOOL m_bCurveFound = TRUE;
+};
+
+// ZQ_PRJ_CURVE_SET. LOG_RUN and PASS_NO are numbers kept as written.
+class CPrjCurveSetSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CPrjCurveSetSet)
+public:
+    explicit CPrjCurveSetSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_ID;
+    CString m_SEQ_NO;
+    CString m_CURVE_HEADING;
+    CString m_CURVE_TYPE;
+    CString m_WL_JOB_ID;
+    CDecimalString m_LOG_RUN;
+    CString m_CURVE_ID;
+    CDecimalString m_PASS_NO;
+    CString m_PRJ_DOC_LAYER_ID;
+};

@@ -1,0 +1,63 @@
+// The formation tops of a well (ZQ_FORMATION): one row per pick, keyed by UWI and an ID unique
+// within the well, and the query of a well's highest ID. Imported rows are renumbered per well.
+#pragma once
+
+#include "db/ExtRecordset.h"
+
+// ZQ_FORMATION. ALIGNMENT is a number kept as written.
+class CFormationSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CFormationSet)
+public:
+    explicit CFormationSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_UWI;
+    CDecimalString m_ID;
+    CString m_ERA;
+    CString m_SERIES;
+    CString m_PERIOD;
+    CString m_STAGE;
+    CDecimalString m_AGE;
+    CString m_FORMATION_GROUP;
+    CString m_FORMATION;
+    CString m_MEMBER;
+    CString m_SHORT_GROUP;
+    CString m_SHORT_FORMATION;
+    CString m_SHORT_MEMBER;
+    CString m_BOUNDARY_TYPE;
+    CString m_FAULT_TYPE;
+    CDecimalString m_PROGNOSIS_TOP_TVD;
+    CDecimalString m_SAMPLE_TOP_MD;
+    CDecimalString m_SAMPLE_TOP_TVD;
+    CDecimalString m_LOG_TOP_MD;
+    CDecimalString m_LOG_TOP_TVD;
+    CDecimalString m_DISPLAY_DEPTH;
+    CDecimalString m_ALIGNMENT;
+    CDecimalString m_SEQ_NO;
+    CString m_EVALUATION;
+    CString m_CONCLUSION;
+    CDecimalString m_THICKNESS;
+    CDecimalString m_DISPLAY_TYPE;
+    CDecimalString m_POSX;
+    CDecimalString m_TVD_THICKNESS;
+    CDecimalString m_DISPLAY;
+    CDecimalString m_CLR;
+
+    // UWI -> text of the last ID given to an imported row of that well, for one table section.
+    CMapStringToString m_mapLastID{10};
+};
+
+// The highest ID of ZQ_FORMATION rows (with the filter of one well): one row, the column empty
+// when the well has none.
+class CFormationMaxIDSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CFormationMaxIDSet)
+public:
+    explicit CFormationMaxIDSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CDecimalString m_MAX_ID;
+};

@@ -1,0 +1,114 @@
+#include "recordsets/GrainSets.h"
+
+#include "recordsets/Catalog.h"
+
+// CLithGrainSizeSet
+
+IMPLEMENT_DYNAMIC(CLithGrainSizeSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CLithGrainSizeSet)
+
+CLithGrainSizeSet::CLithGrainSizeSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 15;
+    m_TOP_DEPTH.SetDecimals(2);
+    m_BASE_DEPTH.SetDecimals(2);
+    m_SUB_TOP_DEPTH.SetDecimals(2);
+    m_SUB_BASE_DEPTH.SetDecimals(2);
+}
+
+CString CLithGrainSizeSet::GetDefaultConnect() { return kTableDefaultConnect; }
+CString CLithGrainSizeSet::GetDefaultSQL() { return "ZQ_LITH_GRAIN_SIZE"; }
+
+void CLithGrainSizeSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
+    RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtText(pFX, "SIZE_FROM", m_SIZE_FROM);
+    RFX_ExtText(pFX, "SIZE_TO", m_SIZE_TO);
+    RFX_ExtText(pFX, "SCALE_SOURCE", m_SCALE_SOURCE);
+    RFX_ExtText(pFX, "TYPE_IND", m_TYPE_IND);
+    RFX_ExtText(pFX, "COARSENING_SEQ", m_COARSENING_SEQ);
+    RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
+    RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
+}
+
+// CLithRockClassSet
+
+IMPLEMENT_DYNAMIC(CLithRockClassSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CLithRockClassSet)
+
+CLithRockClassSet::CLithRockClassSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 13;
+    m_TOP_DEPTH.SetDecimals(2);
+    m_BASE_DEPTH.SetDecimals(2);
+    m_SUB_TOP_DEPTH.SetDecimals(2);
+    m_SUB_BASE_DEPTH.SetDecimals(2);
+}
+
+CString CLithRockClassSet::GetDefaultConnect() { return kTableDefaultConnect; }
+CString CLithRockClassSet::GetDefaultSQL() { return "ZQ_LITH_CLASSIFICATION"; }
+
+void CLithRockClassSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
+    RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtText(pFX, "CLASS", m_CLASS);
+    RFX_ExtText(pFX, "CLASS_MODIFIER", m_CLASS_MODIFIER);
+    RFX_ExtText(pFX, "CLASS_SOURCE", m_CLASS_SOURCE);
+    RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
+    RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
+}
+
+// CLithCarbonateTextureSet
+
+IMPLEMENT_DYNAMIC(CLithCarbonateTextureSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CLithCarbonateTextureSet)
+
+CLithCarbonateTextureSet::CLithCarbonateTextureSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 14;
+    m_TOP_DEPTH.SetDecimals(2);
+    m_BASE_DEPTH.SetDecimals(2);
+    m_SUB_TOP_DEPTH.SetDecimals(2);
+    m_SUB_BASE_DEPTH.SetDecimals(2);
+}
+
+CString CLithCarbonateTextureSet::GetDefaultConnect() { return kTableDefaultConnect; }
+CString CLithCarbonateTextureSet::GetDefaultSQL() { return "ZQ_LITH_CARB_TEXTURE"; }
+
+void CLithCarbonateTextureSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
+    RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtText(pFX, "SIZE_FROM", m_SIZE_FROM);
+    RFX_ExtText(pFX, "SIZE_TO", m_SIZE_TO);
+    RFX_ExtText(pFX, "SCALE_SOURCE", m_SCALE_SOURCE);
+    RFX_ExtText(pFX, "TYPE_IND", m_TYPE_IND);
+    RFX_ExtText(pFX, "COARSENING_SEQ", m_COARSENING_SEQ);
+    RFX_ExtText(pFX, "MATRIX", m_MATRIX);
+}

@@ -1,0 +1,36 @@
+// The key-filter builder shared by the table classes (see KeyFilter.h).
+#include "recordsets/KeyFilter.h"
+
+#include "db/ExtRecordset.h"
+
+#include "platform/odbc/SqlText.h"
+
+CKeyFilter& CKeyFilter::Text(const char* lead, const CString& value)
+{
+    m_strFilter += lead;
+    m_strFilter += AfxSqlQuoteText(value);
+    return *this;
+}
+
+CKeyFilter& CKeyFilter::Number(const char* lead, const char* value)
+{
+    m_strFilter += lead;
+    m_strFilter += AfxSqlQuoteNumber(value);
+    return *this;
+}
+
+CKeyFilter& CKeyFilter::Date(const char* lead, const CExtRecordset& set, const TIMESTAMP_STRUCT& date)
+{
+    CString literal = set.DateLiteral(date);
+    if (!literal.IsEmpty()) {
+        m_strFilter += lead;
+        m_strFilter += literal;
+    }
+    return *this;
+}
+
+CKeyFilter& CKeyFilter::Literal(const char* text)
+{
+    m_strFilter += text;
+    return *this;
+}

@@ -1,0 +1,114 @@
+#include "recordsets/LogSets.h"
+
+#include "recordsets/Catalog.h"
+
+#include "platform/core/Time.h"
+
+// CProjectSet
+
+IMPLEMENT_DYNAMIC(CProjectSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CProjectSet)
+
+CProjectSet::CProjectSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 19;
+    // The three dates start on today's local date (time of day 0).
+    const CTime now = CTime::GetCurrentTime();
+    for (TIMESTAMP_STRUCT* date : {&m_CREATION_DATE, &m_START_DATE, &m_END_DATE}) {
+        date->year = static_cast<int16_t>(now.GetYear());
+        date->month = static_cast<uint16_t>(now.GetMonth());
+        date->day = static_cast<uint16_t>(now.GetDay());
+    }
+}
+
+CString CProjectSet::GetDefaultConnect() { return kTableDefaultConnect; }
+CString CProjectSet::GetDefaultSQL() { return "ZQ_PROJECT"; }
+
+void CProjectSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "ID", m_ID);
+    RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
+    RFX_ExtText(pFX, "REMARK", m_REMARK);
+    RFX_ExtText(pFX, "CREATOR", m_CREATOR);
+    RFX_ExtDate(pFX, "CREATION_DATE", m_CREATION_DATE);
+    RFX_ExtDate(pFX, "START_DATE", m_START_DATE);
+    RFX_ExtDate(pFX, "END_DATE", m_END_DATE);
+    RFX_ExtText(pFX, "CLIENT", m_CLIENT);
+    RFX_ExtText(pFX, "CLIENT_CONTACT_1", m_CLIENT_CONTACT_1);
+    RFX_ExtText(pFX, "CLIENT_CONTACT_2", m_CLIENT_CONTACT_2);
+    RFX_ExtText(pFX, "CONTRACTOR", m_CONTRACTOR);
+    RFX_ExtText(pFX, "CONTRACTOR_CONTACT_1", m_CONTRACTOR_CONTACT_1);
+    RFX_ExtText(pFX, "CONTRACTOR_CONTACT_2", m_CONTRACTOR_CONTACT_2);
+    RFX_ExtText(pFX, "PRIMARY_UWI", m_PRIMARY_UWI);
+    RFX_ExtText(pFX, "MEASURE_UNITS", m_MEASURE_UNITS);
+    RFX_ExtText(pFX, "INPUT_LITH_TP_ID", m_INPUT_LITH_TP_ID);
+    RFX_ExtText(pFX, "OUTPUT_LITH_TP_ID", m_OUTPUT_LITH_TP_ID);
+    RFX_ExtText(pFX, "SURVEY_SYS", m_SURVEY_SYS);
+    RFX_ExtText(pFX, "TP_NAME", m_TP_NAME);
+}
+
+// CLogConfigSet
+
+IMPLEMENT_DYNAMIC(CLogConfigSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CLogConfigSet)
+
+CLogConfigSet::CLogConfigSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 27;
+    m_SEQ_NO.SetDecimals(0);
+    m_WORKSPACE_WIDTH.SetDecimals(2);
+    m_WORKSPACE_LENGTH.SetDecimals(2);
+    m_LOG_SCALE.SetDecimals(0);
+    m_LOG_INC.SetDecimals(5);
+    m_LOG_DEPTH.SetDecimals(2);
+    m_GRID_INC_L_WIDTH.SetDecimals(0);
+    m_GRID_MINOR_L_WIDTH.SetDecimals(0);
+    m_GRID_MAJOR_L_WIDTH.SetDecimals(0);
+    m_Y_GRID_INC.SetDecimals(5);
+    m_Y_GRID_MINOR.SetDecimals(5);
+    m_Y_GRID_MAJOR.SetDecimals(5);
+    m_Y_GRID_CYCLE.SetDecimals(0);
+    m_FG_COLOR.SetDecimals(0);
+    m_BG_COLOR.SetDecimals(0);
+    m_HEADER_LENGTH.SetDecimals(2);
+    m_TOP_DEPTH.SetDecimals(2);
+    m_BASE_DEPTH.SetDecimals(2);
+}
+
+CString CLogConfigSet::GetDefaultConnect() { return kTableDefaultConnect; }
+CString CLogConfigSet::GetDefaultSQL() { return "ZQ_LOG_CONFIGURATION"; }
+
+void CLogConfigSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "PRJ_ID", m_PRJ_ID);
+    RFX_ExtText(pFX, "ID", m_ID);
+    RFX_ExtText(pFX, "REMARK", m_REMARK);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "WORKSPACE_WIDTH", m_WORKSPACE_WIDTH);
+    RFX_ExtDecimal(pFX, "WORKSPACE_LENGTH", m_WORKSPACE_LENGTH);
+    RFX_ExtDecimal(pFX, "LOG_SCALE", m_LOG_SCALE);
+    RFX_ExtDecimal(pFX, "LOG_INC", m_LOG_INC);
+    RFX_ExtDecimal(pFX, "LOG_DEPTH", m_LOG_DEPTH);
+    RFX_ExtText(pFX, "GRID_INC_L_STYLE", m_GRID_INC_L_STYLE);
+    RFX_ExtDecimal(pFX, "GRID_INC_L_WIDTH", m_GRID_INC_L_WIDTH);
+    RFX_ExtText(pFX, "GRID_MINOR_L_STYLE", m_GRID_MINOR_L_STYLE);
+    RFX_ExtDecimal(pFX, "GRID_MINOR_L_WIDTH", m_GRID_MINOR_L_WIDTH);
+    RFX_ExtText(pFX, "GRID_MAJOR_L_STYLE", m_GRID_MAJOR_L_STYLE);
+    RFX_ExtDecimal(pFX, "GRID_MAJOR_L_WIDTH", m_GRID_MAJOR_L_WIDTH);
+    RFX_ExtDecimal(pFX, "Y_GRID_INC", m_Y_GRID_INC);
+    RFX_ExtDecimal(pFX, "Y_GRID_MINOR", m_Y_GRID_MINOR);
+    RFX_ExtDecimal(pFX, "Y_GRID_MAJOR", m_Y_GRID_MAJOR);
+    RFX_ExtText(pFX, "Y_GRID_TYPE", m_Y_GRID_TYPE);
+    RFX_ExtDecimal(pFX, "Y_GRID_CYCLE", m_Y_GRID_CYCLE);
+    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR);
+    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR);
+    RFX_ExtText(pFX, "ACTIVE_TRACK_ID", m_ACTIVE_TRACK_ID);
+    RFX_ExtText(pFX, "HEADER_DISPLAY", m_HEADER_DISPLAY);
+    RFX_ExtDecimal(pFX, "HEADER_LENGTH", m_HEADER_LENGTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+}

@@ -1,0 +1,49 @@
+// Table classes for percent layers of a well (ZQ_PERCENT_LAYER) and the percent fills of a log
+// (ZQ_PERCENT_FILL).
+#pragma once
+
+#include "db/ExtRecordset.h"
+
+#include "platform/core/Collections.h"
+
+// CPercentSet (table ZQ_PERCENT_LAYER): the percent-layer intervals of a well.
+class CPercentSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CPercentSet)
+public:
+    explicit CPercentSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_ID;
+    CString m_UWI;
+    CDecimalString m_TOP_DEPTH;
+    CDecimalString m_BASE_DEPTH;
+    CDecimalString m_PCTVAL;
+};
+
+// CPercentFillSet (table ZQ_PERCENT_FILL): the percent fills of a log: colours, pattern and
+// gradient.
+class CPercentFillSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CPercentFillSet)
+public:
+    explicit CPercentFillSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_ID;
+    CString m_LOG_ID;
+    CDecimalString m_BG_COLOR_RED;
+    CDecimalString m_BG_COLOR_GREEN;
+    CDecimalString m_BG_COLOR_BLUE;
+    CDecimalString m_FG_COLOR_RED;
+    CDecimalString m_FG_COLOR_GREEN;
+    CDecimalString m_FG_COLOR_BLUE;
+    CString m_PATTERN;
+    CString m_GRADIENT;
+
+    // The fills read in the older layout of files before 7.1, one text per record in the order
+    // read; kept for the life of the set (a whole table section).
+    CStringArray m_astrLegacyFills;
+};

@@ -1,0 +1,153 @@
+#include "recordsets/ReportSets.h"
+
+#include "recordsets/Catalog.h"
+
+// ---------------------------------------------------------------------------------------------
+// CMorningReportSet
+
+IMPLEMENT_DYNAMIC(CMorningReportSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CMorningReportSet)
+
+CMorningReportSet::CMorningReportSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 13;
+    m_REPORT_DEPTH.SetDecimals(2);
+    m_REPORT_TIME.SetDecimals(0);
+    m_PROGRESS.SetDecimals(2);
+    m_DRILLING_HOURS.SetDecimals(2);
+    m_DAILY_COST.SetDecimals(2);
+    m_ACCUML_COST.SetDecimals(0);
+    m_TVD_MORNING_DEPTH.SetDecimals(2);
+}
+
+CString CMorningReportSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CMorningReportSet::GetDefaultSQL()
+{
+    return "ZQ_MORNING_REPORT";
+}
+
+void CMorningReportSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtDate(pFX, "REPORT_DATE", m_REPORT_DATE);
+    RFX_ExtDecimal(pFX, "REPORT_DEPTH", m_REPORT_DEPTH);
+    RFX_ExtDecimal(pFX, "REPORT_TIME", m_REPORT_TIME);
+    RFX_ExtDecimal(pFX, "PROGRESS", m_PROGRESS);
+    RFX_ExtDecimal(pFX, "DRILLING_HOURS", m_DRILLING_HOURS);
+    RFX_ExtText(pFX, "FORMATION", m_FORMATION);
+    RFX_ExtDecimal(pFX, "DAILY_COST", m_DAILY_COST);
+    RFX_ExtText(pFX, "OPERATIONAL_STATUS", m_OPERATIONAL_STATUS, 40000);
+    RFX_ExtText(pFX, "OPERATIONAL_SUMMARY", m_OPERATIONAL_SUMMARY, 40000);
+    RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+    RFX_ExtDecimal(pFX, "ACCUML_COST", m_ACCUML_COST);
+    RFX_ExtDecimal(pFX, "TVD_MORNING_DEPTH", m_TVD_MORNING_DEPTH);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDrillingScheduleSet
+
+IMPLEMENT_DYNAMIC(CDrillingScheduleSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CDrillingScheduleSet)
+
+CDrillingScheduleSet::CDrillingScheduleSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 4;
+    m_TOP_DEPTH.SetDecimals(0);
+}
+
+CString CDrillingScheduleSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CDrillingScheduleSet::GetDefaultSQL()
+{
+    return "ZQ_DRILLING_SCHEDULE";
+}
+
+void CDrillingScheduleSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDate(pFX, "DRILLING_DATE", m_DRILLING_DATE);
+    RFX_ExtText(pFX, "DISPLAY_FORMAT", m_DISPLAY_FORMAT);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWorkScheduleSet
+
+IMPLEMENT_DYNAMIC(CWorkScheduleSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CWorkScheduleSet)
+
+CWorkScheduleSet::CWorkScheduleSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 9;
+    m_TOP_DEPTH.SetDecimals(0);
+    m_BASE_DEPTH.SetDecimals(0);
+}
+
+CString CWorkScheduleSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CWorkScheduleSet::GetDefaultSQL()
+{
+    return "ZQ_WORK_SCHEDULE";
+}
+
+void CWorkScheduleSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDate(pFX, "START_DATE", m_START_DATE);
+    RFX_ExtDate(pFX, "END_DATE", m_END_DATE);
+    RFX_ExtText(pFX, "CONTRACTOR", m_CONTRACTOR);
+    RFX_ExtText(pFX, "WORKER", m_WORKER);
+    RFX_ExtText(pFX, "REMARK", m_REMARK);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CSlideRotateSet
+
+IMPLEMENT_DYNAMIC(CSlideRotateSet, CExtRecordset)
+REGISTER_TABLE_CLASS(CSlideRotateSet)
+
+CSlideRotateSet::CSlideRotateSet(CDatabase* database)
+    : CExtRecordset(database)
+{
+    m_nFields = 4;
+    m_TOP_DEPTH.SetDecimals(2);
+    m_BASE_DEPTH.SetDecimals(2);
+}
+
+CString CSlideRotateSet::GetDefaultConnect()
+{
+    return kTableDefaultConnect;
+}
+
+CString CSlideRotateSet::GetDefaultSQL()
+{
+    return "ZQ_SLIDE_ROTATE";
+}
+
+void CSlideRotateSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtText(pFX, "STATUS", m_STATUS);
+}

@@ -1,0 +1,103 @@
+// The suite's shared libraries: system drawing symbols (ZQ_SYMBOL, whose rows name metafiles in
+// the SYMBOL and SYMBOLM folders of the home directory), symbol references, choice lists,
+// favourites and the geology dictionary.
+#pragma once
+
+#include "db/ExtRecordset.h"
+
+#include "platform/core/Collections.h"
+
+// ZQ_SYMBOL.
+class CSymbolSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CSymbolSet)
+public:
+    explicit CSymbolSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    // FILENAME loses its trailing white space after every exchange.
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_SHORT_FORM;
+    CString m_CATEGORY;
+    CString m_LONG_FORM;
+    CString m_FILENAME;
+    CDecimalString m_ORIGINAL_SCALE;
+    CDecimalString m_WIDTH;
+    CDecimalString m_HEIGHT;
+    CString m_REPEATABLE;
+    CDecimalString m_MIN_SCREEN_SCALE;
+    CDecimalString m_MIN_PRINTER_SCALE;
+    CString m_ALIGNMENT;
+    CString m_SCALING_X;
+    CString m_SCALING_Y;
+    CString m_BACKGROUND_COLOR;
+    CString m_SYMBOL_TYPE;
+    CString m_UDC;
+
+    // The folders of the two symbol files (home directory + "\SYMBOL", + "\SYMBOLM"), set by the
+    // creator, and the contents of the current symbol's file in each.
+    CString m_strSymbolFolder;
+    CString m_strSymbolMFolder;
+    CByteArray m_SymbolFile;
+    CByteArray m_SymbolMFile;
+};
+
+// ZQ_SYMBOL_REFERENCE.
+class CSymbolRefSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CSymbolRefSet)
+public:
+    explicit CSymbolRefSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_REF_SHORT_FORM;
+    CString m_REF_CATEGORY;
+    CString m_CATEGORY;
+    CString m_SHORT_FORM;
+};
+
+// ZQ_CHOICE_LIST.
+class CChoiceListSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CChoiceListSet)
+public:
+    explicit CChoiceListSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_CATEGORY;
+    CString m_SHORT_FORM;
+    CString m_LONG_FORM;
+    CDecimalString m_SEQ_NO;
+    CString m_UD;
+};
+
+// ZQ_FAVORITES.
+class CFavoritesSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CFavoritesSet)
+public:
+    explicit CFavoritesSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_LONG_FORM;
+    CString m_SHORT_FORM;
+    CString m_CATEGORY;
+};
+
+// ZQ_GEOLOGY_DICTIONARY.
+class CGeologyDictSet : public CExtRecordset {
+    DECLARE_DYNAMIC(CGeologyDictSet)
+public:
+    explicit CGeologyDictSet(CDatabase* database);
+    CString GetDefaultConnect() override;
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    CString m_SHORT_FORM;
+    CString m_LONG_FORM;
+    CString m_CATEGORY;
+    CString m_STYLE;
+};

@@ -1,0 +1,120 @@
+// The check of delete statements read from export files: the markers, the statements this
+// system writes (all forms of its filters), and what a hostile or damaged file could carry.
+#include "db/DeleteStatement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = DeleteStatementAction;
+
+TEST(DeleteStatementTest, MarkersAndTheSystemsOwnStatementsPass)
+{
+    struct Case {
+        const char* table;
+        const char* statement;
+        Action expected;
+    };
+    const Case cases[] = {
+        {"ZQ_WELL", "", Action::None},
+        {"ZQ_WELL", "  \t", Action::None},
+        {"ZQ_WELL", "DELETE", Action::None},
+        {"ZQ_SYMBOL", "[RETAIN]", Action::Retain},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL", Action::Execute},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W1'", Action::Execute},
+        {"ZQ_WELL", "delete from zq_well where uwi = 'w1'", Action::Execute},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'O''Neil #1; --x /*y*/'", Action::Execute},
+        {"ZQ_DIRECTIONAL_SURVEY",
+         "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' AND ((ID = 'A') OR (ID = 'B'))", Action::Execute},
+        {"ZQ_DIRECTIONAL_SURVEY", "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = ''", Action::Execute},
+        {"ZQ_PERCENT_FILL", "DELETE FROM ZQ_PERCENT_FILL  WHERE LOG_ID = 'L 7'", Action::Execute},
+        {"ZQ_LITH_INTERVAL",
+         "DELETE FROM ZQ_LITH_INTERVAL WHERE UWI = 'W' AND ((TOP_DEPTH >= 100.00 AND TOP_DEPTH < 200.00) OR "
+         "(TOP_DEPTH >= 300.00 AND TOP_DEPTH < 400.00))",
+         Action::Execute},
+        {"ZQ_LITH_INTERVAL", "DELETE FROM ZQ_LITH_INTERVAL WHERE UWI = 'W' ", Action::Execute},
+        {"ZQ_RANGE_DATA",
+         "DELETE FROM ZQ_RANGE_DATA WHERE UWI = 'W' AND (TOP_DEPTH BETWEEN 100.00 AND 200.00 OR TOP_DEPTH "
+         "BETWEEN 300.00 AND 400.00)",
+         Action::Execute},
+        {"ZQ_DIGITAL_CURVE", "DELETE FROM ZQ_DIGITAL_CURVE WHERE UWI = 'W' AND ID IN ( 'GR', 'RHOB')",
+         Action::Execute},
+        {"ZQ_MORNING_REPORT",
+         "DELETE FROM ZQ_MORNING_REPORT WHERE UWI = 'W' AND REPORT_DATE >= #Jan 01, 2005# AND REPORT_DATE <= "
+         "#Feb 01, 2005#",
+         Action::Execute},
+        {"ZQ_MORNING_REPORT",
+         "DELETE FROM ZQ_MORNING_REPORT WHERE UWI = 'W' AND REPORT_DATE  BETWEEN '01-Jan-2005' AND '01-Feb-2005'",
+         Action::Execute},
+        {"ZQ_RTF_ANNOTATION",
+         "DELETE FROM ZQ_RTF_ANNOTATION WHERE UWI = 'W' AND GROUP_ID <> 'lithtext' AND ((TEXT_Y >= 1 AND "
+         "TEXT_Y < 2))",
+         Action::Execute},
+        {"ZQ_RTF_ANNOTATION", "DELETE FROM ZQ_RTF_ANNOTATION WHERE UWI = 'W' AND GROUP_ID LIKE 'lithtext' ",
+         Action::Execute},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE NOT (DEPTH = -5.5e2) AND NAME NOT LIKE 'x%' AND A NOT IN (1, .5)",
+         Action::Execute},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE 1 = 2", Action::Execute},
+        {"ZQ_WELL", "DELETE\nFROM\tZQ_WELL\r\nWHERE(UWI='W1')OR(UWI<>'W2')", Action::Execute},
+        // Known aliases and owner prefixes of the section's table.
+        {"ZQ_ANNOTATION", "DELETE FROM ZQ_RTF_ANNOTATION WHERE UWI = 'W'", Action::Execute},
+        {"OWNER.ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W'", Action::Execute},
+        {"ZQ_LITH_CARB_TEX", "DELETE FROM ZQ_LITH_CARB_TEXTURE WHERE UWI = 'W'", Action::Execute},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        CString reason;
+        EXPECT_EQ(ValidateDeleteStatement(c.statement, c.table, &reason), c.expected) << reason.GetString();
+    }
+}
+
+TEST(DeleteStatementTest, EverythingElseIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* table;
+        const char* statement;
+        const char* reason;   // a part of the reason
+    };
+    const Case cases[] = {
+        {"ZQ_WELL", "DELETE FROM ZQ_FORMATION WHERE UWI = 'W'", "another table (ZQ_FORMATION)"},
+        {"ZQ_RTF_ANNOTATION", "DELETE FROM ZQ_ANNOTATION WHERE UWI = 'W'", "another table (ZQ_ANNOTATION)"},
+        {"ZQ_WELL", "DELETE FROM OWNER.ZQ_WELL", "another table (OWNER.ZQ_WELL)"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE ZQ_WELL_2.UWI = 'W'", "qualified column (ZQ_WELL_2.UWI)"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL; DROP TABLE ZQ_WELL", "second statement"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W';", "second statement"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI IN (SELECT UWI FROM ZQ_WELL_2)", "sub-query"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE Year(SPUD_DATE) = 2005", "function (YEAR)"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE EXISTS (UWI = 'W')", "function (EXISTS)"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' -- rest", "comment"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL /* all */", "comment"},
+        {"ZQ_WELL", "DROP TABLE ZQ_WELL", "not a DELETE FROM"},
+        {"ZQ_WELL", "DELETE ZQ_WELL", "not a DELETE FROM"},
+        {"ZQ_WELL", "UPDATE ZQ_WELL SET UWI = 'X'", "not a DELETE FROM"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W", "not closed"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE SPUD_DATE = #2005-01-01'; DROP#", "#date#"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = \"W\"", "character '\"'"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' OR", "the end of the statement"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE", "the end of the statement"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI IS NULL", "comparison expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE (UWI = 'W'", "')' expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' AND 1", "comparison expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' ZQ_FORMATION", "unexpected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL W", "after the table name"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE A = B * 2", "character '*'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        CString reason;
+        EXPECT_EQ(ValidateDeleteStatement(c.statement, c.table, &reason), Action::Refused);
+        EXPECT_NE(reason.Find(c.reason), -1) << reason.GetString();
+    }
+    // Deep nesting is refused, not a stack overflow.
+    CString deep = "DELETE FROM ZQ_WELL WHERE " + CString('(', 100000) + "A = 1" + CString(')', 100000);
+    EXPECT_EQ(ValidateDeleteStatement(deep, "ZQ_WELL", nullptr), Action::Refused);
+    CString negated = "DELETE FROM ZQ_WELL WHERE ";
+    for (int i = 0; i < 100000; ++i)
+        negated += "NOT ";
+    EXPECT_EQ(ValidateDeleteStatement(negated + "A = 1", "ZQ_WELL", nullptr), Action::Refused);
+}
+
+} // namespace

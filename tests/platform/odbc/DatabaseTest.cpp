@@ -1,0 +1,152 @@
+// CDatabase on real drivers: connecting and its failures, the options added per driver, the
+// extension check, transactions, the data-source listing.
+#include "SampleSets.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace xfer_test;
+
+namespace {
+
+class ConnectionTest : public DatabaseTest {};
+
+TEST_P(ConnectionTest, ReportsTheDbmsAndHidesThePassword)
+{
+    EXPECT_STREQ(Db().GetDBMSName(), IsSQLite() ? "SQLite" : "PostgreSQL");
+    EXPECT_TRUE(Db().CanTransact());
+    EXPECT_TRUE(Db().CanUpdate());
+    CString connect = Db().GetConnect();
+    EXPECT_EQ(connect.Find("ODBC;"), 0);
+    EXPECT_LT(connect.Find("PWD="), 0) << connect.GetString();
+    if (IsSQLite()) {
+        EXPECT_GE(connect.Find("StepAPI=1"), 0) << connect.GetString();
+        EXPECT_GE(connect.Find("LoadExt=/"), 0) << connect.GetString();
+    } else {
+        EXPECT_GE(connect.Find("UseDeclareFetch=1"), 0) << connect.GetString();
+        EXPECT_GE(connect.Find("ByteaAsLongVarBinary=1"), 0) << connect.GetString();
+        EXPECT_GE(connect.Find("client_encoding TO 'WIN1252'"), 0) << connect.GetString();
+    }
+    EXPECT_FALSE(Db().GetDatabaseName().IsEmpty());
+}
+
+TEST_P(ConnectionTest, TransactionsCommitAndRollBack)
+{
+    Execute({SampleTableDDL(Kind())});
+    ASSERT_TRUE(Db().BeginTrans());
+    EXPECT_FALSE(Db().BeginTrans());   // one at a time
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (NAME) VALUES ('kept')");
+    ASSERT_TRUE(Db().CommitTrans());
+    ASSERT_TRUE(Db().BeginTrans());
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (NAME) VALUES ('undone')");
+    Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE NAME = 'kept'");
+    ASSERT_TRUE(Db().Rollback());
+    EXPECT_FALSE(Db().CommitTrans());  // none open
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'kept'"), 1);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'undone'"), 0);
+    // A failing statement inside a transaction does not lose the others.
+    ASSERT_TRUE(Db().BeginTrans());
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (NAME) VALUES ('before')");
+    EXPECT_THROW(Db().ExecuteSQL("INSERT INTO NO_SUCH_TABLE VALUES (1)"), CDBException);
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (NAME) VALUES ('after')");
+    ASSERT_TRUE(Db().CommitTrans());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME IN ('before', 'after')"), 2);
+}
+
+TEST_P(ConnectionTest, YearOfADateColumn)
+{
+    Execute({SampleTableDDL(Kind())});
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        set.AddNew();
+        set.m_date = MakeDate(2026, 12, 12, 8);
+        set.Update();
+    }
+    class CYearSet : public CRecordset {
+    public:
+        explicit CYearSet(CDatabase* db) : CRecordset(db) {}
+        CString GetDefaultSQL() override { return "XT_SAMPLE"; }
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            RFX_Long(pFX, "Year(REPORT_DATE)", m_year);
+            RFX_Date(pFX, "trunc(REPORT_DATE)", m_day);
+        }
+        LONG m_year = 0;
+        TIMESTAMP_STRUCT m_day{};
+    } set(&Db());
+    set.Open();
+    EXPECT_EQ(set.m_year, 2026);
+    EXPECT_TRUE(SameDate(set.m_day, MakeDate(2026, 12, 12)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ConnectionTest, ::testing::ValuesIn(DatabaseKindCases()), DatabaseCaseName);
+
+TEST(DatabaseOpenTest, FailuresRaiseTheDriversText)
+{
+    CDatabase db;
+    try {
+        db.Open(nullptr, FALSE, FALSE, "ODBC;DSN=XT_NO_SUCH_DSN;");
+        FAIL() << "connected";
+    } catch (CDBException& e) {
+        EXPECT_GE(e.m_strStateNativeOrigin.Find("State:IM002"), 0) << e.m_strStateNativeOrigin.GetString();
+        EXPECT_FALSE(e.m_strError.IsEmpty());
+    }
+    EXPECT_FALSE(db.IsOpen());
+    if (IsAvailable(DatabaseKind::PostgreSQL)) {
+        CString connect = CString("ODBC;UID=") + std::getenv("XFER_TEST_PG_UID") + ";PWD=wrong;";
+        try {
+            db.Open(std::getenv("XFER_TEST_PG_DSN"), FALSE, FALSE, connect);
+            FAIL() << "connected with a wrong password";
+        } catch (CDBException& e) {
+            EXPECT_GE(e.m_strError.Find("password authentication failed"), 0) << e.m_strError.GetString();
+        }
+    }
+}
+
+TEST(DatabaseOpenTest, ASqliteExtensionThatDoesNotLoadIsAnError)
+{
+    std::string bogus = ScratchFolder() + "/" + UniqueName("not_an_extension") + ".so";
+    std::FILE* f = std::fopen(bogus.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a shared library", f);
+    std::fclose(f);
+    setenv("XFER_SQLITE_EXTENSION", bogus.c_str(), 1);
+    CTestDatabase database(DatabaseKind::SQLite);
+    CDatabase db;
+    try {
+        database.Open(db);
+        ADD_FAILURE() << "opened without its functions";
+    } catch (CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_CONNECT_FAIL);
+        EXPECT_GE(e.m_strError.Find(bogus.c_str()), 0) << e.m_strError.GetString();
+    }
+    unsetenv("XFER_SQLITE_EXTENSION");
+    std::remove(bogus.c_str());
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(DataSourceListTest, ListsThePrivateDataSourceWithItsDescription)
+{
+    const char* dsn = std::getenv("XFER_TEST_SQLITE_DSN");
+    if (dsn == nullptr)
+        GTEST_SKIP() << "no private data sources here; run scripts/test";
+    HENV env = nullptr;
+    ASSERT_EQ(AfxSqlAllocEnv(&env), SQL_SUCCESS);
+    bool found = false;
+    char name[32], description[255];
+    for (UWORD direction = SQL_FETCH_FIRST;
+         AfxSqlDataSources(env, direction, name, sizeof name, description, sizeof description) != SQL_NO_DATA;
+         direction = SQL_FETCH_NEXT) {
+        if (CString(name) == dsn) {
+            found = true;
+            EXPECT_STREQ(description, "SQLite3");   // the data source's driver
+        }
+    }
+    AfxSqlFreeEnv(env);
+    EXPECT_TRUE(found);
+    EXPECT_STREQ(AfxGetDataSourceDescription(dsn), "ZQGEOLOGY test database (SQLite)");
+}
+
+} // namespace

@@ -1,0 +1,604 @@
+// CRecordset on real databases: storing and reading every column kind with NULLs, editing by row
+// identity, the walk, several sets at once, transactions.
+#include "SampleSets.h"
+
+#include <cmath>
+
+using namespace xfer_test;
+
+namespace {
+
+// Windows-1252 text: e acute, degree sign, euro sign.
+const char kAccented[] = "Caf\xE9 12\xB0 \x80";
+
+std::string Pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+class RecordsetTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (!IsSkipped())
+            Execute({SampleTableDDL(Kind())});
+    }
+
+    // Adds rows named "row<i>" with SEQ i through one set.
+    void AddRows(int count, const char* table = "XT_SAMPLE")
+    {
+        CSampleSet set(&Db(), table);
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        Db().BeginTrans();
+        for (int i = 0; i < count; ++i) {
+            set.AddNew();
+            set.m_name.Format("row%d", i);
+            set.m_seq = i;
+            ASSERT_TRUE(set.Update());
+        }
+        Db().CommitTrans();
+    }
+};
+
+TEST_P(RecordsetTest, StoresAndReadsEveryKindWithNulls)
+{
+    const double sum = 0.1 + 0.2;
+    const std::string megabyte = Pattern(1 << 20);
+    std::string longRemark;
+    for (int i = 0; i < 3000; ++i)
+        longRemark += "remark \xE9 ";
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        ASSERT_TRUE(set.Open());
+        EXPECT_TRUE(set.IsBOF() && set.IsEOF());
+
+        set.AddNew();
+        set.m_name = kAccented;
+        set.m_remark = longRemark.c_str();
+        set.m_depth = "12.500";
+        set.m_ratio = sum;
+        set.m_seq = 7;
+        set.m_date = MakeDate(2026, 12, 12, 10, 30, 5);
+        SetBytes(set.m_data, megabyte);
+        ASSERT_TRUE(set.Update());
+        // The members keep what was stored, not the record before AddNew.
+        EXPECT_STREQ(set.m_name, kAccented);
+        EXPECT_EQ(set.m_data.m_dwDataLength, megabyte.size());
+
+        set.AddNew();
+        set.m_name = "empty block";
+        SetBytes(set.m_data, "");
+        ASSERT_TRUE(set.Update());
+
+        set.AddNew();
+        set.m_name = "no block";
+        ASSERT_TRUE(set.Update());
+    }
+    EXPECT_EQ(CountRows("XT_SAMPLE", "REMARK IS NULL AND DEPTH IS NULL AND REPORT_DATE IS NULL AND SEQ IS NULL"), 2);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "DATA IS NULL"), 1);
+
+    CSampleSet set(&Db());
+    set.m_strSort = "SEQ, NAME";
+    ASSERT_TRUE(set.Open());
+    // NULL SEQ sorts first on SQLite and last on PostgreSQL: find the rows by name.
+    int seen = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++seen) {
+        if (set.m_name == kAccented) {
+            EXPECT_EQ(set.m_remark, CString(longRemark.c_str()));
+            EXPECT_STREQ(set.m_depth, IsSQLite() ? "12.5" : "12.500");
+            if (IsSQLite())
+                EXPECT_NEAR(set.m_ratio, sum, 1e-15);   // SQLite reads REAL through 15 digits
+            else
+                EXPECT_EQ(set.m_ratio, sum);
+            EXPECT_EQ(set.m_seq, 7);
+            EXPECT_TRUE(SameDate(set.m_date, MakeDate(2026, 12, 12, 10, 30, 5)));
+            EXPECT_TRUE(GetBytes(set.m_data) == megabyte);
+            EXPECT_FALSE(set.IsFieldNull(&set.m_data));
+        } else {
+            EXPECT_TRUE(set.IsFieldNull(&set.m_remark));
+            EXPECT_TRUE(set.m_remark.IsEmpty() && set.m_depth.IsEmpty());
+            EXPECT_TRUE(set.IsFieldNull(&set.m_date));
+            EXPECT_TRUE(SameDate(set.m_date, TIMESTAMP_STRUCT{}));
+            EXPECT_TRUE(set.IsFieldNull(&set.m_seq));
+            if (set.m_name == "empty block") {
+                EXPECT_NE(set.m_data.m_hData, nullptr);
+                EXPECT_EQ(set.m_data.m_dwDataLength, 0u);
+                EXPECT_FALSE(set.IsFieldNull(&set.m_data));
+            } else {
+                EXPECT_STREQ(set.m_name, "no block");
+                EXPECT_EQ(set.m_data.m_hData, nullptr);
+                EXPECT_TRUE(set.IsFieldNull(&set.m_data));
+            }
+        }
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(set.GetRecordCount(), 3);
+}
+
+TEST_P(RecordsetTest, NumbersHeldAsTextAndDatesThatAreNoDates)
+{
+    struct Case {
+        const char* written;
+        const char* sqlite;
+        const char* postgres;
+    } cases[] = {
+        {"12.500", "12.5", "12.500"}, {"7.000", "7", "7.000"}, {"100", "100", "100"},
+        {"0.00001", "0.00001", "0.00001"}, {"-0.5", "-0.5", "-0.5"}, {"", "", ""},
+    };
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        int seq = 0;
+        for (const Case& c : cases) {
+            set.AddNew();
+            set.m_seq = seq++;
+            set.m_depth = c.written;
+            set.m_date = MakeDate(2026, 4, 31);   // no such day: stored as NULL
+            ASSERT_TRUE(set.Update());
+        }
+    }
+    EXPECT_EQ(CountRows("XT_SAMPLE", "DEPTH IS NULL"), 1);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "REPORT_DATE IS NULL"), 6);
+    CSampleSet set(&Db());
+    set.m_strSort = "SEQ";
+    set.Open();
+    for (const Case& c : cases) {
+        ASSERT_FALSE(set.IsEOF());
+        EXPECT_STREQ(set.m_depth, IsSQLite() ? c.sqlite : c.postgres) << c.written;
+        EXPECT_EQ(set.IsFieldNull(&set.m_depth), *c.written == '\0');
+        set.MoveNext();
+    }
+    set.Close();
+    if (IsSQLite()) {
+        // Text that is no date must not read as NULL.
+        Execute({"INSERT INTO XT_SAMPLE (NAME, REPORT_DATE) VALUES ('bad', 'garbage')"});
+        set.m_strFilter = "NAME = 'bad'";
+        EXPECT_THROW(set.Open(), CDBException);
+    }
+}
+
+TEST_P(RecordsetTest, EditAndDeleteChangeExactlyTheirRow)
+{
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        for (int i = 0; i < 3; ++i) {
+            set.AddNew();
+            set.m_name = "same";
+            set.m_ratio = 0.1 + 0.2;
+            set.m_seq = 1;
+            set.Update();
+        }
+    }
+    CSampleSet set(&Db());
+    set.Open();
+    set.MoveNext();
+    set.Edit();
+    set.m_seq = 99;
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 99"), 1);
+    // A second edit of the same row (PostgreSQL gave it a new ctid).
+    set.Edit();
+    set.m_name = "changed";
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 99 AND NAME = 'changed'"), 1);
+    // Nothing changed: nothing stored.
+    set.Edit();
+    EXPECT_FALSE(set.Update());
+    set.Edit();
+    set.m_name = "changed";
+    EXPECT_FALSE(set.Update());
+    // Emptying a text stores NULL.
+    set.Edit();
+    set.m_name.Empty();
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 99 AND NAME IS NULL"), 1);
+    set.Delete();
+    EXPECT_TRUE(set.IsDeleted());
+    EXPECT_EQ(CountRows("XT_SAMPLE"), 2);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 99"), 0);
+    try {
+        set.Edit();
+        FAIL() << "Edit of a deleted row";
+    } catch (CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_NO_CURRENT_RECORD);
+    }
+}
+
+TEST_P(RecordsetTest, AnInsertedRowIsTheRowEditActsOn)
+{
+    AddRows(2);
+    CSampleSet set(&Db());
+    set.m_strFilter = "SEQ = 0";
+    set.Open();
+    set.AddNew();
+    set.m_name = "new";
+    set.m_seq = 5;
+    ASSERT_TRUE(set.Update());
+    set.Edit();
+    set.m_seq = 6;
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'new' AND SEQ = 6"), 1);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 0 AND NAME = 'row0'"), 1);
+    // The walk stays where it was until Requery.
+    EXPECT_STREQ(set.m_name, "new");
+    set.MoveNext();
+    EXPECT_TRUE(set.IsEOF());
+    set.m_strFilter = "SEQ >= 0";
+    set.Requery();
+    EXPECT_EQ(set.GetRecordCount(), 1);
+    set.MoveLast();
+    EXPECT_EQ(set.GetRecordCount(), 3);
+}
+
+TEST_P(RecordsetTest, ARowChangedByAnotherSetSinceItWasRead)
+{
+    AddRows(1);
+    CSampleSet first(&Db()), second(&Db());
+    first.Open();
+    second.Open();
+    first.Edit();
+    first.m_name = "first";
+    ASSERT_TRUE(first.Update());
+    second.Edit();
+    second.m_seq = 42;
+    if (IsSQLite()) {
+        // The rowid stays: the last writer wins, column by column.
+        ASSERT_TRUE(second.Update());
+        EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'first' AND SEQ = 42"), 1);
+    } else {
+        // The ctid read by `second` is gone: nothing is stored.
+        try {
+            second.Update();
+            FAIL() << "update of a row changed since it was read";
+        } catch (CDBException& e) {
+            EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_NO_ROWS_AFFECTED) << e.m_strError.GetString();
+        }
+        EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 42"), 0);
+        EXPECT_THROW(second.Delete(), CDBException);
+        EXPECT_EQ(CountRows("XT_SAMPLE"), 1);
+    }
+}
+
+TEST_P(RecordsetTest, UpdateRules)
+{
+    AddRows(1);
+    CSampleSet set(&Db());
+    set.Open();
+    EXPECT_TRUE(set.CanUpdate() && set.CanAppend());
+    try {
+        set.Update();
+        FAIL();
+    } catch (CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_ILLEGAL_MODE);
+    }
+    // CancelUpdate gives back the record of before AddNew.
+    set.AddNew();
+    set.m_name = "never";
+    set.CancelUpdate();
+    EXPECT_STREQ(set.m_name, "row0");
+    set.MoveNext();
+    try {
+        set.Edit();
+        FAIL();
+    } catch (CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_NO_CURRENT_RECORD);
+    }
+    set.Close();
+    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    EXPECT_FALSE(set.CanUpdate());
+    try {
+        set.AddNew();
+        FAIL();
+    } catch (CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_RECORDSET_READONLY);
+    }
+    // SetFieldNull marks a field for storing even when its value did not change.
+    set.Close();
+    set.Open();
+    set.Edit();
+    set.SetFieldNull(&set.m_seq);
+    EXPECT_TRUE(set.IsFieldDirty(&set.m_seq));
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ IS NULL AND NAME = 'row0'"), 1);
+    // A set without a database does not open.
+    CSampleSet orphan(nullptr);
+    EXPECT_FALSE(orphan.Open());
+}
+
+TEST_P(RecordsetTest, WalksForwardAndBackInBlocks)
+{
+    AddRows(700);
+    struct Mode {
+        bool longColumns;
+    } modes[] = {{false}, {true}};
+    for (const Mode& mode : modes) {
+        std::unique_ptr<CShortSet> shortSet;
+        std::unique_ptr<CSampleSet> longSet;
+        CRecordset* set;
+        LONG* seq;
+        if (mode.longColumns) {
+            longSet = std::make_unique<CSampleSet>(&Db());
+            set = longSet.get();
+            seq = &longSet->m_seq;
+        } else {
+            shortSet = std::make_unique<CShortSet>(&Db());
+            set = shortSet.get();
+            seq = &shortSet->m_seq;
+        }
+        set->m_strSort = "SEQ";
+        set->Open();
+        EXPECT_EQ(set->GetRecordCount(), 1);
+        for (int i = 0; i < 300; ++i)
+            set->MoveNext();
+        EXPECT_EQ(*seq, 300);
+        EXPECT_EQ(set->GetRecordCount(), 301);
+        set->Move(-250);
+        EXPECT_EQ(*seq, 50);
+        set->Move(0);
+        EXPECT_EQ(*seq, 50);
+        set->MovePrev();
+        EXPECT_EQ(*seq, 49);
+        set->MoveLast();
+        EXPECT_EQ(*seq, 699);
+        EXPECT_EQ(set->GetRecordCount(), 700);
+        set->MoveNext();
+        EXPECT_TRUE(set->IsEOF());
+        EXPECT_THROW(set->MoveNext(), CDBException);
+        set->MovePrev();
+        EXPECT_EQ(*seq, 699);
+        set->MoveFirst();
+        EXPECT_EQ(*seq, 0);
+        set->MovePrev();
+        EXPECT_TRUE(set->IsBOF());
+        EXPECT_FALSE(set->IsEOF());
+        set->Move(5, SQL_FETCH_ABSOLUTE);
+        EXPECT_EQ(*seq, 4);
+    }
+    CShortSet forward(&Db());
+    forward.Open(CRecordset::forwardOnly);
+    forward.MoveNext();
+    try {
+        forward.MovePrev();
+        FAIL();
+    } catch (CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY);
+    }
+}
+
+TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
+{
+    Execute({IsSQLite() ? "CREATE TABLE XT_OTHER (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
+                          "SEQ INTEGER, REPORT_DATE TIMESTAMP, DATA BLOB)"
+                        : "CREATE TABLE XT_OTHER (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
+                          "SEQ INTEGER, REPORT_DATE TIMESTAMP, DATA BYTEA)"});
+    AddRows(1000);
+    CShortSet walker(&Db());
+    walker.m_strSort = "SEQ";
+    walker.Open();
+    CSampleSet inserter(&Db(), "XT_OTHER");
+    inserter.m_strFilter = "1 = 2";
+    inserter.Open();
+    int walked = 0;
+    ASSERT_TRUE(Db().BeginTrans());
+    for (; !walker.IsEOF(); walker.MoveNext(), ++walked) {
+        ASSERT_EQ(walker.m_seq, walked);
+        inserter.AddNew();
+        inserter.m_seq = walker.m_seq;
+        inserter.m_name = walker.m_name;
+        ASSERT_TRUE(inserter.Update());
+        if (walked % 100 == 50) {
+            // A third set edits a row of the walked table, ahead of the walk.
+            CSampleSet editor(&Db());
+            editor.m_strFilter.Format("SEQ = %d", walked + 10);
+            editor.Open();
+            editor.Edit();
+            editor.m_name = "edited";
+            ASSERT_TRUE(editor.Update());
+        }
+        if (walked % 250 == 249 && walked < 900) {
+            ASSERT_TRUE(Db().CommitTrans());
+            ASSERT_TRUE(Db().BeginTrans());
+        }
+    }
+    // Rows 750 to 999 were inserted in the transaction still open: roll them back.
+    ASSERT_TRUE(Db().Rollback());
+    EXPECT_EQ(walked, 1000);
+    EXPECT_EQ(CountRows("XT_OTHER"), 750);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'edited'"), 7);
+
+    // A walk survives a rollback in its middle.
+    walker.MoveFirst();
+    ASSERT_TRUE(Db().BeginTrans());
+    for (int i = 0; i < 300; ++i)
+        walker.MoveNext();
+    inserter.AddNew();
+    inserter.m_seq = -1;
+    inserter.Update();
+    ASSERT_TRUE(Db().Rollback());
+    EXPECT_EQ(walker.m_seq, 300);
+    int rest = 0;
+    for (; !walker.IsEOF(); walker.MoveNext())
+        ++rest;
+    EXPECT_EQ(rest, 700);
+    EXPECT_EQ(CountRows("XT_OTHER", "SEQ = -1"), 0);
+}
+
+TEST_P(RecordsetTest, DateLiteralsOfEveryServerKindFindTheirRows)
+{
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        struct Row {
+            int seq;
+            TIMESTAMP_STRUCT date;
+        } rows[] = {{11, MakeDate(2026, 12, 11)}, {12, MakeDate(2026, 12, 12)},
+                    {13, MakeDate(2026, 12, 12, 10, 30)}, {14, MakeDate(2026, 12, 13)},
+                    {15, MakeDate(2025, 1, 5)}};
+        for (const Row& r : rows) {
+            set.AddNew();
+            set.m_seq = r.seq;
+            set.m_date = r.date;
+            set.Update();
+        }
+    }
+    struct Case {
+        const char* filter;
+        long count;
+    } cases[] = {
+        {"REPORT_DATE = #Dec 12, 2026#", 1},
+        {"REPORT_DATE = #12/12/2026#", 1},
+        {"REPORT_DATE = 'Dec 12, 2026'", 1},
+        {"REPORT_DATE = '12-Dec-2026'", 1},
+        {"REPORT_DATE = '12-DEC-2026'", 1},
+        {"REPORT_DATE = #Dec 12, 2026 10:30:00#", 1},
+        {"REPORT_DATE >= #Dec 12, 2026# AND REPORT_DATE <= #Dec 12, 2026 23:59:59#", 2},
+        {"REPORT_DATE BETWEEN 'Dec 11, 2026' AND 'Dec 12, 2026'", 2},
+        {"REPORT_DATE BETWEEN '11-Dec-2026' AND '13-Dec-2026'", 4},
+        {"REPORT_DATE >= 'Dec 12, 2026' AND REPORT_DATE <= 'Dec 13, 2026'", 3},
+        {"REPORT_DATE IN ('Dec 11, 2026', '13-Dec-2026')", 2},
+        {"REPORT_DATE <> 'Jan 5, 2025' AND REPORT_DATE < #Dec 12, 2026#", 1},
+        {"Year(REPORT_DATE) = 2026", 4},
+        {"Year([REPORT_DATE]) =2026 AND Month([REPORT_DATE]) =12 AND Day([REPORT_DATE]) =12", 2},
+        {"trunc(REPORT_DATE) = '12-Dec-2026'", 2},
+        {"trunc(REPORT_DATE, 'DDD')=to_date('12-Dec-2026', 'DD-MON-YYYY')", 2},
+        {"trunc(REPORT_DATE, 'MONTH')=to_date('1-Dec-2026', 'DD-MON-YYYY')", 4},
+        {"trunc(REPORT_DATE, 'YYYY')>to_date('1-Jan-1900', 'DD-MON-YYYY')", 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountRows("XT_SAMPLE", c.filter), c.count) << c.filter;
+    CShortSet set(&Db());
+    set.m_strFilter = "REPORT_DATE = #Dec 12, 2026#";
+    set.Open();
+    EXPECT_EQ(set.m_seq, 12);
+    Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE REPORT_DATE BETWEEN 'Dec 11, 2026' AND 'Dec 12, 2026'");
+    EXPECT_EQ(CountRows("XT_SAMPLE"), 3);
+}
+
+TEST_P(RecordsetTest, DriverErrorsArriveWithTheDriversText)
+{
+    try {
+        Db().ExecuteSQL("SELECT * FROM NO_SUCH_TABLE");
+        FAIL() << "no error";
+    } catch (CDBException& e) {
+        CString error = e.m_strError;
+        error.MakeUpper();
+        EXPECT_GE(error.Find("NO_SUCH_TABLE"), 0) << e.m_strError.GetString();
+        EXPECT_EQ(e.m_strStateNativeOrigin.Find("State:"), 0) << e.m_strStateNativeOrigin.GetString();
+        EXPECT_GE(e.m_strStateNativeOrigin.Find(",Native:"), 0);
+        EXPECT_EQ(e.m_nRetCode, SQL_ERROR);
+    }
+    CSampleSet missing(&Db(), "NO_SUCH_TABLE");
+    EXPECT_THROW(missing.Open(), CDBException);
+    EXPECT_FALSE(missing.IsOpen());
+    // A statement that touches no row succeeds.
+    EXPECT_NO_THROW(Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE SEQ = 12345"));
+    EXPECT_NO_THROW(Db().ExecuteSQL("UPDATE XT_SAMPLE SET SEQ = 1 WHERE SEQ = 12345"));
+}
+
+TEST_P(RecordsetTest, ReservedColumnNames)
+{
+    Execute({IsSQLite() ? "CREATE TABLE XT_FONT (UWI VARCHAR(20), OFFSET INTEGER)"
+                        : "CREATE TABLE XT_FONT (UWI VARCHAR(20), \"offset\" INTEGER)"});
+    class CFontSet : public CRecordset {
+    public:
+        explicit CFontSet(CDatabase* db) : CRecordset(db) {}
+        CString GetDefaultSQL() override { return "XT_FONT"; }
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            RFX_Text(pFX, "UWI", m_uwi, 20);
+            RFX_Long(pFX, "OFFSET", m_offset);
+        }
+        CString m_uwi;
+        LONG m_offset = 0;
+    } set(&Db());
+    set.m_strFilter = "1 = 2";
+    set.Open();
+    set.AddNew();
+    set.m_uwi = "W1";
+    set.m_offset = 3;
+    ASSERT_TRUE(set.Update());
+    Db().ExecuteSQL("UPDATE XT_FONT SET OFFSET = 4 WHERE OFFSET = 3");
+    set.m_strFilter = "UWI = 'W1' AND OFFSET = 4";
+    set.Requery();
+    ASSERT_FALSE(set.IsEOF());
+    set.Edit();
+    set.m_offset = 5;
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_FONT", "OFFSET = 5"), 1);
+}
+
+TEST_P(RecordsetTest, ExpressionColumnsAndCatalogue)
+{
+    AddRows(3);
+    class CMaxSet : public CRecordset {
+    public:
+        explicit CMaxSet(CDatabase* db) : CRecordset(db) {}
+        CString GetDefaultSQL() override { return "XT_SAMPLE"; }
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "MAX(SEQ)", m_max); }
+        CString m_max;
+    } max(&Db());
+    max.Open();
+    EXPECT_STREQ(max.m_max, "2");
+    EXPECT_FALSE(max.CanUpdate());
+    max.m_strFilter = "SEQ > 100";
+    max.Requery();
+    EXPECT_FALSE(max.IsEOF());   // an aggregate over no rows is one NULL row
+    EXPECT_TRUE(max.IsFieldNull(&max.m_max));
+
+    class CTablesSet : public CRecordset {
+    public:
+        explicit CTablesSet(CDatabase* db) : CRecordset(db) {}
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            RFX_Text(pFX, "table_qualifier", m_qualifier);
+            RFX_Text(pFX, "table_owner", m_owner);
+            RFX_Text(pFX, "table_name", m_name);
+            RFX_Text(pFX, "table_type", m_type);
+            RFX_Text(pFX, "remarks", m_remarks);
+        }
+        CString m_qualifier, m_owner, m_name, m_type, m_remarks;
+    } tables(&Db());
+    ASSERT_TRUE(tables.OpenTables(nullptr, nullptr, IsSQLite() ? "XT_%" : "xt_%", "TABLE"));
+    ASSERT_FALSE(tables.IsEOF());
+    CString name = tables.m_name;
+    name.MakeUpper();
+    EXPECT_STREQ(name, "XT_SAMPLE");
+    EXPECT_STREQ(tables.m_type, "TABLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, RecordsetTest, ::testing::ValuesIn(DatabaseKindCases()), DatabaseCaseName);
+
+TEST(FieldExchangeTest, DescribesColumnsWithoutADatabase)
+{
+    CSampleSet set(nullptr);
+    std::vector<CColumnDescriptor> columns;
+    set.GetColumnDescriptors(columns);
+    struct Expected {
+        const char* name;
+        CColumnDescriptor::Kind kind;
+        int maxLength;
+    } expected[] = {
+        {"NAME", CColumnDescriptor::kindText, 255},    {"REMARK", CColumnDescriptor::kindText, 40000},
+        {"DEPTH", CColumnDescriptor::kindText, 255},   {"RATIO", CColumnDescriptor::kindDouble, 0},
+        {"SEQ", CColumnDescriptor::kindLong, 0},       {"REPORT_DATE", CColumnDescriptor::kindDate, 0},
+        {"DATA", CColumnDescriptor::kindLongBinary, 0},
+    };
+    ASSERT_EQ(columns.size(), std::size(expected));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_STREQ(columns[i].name, expected[i].name);
+        EXPECT_EQ(columns[i].kind, expected[i].kind) << expected[i].name;
+        EXPECT_EQ(columns[i].maxLength, expected[i].maxLength) << expected[i].name;
+    }
+}
+
+} // namespace

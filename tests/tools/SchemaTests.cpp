@@ -1,0 +1,110 @@
+// The schema generator: the exact statement of a table class per DBMS, and the tool's output run
+// on a fresh SQLite and PostgreSQL database, on which every registered class opens with all its
+// bound columns.
+#include "tools/SchemaSql.h"
+
+#include "recordsets/Catalog.h"
+
+#include "platform/odbc/SqlDialect.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A class with one column of every kind the table classes bind, including the name that is a
+// reserved word on PostgreSQL and an expression column, which no table has.
+class CKindsSet : public CExtRecordset {
+public:
+    CKindsSet() : CExtRecordset(nullptr) { m_nFields = 9; m_DEPTH.SetDecimals(2); }
+    CString GetDefaultSQL() override { return "ZQ_KINDS"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_ExtText(pFX, "UWI", m_UWI);
+        RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+        RFX_ExtText(pFX, "DISPLAY_X", m_DISPLAY_X, 1000);
+        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
+        RFX_ExtText(pFX, "SEQ_NO", m_SEQ_NO.m_strText);
+        RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
+        RFX_ExtLongBinary(pFX, "DIGITS", m_DIGITS, 0x7fffffff);
+        RFX_ExtDecimal(pFX, "OFFSET", m_OFFSET);
+        RFX_ExtText(pFX, "MAX(ID)", m_MAX_ID);
+    }
+    CString m_UWI, m_REMARK, m_DISPLAY_X, m_MAX_ID;
+    CDecimalString m_DEPTH, m_SEQ_NO, m_OFFSET;
+    TIMESTAMP_STRUCT m_SPUD_DATE{};
+    CLongBinary m_DIGITS;
+};
+
+TEST(SchemaSqlTest, StatementPerDbms)
+{
+    CKindsSet set;
+    EXPECT_EQ(BuildCreateTable(set, CSqlDialect("SQLite")),
+              "CREATE TABLE ZQ_KINDS (\n    UWI VARCHAR(255),\n    REMARK TEXT,\n    DISPLAY_X TEXT,\n"
+              "    DEPTH NUMERIC,\n    SEQ_NO VARCHAR(255),\n    SPUD_DATE TIMESTAMP,\n    DIGITS BLOB,\n"
+              "    OFFSET NUMERIC\n)");
+    EXPECT_EQ(BuildCreateTable(set, CSqlDialect("PostgreSQL")),
+              "CREATE TABLE ZQ_KINDS (\n    UWI VARCHAR(255),\n    REMARK TEXT,\n    DISPLAY_X TEXT,\n"
+              "    DEPTH NUMERIC,\n    SEQ_NO VARCHAR(255),\n    SPUD_DATE TIMESTAMP,\n    DIGITS BYTEA,\n"
+              "    \"offset\" NUMERIC\n)");
+}
+
+// The statements the tool prints for the DBMS ("sqlite" or "postgresql").
+std::vector<std::string> ToolStatements(const char* dbms)
+{
+    std::string command = std::string(XFER_SCHEMA_TOOL) + " " + dbms;
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0);
+    std::vector<std::string> statements;
+    for (size_t start = 0, end; (end = output.find(";\n", start)) != std::string::npos; start = end + 2) {
+        std::string statement = output.substr(start, end - start);
+        statement.erase(0, statement.find_first_not_of('\n'));
+        statements.push_back(statement);
+    }
+    return statements;
+}
+
+using SchemaToolTest = xfer_test::DatabaseTest;
+
+TEST_P(SchemaToolTest, OutputCreatesADatabaseOnWhichEveryClassOpens)
+{
+    std::vector<std::string> statements = ToolStatements(IsSQLite() ? "sqlite" : "postgresql");
+    ASSERT_FALSE(statements.empty());
+    size_t tables = 0;
+    for (const std::string& statement : statements) {
+        tables += statement.rfind("CREATE TABLE ", 0) == 0;
+        Db().ExecuteSQL(statement.c_str());
+    }
+    size_t definers = 0;
+    for (const CRecordsetClass* cls : CRecordsetCatalog::GetClasses()) {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        definers += cls->m_bDefinesTable;
+        std::unique_ptr<CExtRecordset> set(cls->Create(&Db()));
+        std::vector<CColumnDescriptor> columns;
+        set->GetColumnDescriptors(columns);
+        EXPECT_EQ(columns.size(), set->m_nFields);
+        EXPECT_TRUE(set->Open(CRecordset::snapshot));
+        set->Close();
+    }
+    EXPECT_EQ(tables, definers);
+    // The tool and the library give the same schema.
+    std::vector<CString> library = BuildSchemaStatements(Db().GetDialect());
+    ASSERT_EQ(library.size(), statements.size());
+    for (size_t i = 0; i < library.size(); ++i)
+        EXPECT_EQ(library[i].str(), statements[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SchemaToolTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
+                         xfer_test::DatabaseCaseName);
+
+} // namespace

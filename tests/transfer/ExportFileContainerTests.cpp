@@ -1,0 +1,215 @@
+// Packing, verifying and unpacking export files through the engine, and the private temporary
+// folder that holds the stream.
+#include "transfer/ImportExport.h"
+
+#include "tests/transfer/ExportFileTestSupport.h"
+#include "platform/core/File.h"
+#include "platform/crush/Crush.h"
+#include "platform/os/Path.h"
+#include "platform/os/TempFolder.h"
+#include "platform/ui/ScriptedUiDriver.h"
+#include "transfer/ProgressDlg.h"
+
+#include <sys/stat.h>
+
+using namespace export_test;
+
+namespace {
+
+class ExportContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.Create("exp-test."));
+        m_dir = m_folder.GetPath().str();
+        m_exp = m_dir + "/well.exp";
+    }
+    void TearDown() override { EXPECT_EQ(ui.Unused(), ""); }
+
+    // A stream with every byte value and more than one container chunk.
+    static std::string SampleStream()
+    {
+        std::string s;
+        for (int i = 0; i < 150000; ++i)
+            s += static_cast<char>((i * 7 + i / 256) & 0xFF);
+        return s;
+    }
+
+    // The engine's temporary stream file as a native path.
+    std::string StreamFile() { return AfxMapPath(engine.GetTempStreamPath()).str(); }
+
+    // Packs `content` as the engine's stream under `password` into m_exp.
+    void Pack(const std::string& content, const char* password)
+    {
+        WriteFile(StreamFile(), content);
+        ASSERT_TRUE(engine.CompressExportFile(m_exp.c_str(), engine.GetTempStreamPath(), password));
+    }
+
+    // Unpacks `exp` quietly; the stream's content, or "<none>" when no stream file came out.
+    std::string Unpack(const std::string& exp, const char* password, BOOL* result = nullptr,
+                       CString* error = nullptr)
+    {
+        CString stream;
+        BOOL ok = engine.ExpandExportFile(exp.c_str(), stream, password, TRUE, error);
+        if (result)
+            *result = ok;
+        std::string path = StreamFile();
+        if (ok) {
+            EXPECT_EQ(stream, engine.GetTempStreamPath());
+        }
+        return Exists(path) ? ReadFile(path) : "<none>";
+    }
+
+    CScriptedUiDriver ui;
+    CTempFolder m_folder;
+    std::string m_dir;
+    std::string m_exp;
+    CImportExport engine;
+};
+
+TEST_F(ExportContainerTest, RoundTripUnderEachPassword) {
+    const std::string content = SampleStream();
+    for (const char* password : {"Secret-1", "", "p\xE4ss w\xF6rd \xA7"}) {
+        SCOPED_TRACE(password);
+        Pack(content, password);
+        EXPECT_TRUE(engine.CheckPackedFile(m_exp.c_str()));
+        BOOL ok = FALSE;
+        EXPECT_TRUE(Unpack(m_exp, password, &ok) == content);
+        EXPECT_TRUE(ok);
+    }
+    // Nothing but the export file is left in its folder (no temporary names of the container).
+    EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"well.exp"});
+}
+
+TEST_F(ExportContainerTest, WrongPasswordLeavesNoStreamFile) {
+    Pack("VELMORANT stream bytes", "Secret-1");
+    // A stream left by an earlier unpack must not survive as if it were this file's.
+    ASSERT_EQ(Unpack(m_exp, "Secret-1"), "VELMORANT stream bytes");
+    for (const char* wrong : {"secret-1", "SECRET-1", "", "Secret-1 "}) {
+        SCOPED_TRACE(wrong);
+        BOOL ok = FALSE;
+        CString error = "untouched";
+        EXPECT_EQ(Unpack(m_exp, wrong, &ok, &error), "<none>");
+        // Not detected by the unpacking itself: the caller finds no stream to open.
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(error, "untouched");
+        CFile file;
+        EXPECT_FALSE(file.Open(StreamFile().c_str(), CFile::modeRead));
+    }
+}
+
+TEST_F(ExportContainerTest, AnyChangedOrMissingByteIsReportedWithoutThePassword) {
+    Pack("a small stream for the damage test", "Secret-1");
+    const std::string sound = ReadFile(m_exp);
+    const std::string copy = m_dir + "/copy.exp";
+    for (size_t i = 0; i < sound.size(); ++i) {
+        SCOPED_TRACE("byte " + std::to_string(i));
+        std::string damaged = sound;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x20);
+        WriteFile(copy, damaged);
+        BOOL ok = TRUE;
+        CString error;
+        EXPECT_EQ(Unpack(copy, nullptr, &ok, &error), "<none>");
+        EXPECT_FALSE(ok);
+        // The first ten bytes tell a file of the container from any other.
+        EXPECT_EQ(error, i < 10 ? "Invalid export file." : "Corrupted export file.");
+    }
+    for (size_t length = 10; length < sound.size(); ++length) {
+        SCOPED_TRACE("cut to " + std::to_string(length));
+        WriteFile(copy, sound.substr(0, length));
+        CString error;
+        EXPECT_EQ(Unpack(copy, "Secret-1", nullptr, &error), "<none>");
+        EXPECT_EQ(error, "Corrupted export file.");
+    }
+}
+
+TEST_F(ExportContainerTest, ForeignFilesAreInvalid) {
+    WriteFile(m_dir + "/text.exp", "VELMORANT EARTHWORKS LTD. plain text, not packed\r\n");
+    WriteFile(m_dir + "/empty.exp", "");
+    mkdir((m_dir + "/folder.exp").c_str(), 0700);
+    for (const char* name : {"text.exp", "empty.exp", "folder.exp", "missing.exp"}) {
+        SCOPED_TRACE(name);
+        CString error;
+        BOOL ok = TRUE;
+        EXPECT_EQ(Unpack(m_dir + "/" + name, "x", &ok, &error), "<none>");
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, "Invalid export file.");
+        EXPECT_FALSE(engine.CheckPackedFile((m_dir + "/" + name).c_str()));
+    }
+    // Not quiet: the same text in a box with the error icon; no error text asked for.
+    ui.ExpectBox("Invalid export file.");
+    CString stream;
+    EXPECT_FALSE(engine.ExpandExportFile((m_dir + "/text.exp").c_str(), stream, "x", FALSE, nullptr));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+TEST_F(ExportContainerTest, ArchiveWithoutEntryIsCorrupted) {
+    CrushSetPassword("x");
+    ASSERT_EQ(CrushOpenArchive(m_exp.c_str(), CRUSH_MODE_ADD), CRUSH_OK);
+    ASSERT_EQ(CrushFinish(), CRUSH_OK);
+    CrushFinish2();
+    EXPECT_FALSE(engine.CheckPackedFile(m_exp.c_str()));
+    CString error;
+    EXPECT_EQ(Unpack(m_exp, "x", nullptr, &error), "<none>");
+    EXPECT_EQ(error, "Corrupted export file.");
+}
+
+TEST_F(ExportContainerTest, UnpackingShowsItsStepInTheProgressDialog) {
+    Pack("stream", "pw");
+    CProgressDlg* dlg = new CProgressDlg(nullptr);
+    dlg->m_bModeless = TRUE;
+    ASSERT_TRUE(dlg->Create(nullptr));
+    engine.m_pProgressDlg = dlg;
+    EXPECT_EQ(Unpack(m_exp, "pw"), "stream");
+    EXPECT_EQ(dlg->m_wndStatus.GetText(), "Expanding file...");
+    dlg->OnOK();
+}
+
+TEST_F(ExportContainerTest, FailedPackingKeepsTheExistingFileAndSaysWhy) {
+    Pack("the export of yesterday", "old");
+    const std::string before = ReadFile(m_exp);
+    struct Case {
+        const char* name;
+        std::string exportFile;
+        std::string streamFile;
+        const char* message;
+    } cases[] = {
+        {"stream file missing", m_exp, m_dir + "/no-such-stream", "Failed to Create the export file. Disk may be full."},
+        {"export path is a folder", m_dir + "/sub", StreamFile(), "Failed to remove compressed file."},
+        {"export folder missing", m_dir + "/none/well.exp", StreamFile(),
+         "Failed to generate compressed file."},
+    };
+    mkdir((m_dir + "/sub").c_str(), 0700);
+    WriteFile(StreamFile(), "the export of today");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ExpectBox(c.message);
+        EXPECT_FALSE(engine.CompressExportFile(c.exportFile.c_str(), c.streamFile.c_str(), "new"));
+        EXPECT_EQ(ReadFile(m_exp), before);
+    }
+    for (const CScriptedUiDriver::Box& box : ui.Boxes())
+        EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(Unpack(m_exp, "old"), "the export of yesterday");
+}
+
+TEST(ExportTempFolderTest, EachEngineHasItsOwnPrivateFolderRemovedWithIt) {
+    std::string first;
+    {
+        CImportExport a, b;
+        first = a.GetTempDirectory().str();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(a.GetTempDirectory().str(), first);   // the same folder for the object's life
+        EXPECT_NE(b.GetTempDirectory().str(), first);
+        EXPECT_EQ(first.rfind(AfxGetTempPath().str(), 0), 0u);
+        EXPECT_NE(first.back(), '/');
+        struct stat st;
+        ASSERT_EQ(stat(first.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(a.GetTempStreamPath(), a.GetTempDirectory() + "\\ombralog.dat");
+        WriteFile(first + "/ombralog.dat", "left behind");
+    }
+    EXPECT_FALSE(Exists(first));
+}
+
+} // namespace

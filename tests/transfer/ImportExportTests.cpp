@@ -1,0 +1,257 @@
+// The engine object and the export driver: the container's start and stop per object, an export
+// of an empty body end to end, Cancel from the progress dialog, the failure paths of the driver,
+// and the engine's small services (echo line, survey-view test, one-statement transaction).
+#include "transfer/ImportExport.h"
+
+#include "tests/transfer/ExportFileTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "db/SharedHelpers.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "platform/crush/Crush.h"
+#include "platform/odbc/Database.h"
+#include "platform/os/Path.h"
+#include "platform/os/TempFolder.h"
+#include "platform/ui/ScriptedUiDriver.h"
+#include "platform/ui/WinApp.h"
+#include "transfer/ProgressDlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace export_test;
+
+namespace {
+
+TEST(ImportExportLifeTest, EachObjectStartsAndStopsTheContainerOnce) {
+    const int before = CrushStartCount();
+    {
+        CImportExport first;
+        EXPECT_EQ(CrushStartCount(), before + 1);
+        {
+            CImportExport second;
+            EXPECT_EQ(CrushStartCount(), before + 2);
+        }
+        EXPECT_EQ(CrushStartCount(), before + 1);
+    }
+    EXPECT_EQ(CrushStartCount(), before);
+    {
+        CImportExport third;
+        EXPECT_EQ(CrushStartCount(), before + 1);
+    }
+    EXPECT_EQ(CrushStartCount(), before);
+    EXPECT_STREQ(CImportExport::classCImportExport.m_lpszClassName, "CImportExport");
+}
+
+class ExportDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.Create("drv-test."));
+        m_dir = m_folder.GetPath().str();
+        m_exp = m_dir + "/W-1.exp";
+    }
+    void TearDown() override { EXPECT_EQ(ui.Unused(), ""); }
+
+    // A run's engine with the settings the export dialog would give it.
+    std::unique_ptr<CImportExport> NewEngine(const char* description)
+    {
+        auto e = std::make_unique<CImportExport>();
+        e->m_strExportFile = m_exp.c_str();
+        e->m_strPassword = "Pa55word";
+        e->m_strDescription = description;
+        e->m_strStorageUnits = "M";
+        return e;
+    }
+
+    // The progress dialog as a handler opens it for a run.
+    CProgressDlg* OpenProgress(int* cancelState)
+    {
+        CProgressDlg* dlg = new CProgressDlg(nullptr);
+        dlg->m_bModeless = TRUE;
+        dlg->m_strCaption = "Exporting...";
+        dlg->m_pCancelState = cancelState;
+        EXPECT_TRUE(dlg->Create(nullptr));
+        return dlg;
+    }
+
+    // The stream inside the export file, unpacked by another engine object.
+    std::string Unpacked(const char* password)
+    {
+        CImportExport reader;
+        CString stream;
+        if (!reader.ExpandExportFile(m_exp.c_str(), stream, password, TRUE, nullptr))
+            return "<invalid>";
+        std::string path = AfxMapPath(stream).str();
+        return Exists(path) ? ReadFile(path) : "<none>";
+    }
+
+    HeaderValues Header(const char* description)
+    {
+        HeaderValues v;
+        v.description = description;
+        v.appVersion = GetModuleFileVersion().str();
+        return v;
+    }
+
+    FixedClock clock{kExportTime};
+    CScriptedUiDriver ui;
+    CTempFolder m_folder;
+    std::string m_dir;
+    std::string m_exp;
+};
+
+TEST_F(ExportDriverTest, EmptyBodyGivesSignatureHeaderAndEnd) {
+    auto engine = NewEngine("first run");
+    std::string streamFolder = engine->GetTempDirectory().str();
+    EXPECT_TRUE(engine->Export());
+    EXPECT_EQ(Unpacked("Pa55word"), ExpectedHeader(Header("first run")).Text("[END]").str());
+    // The stream is gone; only the export file is in its folder.
+    EXPECT_EQ(Entries(streamFolder), std::vector<std::string>{});
+    EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"W-1.exp"});
+    // The password stays inside the container: it is nowhere in the file.
+    EXPECT_EQ(ReadFile(m_exp).find("Pa55word"), std::string::npos);
+    EXPECT_EQ(Unpacked("pa55word"), "<none>");
+}
+
+TEST_F(ExportDriverTest, CancelLeavesTheExistingExportFileAndNoStream) {
+    int cancelState = 0;
+    CProgressDlg* dlg = OpenProgress(&cancelState);
+    // The first export passes its cancel test at pump 1; Cancel is pressed at pump 2, during
+    // the second export, whose body then stops it.
+    ui.PressAtPump(2, CProgressDlg::IDD, IDCANCEL);
+
+    auto first = NewEngine("kept");
+    first->m_pProgressDlg = dlg;
+    first->m_pCancelState = &cancelState;
+    ASSERT_TRUE(first->Export());
+    const std::string kept = ReadFile(m_exp);
+
+    auto second = NewEngine("cancelled");
+    second->m_pProgressDlg = dlg;
+    second->m_pCancelState = &cancelState;
+    std::string streamFolder = second->GetTempDirectory().str();
+    EXPECT_THROW(second->Export(), CUserException);
+    EXPECT_EQ(cancelState, 2);
+    EXPECT_EQ(ui.GetPumpCount(), 2);
+    EXPECT_EQ(ReadFile(m_exp), kept);
+    EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"W-1.exp"});
+    EXPECT_EQ(Entries(streamFolder), std::vector<std::string>{});
+    EXPECT_EQ(Unpacked("Pa55word"), ExpectedHeader(Header("kept")).Text("[END]").str());
+    dlg->OnOK();
+}
+
+TEST_F(ExportDriverTest, FailedPackingGivesFalseAndRemovesTheStream) {
+    m_exp = m_dir + "/missing-folder/W-1.exp";
+    auto engine = NewEngine("nowhere to go");
+    std::string streamFolder = engine->GetTempDirectory().str();
+    ui.ExpectBox("Failed to generate compressed file.");
+    EXPECT_FALSE(engine->Export());
+    EXPECT_EQ(Entries(streamFolder), std::vector<std::string>{});
+    EXPECT_EQ(Entries(m_dir), std::vector<std::string>{});
+}
+
+TEST_F(ExportDriverTest, StreamThatCannotBeCreatedTouchesNothing) {
+    WriteFile(m_exp, "an older export");
+    auto engine = NewEngine("no stream");
+    ASSERT_EQ(rmdir(engine->GetTempDirectory().GetString()), 0);
+    ui.ExpectBox("Unable to open file");
+    EXPECT_FALSE(engine->Export());
+    EXPECT_EQ(ui.Boxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(ReadFile(m_exp), "an older export");
+}
+
+TEST_F(ExportDriverTest, StatusTextAndRecordLineGoToTheProgressDialog) {
+    auto engine = NewEngine("status");
+    EXPECT_EQ(engine->GetRecordLine(), nullptr);
+    engine->SetStatusText("Well header");   // no dialog: nothing happens
+    int cancelState = 0;
+    CProgressDlg* dlg = OpenProgress(&cancelState);
+    engine->m_pProgressDlg = dlg;
+    engine->SetStatusText("Well header");
+    EXPECT_EQ(dlg->m_wndStatus.GetText(), "Well header");
+    EXPECT_EQ(engine->GetRecordLine(), &dlg->m_wndRecord);
+    dlg->OnOK();
+}
+
+TEST_F(ExportDriverTest, CancelTestPumpsFirstAndNeverResetsTheState) {
+    auto engine = NewEngine("cancel test");
+    engine->TestCancel();   // no cancel state: only the pump
+    int cancelState = 0;
+    engine->m_pCancelState = &cancelState;
+    ui.AtPump(3, [&] { cancelState = 2; });
+    engine->TestCancel();
+    EXPECT_THROW(engine->TestCancel(), CUserException);
+    EXPECT_THROW(engine->TestCancel(), CUserException);
+    EXPECT_EQ(cancelState, 2);
+    EXPECT_EQ(ui.GetPumpCount(), 4);
+}
+
+TEST_F(ExportDriverTest, AppendLogEchoesIntoTheHeaderWindowOnly) {
+    auto engine = NewEngine("echo");
+    engine->AppendLog("Product: OMBRA*SUITE");   // no window: nothing happens
+    int cancelState = 0;
+    CProgressDlg* dlg = OpenProgress(&cancelState);
+    CWnd echo;
+    ASSERT_TRUE(echo.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), dlg, 4000));
+    engine->m_pHeaderEdit = &echo;
+    engine->AppendLog("Time of Export: 2019/06/14 11:30");
+    engine->AppendLog("Product: OMBRA*SUITE");
+    CString text;
+    echo.GetWindowText(text);
+    EXPECT_EQ(text, "Time of Export: 2019/06/14 11:30\r\nProduct: OMBRA*SUITE\r\n");
+    dlg->OnOK();
+}
+
+TEST_F(ExportDriverTest, SurveyViewsAreFoundUnderTheHomeDirectoryOfTheSettings) {
+    std::string home = m_dir + "/home";
+    std::string views = home + "/SurveyViews/W 1";
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((home + "/SurveyViews").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(views.c_str(), 0700), 0);
+    WriteFile(m_dir + "/settings.ini", "[General]\r\nHome Directory=" + home + "\r\n");
+    auto engine = NewEngine("views");
+    engine->m_strUWI = "W 1";
+    EXPECT_FALSE(engine->HasSurveyViews());   // no application object: no home directory
+
+    CWinApp app("test");
+    app.m_pszProfileName = (m_dir + "/settings.ini").c_str();
+    EXPECT_FALSE(engine->HasSurveyViews());
+    WriteFile(views + "/notes.txt", "x");
+    EXPECT_FALSE(engine->HasSurveyViews());
+    WriteFile(views + "/PLAN.BMP", "x");
+    EXPECT_TRUE(engine->HasSurveyViews());
+    engine->m_strUWI = "W 2";
+    EXPECT_FALSE(engine->HasSurveyViews());
+}
+
+class ExecuteInTransactionTest : public xfer_test::DatabaseTest {};
+
+TEST_P(ExecuteInTransactionTest, CommitsOrRollsBackAndShowsTheError) {
+    Execute({"CREATE TABLE ZQ_T (ID VARCHAR(10))"});
+    CScriptedUiDriver ui;
+    CImportExport engine;
+    engine.m_pDatabase = &Db();
+    EXPECT_TRUE(engine.ExecuteInTransaction("INSERT INTO ZQ_T (ID) VALUES ('a')"));
+    EXPECT_EQ(CountRows("ZQ_T"), 1);
+
+    ui.AnswerBox(IDOK);
+    EXPECT_FALSE(engine.ExecuteInTransaction("INSERT INTO ZQ_NO_SUCH_TABLE (ID) VALUES ('b')"));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].owner, nullptr);
+    EXPECT_EQ(ui.Boxes()[0].type & MB_ICONMASK, 0u);
+    CString text = ui.Boxes()[0].text;
+    text.MakeUpper();
+    EXPECT_NE(text.Find("ZQ_NO_SUCH_TABLE"), -1) << text.GetString();
+    // The connection is usable and out of the transaction afterwards.
+    EXPECT_TRUE(engine.ExecuteInTransaction("INSERT INTO ZQ_T (ID) VALUES ('c')"));
+    EXPECT_EQ(CountRows("ZQ_T"), 2);
+    EXPECT_EQ(ui.Unused(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ExecuteInTransactionTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
+                         xfer_test::DatabaseCaseName);
+
+} // namespace

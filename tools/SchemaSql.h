@@ -1,0 +1,31 @@
+// The database schema, generated from the table classes' own column descriptors (describe mode,
+// no database): one CREATE TABLE per class registered as defining its table, its columns in
+// binding order, no keys or uniqueness constraints (key filters are matching rules, not keys).
+// Types per column kind:
+//   text up to 255 VARCHAR(255), longer texts TEXT, decimal NUMERIC, date TIMESTAMP,
+//   long binary BLOB (SQLite) or BYTEA (PostgreSQL), long and int INTEGER, double DOUBLE PRECISION.
+// A decimal text column is bound as text and so becomes VARCHAR(255), which keeps its trailing
+// zeros. Column names reserved on the DBMS (OFFSET on PostgreSQL) are quoted as the dialect
+// adapter quotes them in its SELECT, INSERT and UPDATE lists. Columns that bind an expression and
+// classes that name a join are no tables. On PostgreSQL the schema also holds the SQL functions
+// the dialect adapter relies on.
+#pragma once
+
+#include "platform/core/CString.h"
+
+#include <vector>
+
+class CDatabase;
+class CRecordset;
+class CSqlDialect;
+
+// The CREATE TABLE statement of one table class (without ";"); empty when the set names no
+// plain table.
+CString BuildCreateTable(CRecordset& set, const CSqlDialect& dialect);
+// Every statement of the schema: the CREATE TABLE of each registered table class in class-name
+// order, then the SQL functions of the DBMS.
+std::vector<CString> BuildSchemaStatements(const CSqlDialect& dialect);
+
+// The same run on an open connection, in the dialect of the DBMS it reaches.
+void CreateTable(CDatabase& database, CRecordset& set);
+void CreateSchema(CDatabase& database);

@@ -1,0 +1,59 @@
+// The export driver: writes the inner stream (signature and header, body, end marker) to the
+// temporary stream file, packs it into the export file and removes the stream.
+#include "transfer/ImportExport.h"
+
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/ui/UiDriver.h"
+
+namespace {
+
+// Deletes the temporary stream file when the run leaves, whichever way: the stream holds the
+// well's data unencrypted and must not outlive the run.
+class CStreamFileRemover {
+public:
+    explicit CStreamFileRemover(const CString& path) : m_strPath(path) {}
+    ~CStreamFileRemover() { AfxDeleteFile(m_strPath); }
+    CStreamFileRemover(const CStreamFileRemover&) = delete;
+    CStreamFileRemover& operator=(const CStreamFileRemover&) = delete;
+
+private:
+    CString m_strPath;
+};
+
+} // namespace
+
+BOOL CImportExport::Export()
+{
+    CString streamPath = GetTempStreamPath();
+    CFile file;
+    if (streamPath.IsEmpty() ||
+        !file.Open(AfxMapPath(streamPath), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        AfxMessageBox(EXP_UNABLE_TO_OPEN, MB_ICONERROR);
+        return FALSE;
+    }
+    CStreamFileRemover remover(streamPath);
+
+    BOOL bodyWritten = FALSE;
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        // A cancel request or any other exception leaves without packing: the export file is
+        // not touched.
+        try {
+            SerializeHeader(ar, FALSE, FALSE);
+            bodyWritten = ExportData(ar);
+            SerializeEnd(ar);
+            ar.Close();
+            file.Close();
+        } catch (...) {
+            ar.Abort();
+            file.Abort();
+            throw;
+        }
+    }
+    // What the body wrote is packed even after it failed; it has shown its own message.
+    BOOL packed = CompressExportFile(m_strExportFile, streamPath, m_strPassword);
+    return bodyWritten && packed;
+}

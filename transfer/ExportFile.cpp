@@ -1,0 +1,229 @@
+// The export file: the container operations (packing, verification, unpacking), the private
+// temporary folder of the stream, the writing of the signature, header and end marker, and the
+// header's version test. The export and import drivers call these; table sections are written
+// and read by the record sets.
+#include "transfer/ImportExport.h"
+
+#include "db/FileVersion.h"
+#include "db/SharedHelpers.h"
+#include "platform/core/Archive.h"
+#include "platform/crush/Crush.h"
+#include "platform/os/Files.h"
+#include "platform/ui/UiDriver.h"
+#include "transfer/ProgressDlg.h"
+
+namespace {
+
+const char kFailedToRemove[] = "Failed to remove compressed file.";
+const char kFailedToGenerate[] = "Failed to generate compressed file.";
+const char kFailedToCreate[] = "Failed to Create the export file. Disk may be full.";
+const char kInvalidFile[] = "Invalid export file.";
+const char kCorruptedFile[] = "Corrupted export file.";
+
+void ShowError(const char* text)
+{
+    AfxMessageBox(text, MB_ICONERROR);
+}
+
+const char* YesNo(BOOL value)
+{
+    return value ? "Yes" : "No";
+}
+
+} // namespace
+
+// -------------------------------------------------------------------------------------------------
+// Temporary folder.
+
+CString CImportExport::GetTempDirectory()
+{
+    if (!m_tempFolder.IsCreated())
+        m_tempFolder.Create();
+    return m_tempFolder.GetPath();
+}
+
+CString CImportExport::GetTempStreamPath()
+{
+    CString folder = GetTempDirectory();
+    if (folder.IsEmpty())
+        return CString();
+    return folder + "\\" + EXP_STREAM_NAME;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Container.
+
+BOOL CImportExport::CompressExportFile(const CString& exportFile, const CString& streamFile,
+                                       const CString& password)
+{
+    CrushSetWorkingFolder(GetTempDirectory());
+    CrushSetPassword(password);
+    // The container writes the new archive under a temporary name and gives it the export file's
+    // name only when it is complete, replacing the old file then; so the old file is not deleted
+    // first. Only a folder of that name could not be replaced.
+    if (AfxFolderExists(exportFile)) {
+        CrushFinish2();
+        ShowError(kFailedToRemove);
+        return FALSE;
+    }
+    if (CrushOpenArchive(exportFile, CRUSH_MODE_ADD) < 0) {
+        CrushFinish2();
+        ShowError(kFailedToGenerate);
+        return FALSE;
+    }
+    // Finishing after a failed add would replace the old file with an archive without entry.
+    BOOL written = CrushAddFile(streamFile) == CRUSH_OK && CrushFinish() == CRUSH_OK;
+    CrushFinish2();
+    if (written && CrushIsArchive(exportFile) >= 0 && CheckPackedFile(exportFile))
+        return TRUE;
+    ShowError(kFailedToCreate);
+    return FALSE;
+}
+
+BOOL CImportExport::CheckPackedFile(const CString& archivePath)
+{
+    CrushSetWorkingFolder(GetTempDirectory());
+    LONG handle = CrushOpenList(archivePath, 1);
+    if (handle < 0)
+        return FALSE;
+    CRUSH_ENTRY entry = {};
+    entry.hList = handle;
+    SHORT test = CRUSH_NO_ENTRY;
+    for (SHORT found = CrushFirstEntry(&entry); found == CRUSH_OK; found = CrushNextEntry(&entry)) {
+        test = CrushTestEntry(&entry);
+        if (test != CRUSH_OK)
+            break;
+    }
+    CrushCloseHandle(handle);
+    return test == CRUSH_OK;
+}
+
+BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password,
+                                     BOOL quiet, CString* errorText)
+{
+    auto fail = [&](const char* text) {
+        if (errorText)
+            *errorText = text;
+        if (!quiet)
+            ShowError(text);
+        return FALSE;
+    };
+    // A stream left by an earlier run must never be read as this file's.
+    CString stream = GetTempStreamPath();
+    if (!stream.IsEmpty())
+        AfxDeleteFile(stream);
+
+    if (CrushIsArchive(exportFile) < 0)
+        return fail(kInvalidFile);
+    if (!CheckPackedFile(exportFile))
+        return fail(kCorruptedFile);
+    if (stream.IsEmpty())
+        return fail(EXP_UNABLE_TO_OPEN);
+    CString folder = GetTempDirectory();
+    CrushSetWorkingFolder(folder);
+    streamFile = stream;
+    SetStatusText("Expanding file...");
+
+    // Under a wrong password the entry does not authenticate and no stream file is written.
+    CrushSetPassword(password);
+    CrushOpenArchive(exportFile, CRUSH_MODE_EXTRACT);
+    CrushExtractFile(EXP_STREAM_NAME, folder);
+    CrushFinish();
+    CrushFinish2();
+    return TRUE;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Signature, header and end marker.
+
+BOOL CImportExport::SerializeHeader(CArchive& ar, BOOL headerOnly, BOOL quiet)
+{
+    if (ar.IsStoring())
+        return StoreHeader(ar);
+    // Reading the header comes with the import driver.
+    (void)headerOnly;
+    (void)quiet;
+    return FALSE;
+}
+
+BOOL CImportExport::StoreHeader(CArchive& ar)
+{
+    ar << CString(EXP_SIGNATURE);
+    ar << CString(EXP_TAG_HEADER);
+    ar << CString("Time of Export: ") << CTime::GetCurrentTime();
+    ar << CString("Product: ") << CString(EXP_PRODUCT);
+    ar << CString("Version: ") << CString(EXP_VERSION);
+    ar << CString("Description: ") << (m_strDescription.IsEmpty() ? m_strDefaultDescription : m_strDescription);
+    ar << CString("Log: ") << m_strLogID;
+    ar << CString("Well Name: ") << m_strWellName;
+    ar << CString("UWI: ") << m_strUWI;
+    ar << CString("App Ver: ") << GetModuleFileVersion();
+    ar << CString("Storage Units: ") << StorageUnitsText();
+    ar << CString(EXP_TAG_OPTIONS);
+    ar << CString("Log Configuration: ") << CString(YesNo(m_bLogConfiguration));
+    ar << CString("Entire Well: ") << CString(YesNo(m_bEntireWell));
+    ar << CString("Today's Interval: ") << CString(YesNo(m_bTodaysInterval)) << m_dTodayTop << m_dTodayBase;
+    ar << CString("Morning Report: ") << MorningReportText();
+    ar << CString("Interval: ") << BuildBetweenClause("");
+    ar << CString("Interval Data:") << static_cast<WORD>(m_arrIntervalData.GetSize());
+    for (INT_PTR i = 0; i < m_arrIntervalData.GetSize(); ++i)
+        ar << m_arrIntervalData[i];
+    ar << CString("Record Data:") << static_cast<WORD>(m_arrRecordData.GetSize());
+    for (INT_PTR i = 0; i < m_arrRecordData.GetSize(); ++i)
+        ar << m_arrRecordData[i];
+    return TRUE;
+}
+
+CString CImportExport::StorageUnitsText() const
+{
+    if (m_strStorageUnits == EXP_UNITS_GEOLOGY_DICTIONARY || m_strStorageUnits == EXP_UNITS_SYSTEM_SYMBOLS ||
+        m_strStorageUnits == EXP_UNITS_GENERIC_CATEGORIES)
+        return m_strStorageUnits;
+    CString units = m_strStorageUnits;
+    units.MakeLower();
+    return units == "i" || units == "imperial" ? "Imperial" : "Metric";
+}
+
+CString CImportExport::MorningReportText() const
+{
+    if (m_strMorningFrom.IsEmpty())
+        return CString();
+    if (m_strMorningTo.IsEmpty() || m_strMorningTo == m_strMorningFrom)
+        return m_strMorningFrom;
+    return m_strMorningFrom + " - " + m_strMorningTo;
+}
+
+CString CImportExport::BuildBetweenClause(const CString& column)
+{
+    CString list;
+    for (INT_PTR i = 0; i < m_arrIntervalTops.GetSize() && i < m_arrIntervalBases.GetSize(); ++i) {
+        if (i > 0)
+            list += " OR ";
+        list += column + " BETWEEN " + m_arrIntervalTops[i] + " AND " + m_arrIntervalBases[i];
+    }
+    if (!column.IsEmpty() && !list.IsEmpty())
+        return " AND (" + list + ")";
+    return list;
+}
+
+BOOL CImportExport::SerializeEnd(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << CString(EXP_TAG_END);
+    else
+        ar >> m_strSectionTag;
+    return TRUE;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Versions.
+
+void CImportExport::ParseVersion(int& major, int& minor, int& release, int& build, const char* version)
+{
+    ParseVersionText(version ? version : m_strVersion.GetString(), &major, &minor, &release, &build);
+}
+
+BOOL CImportExport::CompareVersion(const CString& literal, const CString& op)
+{
+    return CompareHeaderVersionText(m_strVersion, literal, op);
+}

@@ -1,0 +1,92 @@
+// The engine object itself: construction and destruction with the start and stop of the
+// compression library, the status text and cancel test that every long step uses, the header
+// echo line, the survey-view presence test and the one-statement transaction.
+#include "transfer/ImportExport.h"
+
+#include "platform/crush/Crush.h"
+#include "platform/odbc/Database.h"
+#include "platform/os/FileFind.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/WinApp.h"
+#include "transfer/ProgressDlg.h"
+
+IMPLEMENT_DYNCREATE(CImportExport, CObject)
+
+CImportExport::CImportExport()
+    : m_bSurveyViews(FALSE),
+      m_pDatabase(nullptr),
+      m_bLogConfiguration(FALSE),
+      m_bEntireWell(FALSE),
+      m_bMorningReport(FALSE),
+      m_bSystemSymbolsOnly(FALSE),
+      m_bGeologyDictionary(FALSE),
+      m_bGenericCategoriesOnly(FALSE),
+      m_bTodaysInterval(FALSE),
+      m_dTodayTop(0.0),
+      m_dTodayBase(0.0),
+      m_bAllIntervalCategories(FALSE),
+      m_bAllRecordCategories(FALSE),
+      m_pHeaderEdit(nullptr),
+      m_timeExport(0),
+      m_pCancelState(nullptr),
+      m_nImportMethod(-1),
+      m_pProgressDlg(nullptr),
+      m_bAskEntireWell(TRUE)
+{
+    CrushStartup();
+}
+
+CImportExport::~CImportExport()
+{
+    CrushShutdown();
+}
+
+void CImportExport::SetStatusText(const CString& text)
+{
+    if (m_pProgressDlg)
+        m_pProgressDlg->SetStatusText(text);
+}
+
+CWnd* CImportExport::GetRecordLine() const
+{
+    return m_pProgressDlg ? &m_pProgressDlg->m_wndRecord : nullptr;
+}
+
+void CImportExport::TestCancel()
+{
+    AfxPumpMessages();
+    if (m_pCancelState && *m_pCancelState == EXP_CANCEL_REQUESTED)
+        AfxThrowUserException();
+}
+
+void CImportExport::AppendLog(const CString& line)
+{
+    if (!m_pHeaderEdit)
+        return;
+    CString text;
+    m_pHeaderEdit->GetWindowText(text);
+    m_pHeaderEdit->SetWindowText(text + line + "\r\n");
+}
+
+BOOL CImportExport::HasSurveyViews()
+{
+    CString home;
+    if (CWinApp* app = AfxGetApp())
+        home = app->GetProfileString("General", "Home Directory", "");
+    CFileFind find;
+    return find.FindFile(home + "\\SurveyViews\\" + m_strUWI + "\\*.bmp");
+}
+
+BOOL CImportExport::ExecuteInTransaction(CString statement)
+{
+    try {
+        m_pDatabase->BeginTrans();
+        m_pDatabase->ExecuteSQL(statement);
+        m_pDatabase->CommitTrans();
+    } catch (CDBException& e) {
+        m_pDatabase->Rollback();
+        MessageBox(nullptr, e.m_strError, nullptr, MB_OK);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,199 @@
+// CImportExport: the transfer engine. One object holds the settings of one export or import run,
+// writes and reads export files and drives the record sets. A dialog handler constructs it on its
+// stack, fills the settings, attaches the progress dialog and the cancel state, runs Export (or
+// Import) and destroys it before returning.
+//
+// The export file (".exp") is a container of the compression library (platform/crush) holding one
+// entry, "ombralog.dat": the inner stream, in the archive encodings of platform/core/Archive.h:
+//   signature        text "VELMORANT EARTHWORKS LTD."
+//   header           "[HEADER]", label/value pairs, "[EXPORT OPTIONS]", more pairs, two lists
+//                    (SerializeHeader gives the fields in order)
+//   survey views     zero or more blocks: "[VIEWS]", file name, byte array of the whole file
+//   table sections   zero or more: "[TABLE]", table name, then what CExtRecordset::ExportTable
+//                    writes (delete statement, "INSERT" or "UPDATE", WORD row count, rows)
+//   end marker       text "[END]"
+// The stream is written to and read from a temporary file of that name in a private folder of
+// the engine object (GetTempDirectory), so two runs at once never share it.
+//
+// Where the code lives: container, header and versions in ExportFile.cpp, the export driver in
+// ExportDriver.cpp, the body in ExportBody.cpp, construction, status, cancel and the small
+// services in ImportExport.cpp.
+#pragma once
+
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
+#include "platform/core/Collections.h"
+#include "platform/core/Time.h"
+#include "platform/os/TempFolder.h"
+
+class CArchive;
+class CDatabase;
+class CProgressDlg;
+class CWnd;
+
+// Texts of the inner stream.
+inline constexpr const char EXP_SIGNATURE[] = "VELMORANT EARTHWORKS LTD.";
+inline constexpr const char EXP_PRODUCT[] = "OMBRA*SUITE";
+inline constexpr const char EXP_VERSION[] = "2016.0.2.0";     // the format version this system writes
+inline constexpr const char EXP_STREAM_NAME[] = "ombralog.dat";
+inline constexpr const char EXP_TAG_HEADER[] = "[HEADER]";
+inline constexpr const char EXP_TAG_OPTIONS[] = "[EXPORT OPTIONS]";
+inline constexpr const char EXP_TAG_VIEWS[] = "[VIEWS]";
+inline constexpr const char EXP_TAG_TABLE[] = "[TABLE]";
+inline constexpr const char EXP_TAG_END[] = "[END]";
+
+// The temporary stream cannot be created or has no folder.
+inline constexpr const char EXP_UNABLE_TO_OPEN[] = "Unable to open file";
+
+// Kind tags that a library run puts in m_strStorageUnits; the header carries them unchanged.
+inline constexpr const char EXP_UNITS_GEOLOGY_DICTIONARY[] = "GEO_DIC";
+inline constexpr const char EXP_UNITS_SYSTEM_SYMBOLS[] = "SYS_SYM";
+inline constexpr const char EXP_UNITS_GENERIC_CATEGORIES[] = "GEN_CAT";
+
+// The cancel state value that asks the run to stop.
+inline constexpr int EXP_CANCEL_REQUESTED = 2;
+
+class CImportExport : public CObject {
+    DECLARE_DYNCREATE(CImportExport)
+public:
+    // Sets every member to its default, then starts the compression library once for this object.
+    CImportExport();
+    // Shuts the compression library down once, then releases the members (the private temporary
+    // folder goes with everything in it).
+    ~CImportExport() override;
+    CImportExport(const CImportExport&) = delete;
+    CImportExport& operator=(const CImportExport&) = delete;
+
+    // --- Export driver -------------------------------------------------------------------------
+
+    // Writes the stream (signature and header, body, "[END]") to the temporary stream file, packs
+    // it into m_strExportFile under m_strPassword and deletes the stream. TRUE when the body and
+    // the packing succeeded. The file is packed also after a failed body (which showed its own
+    // message). "Unable to open file" (error icon) and FALSE when the stream cannot be created.
+    // A cancel request or another exception leaves without packing: an existing export file
+    // stays as it was; the stream file is deleted on every path.
+    BOOL Export();
+    // The export body: the sections between the header and the end marker. TRUE when every
+    // section was written.
+    BOOL ExportData(CArchive& ar);
+
+    // --- Container -----------------------------------------------------------------------------
+
+    // Packs the stream file into the export file. A file already there is replaced only once the
+    // new one is complete and verified, so a failure leaves the old one intact. Messages (error
+    // icon, always shown): "Failed to remove compressed file." (the export path names a folder),
+    // "Failed to generate compressed file." (cannot be created), "Failed to Create the export
+    // file. Disk may be full." (writing or the verification failed).
+    BOOL CompressExportFile(const CString& exportFile, const CString& streamFile, const CString& password);
+    // Removes a stale stream file, checks the export file and unpacks its entry into the
+    // temporary folder; streamFile becomes the stream's path. Failures: "Invalid export file."
+    // (not a container), "Corrupted export file." (damaged, or without an entry), "Unable to open
+    // file" (no temporary folder): copied to *errorText when given, shown with the error icon
+    // unless quiet, FALSE. A wrong password is not detected here: it leaves no stream file, which
+    // the caller finds when it opens the stream.
+    BOOL ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password, BOOL quiet,
+                          CString* errorText);
+    // TRUE when the archive lists at least one entry and every entry tests intact. Needs no
+    // password.
+    BOOL CheckPackedFile(const CString& archivePath);
+    // This object's private temporary folder (created at the first call, mode 0700, removed with
+    // the object), without a trailing separator; empty when it cannot be created.
+    CString GetTempDirectory();
+    // The temporary stream file: GetTempDirectory() + "\ombralog.dat"; empty without a folder.
+    CString GetTempStreamPath();
+
+    // --- Stream --------------------------------------------------------------------------------
+
+    // Storing: writes the signature and the header from the engine's settings; TRUE. Loading:
+    // reads the header (the import driver's part).
+    BOOL SerializeHeader(CArchive& ar, BOOL headerOnly, BOOL quiet);
+    // Storing writes "[END]"; loading reads one text into m_strSectionTag. Always TRUE.
+    BOOL SerializeEnd(CArchive& ar);
+    // The four numbers of a version text (m_strVersion when none is given); see
+    // ParseVersionText in db/FileVersion.h.
+    void ParseVersion(int& major, int& minor, int& release, int& build, const char* version = nullptr);
+    // The header test of m_strVersion against a literal: "<" and ">" on the first number only,
+    // "<=" and ">=" number by number, "=" all four; FALSE for an empty side or another operator.
+    BOOL CompareVersion(const CString& literal, const CString& op);
+    // The depth intervals as one text: column + " BETWEEN " + top + " AND " + base per interval,
+    // joined by " OR ". With a column and at least one interval the text is " AND (" ... ")";
+    // otherwise the bare list (empty without intervals).
+    CString BuildBetweenClause(const CString& column);
+
+    // --- Status, cancel and small services -----------------------------------------------------
+
+    // Shows a step's text in the progress dialog's status bar; nothing without a dialog.
+    void SetStatusText(const CString& text);
+    // The progress dialog's record line, the status window of the record-set code; NULL without
+    // a dialog.
+    CWnd* GetRecordLine() const;
+    // The cancel test of every long step: lets waiting messages run (so Cancel can be pressed),
+    // then raises the user abort (CUserException) when the cancel state holds 2. The state is
+    // never reset here.
+    void TestCancel();
+    // Appends line + "\r\n" to the header echo window's text; nothing without one.
+    void AppendLog(const CString& line);
+    // TRUE when the well of m_strUWI has a survey-view bitmap: a file matching
+    // <"Home Directory" of [General]>\SurveyViews\<UWI>\*.bmp.
+    BOOL HasSurveyViews();
+    // Runs the statement in a transaction of its own and commits. A database error rolls back,
+    // shows its text in a box without owner or icon and gives FALSE.
+    BOOL ExecuteInTransaction(CString statement);
+
+    // --- Members ---------------------------------------------------------------------------------
+
+    BOOL m_bSurveyViews;                  // write the well's survey-view bitmaps as [VIEWS] blocks
+    CDatabase* m_pDatabase;               // the connection, not owned
+    CString m_strServerKind;              // "MICROSOFT JET", "ORACLE" or "SYBASE"
+    CString m_strDatabaseUnits;           // storage-units letter of the connected database
+    CString m_strExportFile;              // full path of the .exp file
+    CString m_strSectionTag;              // the tag last read from an import stream
+    CString m_strProduct;                 // Product of the header last read
+    CString m_strVersion;                 // Version of the header last read
+    CString m_strDefaultDescription;      // written when m_strDescription is empty
+    BOOL m_bLogConfiguration;
+    CString m_strLogID;
+    CString m_strWellName;
+    CString m_strUWI;
+    CString m_strStorageUnits;            // export: units text or kind tag; after a header read its first letter
+    BOOL m_bEntireWell;
+    BOOL m_bMorningReport;
+    BOOL m_bSystemSymbolsOnly;
+    BOOL m_bGeologyDictionary;
+    BOOL m_bGenericCategoriesOnly;
+    BOOL m_bTodaysInterval;
+    double m_dTodayTop;
+    double m_dTodayBase;
+    CString m_strMorningFrom;             // "MMM DD, YYYY"
+    CString m_strMorningTo;
+    CStringArray m_arrIntervalTops;       // one top and one base text per interval
+    CStringArray m_arrIntervalBases;
+    CStringArray m_arrIntervalData;       // Interval Data selection
+    CStringArray m_arrRecordData;         // Record Data selection (names and blank-led sub-rows)
+    BOOL m_bAllIntervalCategories;        // working flags of the export body
+    BOOL m_bAllRecordCategories;
+    CString m_strDescription;
+    CWnd* m_pHeaderEdit;                  // receives the header echo lines; not owned
+    CTime m_timeExport;                   // Time of Export of the header last read
+    CString m_strTimeOfExport;            // that time as "%04d/%02d/%02d %02d:%02d"
+    CString m_strPassword;                // password of the container; never shown or logged
+    CString m_strSignature;               // signature read from the stream
+    int* m_pCancelState;                  // the run's cancel state; 2 asks to cancel; not owned
+    int m_nImportMethod;
+    CProgressDlg* m_pProgressDlg;         // not owned
+    BOOL m_bAskEntireWell;
+    CString m_strHomeDirectory;           // the suite's home directory, no trailing backslash
+    CMapStringToString m_mapSymbolNames;
+    CString m_strWellUWIOverride;
+    CString m_strWellNameOverride;
+    CStringArray m_arrPercentFills;
+
+private:
+    BOOL StoreHeader(CArchive& ar);
+    // The Storage Units value the header carries for m_strStorageUnits.
+    CString StorageUnitsText() const;
+    // The Morning Report value: the report-date range as text.
+    CString MorningReportText() const;
+
+    CTempFolder m_tempFolder;             // the private folder of the temporary stream
+};
