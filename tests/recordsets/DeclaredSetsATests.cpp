@@ -16,14 +16,7 @@
 
 namespace {
 
-struct ClassCase {
-    const char* className;
-    const char* table;
-    bool definesTable;   // false: a query class over another class's table
-    const char* kinds;   // t text, t40000, x decimal text, dN decimal(N), D date, B long binary
-};
-
-const ClassCase kClasses[] = {
+const rs_test::ClassCase kClasses[] = {
     {"CWellSet", "ZQ_WELL", true, "t:50 t40000:1 d0:15 d2:8 D:4"},
     {"CWellSectionSet", "ZQ_WELL_SECTION", true, "t:1 d2:8"},
     {"CWell2Set", "ZQ_WELL_2", true, "t:1"},
@@ -72,27 +65,11 @@ const ClassCase kClasses[] = {
     {"CMudResistivitiesSet", "mud_resistivities", true, "t:6 x:3"},
 };
 
-std::unique_ptr<CExtRecordset> Create(const char* className, CDatabase* database)
-{
-    const CRecordsetClass* entry = CRecordsetCatalog::FindClass(className);
-    return std::unique_ptr<CExtRecordset>(entry ? entry->Create(database) : nullptr);
-}
-
 TEST(DeclaredSetsA, RegisteredWithTheirTablesAndColumnKinds)
 {
-    for (const ClassCase& c : kClasses) {
-        SCOPED_TRACE(c.className);
-        const CRecordsetClass* entry = CRecordsetCatalog::FindClass(c.className);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(bool(entry->m_bDefinesTable), c.definesTable);
-        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
-        EXPECT_STREQ(set->GetDefaultSQL(), c.table);
-        EXPECT_STREQ(set->GetDefaultConnect(), "ODBC;DSN=ZQGEOLOGY;");
-        EXPECT_FALSE(set->Open());   // no connection: the default connect string is never used
-        EXPECT_EQ(set->m_nFields, rs_test::Columns(*set).size());
-        EXPECT_EQ(rs_test::KindCounts(*set), rs_test::KindCounts(c.kinds));
-    }
-    EXPECT_STREQ(rs_test::Columns(*Create("CFormationMaxIDSet", nullptr))[0].name, "MAX(ID)");
+    for (const rs_test::ClassCase& c : kClasses)
+        rs_test::CheckDeclaredClass(c);
+    EXPECT_STREQ(rs_test::Columns(*rs_test::Create("CFormationMaxIDSet", nullptr))[0].name, "MAX(ID)");
 }
 
 TEST(DeclaredSetsA, ConstructorDefaults)
@@ -122,11 +99,11 @@ class DeclaredSetsADatabase : public xfer_test::DatabaseTest {};
 // the highest ID.
 TEST_P(DeclaredSetsADatabase, OpensAndExchangesEveryColumn)
 {
-    for (const ClassCase& c : kClasses) {
+    for (const rs_test::ClassCase& c : kClasses) {
         if (!c.definesTable)
             continue;
         SCOPED_TRACE(c.className);
-        std::unique_ptr<CExtRecordset> set = Create(c.className, &Db());
+        std::unique_ptr<CExtRecordset> set = rs_test::Create(c.className, &Db());
         CreateTable(Db(), *set);
         const CString row = rs_test::InsertDistinctRow(Db(), *set);
 

@@ -22,14 +22,7 @@ namespace {
 // Kinds as the table descriptions write them: t (text 255), t1000, t40000, x (decimal text: a
 // number bound as its text, so it is described as text 255), dN (decimal with N decimals), D
 // (date), B (long binary).
-struct ClassCase {
-    const char* className;
-    const char* table;
-    bool definesTable;   // FALSE: a query class over another class's table
-    const char* kinds;
-};
-
-const ClassCase kClasses[] = {
+const rs_test::ClassCase kClasses[] = {
     {"CProjectSet", "ZQ_PROJECT", true, "t:16 D:3"},
     {"CLogConfigSet", "ZQ_LOG_CONFIGURATION", true, "t:9 d0:8 d2:6 d5:4"},
     {"CLogTrackSet", "ZQ_LOG_TRACK", true, "t:15 d0:5 d2:3"},
@@ -81,26 +74,10 @@ const ClassCase kClasses[] = {
     {"CRockPropertySet", "ZQ_ROCK_PROPERTY", true, "t:1 d0:1"},
 };
 
-std::unique_ptr<CExtRecordset> Create(const char* className, CDatabase* database)
-{
-    const CRecordsetClass* entry = CRecordsetCatalog::FindClass(className);
-    return std::unique_ptr<CExtRecordset>(entry ? entry->Create(database) : nullptr);
-}
-
 TEST(DeclaredSetsB, RegisteredWithTheirTablesAndColumnKinds)
 {
-    for (const ClassCase& c : kClasses) {
-        SCOPED_TRACE(c.className);
-        const CRecordsetClass* entry = CRecordsetCatalog::FindClass(c.className);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(bool(entry->m_bDefinesTable), c.definesTable);
-        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
-        EXPECT_STREQ(set->GetDefaultSQL(), c.table);
-        EXPECT_STREQ(set->GetDefaultConnect(), "ODBC;DSN=ZQGEOLOGY;");
-        EXPECT_FALSE(set->Open());   // no connection: the default connect string is never used
-
-        EXPECT_EQ(rs_test::KindCounts(*set), rs_test::KindCounts(c.kinds));
-    }
+    for (const rs_test::ClassCase& c : kClasses)
+        rs_test::CheckDeclaredClass(c);
 }
 
 bool IsDateOf(const TIMESTAMP_STRUCT& date, const CTime& time)
@@ -155,19 +132,19 @@ protected:
 // a member of its own. Each query class then opens over the tables so filled.
 TEST_P(DeclaredSetsBDatabase, OpensAndExchangesEveryColumn)
 {
-    for (const ClassCase& c : kClasses) {
+    for (const rs_test::ClassCase& c : kClasses) {
         if (!c.definesTable)
             continue;
-        std::unique_ptr<CExtRecordset> set = Create(c.className, &Db());
+        std::unique_ptr<CExtRecordset> set = rs_test::Create(c.className, &Db());
         ASSERT_NE(set, nullptr) << c.className;
         CreateTable(*set);
     }
 
-    for (const ClassCase& c : kClasses) {
+    for (const rs_test::ClassCase& c : kClasses) {
         if (!c.definesTable)
             continue;
         SCOPED_TRACE(c.className);
-        std::unique_ptr<CExtRecordset> set = Create(c.className, &Db());
+        std::unique_ptr<CExtRecordset> set = rs_test::Create(c.className, &Db());
         CString names, values, condition;
         int i = 0;
         for (const CColumnDescriptor& column : rs_test::Columns(*set)) {
@@ -191,11 +168,11 @@ TEST_P(DeclaredSetsBDatabase, OpensAndExchangesEveryColumn)
         EXPECT_EQ(CountRows(c.table), 1);
     }
 
-    for (const ClassCase& c : kClasses) {
+    for (const rs_test::ClassCase& c : kClasses) {
         if (c.definesTable)
             continue;
         SCOPED_TRACE(c.className);
-        std::unique_ptr<CExtRecordset> set = Create(c.className, &Db());
+        std::unique_ptr<CExtRecordset> set = rs_test::Create(c.className, &Db());
         ASSERT_TRUE(set->Open());
         EXPECT_FALSE(set->IsEOF());
     }

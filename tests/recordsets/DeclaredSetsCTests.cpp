@@ -23,14 +23,7 @@ namespace {
 // Kinds as the table descriptions write them: t (text 255), t1000, t40000, x (decimal text: a
 // number bound as its text, so it is described as text 255), dN (decimal with N decimals), D
 // (date), B (long binary).
-struct ClassCase {
-    const char* className;
-    const char* table;
-    bool definesTable;   // false: a query class over another class's table
-    const char* kinds;
-};
-
-const ClassCase kClasses[] = {
+const rs_test::ClassCase kClasses[] = {
     {"CRTFAnnotationSet", "ZQ_RTF_ANNOTATION", true, "t:19 t40000:1 d0:6 d2:3 d4:5"},
     {"CRTFAnnotationMaxIDSet", "ZQ_RTF_ANNOTATION", false, "d0:1"},
     {"CAnnotationSet", "ZQ_ANNOTATION", true, "t:17 t40000:1 d0:5 d2:8"},
@@ -71,36 +64,19 @@ const ClassCase kClasses[] = {
     {"CGeoPermeabilitySet", "ZQ_GEO_PERMEABILITY", true, "t:3 d2:2"},
 };
 
-std::unique_ptr<CExtRecordset> Create(const char* className, CDatabase* database)
-{
-    const CRecordsetClass* entry = CRecordsetCatalog::FindClass(className);
-    return std::unique_ptr<CExtRecordset>(entry ? entry->Create(database) : nullptr);
-}
-
 TEST(DeclaredSetsC, RegisteredWithTheirTablesAndColumnKinds)
 {
-    for (const ClassCase& c : kClasses) {
-        SCOPED_TRACE(c.className);
-        const CRecordsetClass* entry = CRecordsetCatalog::FindClass(c.className);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(bool(entry->m_bDefinesTable), c.definesTable);
-        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
-        EXPECT_STREQ(set->GetDefaultSQL(), c.table);
-        EXPECT_STREQ(set->GetDefaultConnect(), "ODBC;DSN=ZQGEOLOGY;");
-        EXPECT_FALSE(set->Open());   // no connection: the default connect string is never used
-
-        EXPECT_EQ(set->m_nFields, rs_test::Columns(*set).size());
-        EXPECT_EQ(rs_test::KindCounts(*set), rs_test::KindCounts(c.kinds));
-    }
+    for (const rs_test::ClassCase& c : kClasses)
+        rs_test::CheckDeclaredClass(c);
 }
 
 class DeclaredSetsCDatabase : public xfer_test::DatabaseTest {
 protected:
     void CreateTables()
     {
-        for (const ClassCase& c : kClasses) {
+        for (const rs_test::ClassCase& c : kClasses) {
             if (c.definesTable)
-                CreateTable(Db(), *Create(c.className, &Db()));
+                CreateTable(Db(), *rs_test::Create(c.className, &Db()));
         }
     }
 };
@@ -111,11 +87,11 @@ protected:
 TEST_P(DeclaredSetsCDatabase, OpensAndExchangesEveryColumn)
 {
     CreateTables();
-    for (const ClassCase& c : kClasses) {
+    for (const rs_test::ClassCase& c : kClasses) {
         if (!c.definesTable)
             continue;
         SCOPED_TRACE(c.className);
-        std::unique_ptr<CExtRecordset> set = Create(c.className, &Db());
+        std::unique_ptr<CExtRecordset> set = rs_test::Create(c.className, &Db());
         const CString condition = rs_test::InsertDistinctRow(Db(), *set);
 
         ASSERT_TRUE(set->Open(CRecordset::dynaset));
@@ -148,7 +124,7 @@ TEST_P(DeclaredSetsCDatabase, QueryClassesReadTheirExpressions)
                              MaxCase{"CRTFAnnotationMaxIDSet", "UWI = 'W' AND GROUP_ID = 'X'", ""},
                              MaxCase{"CAnnotationMaxIDSet", "UWI = 'W' AND GROUP_ID = 'G'", "5"}}) {
         SCOPED_TRACE(std::string(c.className) + " " + c.filter);
-        std::unique_ptr<CExtRecordset> set = Create(c.className, &Db());
+        std::unique_ptr<CExtRecordset> set = rs_test::Create(c.className, &Db());
         set->m_strFilter = c.filter;
         ASSERT_TRUE(set->Open(CRecordset::snapshot));
         ASSERT_FALSE(set->IsEOF());

@@ -12,6 +12,8 @@
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -181,6 +183,38 @@ inline std::map<std::string, int> KindCounts(CRecordset& set)
 }
 
 // The column name as the connected DBMS needs it in a statement.
+// One declared table class as a test table gives it: its class, its table, whether it defines
+// that table, and its columns by kind ("t:3 t40000:1 x:1 d2:4 D:1 B:1": text, long text, decimal
+// text, decimal(N), date, long binary).
+struct ClassCase {
+    const char* className;
+    const char* table;
+    bool definesTable;   // false: a query class over another class's table
+    const char* kinds;
+};
+
+inline std::unique_ptr<CExtRecordset> Create(const char* className, CDatabase* database)
+{
+    const CRecordsetClass* entry = CRecordsetCatalog::FindClass(className);
+    return std::unique_ptr<CExtRecordset>(entry ? entry->Create(database) : nullptr);
+}
+
+// The class is registered as the case says, names its table and the default connect text, refuses
+// to open without a connection, and binds m_nFields columns of the kinds given.
+inline void CheckDeclaredClass(const ClassCase& c)
+{
+    SCOPED_TRACE(c.className);
+    const CRecordsetClass* entry = CRecordsetCatalog::FindClass(c.className);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(bool(entry->m_bDefinesTable), c.definesTable);
+    std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+    EXPECT_STREQ(set->GetDefaultSQL(), c.table);
+    EXPECT_STREQ(set->GetDefaultConnect(), "ODBC;DSN=ZQGEOLOGY;");
+    EXPECT_FALSE(set->Open());   // no connection: the default connect string is never used
+    EXPECT_EQ(set->m_nFields, Columns(*set).size());
+    EXPECT_EQ(KindCounts(*set), KindCounts(c.kinds));
+}
+
 inline CString ColumnName(CDatabase& db, const CColumnDescriptor& column)
 {
     return db.GetDialect().QuoteIdentifier(column.name);
