@@ -1,6 +1,7 @@
 #include "db/SharedHelpers.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/UiDriver.h"
 
 #include <cstring>
@@ -231,6 +232,23 @@ int HatchStyleFromName(const char* name)
 CString GetModuleFileVersion()
 {
     return XFER_FILE_VERSION;
+}
+
+void CenterOnDesktop(CWnd* window)
+{
+    if (!window || !window->GetSafeHwnd())
+        return;
+    CRect desktop = AfxGetUiDriver()->GetScreenRect();
+    CRect own;
+    window->GetWindowRect(&own);
+    CRect centred(desktop.left + (desktop.Width() - own.Width()) / 2,
+                  desktop.top + (desktop.Height() - own.Height()) / 2, 0, 0);
+    centred.right = centred.left + own.Width();
+    centred.bottom = centred.top + own.Height();
+    // A child window is placed in its parent's client coordinates.
+    if (CWnd* parent = window->GetParent())
+        parent->ScreenToClient(&centred);
+    window->MoveWindow(&centred);
 }
 
 BOOL AlwaysTrue()

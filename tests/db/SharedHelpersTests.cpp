@@ -1,6 +1,7 @@
 // Date texts by format name, the name and text checks, and the symbol-name lookups.
 #include "db/SharedHelpers.h"
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ScriptedUiDriver.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,30 @@ TEST(SharedHelpers, SymbolNameLookups)
     EXPECT_EQ(wellName, "W-1 dol");
     LookupWellSymbolName("", map, "2", "SS", wellName);
     EXPECT_EQ(wellName, "");
+}
+
+} // namespace
+
+namespace {
+
+const CDialogTemplate kSmallDialog = {4711, "Small", WS_POPUP | WS_CAPTION, 100, 50, "MS Sans Serif", 8, {}};
+
+TEST(SharedHelpers, CenterOnDesktopCentresOverTheScreen)
+{
+    CScriptedUiDriver ui;
+    AfxRegisterDialogTemplate(&kSmallDialog);
+    CDialog dialog(kSmallDialog.id);
+    ASSERT_TRUE(dialog.Create(kSmallDialog.id));
+    dialog.MoveWindow(3, 7, 200, 100);
+    CenterOnDesktop(&dialog);
+    CRect where;
+    dialog.GetWindowRect(&where);
+    CRect screen = AfxGetUiDriver()->GetScreenRect();
+    EXPECT_EQ(where.left, screen.left + (screen.Width() - 200) / 2);
+    EXPECT_EQ(where.top, screen.top + (screen.Height() - 100) / 2);
+    EXPECT_EQ(where.Width(), 200);
+    EXPECT_EQ(where.Height(), 100);
+    dialog.DestroyWindow();
 }
 
 } // namespace
