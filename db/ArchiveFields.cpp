@@ -100,6 +100,12 @@ CArchive& ArchiveReadText(CArchive& ar, CString& text)
 {
     CString read;
     ar >> read;
+    // Into a text column of the set being read: cut to the column's maximum, as storing would.
+    if (CExtRecordset* set = CExtRecordset::GetReadingSet()) {
+        int maxLength = set->GetFieldMaxLength(&text);
+        if (maxLength > 0 && read.GetLength() > maxLength)
+            read = read.Left(maxLength);
+    }
     text = read;
     return ar;
 }

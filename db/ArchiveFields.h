@@ -15,7 +15,8 @@
 class CLongBinary;
 
 CArchive& ArchiveWriteText(CArchive& ar, const CString& text);
-// Reads a text. A text longer than the column it is stored into is cut when it is bound.
+// Reads a text. Read into a text column of a set that is reading a record (ReadRecord), a text
+// longer than the column is cut to the column's maximum.
 CArchive& ArchiveReadText(CArchive& ar, CString& text);
 CArchive& ArchiveWriteTimestamp(CArchive& ar, const TIMESTAMP_STRUCT& ts);
 CArchive& ArchiveReadTimestamp(CArchive& ar, TIMESTAMP_STRUCT& ts);

@@ -2,6 +2,8 @@
 
 #include "db/TableSection.h"
 
+#include "platform/odbc/SqlDialect.h"
+
 #include <cctype>
 #include <vector>
 
@@ -114,7 +116,13 @@ std::vector<Token> Tokenize(const CString& sql)
             }
             if (i >= n)
                 Refuse("a #date# literal is not closed");
-            tokens.push_back({Token::date, sql.Mid(start, i - start)});
+            // Only a real date is rewritten into a quoted literal before the statement runs; any
+            // other text between hashes would reach the database as code.
+            CString date = sql.Mid(start, i - start);
+            TIMESTAMP_STRUCT value;
+            if (!AfxSqlParseTimestamp(date, value))
+                Refuse("a #date# literal holds something other than a date");
+            tokens.push_back({Token::date, date});
             ++i;
         } else if (c == ';') {
             Refuse("it holds a second statement");

@@ -108,6 +108,30 @@ BOOL CExtRecordset::SafeUpdate()
     return TRUE;
 }
 
+namespace {
+
+thread_local CExtRecordset* t_pReadingSet = nullptr;
+
+} // namespace
+
+void CExtRecordset::ReadRecord(CArchive& ar)
+{
+    CExtRecordset* previous = t_pReadingSet;
+    t_pReadingSet = this;
+    try {
+        Serialize(ar);
+    } catch (...) {
+        t_pReadingSet = previous;
+        throw;
+    }
+    t_pReadingSet = previous;
+}
+
+CExtRecordset* CExtRecordset::GetReadingSet()
+{
+    return t_pReadingSet;
+}
+
 void CExtRecordset::SetNull(void* field, BOOL null)
 {
     SetFieldNull(field, null);

@@ -76,6 +76,13 @@ public:
     // "MMM DD, YYYY" into "DD-MMM-YYYY"; empty when the blank or the comma is missing.
     static CString ToOracleDate(const CString& date);
 
+    // Reads one record from the stream with the set's Serialize. While it reads, a text read into
+    // one of the set's text columns is cut to the column's binding maximum, as the column would
+    // cut it when stored, so that key filters and hooks see the stored text.
+    void ReadRecord(CArchive& ar);
+    // The set whose ReadRecord runs on this thread, or NULL.
+    static CExtRecordset* GetReadingSet();
+
     // SetFieldNull; with field NULL (all fields) AfterAddNew follows.
     void SetNull(void* field, BOOL null);
 

@@ -204,7 +204,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 // Read the record once for its key, then again into the row it finds.
                 ar->Flush();
                 ULONGLONG position = ar->GetFile()->GetPosition();
-                Serialize(*ar);
+                ReadRecord(*ar);
                 ar->GetFile()->Seek(static_cast<LONGLONG>(position), CFile::begin);
                 BuildKeyFilter();
                 // An empty key filter would select the whole table: the record is added instead,
@@ -215,14 +215,14 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     Open(snapshot);
                     if (!IsBOF() && !IsEOF()) {
                         Edit();
-                        Serialize(*ar);
+                        ReadRecord(*ar);
                         Update();
                         continue;
                     }
                 }
             }
             AddNew();
-            Serialize(*ar);
+            ReadRecord(*ar);
             if (AcceptImportedRecord())
                 Update();
             PostInsertHook(*ar);
@@ -242,8 +242,9 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         if (!quiet)
             ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
         return FALSE;
-    } catch (CArchiveException&) {
-        // A damaged stream: nothing of this section stays half stored.
+    } catch (...) {
+        // A damaged stream, the user's cancel or any other failure: nothing of this section stays
+        // half stored, and no open transaction is left to be committed with a later section.
         abandon();
         try {
             db.Rollback();

@@ -32,14 +32,31 @@ CString WhereClause(const CString& filter)
     return filter.IsEmpty() ? CString() : " WHERE " + filter;
 }
 
-void WriteSectionHeader(CArchive& ar, const CString& name, const CString& statement,
-                        const CString& mode, WORD rows)
+// Writes the section's fields up to its row count; returns the stream position of the count.
+ULONGLONG WriteSectionHeader(CArchive& ar, const CString& name, const CString& statement,
+                             const CString& mode, WORD rows)
 {
     ar << CString(TABLE_SECTION_TAG);
     ar << name;
     ar << statement;
     ar << mode;
+    ar.Flush();
+    ULONGLONG countPosition = ar.GetFile()->GetPosition();
     ar << rows;
+    return countPosition;
+}
+
+// Puts the number of rows actually written in place of the count promised: rows that another
+// user deleted between the count and the walk must not leave the reader expecting more.
+void CorrectRowCount(CArchive& ar, ULONGLONG countPosition, WORD rows)
+{
+    ar.Flush();
+    CFile* file = ar.GetFile();
+    ULONGLONG end = file->GetPosition();
+    const BYTE bytes[2] = {static_cast<BYTE>(rows & 0xFF), static_cast<BYTE>(rows >> 8)};
+    file->Seek(static_cast<LONGLONG>(countPosition), CFile::begin);
+    file->Write(bytes, 2);
+    file->Seek(static_cast<LONGLONG>(end), CFile::begin);
 }
 
 void SetStatus(CWnd* status, const char* text)
@@ -127,9 +144,10 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
             long written = 0;
             while (written < rows) {
                 WORD sectionRows = static_cast<WORD>(std::min<long>(rows - written, TABLE_SECTION_MAX_ROWS));
-                WriteSectionHeader(*ar, name, statement, mode, sectionRows);
+                ULONGLONG countPosition = WriteSectionHeader(*ar, name, statement, mode, sectionRows);
                 statement = "DELETE";
-                for (WORD i = 0; i < sectionRows && !IsBOF() && !IsEOF(); ++i) {
+                WORD i = 0;
+                for (; i < sectionRows && !IsBOF() && !IsEOF(); ++i) {
                     ++written;
                     if (status) {
                         CString text;
@@ -139,6 +157,8 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
                     Serialize(*ar);
                     MoveNext();
                 }
+                if (i < sectionRows)
+                    CorrectRowCount(*ar, countPosition, i);
                 if (IsBOF() || IsEOF())
                     break;
             }

@@ -4,6 +4,7 @@
 #include "platform/core/Collections.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -279,6 +280,9 @@ CArchive& CArchive::operator>>(CString& text)
                 length = ReadLE(8);
         }
     }
+    // A text is at most what CString can count: a longer one cannot be in a sound stream.
+    if (length > static_cast<uint64_t>(INT_MAX))
+        ThrowEndOfFile();
     if (!wide) {
         text = CString(ReadBytes(length));
         return *this;

@@ -69,11 +69,11 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
     case modeWrite: flags |= O_WRONLY; break;
     default: flags |= O_RDWR; break;
     }
-    if (openFlags & modeCreate) {
+    // Emptying waits until the sharing lock is held: a file another opener keeps must not lose
+    // its contents to an open that is then refused.
+    bool truncate = (openFlags & modeCreate) && !(openFlags & modeNoTruncate);
+    if (openFlags & modeCreate)
         flags |= O_CREAT;
-        if (!(openFlags & modeNoTruncate))
-            flags |= O_TRUNC;
-    }
 
     int fd;
     do {
@@ -101,6 +101,11 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
         ::close(fd);
         return fail(osError == EWOULDBLOCK ? CFileException::sharingViolation
                                            : CFileException::OsErrorToException(osError), osError);
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        int osError = errno;
+        ::close(fd);
+        return fail(CFileException::OsErrorToException(osError), osError);
     }
 
     m_hFile = fd;

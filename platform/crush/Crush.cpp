@@ -110,7 +110,8 @@ int OpenRegular(const std::string& native, uint64_t* size)
     return fd;
 }
 
-// A fresh name beside `native`: its folder, ".", its name, ".", random hex, ".tmp".
+// A fresh name beside `native`: its folder, ".", its name, ".", random hex, ".tmp". The name is
+// cut so that the whole stays within a file name's limit of 255 bytes, whatever the name's length.
 std::string TemporaryBeside(const std::string& native)
 {
     unsigned char r[8];
@@ -120,6 +121,7 @@ std::string TemporaryBeside(const std::string& native)
     size_t slash = native.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    name.resize(std::min<size_t>(name.size(), 255 - (1 + 1 + 2 * sizeof r + 4)));
     return folder + "." + name + "." + hex + ".tmp";
 }
 

@@ -837,6 +837,16 @@ BOOL CRecordset::IsFieldNullable(void* field)
     return i < 0 || impl.fields[static_cast<size_t>(i)].nullable;
 }
 
+int CRecordset::GetFieldMaxLength(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    int i = impl.FieldIndex(field);
+    if (i < 0)
+        return 0;
+    const FieldInfo& f = impl.fields[static_cast<size_t>(i)];
+    return f.valueType == CFieldExchange::valueText ? f.maxLength : 0;
+}
+
 void CRecordset::ClearFieldFlags()
 {
     m_pImpl->Collect();

@@ -141,6 +141,9 @@ public:
     BOOL IsFieldNull(void* field);
     // From the driver's description of the column once open; TRUE before.
     BOOL IsFieldNullable(void* field);
+    // The binding maximum of a text field (a CString exchanged by RFX_Text); 0 for any other
+    // member.
+    int GetFieldMaxLength(void* field);
 
     virtual CString GetDefaultConnect();
     virtual CString GetDefaultSQL();

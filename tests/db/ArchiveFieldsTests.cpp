@@ -236,3 +236,40 @@ TEST_F(EmbeddedFileTest, NamesLeadingOutOfTheFolderAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A set with a 10-character text column and a text member that is no column.
+class CShortTextSet : public CExtRecordset {
+public:
+    CShortTextSet() : CExtRecordset(nullptr) { m_nFields = 1; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_ExtText(pFX, "NAME", m_NAME, 10);
+    }
+    void Serialize(CArchive& ar) override
+    {
+        ArchiveReadText(ar, m_NAME);
+        ArchiveReadText(ar, m_strNote);
+    }
+    CString m_NAME;
+    CString m_strNote;
+};
+
+TEST(ArchiveFields, TextReadIntoAColumnIsCutToTheColumn)
+{
+    TempFolder folder;
+    std::string fifteen = "ABCDEFGHIJKLMNO";
+    std::string record = Bytes({15}) + fifteen + Bytes({15}) + fifteen;
+    CShortTextSet set;
+    Loaded(folder, record, [&](CArchive& ar) { set.ReadRecord(ar); });
+    EXPECT_EQ(set.m_NAME, "ABCDEFGHIJ");
+    EXPECT_EQ(set.m_strNote, fifteen.c_str());
+    EXPECT_EQ(CExtRecordset::GetReadingSet(), nullptr);
+    // Outside a record read nothing is cut.
+    Loaded(folder, record, [&](CArchive& ar) { set.Serialize(ar); });
+    EXPECT_EQ(set.m_NAME, fifteen.c_str());
+}
+
+} // namespace

@@ -92,6 +92,10 @@ TEST(DeleteStatementTest, EverythingElseIsRefusedWithItsReason)
         {"ZQ_WELL", "UPDATE ZQ_WELL SET UWI = 'X'", "not a DELETE FROM"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W", "not closed"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE SPUD_DATE = #2005-01-01'; DROP#", "#date#"},
+        // Hashes around no date reach the database as they are: there "--" starts a comment that
+        // hides the opening apostrophe, and the literal's inside would run as SQL.
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = #1 --# OR UWI = '\n; DROP TABLE ZQ_FORMATION; --'", "#date#"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE SPUD_DATE = #Feb 30, 2005#", "#date#"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = \"W\"", "character '\"'"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' OR", "the end of the statement"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE", "the end of the statement"},

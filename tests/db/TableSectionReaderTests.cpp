@@ -265,6 +265,28 @@ TEST_P(TableSectionReaderTest, DamagedStreamLeavesNothingHalfStored)
     EXPECT_FALSE(Db().IsInTransaction());
     EXPECT_EQ(ReadRows(Db()), std::vector<std::string>{"W1|1||existing|NULL|NULL"});
 
+    // Any other exception on the way (here the user's cancel after the second row) rolls the
+    // section back too: a transaction left open would be committed with the next section.
+    struct CCancellingSet : CSectionSampleSet {
+        using CSectionSampleSet::CSectionSampleSet;
+        void PostInsertHook(CArchive& ar) override
+        {
+            CSectionSampleSet::PostInsertHook(ar);
+            if (m_nPostInserts == 2)
+                AfxThrowUserException();
+        }
+    };
+    stream.SetBytes(whole);
+    auto cancelling = std::make_unique<CCancellingSet>(&Db());
+    cancelling->m_strServerKind = ServerKind();
+    cancelling->m_strFileVersion = "2016.0.2.0";
+    stream.Load([&](CArchive& ar) {
+        EXPECT_THROW(cancelling->ImportTable(&ar, nullptr, TRUE, nullptr), CUserException);
+    });
+    cancelling.reset();
+    EXPECT_FALSE(Db().IsInTransaction());
+    EXPECT_EQ(ReadRows(Db()), std::vector<std::string>{"W1|1||existing|NULL|NULL"});
+
     // The reader refuses a storing archive and reads nothing.
     auto other = MakeSet(Db());
     stream.Store([&](CArchive& ar) { EXPECT_FALSE(other->ImportTable(&ar, nullptr, TRUE, nullptr)); });

@@ -54,6 +54,38 @@ TEST_P(TableSectionWriterTest, SectionBytesMatchHandBuiltOnes)
     }
 }
 
+// Rows deleted by someone else between the count and the walk: the section says how many rows it
+// really holds, so the stream stays readable and nothing follows in the place of the missing rows.
+class CVanishingRowsSet : public CSectionSampleSet {
+public:
+    using CSectionSampleSet::CSectionSampleSet;
+    CString GetDeleteStatement() override
+    {
+        m_pDatabase->ExecuteSQL("DELETE FROM ZQ_XFER_SAMPLE WHERE SEQ > 1");
+        return CSectionSampleSet::GetDeleteStatement();
+    }
+};
+
+TEST_P(TableSectionWriterTest, RowsThatVanishDuringTheWalkAreNotPromised)
+{
+    for (const char* seq : {"1", "2", "3"})
+        AddRow(Db(), {"W1", seq, "", "", std::nullopt, std::nullopt});
+    CStreamFile stream;
+    CVanishingRowsSet set(&Db());
+    set.m_strServerKind = ServerKind();
+    set.m_strSort = "SEQ";
+    stream.Store([&](CArchive& ar) {
+        EXPECT_TRUE(set.ExportTable(&ar, TRUE, nullptr));
+        ar << CString("[END]");
+    });
+    const std::string expected = CBytes()
+                                     .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE", "INSERT", 1)
+                                     .Text("W1").Text("1").Text("").Text("").NullDate().U32(0)
+                                     .Text("[END]")
+                                     .str();
+    EXPECT_EQ(stream.Bytes(), expected);
+}
+
 TEST_P(TableSectionWriterTest, FailuresWriteNothingOrReportTheDatabaseError)
 {
     CScriptedUiDriver driver;

@@ -123,6 +123,10 @@ TEST_F(FileTest, ExclusiveShareKeepsOtherOpenersOut)
     CFileException error;
     EXPECT_FALSE(second.Open(m_path.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    // A create that meets the lock fails without emptying the file it was kept out of.
+    EXPECT_FALSE(second.Open(m_path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    EXPECT_EQ(ReadWholeFile(m_path), "x");
     first.Close();
     EXPECT_TRUE(second.Open(m_path.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error));
 }

@@ -178,6 +178,16 @@ TEST_F(CrushTest, FailedOrInterruptedPackingLeavesNoPartialArchive)
     CrushStartup();
 }
 
+TEST_F(CrushTest, AnArchiveNameAsLongAsTheFileSystemAllowsIsWritten)
+{
+    // The temporary name the archive is written under must fit too.
+    std::string name = std::string(251, 'w') + ".exp";
+    PackContent(At(name), "stream", "pw");
+    EXPECT_EQ(Entries(m_folder.GetPath().str()), (std::vector<std::string>{"dest", "work", name}));
+    ASSERT_EQ(Unpack(At(name), m_dest, "pw"), CRUSH_OK);
+    EXPECT_EQ(ReadBytes(m_dest + "/" + kStream), "stream");
+}
+
 TEST_F(CrushTest, ExtractionWritesOnlyAPlainNameInsideTheFolder)
 {
     std::string archive = At("well.exp");
