@@ -703,6 +703,10 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     return status;
 }
 
+namespace {
+SHORT TestArchiveEntry(const std::string& path);
+} // namespace
+
 SHORT CrushFinish()
 {
     if (!Started())
@@ -733,6 +737,9 @@ SHORT CrushFinish()
     int fd = s.fd;
     s.fd = -1;
     if (close(fd) != 0 && status == CRUSH_OK)
+        status = CRUSH_E_WRITE;
+    // The new archive replaces the old one only once it reads back sound.
+    if (status == CRUSH_OK && s.entryAdded && TestArchiveEntry(s.temporary) != CRUSH_OK)
         status = CRUSH_E_WRITE;
     if (status == CRUSH_OK && rename(s.temporary.c_str(), s.archive.c_str()) != 0)
         status = CRUSH_E_WRITE;
@@ -824,6 +831,15 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
     std::string path = ListPath(entry->hList);
     if (path.empty() || entry->nIndex != 0)
         return CRUSH_E_ARGUMENT;
+    return TestArchiveEntry(path);
+}
+
+namespace {
+
+// The password-free test of an archive's one entry: header, chunk framing up to the checksum,
+// and the checksum.
+SHORT TestArchiveEntry(const std::string& path)
+{
     uint64_t size = 0;
     int fd = OpenRegular(path, &size);
     if (fd < 0)
@@ -851,6 +867,8 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
         return CRUSH_E_DAMAGED;
     return CRUSH_OK;
 }
+
+} // namespace
 
 SHORT CrushNextEntry(CRUSH_ENTRY* entry)
 {

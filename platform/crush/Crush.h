@@ -112,8 +112,10 @@ SHORT CrushAddFile(LPCTSTR filePath);
 // matched, so a wrong password or a damaged archive leaves no file of that name behind.
 SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder);
 // First finishing call: completes the open operation. Adding: writes the checksum (and, without an
-// entry, the empty archive's header), flushes the file to disk and renames it to the archive's
-// name, replacing a file of that name. Extracting: closes the archive.
+// entry, the empty archive's header), flushes the file to disk, reads it back through the
+// password-free entry test and only then renames it to the archive's name, replacing a file of
+// that name; a failure deletes the new file and leaves the old one. Extracting: closes the
+// archive.
 SHORT CrushFinish();
 // Second finishing call: releases this thread's archive, abandoning it when CrushFinish was not
 // called, and wipes the password.
