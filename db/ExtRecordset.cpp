@@ -3,9 +3,15 @@
 #include "db/FileVersion.h"
 #include "db/SharedHelpers.h"
 #include "db/ShowMessage.h"
+#include "db/ArchiveFields.h"
 
+#include "platform/core/GlobalMemory.h"
 #include "platform/core/Time.h"
 #include "platform/ui/WinApp.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CExtRecordset, CDynaRecordset)
 
@@ -226,4 +232,160 @@ CString CExtRecordset::DateLiteral(const TIMESTAMP_STRUCT& date) const
     if (IsSybase())
         return "'" + text + "'";
     return "#" + text + "#";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns stated once: the initial record and the export record
+
+void CExtRecordset::InitColumns()
+{
+    CExtFieldExchange fx(CExtFieldExchange::Init, this);
+    DoFieldExchange(&fx);
+    m_nFields = static_cast<UINT>(fx.m_nColumns);
+}
+
+void CExtRecordset::BuildRecordLayout()
+{
+    CExtFieldExchange fx(CExtFieldExchange::Layout, this);
+    DoFieldExchange(&fx);
+    m_recordGates = std::move(fx.m_gates);
+    std::vector<CRecordField> fields = std::move(fx.m_fields);
+
+    if (const char* order = GetRecordOrder()) {
+        // The named columns, in file order, take the place of the run of binding positions
+        // they span; every column of the run must be named.
+        auto position = [&](const CString& name) {
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (name == fields[i].name)
+                    return static_cast<int>(i);
+            throw std::logic_error(std::string(GetDefaultSQL()) + ": no column " + name.GetString());
+        };
+        std::vector<CRecordField> run;
+        std::vector<bool> named(fields.size(), false);
+        int first = static_cast<int>(fields.size()), last = -1;
+        CString list(order);
+        int start = 0;
+        while (start < list.GetLength()) {
+            int end = list.Find(' ', start);
+            if (end < 0)
+                end = list.GetLength();
+            CString name = list.Mid(start, end - start);
+            start = end + 1;
+            if (name.IsEmpty())
+                continue;
+            bool omitted = name[0] == '-';
+            if (omitted)
+                name = name.Mid(1);
+            int at = position(name);
+            named[static_cast<size_t>(at)] = true;
+            first = std::min(first, at);
+            last = std::max(last, at);
+            if (!omitted)
+                run.push_back(fields[static_cast<size_t>(at)]);
+        }
+        for (int i = first; i <= last; ++i)
+            if (!named[static_cast<size_t>(i)])
+                throw std::logic_error(std::string(GetDefaultSQL()) + ": record order leaves out "
+                                       + fields[static_cast<size_t>(i)].name);
+        fields.erase(fields.begin() + first, fields.begin() + last + 1);
+        fields.insert(fields.begin() + first, run.begin(), run.end());
+    }
+    m_recordFields = std::move(fields);
+    m_bRecordLayout = true;
+}
+
+const std::vector<CRecordField>& CExtRecordset::GetRecordFields()
+{
+    if (!m_bRecordLayout)
+        BuildRecordLayout();
+    return m_recordFields;
+}
+
+const std::vector<CRecordGate>& CExtRecordset::GetRecordGates()
+{
+    if (!m_bRecordLayout)
+        BuildRecordLayout();
+    return m_recordGates;
+}
+
+void CExtRecordset::SerializeRecord(CArchive& ar)
+{
+    const std::vector<CRecordField>& fields = GetRecordFields();
+    if (ar.IsStoring()) {
+        for (const CRecordField& f : fields) {
+            switch (f.kind) {
+            case CRecordField::text: ArchiveWriteText(ar, *static_cast<CString*>(f.address)); break;
+            case CRecordField::decimal:
+                ArchiveWriteText(ar, static_cast<CDecimalString*>(f.address)->m_strText);
+                break;
+            case CRecordField::date: ArchiveWriteTimestamp(ar, *static_cast<TIMESTAMP_STRUCT*>(f.address)); break;
+            case CRecordField::longBinary: ArchiveWriteLongBinary(ar, *static_cast<CLongBinary*>(f.address)); break;
+            }
+        }
+        return;
+    }
+
+    if (m_gatePasses.size() != m_recordGates.size() || m_strGateVersion != m_strFileVersion) {
+        m_gatePasses.clear();
+        for (const CRecordGate& gate : m_recordGates)
+            m_gatePasses.push_back(CompareVersion(gate.version, gate.op) != FALSE);
+        m_strGateVersion = m_strFileVersion;
+    }
+    for (const CRecordField& f : fields) {
+        if (f.gate >= 0 && !m_gatePasses[static_cast<size_t>(f.gate)]) {
+            SetAbsent(f);
+            continue;
+        }
+        switch (f.kind) {
+        case CRecordField::text:
+        case CRecordField::decimal: {
+            CString& text = f.kind == CRecordField::text ? *static_cast<CString*>(f.address)
+                                                         : static_cast<CDecimalString*>(f.address)->m_strText;
+            ar >> text;
+            if (text.GetLength() > f.maxLength)
+                text = text.Left(f.maxLength);
+            break;
+        }
+        case CRecordField::date: {
+            auto& ts = *static_cast<TIMESTAMP_STRUCT*>(f.address);
+            ArchiveReadTimestamp(ar, ts);
+            if (!f.asRead)
+                RepairDate(ts);
+            break;
+        }
+        case CRecordField::longBinary: ArchiveReadLongBinary(ar, *static_cast<CLongBinary*>(f.address)); break;
+        }
+    }
+}
+
+void CExtRecordset::SetAbsent(const CRecordField& f)
+{
+    if (f.absent.kind == CAbsent::keep)
+        return;
+    switch (f.kind) {
+    case CRecordField::text:
+        *static_cast<CString*>(f.address) = f.absent.kind == CAbsent::text ? f.absent.pszText : "";
+        break;
+    case CRecordField::decimal: {
+        auto& value = *static_cast<CDecimalString*>(f.address);
+        if (f.absent.kind == CAbsent::value)
+            value.SetValue(f.absent.dValue);
+        else
+            value.m_strText = f.absent.kind == CAbsent::text ? f.absent.pszText : "";
+        break;
+    }
+    case CRecordField::date:
+        // A date absent from the file is NULL.
+        SetNull(f.address, TRUE);
+        break;
+    case CRecordField::longBinary: {
+        auto& lb = *static_cast<CLongBinary*>(f.address);
+        if (lb.m_hData) {
+            GlobalFree(lb.m_hData);
+            lb.m_hData = nullptr;
+        }
+        lb.m_dwDataLength = 0;
+        break;
+    }
+    }
 }

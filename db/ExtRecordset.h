@@ -83,6 +83,14 @@ public:
     // The set whose ReadRecord runs on this thread, or NULL.
     static CExtRecordset* GetReadingSet();
 
+    // The export record of a class that has one: writes the columns in record order with their
+    // stream helpers, or reads them, honouring the gates DoFieldExchange states (see
+    // ExtFieldExchange.h). A class's Serialize calls it, with its own code around it.
+    void SerializeRecord(CArchive& ar);
+    // The columns of the export record in file order, each with its gate.
+    const std::vector<CRecordField>& GetRecordFields();
+    const std::vector<CRecordGate>& GetRecordGates();
+
     // SetFieldNull; with field NULL (all fields) AfterAddNew follows.
     void SetNull(void* field, BOOL null);
 
@@ -134,10 +142,31 @@ public:
     BOOL IsSybase() const { return m_strServerKind == SERVER_SYBASE; }
     BOOL IsJet() const { return !IsOracle() && !IsSybase(); }
 
+protected:
+    // Sets every column NULL (texts empty, dates zero), gives each decimal column its number of
+    // decimals and counts the columns into m_nFields, all from DoFieldExchange. Table classes
+    // call it first in their constructor.
+    void InitColumns();
+    // Where the file order of the export record differs from binding order: the names of a run
+    // of consecutive columns, blank-separated, in file order. A column of the run written
+    // "-NAME" is not in the record. NULL when the record follows binding order.
+    virtual const char* GetRecordOrder() const { return nullptr; }
+
+public:
+
     // The date as it stands in a key filter or a date range of this server kind: "#MMM DD, YYYY#"
     // on MICROSOFT JET, 'MMM DD, YYYY' on SYBASE, 'DD-MMM-YYYY' on ORACLE; empty when the date
     // is out of range.
     CString DateLiteral(const TIMESTAMP_STRUCT& date) const;
+private:
+    void BuildRecordLayout();
+    void SetAbsent(const CRecordField& field);
+    std::vector<CRecordField> m_recordFields;
+    std::vector<CRecordGate> m_recordGates;
+    bool m_bRecordLayout = false;
+    // The gates' results for the file version they were computed for.
+    CString m_strGateVersion;
+    std::vector<bool> m_gatePasses;
 };
 
 // The server kind the settings name, "MICROSOFT JET" when none.

@@ -11,21 +11,7 @@ REGISTER_TABLE_CLASS(CRTFAnnotationSet)
 CRTFAnnotationSet::CRTFAnnotationSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 34;
-    m_ID.SetDecimals(0);
-    m_TEXT_X.SetDecimals(4);
-    m_TEXT_Y.SetDecimals(2);
-    m_TEXT_RIGHT.SetDecimals(4);
-    m_TEXT_BOTTOM.SetDecimals(4);
-    m_TEXT_COLOR.SetDecimals(0);
-    m_HEADING_COLOR.SetDecimals(0);
-    m_FONT_SIZE.SetDecimals(0);
-    m_LINE_HEAD_X.SetDecimals(4);
-    m_LINE_HEAD_Y.SetDecimals(2);
-    m_LINE_TAIL_X.SetDecimals(4);
-    m_LINE_TAIL_Y.SetDecimals(2);
-    m_DISPLAY_SCALE.SetDecimals(0);
-    m_LINE_THICKNESS.SetDecimals(0);
+    InitColumns();
 }
 
 CString CRTFAnnotationSet::GetDefaultConnect()
@@ -43,36 +29,36 @@ void CRTFAnnotationSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "TEXT_DESC", m_TEXT_DESC, 40000);
-    RFX_ExtDecimal(pFX, "TEXT_X", m_TEXT_X);
-    RFX_ExtDecimal(pFX, "TEXT_Y", m_TEXT_Y);
-    RFX_ExtDecimal(pFX, "TEXT_RIGHT", m_TEXT_RIGHT);
-    RFX_ExtDecimal(pFX, "TEXT_BOTTOM", m_TEXT_BOTTOM);
+    RFX_ExtDecimal(pFX, "TEXT_X", m_TEXT_X, 4);
+    RFX_ExtDecimal(pFX, "TEXT_Y", m_TEXT_Y, 2);
+    RFX_ExtDecimal(pFX, "TEXT_RIGHT", m_TEXT_RIGHT, 4);
+    RFX_ExtDecimal(pFX, "TEXT_BOTTOM", m_TEXT_BOTTOM, 4);
     RFX_ExtText(pFX, "TEXT_DISPLAY", m_TEXT_DISPLAY);
     RFX_ExtText(pFX, "TEXT_ALIGNMENT", m_TEXT_ALIGNMENT);
     RFX_ExtText(pFX, "TEXT_BOLD", m_TEXT_BOLD);
     RFX_ExtText(pFX, "TEXT_ITALIC", m_TEXT_ITALIC);
     RFX_ExtText(pFX, "TEXT_UNDERLINE", m_TEXT_UNDERLINE);
-    RFX_ExtDecimal(pFX, "TEXT_COLOR", m_TEXT_COLOR);
+    RFX_ExtDecimal(pFX, "TEXT_COLOR", m_TEXT_COLOR, 0);
     RFX_ExtText(pFX, "HEADING_BOLD", m_HEADING_BOLD);
     RFX_ExtText(pFX, "HEADING_ITALIC", m_HEADING_ITALIC);
     RFX_ExtText(pFX, "HEADING_UNDERLINE", m_HEADING_UNDERLINE);
-    RFX_ExtDecimal(pFX, "HEADING_COLOR", m_HEADING_COLOR);
+    RFX_ExtDecimal(pFX, "HEADING_COLOR", m_HEADING_COLOR, 0);
     RFX_ExtText(pFX, "HEADING_IND", m_HEADING_IND);
-    RFX_ExtDecimal(pFX, "FONT_SIZE", m_FONT_SIZE);
+    RFX_ExtDecimal(pFX, "FONT_SIZE", m_FONT_SIZE, 0);
     RFX_ExtText(pFX, "BOX_DISPLAY", m_BOX_DISPLAY);
     RFX_ExtText(pFX, "BOX_ALIGNMENT", m_BOX_ALIGNMENT);
-    RFX_ExtDecimal(pFX, "LINE_HEAD_X", m_LINE_HEAD_X);
-    RFX_ExtDecimal(pFX, "LINE_HEAD_Y", m_LINE_HEAD_Y);
+    RFX_ExtDecimal(pFX, "LINE_HEAD_X", m_LINE_HEAD_X, 4);
+    RFX_ExtDecimal(pFX, "LINE_HEAD_Y", m_LINE_HEAD_Y, 2);
     RFX_ExtText(pFX, "LINE_HEAD_ARROW", m_LINE_HEAD_ARROW);
-    RFX_ExtDecimal(pFX, "LINE_TAIL_X", m_LINE_TAIL_X);
-    RFX_ExtDecimal(pFX, "LINE_TAIL_Y", m_LINE_TAIL_Y);
+    RFX_ExtDecimal(pFX, "LINE_TAIL_X", m_LINE_TAIL_X, 4);
+    RFX_ExtDecimal(pFX, "LINE_TAIL_Y", m_LINE_TAIL_Y, 2);
     RFX_ExtText(pFX, "LINE_TAIL_ARROW", m_LINE_TAIL_ARROW);
     RFX_ExtText(pFX, "LINE_DISPLAY", m_LINE_DISPLAY);
-    RFX_ExtDecimal(pFX, "DISPLAY_SCALE", m_DISPLAY_SCALE);
+    RFX_ExtDecimal(pFX, "DISPLAY_SCALE", m_DISPLAY_SCALE, 0);
     RFX_ExtText(pFX, "LINE_STYLE", m_LINE_STYLE);
-    RFX_ExtDecimal(pFX, "LINE_THICKNESS", m_LINE_THICKNESS);
+    RFX_ExtDecimal(pFX, "LINE_THICKNESS", m_LINE_THICKNESS, 0);
     RFX_ExtText(pFX, "LINE_HEAD_END", m_LINE_HEAD_END);
     RFX_ExtText(pFX, "LINE_TAIL_END", m_LINE_TAIL_END);
 }
@@ -86,8 +72,7 @@ REGISTER_QUERY_CLASS(CRTFAnnotationMaxIDSet)
 CRTFAnnotationMaxIDSet::CRTFAnnotationMaxIDSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
-    m_MAX_ID.SetDecimals(0);
+    InitColumns();
 }
 
 CString CRTFAnnotationMaxIDSet::GetDefaultConnect()
@@ -103,7 +88,7 @@ CString CRTFAnnotationMaxIDSet::GetDefaultSQL()
 void CRTFAnnotationMaxIDSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "MAX(ID)", m_MAX_ID);
+    RFX_ExtDecimal(pFX, "MAX(ID)", m_MAX_ID, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,20 +100,7 @@ REGISTER_TABLE_CLASS(CAnnotationSet)
 CAnnotationSet::CAnnotationSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 31;
-    m_ID.SetDecimals(0);
-    m_TEXT_X.SetDecimals(2);
-    m_TEXT_Y.SetDecimals(2);
-    m_TEXT_RIGHT.SetDecimals(2);
-    m_TEXT_BOTTOM.SetDecimals(2);
-    m_TEXT_COLOR.SetDecimals(0);
-    m_HEADING_COLOR.SetDecimals(0);
-    m_FONT_SIZE.SetDecimals(0);
-    m_LINE_HEAD_X.SetDecimals(2);
-    m_LINE_HEAD_Y.SetDecimals(2);
-    m_LINE_TAIL_X.SetDecimals(2);
-    m_LINE_TAIL_Y.SetDecimals(2);
-    m_DISPLAY_SCALE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CAnnotationSet::GetDefaultConnect()
@@ -146,34 +118,34 @@ void CAnnotationSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "TEXT_DESC", m_TEXT_DESC, 40000);
-    RFX_ExtDecimal(pFX, "TEXT_X", m_TEXT_X);
-    RFX_ExtDecimal(pFX, "TEXT_Y", m_TEXT_Y);
-    RFX_ExtDecimal(pFX, "TEXT_RIGHT", m_TEXT_RIGHT);
-    RFX_ExtDecimal(pFX, "TEXT_BOTTOM", m_TEXT_BOTTOM);
+    RFX_ExtDecimal(pFX, "TEXT_X", m_TEXT_X, 2);
+    RFX_ExtDecimal(pFX, "TEXT_Y", m_TEXT_Y, 2);
+    RFX_ExtDecimal(pFX, "TEXT_RIGHT", m_TEXT_RIGHT, 2);
+    RFX_ExtDecimal(pFX, "TEXT_BOTTOM", m_TEXT_BOTTOM, 2);
     RFX_ExtText(pFX, "TEXT_DISPLAY", m_TEXT_DISPLAY);
     RFX_ExtText(pFX, "TEXT_ALIGNMENT", m_TEXT_ALIGNMENT);
     RFX_ExtText(pFX, "TEXT_BOLD", m_TEXT_BOLD);
     RFX_ExtText(pFX, "TEXT_ITALIC", m_TEXT_ITALIC);
     RFX_ExtText(pFX, "TEXT_UNDERLINE", m_TEXT_UNDERLINE);
-    RFX_ExtDecimal(pFX, "TEXT_COLOR", m_TEXT_COLOR);
+    RFX_ExtDecimal(pFX, "TEXT_COLOR", m_TEXT_COLOR, 0);
     RFX_ExtText(pFX, "HEADING_BOLD", m_HEADING_BOLD);
     RFX_ExtText(pFX, "HEADING_ITALIC", m_HEADING_ITALIC);
     RFX_ExtText(pFX, "HEADING_UNDERLINE", m_HEADING_UNDERLINE);
-    RFX_ExtDecimal(pFX, "HEADING_COLOR", m_HEADING_COLOR);
+    RFX_ExtDecimal(pFX, "HEADING_COLOR", m_HEADING_COLOR, 0);
     RFX_ExtText(pFX, "HEADING_IND", m_HEADING_IND);
-    RFX_ExtDecimal(pFX, "FONT_SIZE", m_FONT_SIZE);
+    RFX_ExtDecimal(pFX, "FONT_SIZE", m_FONT_SIZE, 0);
     RFX_ExtText(pFX, "BOX_DISPLAY", m_BOX_DISPLAY);
     RFX_ExtText(pFX, "BOX_ALIGNMENT", m_BOX_ALIGNMENT);
-    RFX_ExtDecimal(pFX, "LINE_HEAD_X", m_LINE_HEAD_X);
-    RFX_ExtDecimal(pFX, "LINE_HEAD_Y", m_LINE_HEAD_Y);
+    RFX_ExtDecimal(pFX, "LINE_HEAD_X", m_LINE_HEAD_X, 2);
+    RFX_ExtDecimal(pFX, "LINE_HEAD_Y", m_LINE_HEAD_Y, 2);
     RFX_ExtText(pFX, "LINE_HEAD_ARROW", m_LINE_HEAD_ARROW);
-    RFX_ExtDecimal(pFX, "LINE_TAIL_X", m_LINE_TAIL_X);
-    RFX_ExtDecimal(pFX, "LINE_TAIL_Y", m_LINE_TAIL_Y);
+    RFX_ExtDecimal(pFX, "LINE_TAIL_X", m_LINE_TAIL_X, 2);
+    RFX_ExtDecimal(pFX, "LINE_TAIL_Y", m_LINE_TAIL_Y, 2);
     RFX_ExtText(pFX, "LINE_TAIL_ARROW", m_LINE_TAIL_ARROW);
     RFX_ExtText(pFX, "LINE_DISPLAY", m_LINE_DISPLAY);
-    RFX_ExtDecimal(pFX, "DISPLAY_SCALE", m_DISPLAY_SCALE);
+    RFX_ExtDecimal(pFX, "DISPLAY_SCALE", m_DISPLAY_SCALE, 0);
     RFX_ExtText(pFX, "LINE_STYLE", m_LINE_STYLE);
 }
 
@@ -186,8 +158,7 @@ REGISTER_QUERY_CLASS(CAnnotationMaxIDSet)
 CAnnotationMaxIDSet::CAnnotationMaxIDSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
-    m_MAX_ID.SetDecimals(0);
+    InitColumns();
 }
 
 CString CAnnotationMaxIDSet::GetDefaultConnect()
@@ -203,7 +174,7 @@ CString CAnnotationMaxIDSet::GetDefaultSQL()
 void CAnnotationMaxIDSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "MAX(ID)", m_MAX_ID);
+    RFX_ExtDecimal(pFX, "MAX(ID)", m_MAX_ID, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -215,7 +186,7 @@ REGISTER_QUERY_CLASS(CAnnotationGroupSet)
 CAnnotationGroupSet::CAnnotationGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
+    InitColumns();
 }
 
 CString CAnnotationGroupSet::GetDefaultConnect()
@@ -243,7 +214,7 @@ REGISTER_TABLE_CLASS(CCommentSet)
 CCommentSet::CCommentSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
+    InitColumns();
 }
 
 CString CCommentSet::GetDefaultConnect()

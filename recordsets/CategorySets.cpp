@@ -10,13 +10,7 @@ REGISTER_TABLE_CLASS(CLithCatSubInterval1Set)
 CLithCatSubInterval1Set::CLithCatSubInterval1Set(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
-    m_TOTAL_FROM.SetDecimals(0);
-    m_TOTAL_TO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CLithCatSubInterval1Set::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -27,15 +21,15 @@ void CLithCatSubInterval1Set::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "TOTAL_FROM", m_TOTAL_FROM);
-    RFX_ExtDecimal(pFX, "TOTAL_TO", m_TOTAL_TO);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TOTAL_FROM", m_TOTAL_FROM, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_TO", m_TOTAL_TO, 0);
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
 }
@@ -48,14 +42,7 @@ REGISTER_TABLE_CLASS(CLithCatSubInterval2Set)
 CLithCatSubInterval2Set::CLithCatSubInterval2Set(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 18;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
-    m_SEQ_NO.SetDecimals(0);
-    m_TOTAL_FROM.SetDecimals(0);
-    m_TOTAL_TO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CLithCatSubInterval2Set::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -66,18 +53,18 @@ void CLithCatSubInterval2Set::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
     RFX_ExtText(pFX, "OBJ_TYPE_TO", m_OBJ_TYPE_TO);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "TOTAL_FROM", m_TOTAL_FROM);
-    RFX_ExtDecimal(pFX, "TOTAL_TO", m_TOTAL_TO);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_FROM", m_TOTAL_FROM, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_TO", m_TOTAL_TO, 0);
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
     RFX_ExtText(pFX, "DISPLAY_X", m_DISPLAY_X, 1000);
@@ -92,11 +79,7 @@ REGISTER_TABLE_CLASS(CLithCatTypeSet)
 CLithCatTypeSet::CLithCatTypeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_PCT_DISTRIBUTION.SetDecimals(0);
-    m_SEQ_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CLithCatTypeSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -107,14 +90,14 @@ void CLithCatTypeSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
-    RFX_ExtDecimal(pFX, "PCT_DISTRIBUTION", m_PCT_DISTRIBUTION);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "PCT_DISTRIBUTION", m_PCT_DISTRIBUTION, 0);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
     RFX_ExtText(pFX, "DISPLAY_X", m_DISPLAY_X, 1000);

@@ -13,7 +13,7 @@ REGISTER_TABLE_CLASS(CCorePlugGroupSet)
 CCorePlugGroupSet::CCorePlugGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 3;
+    InitColumns();
 }
 
 CString CCorePlugGroupSet::GetDefaultConnect()
@@ -43,18 +43,7 @@ REGISTER_TABLE_CLASS(CCorePlugDataSet)
 CCorePlugDataSet::CCorePlugDataSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 29;
-    for (CDecimalString* value : {&m_TOP_DEPTH, &m_BASE_DEPTH, &m_REP_LENGTH, &m_ACTUAL_LENGTH,
-                                  &m_GAS_PERM_KAIR, &m_GAS_PERM_KMAX, &m_GAS_PERM_K90,
-                                  &m_GAS_PERM_KV, &m_DEN_GRAIN, &m_DEN_BULK})
-        value->SetDecimals(2);
-    for (CDecimalString* value : {&m_ST_BLK_MASS_FRC_OIL, &m_ST_BLK_MASS_FRC_WTR,
-                                  &m_ST_BLK_MASS_FRC_SOLIDS, &m_ST_BLK_MASS_FRC_FLUIDS,
-                                  &m_ST_BLK_MASS_FRC_TOTAL, &m_ST_GRAIN_MASS_FRC_OIL,
-                                  &m_ST_GRAIN_MASS_FRC_WTR, &m_ST_PORE_VOL_OIL, &m_ST_PORE_VOL_WTR,
-                                  &m_ST_FRC_PORE_VOL_OIL, &m_ST_FRC_PORE_VOL_WTR, &m_POR_MEAS,
-                                  &m_POR_CALC, &m_POR_HE})
-        value->SetDecimals(4);
+    InitColumns();
 }
 
 CString CCorePlugDataSet::GetDefaultConnect()
@@ -72,32 +61,32 @@ void CCorePlugDataSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "SAMPLE_NO", m_SAMPLE_NO);
-    RFX_ExtDecimal(pFX, "REP_LENGTH", m_REP_LENGTH);
-    RFX_ExtDecimal(pFX, "ACTUAL_LENGTH", m_ACTUAL_LENGTH);
-    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_OIL", m_ST_BLK_MASS_FRC_OIL);
-    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_WTR", m_ST_BLK_MASS_FRC_WTR);
-    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_SOLIDS", m_ST_BLK_MASS_FRC_SOLIDS);
-    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_FLUIDS", m_ST_BLK_MASS_FRC_FLUIDS);
-    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_TOTAL", m_ST_BLK_MASS_FRC_TOTAL);
-    RFX_ExtDecimal(pFX, "ST_GRAIN_MASS_FRC_OIL", m_ST_GRAIN_MASS_FRC_OIL);
-    RFX_ExtDecimal(pFX, "ST_GRAIN_MASS_FRC_WTR", m_ST_GRAIN_MASS_FRC_WTR);
+    RFX_ExtDecimal(pFX, "REP_LENGTH", m_REP_LENGTH, 2);
+    RFX_ExtDecimal(pFX, "ACTUAL_LENGTH", m_ACTUAL_LENGTH, 2);
+    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_OIL", m_ST_BLK_MASS_FRC_OIL, 4);
+    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_WTR", m_ST_BLK_MASS_FRC_WTR, 4);
+    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_SOLIDS", m_ST_BLK_MASS_FRC_SOLIDS, 4);
+    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_FLUIDS", m_ST_BLK_MASS_FRC_FLUIDS, 4);
+    RFX_ExtDecimal(pFX, "ST_BLK_MASS_FRC_TOTAL", m_ST_BLK_MASS_FRC_TOTAL, 4);
+    RFX_ExtDecimal(pFX, "ST_GRAIN_MASS_FRC_OIL", m_ST_GRAIN_MASS_FRC_OIL, 4);
+    RFX_ExtDecimal(pFX, "ST_GRAIN_MASS_FRC_WTR", m_ST_GRAIN_MASS_FRC_WTR, 4);
     RFX_ExtText(pFX, "SAMPLE_CODE", m_SAMPLE_CODE);
-    RFX_ExtDecimal(pFX, "ST_PORE_VOL_OIL", m_ST_PORE_VOL_OIL);
-    RFX_ExtDecimal(pFX, "ST_PORE_VOL_WTR", m_ST_PORE_VOL_WTR);
-    RFX_ExtDecimal(pFX, "ST_FRC_PORE_VOL_OIL", m_ST_FRC_PORE_VOL_OIL);
-    RFX_ExtDecimal(pFX, "ST_FRC_PORE_VOL_WTR", m_ST_FRC_PORE_VOL_WTR);
-    RFX_ExtDecimal(pFX, "GAS_PERM_KAIR", m_GAS_PERM_KAIR);
-    RFX_ExtDecimal(pFX, "GAS_PERM_KMAX", m_GAS_PERM_KMAX);
-    RFX_ExtDecimal(pFX, "GAS_PERM_K90", m_GAS_PERM_K90);
-    RFX_ExtDecimal(pFX, "GAS_PERM_KV", m_GAS_PERM_KV);
-    RFX_ExtDecimal(pFX, "DEN_GRAIN", m_DEN_GRAIN);
-    RFX_ExtDecimal(pFX, "DEN_BULK", m_DEN_BULK);
-    RFX_ExtDecimal(pFX, "POR_MEAS", m_POR_MEAS);
-    RFX_ExtDecimal(pFX, "POR_CALC", m_POR_CALC);
-    RFX_ExtDecimal(pFX, "POR_HE", m_POR_HE);
+    RFX_ExtDecimal(pFX, "ST_PORE_VOL_OIL", m_ST_PORE_VOL_OIL, 4);
+    RFX_ExtDecimal(pFX, "ST_PORE_VOL_WTR", m_ST_PORE_VOL_WTR, 4);
+    RFX_ExtDecimal(pFX, "ST_FRC_PORE_VOL_OIL", m_ST_FRC_PORE_VOL_OIL, 4);
+    RFX_ExtDecimal(pFX, "ST_FRC_PORE_VOL_WTR", m_ST_FRC_PORE_VOL_WTR, 4);
+    RFX_ExtDecimal(pFX, "GAS_PERM_KAIR", m_GAS_PERM_KAIR, 2);
+    RFX_ExtDecimal(pFX, "GAS_PERM_KMAX", m_GAS_PERM_KMAX, 2);
+    RFX_ExtDecimal(pFX, "GAS_PERM_K90", m_GAS_PERM_K90, 2);
+    RFX_ExtDecimal(pFX, "GAS_PERM_KV", m_GAS_PERM_KV, 2);
+    RFX_ExtDecimal(pFX, "DEN_GRAIN", m_DEN_GRAIN, 2);
+    RFX_ExtDecimal(pFX, "DEN_BULK", m_DEN_BULK, 2);
+    RFX_ExtDecimal(pFX, "POR_MEAS", m_POR_MEAS, 4);
+    RFX_ExtDecimal(pFX, "POR_CALC", m_POR_CALC, 4);
+    RFX_ExtDecimal(pFX, "POR_HE", m_POR_HE, 4);
     RFX_ExtText(pFX, "REMARKS", m_REMARKS);
 }
 
@@ -110,13 +99,7 @@ REGISTER_TABLE_CLASS(CSideWallCoreRunSet)
 CSideWallCoreRunSet::CSideWallCoreRunSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 12;
-    m_RUN_NO.SetDecimals(0);
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_CORES_REQUESTED.SetDecimals(0);
-    m_CORES_OBTAINED.SetDecimals(0);
-    m_CORES_LOST.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSideWallCoreRunSet::GetDefaultConnect()
@@ -133,16 +116,16 @@ void CSideWallCoreRunSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtDate(pFX, "TEST_DATE", m_TEST_DATE);
     RFX_ExtText(pFX, "GEOLOGIST", m_GEOLOGIST);
     RFX_ExtText(pFX, "SERVICE_COMPANY", m_SERVICE_COMPANY);
     RFX_ExtText(pFX, "TOOL_TYPE", m_TOOL_TYPE);
-    RFX_ExtDecimal(pFX, "CORES_REQUESTED", m_CORES_REQUESTED);
-    RFX_ExtDecimal(pFX, "CORES_OBTAINED", m_CORES_OBTAINED);
-    RFX_ExtDecimal(pFX, "CORES_LOST", m_CORES_LOST);
+    RFX_ExtDecimal(pFX, "CORES_REQUESTED", m_CORES_REQUESTED, 0);
+    RFX_ExtDecimal(pFX, "CORES_OBTAINED", m_CORES_OBTAINED, 0);
+    RFX_ExtDecimal(pFX, "CORES_LOST", m_CORES_LOST, 0);
     RFX_ExtText(pFX, "DISPLAY", m_DISPLAY);
 }
 
@@ -155,12 +138,7 @@ REGISTER_TABLE_CLASS(CSideWallCoreSet)
 CSideWallCoreSet::CSideWallCoreSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
-    m_RUN_NO.SetDecimals(0);
-    m_CORE_NO.SetDecimals(0);
-    m_TV_DEPTH.SetDecimals(2);
-    m_MEASURED_DEPTH.SetDecimals(2);
-    m_RECOVERED.SetDecimals(2);
+    InitColumns();
 }
 
 CString CSideWallCoreSet::GetDefaultConnect()
@@ -177,11 +155,11 @@ void CSideWallCoreSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO);
-    RFX_ExtDecimal(pFX, "CORE_NO", m_CORE_NO);
-    RFX_ExtDecimal(pFX, "TV_DEPTH", m_TV_DEPTH);
-    RFX_ExtDecimal(pFX, "MEASURED_DEPTH", m_MEASURED_DEPTH);
-    RFX_ExtDecimal(pFX, "RECOVERED", m_RECOVERED);
+    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
+    RFX_ExtDecimal(pFX, "CORE_NO", m_CORE_NO, 0);
+    RFX_ExtDecimal(pFX, "TV_DEPTH", m_TV_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "MEASURED_DEPTH", m_MEASURED_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "RECOVERED", m_RECOVERED, 2);
     RFX_ExtText(pFX, "ROCK_TYPE", m_ROCK_TYPE);
     RFX_ExtText(pFX, "ROCK_TYPE_LONG", m_ROCK_TYPE_LONG);
     RFX_ExtText(pFX, "REMARK_LONG", m_REMARK_LONG, 40000);

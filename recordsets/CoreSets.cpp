@@ -11,14 +11,7 @@ REGISTER_TABLE_CLASS(CWellCoreSet)
 CWellCoreSet::CWellCoreSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 18;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_RECOVERED_AMOUNT.SetDecimals(2);
-    m_DIAMETER.SetDecimals(3);
-    m_BIT_OUTSIDE_DIAM.SetDecimals(3);
-    m_HOLE_SIZE.SetDecimals(3);
-    m_FILL_RGB.SetDecimals(0);
+    InitColumns();
 }
 
 CString CWellCoreSet::GetDefaultConnect()
@@ -38,20 +31,20 @@ void CWellCoreSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtDate(pFX, "CORING_DATE", m_CORING_DATE);
     RFX_ExtText(pFX, "FORMATION", m_FORMATION);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "RECOVERED_AMOUNT", m_RECOVERED_AMOUNT);
-    RFX_ExtDecimal(pFX, "DIAMETER", m_DIAMETER);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "RECOVERED_AMOUNT", m_RECOVERED_AMOUNT, 2);
+    RFX_ExtDecimal(pFX, "DIAMETER", m_DIAMETER, 3);
     RFX_ExtText(pFX, "CORING_COMPANY", m_CORING_COMPANY);
     RFX_ExtText(pFX, "CORING_REPS", m_CORING_REPS);
     RFX_ExtText(pFX, "BIT_MAKE", m_BIT_MAKE);
     RFX_ExtText(pFX, "BIT_TYPE", m_BIT_TYPE);
     RFX_ExtText(pFX, "BIT_SERIAL_NO", m_BIT_SERIAL_NO);
-    RFX_ExtDecimal(pFX, "BIT_OUTSIDE_DIAM", m_BIT_OUTSIDE_DIAM);
-    RFX_ExtDecimal(pFX, "HOLE_SIZE", m_HOLE_SIZE);
+    RFX_ExtDecimal(pFX, "BIT_OUTSIDE_DIAM", m_BIT_OUTSIDE_DIAM, 3);
+    RFX_ExtDecimal(pFX, "HOLE_SIZE", m_HOLE_SIZE, 3);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
     RFX_ExtText(pFX, "ZQ_DIGITAL_CURVE_ID", m_ZQ_DIGITAL_CURVE_ID);
-    RFX_ExtDecimal(pFX, "FILL_RGB", m_FILL_RGB);
+    RFX_ExtDecimal(pFX, "FILL_RGB", m_FILL_RGB, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -63,12 +56,7 @@ REGISTER_TABLE_CLASS(CCoreHeaderSet)
 CCoreHeaderSet::CCoreHeaderSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_TOTAL_CORE_RECOV.SetDecimals(2);
-    m_CALC_CORE_RECOV.SetDecimals(2);
-    m_CASING_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CCoreHeaderSet::GetDefaultConnect()
@@ -87,15 +75,15 @@ void CCoreHeaderSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDate(pFX, "CORE_DATE", m_CORE_DATE);
     RFX_ExtText(pFX, "LOGGED_BY", m_LOGGED_BY);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "ON_DEPTH_REMARK", m_ON_DEPTH_REMARK);
     RFX_ExtText(pFX, "SLABBED", m_SLABBED);
     RFX_ExtText(pFX, "QA", m_QA);
     RFX_ExtText(pFX, "REMARKS", m_REMARKS, 40000);
-    RFX_ExtDecimal(pFX, "TOTAL_CORE_RECOV", m_TOTAL_CORE_RECOV);
-    RFX_ExtDecimal(pFX, "CALC_CORE_RECOV", m_CALC_CORE_RECOV);
-    RFX_ExtDecimal(pFX, "CASING_DEPTH", m_CASING_DEPTH);
+    RFX_ExtDecimal(pFX, "TOTAL_CORE_RECOV", m_TOTAL_CORE_RECOV, 2);
+    RFX_ExtDecimal(pFX, "CALC_CORE_RECOV", m_CALC_CORE_RECOV, 2);
+    RFX_ExtDecimal(pFX, "CASING_DEPTH", m_CASING_DEPTH, 2);
     RFX_ExtText(pFX, "WELL_LEASE", m_WELL_LEASE);
     RFX_ExtText(pFX, "LABORATORY", m_LABORATORY);
     RFX_ExtText(pFX, "PROJECT", m_PROJECT);
@@ -110,11 +98,7 @@ REGISTER_TABLE_CLASS(CCoreAnalysisGroupSet)
 CCoreAnalysisGroupSet::CCoreAnalysisGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_CORECLR.SetDecimals(0);
-    m_RUBBLECLR.SetDecimals(0);
-    m_PRESERVEDCLR.SetDecimals(0);
-    m_LOSTCORECLR.SetDecimals(0);
+    InitColumns();
 }
 
 CString CCoreAnalysisGroupSet::GetDefaultConnect()
@@ -132,10 +116,10 @@ void CCoreAnalysisGroupSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "CORECLR", m_CORECLR);
-    RFX_ExtDecimal(pFX, "RUBBLECLR", m_RUBBLECLR);
-    RFX_ExtDecimal(pFX, "PRESERVEDCLR", m_PRESERVEDCLR);
-    RFX_ExtDecimal(pFX, "LOSTCORECLR", m_LOSTCORECLR);
+    RFX_ExtDecimal(pFX, "CORECLR", m_CORECLR, 0);
+    RFX_ExtDecimal(pFX, "RUBBLECLR", m_RUBBLECLR, 0);
+    RFX_ExtDecimal(pFX, "PRESERVEDCLR", m_PRESERVEDCLR, 0);
+    RFX_ExtDecimal(pFX, "LOSTCORECLR", m_LOSTCORECLR, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,14 +131,7 @@ REGISTER_TABLE_CLASS(CCoreAnalysisSet)
 CCoreAnalysisSet::CCoreAnalysisSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_RECOVERED.SetDecimals(2);
-    m_SCALE_PCT.SetDecimals(2);
-    m_ORG_TOP_DEPTH.SetDecimals(2);
-    m_NUM1.SetDecimals(2);
-    m_NUM2.SetDecimals(2);
+    InitColumns();
 }
 
 CString CCoreAnalysisSet::GetDefaultConnect()
@@ -174,13 +151,13 @@ void CCoreAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "GRAPHIC_FILE", m_GRAPHIC_FILE);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "RECOVERED", m_RECOVERED);
-    RFX_ExtDecimal(pFX, "SCALE_PCT", m_SCALE_PCT);
-    RFX_ExtDecimal(pFX, "ORG_TOP_DEPTH", m_ORG_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "NUM1", m_NUM1);
-    RFX_ExtDecimal(pFX, "NUM2", m_NUM2);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "RECOVERED", m_RECOVERED, 2);
+    RFX_ExtDecimal(pFX, "SCALE_PCT", m_SCALE_PCT, 2);
+    RFX_ExtDecimal(pFX, "ORG_TOP_DEPTH", m_ORG_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "NUM1", m_NUM1, 2);
+    RFX_ExtDecimal(pFX, "NUM2", m_NUM2, 2);
     RFX_ExtText(pFX, "TXT1", m_TXT1);
     RFX_ExtText(pFX, "TXT2", m_TXT2);
 }
@@ -194,17 +171,7 @@ REGISTER_TABLE_CLASS(CCoreAnalysisSectionsSet)
 CCoreAnalysisSectionsSet::CCoreAnalysisSectionsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_PIC_TOP.SetDecimals(0);
-    m_PIC_LEFT.SetDecimals(0);
-    m_PIC_BOTTOM.SetDecimals(0);
-    m_PIC_RIGHT.SetDecimals(0);
-    m_BOX_ID.SetDecimals(0);
-    m_ORIENT.SetDecimals(0);
-    m_TOP_LOCK.SetDecimals(0);
-    m_BASE_LOCK.SetDecimals(0);
+    InitColumns();
 }
 
 CString CCoreAnalysisSectionsSet::GetDefaultConnect()
@@ -224,17 +191,17 @@ void CCoreAnalysisSectionsSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtText(pFX, "CORE_ANALYSIS_ID", m_CORE_ANALYSIS_ID);
     RFX_ExtText(pFX, "GRAPHIC_FILE", m_GRAPHIC_FILE);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "PIC_TOP", m_PIC_TOP);
-    RFX_ExtDecimal(pFX, "PIC_LEFT", m_PIC_LEFT);
-    RFX_ExtDecimal(pFX, "PIC_BOTTOM", m_PIC_BOTTOM);
-    RFX_ExtDecimal(pFX, "PIC_RIGHT", m_PIC_RIGHT);
-    RFX_ExtDecimal(pFX, "BOX_ID", m_BOX_ID);
-    RFX_ExtDecimal(pFX, "ORIENT", m_ORIENT);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "PIC_TOP", m_PIC_TOP, 0);
+    RFX_ExtDecimal(pFX, "PIC_LEFT", m_PIC_LEFT, 0);
+    RFX_ExtDecimal(pFX, "PIC_BOTTOM", m_PIC_BOTTOM, 0);
+    RFX_ExtDecimal(pFX, "PIC_RIGHT", m_PIC_RIGHT, 0);
+    RFX_ExtDecimal(pFX, "BOX_ID", m_BOX_ID, 0);
+    RFX_ExtDecimal(pFX, "ORIENT", m_ORIENT, 0);
     RFX_ExtText(pFX, "TYPE", m_TYPE);
-    RFX_ExtDecimal(pFX, "TOP_LOCK", m_TOP_LOCK);
-    RFX_ExtDecimal(pFX, "BASE_LOCK", m_BASE_LOCK);
+    RFX_ExtDecimal(pFX, "TOP_LOCK", m_TOP_LOCK, 0);
+    RFX_ExtDecimal(pFX, "BASE_LOCK", m_BASE_LOCK, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,12 +213,7 @@ REGISTER_TABLE_CLASS(CCoreBoxSet)
 CCoreBoxSet::CCoreBoxSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_BOX_NUMBER.SetDecimals(0);
-    m_CORE_NUMBER.SetDecimals(0);
-    m_CORE_TOP_DEPTH.SetDecimals(2);
-    m_CORE_BASE_DEPTH.SetDecimals(2);
-    m_ROW_NUMBER.SetDecimals(0);
+    InitColumns();
 }
 
 CString CCoreBoxSet::GetDefaultConnect()
@@ -268,11 +230,11 @@ void CCoreBoxSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "BOX_NUMBER", m_BOX_NUMBER);
-    RFX_ExtDecimal(pFX, "CORE_NUMBER", m_CORE_NUMBER);
-    RFX_ExtDecimal(pFX, "CORE_TOP_DEPTH", m_CORE_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "CORE_BASE_DEPTH", m_CORE_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "ROW_NUMBER", m_ROW_NUMBER);
+    RFX_ExtDecimal(pFX, "BOX_NUMBER", m_BOX_NUMBER, 0);
+    RFX_ExtDecimal(pFX, "CORE_NUMBER", m_CORE_NUMBER, 0);
+    RFX_ExtDecimal(pFX, "CORE_TOP_DEPTH", m_CORE_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "CORE_BASE_DEPTH", m_CORE_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "ROW_NUMBER", m_ROW_NUMBER, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,14 +246,7 @@ REGISTER_TABLE_CLASS(CCoreRowSet)
 CCoreRowSet::CCoreRowSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 8;
-    m_ROW_NUMBER.SetDecimals(0);
-    m_BOX_NUMBER.SetDecimals(0);
-    m_CORE_NUMBER.SetDecimals(0);
-    m_CORE_TOP_DEPTH.SetDecimals(2);
-    m_CORE_BASE_DEPTH.SetDecimals(2);
-    m_ROW_TOP_DEPTH.SetDecimals(2);
-    m_ROW_BASE_DEPTH.SetDecimals(0);
+    InitColumns();
 }
 
 CString CCoreRowSet::GetDefaultConnect()
@@ -308,13 +263,13 @@ void CCoreRowSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "ROW_NUMBER", m_ROW_NUMBER);
-    RFX_ExtDecimal(pFX, "BOX_NUMBER", m_BOX_NUMBER);
-    RFX_ExtDecimal(pFX, "CORE_NUMBER", m_CORE_NUMBER);
-    RFX_ExtDecimal(pFX, "CORE_TOP_DEPTH", m_CORE_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "CORE_BASE_DEPTH", m_CORE_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "ROW_TOP_DEPTH", m_ROW_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "ROW_BASE_DEPTH", m_ROW_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "ROW_NUMBER", m_ROW_NUMBER, 0);
+    RFX_ExtDecimal(pFX, "BOX_NUMBER", m_BOX_NUMBER, 0);
+    RFX_ExtDecimal(pFX, "CORE_NUMBER", m_CORE_NUMBER, 0);
+    RFX_ExtDecimal(pFX, "CORE_TOP_DEPTH", m_CORE_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "CORE_BASE_DEPTH", m_CORE_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "ROW_TOP_DEPTH", m_ROW_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "ROW_BASE_DEPTH", m_ROW_BASE_DEPTH, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,10 +281,7 @@ REGISTER_TABLE_CLASS(CCoreTestSet)
 CCoreTestSet::CCoreTestSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 8;
-    m_TEST_ID.SetDecimals(0);
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CCoreTestSet::GetDefaultConnect()
@@ -346,13 +298,13 @@ void CCoreTestSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TEST_ID", m_TEST_ID);
+    RFX_ExtDecimal(pFX, "TEST_ID", m_TEST_ID, 0);
     RFX_ExtText(pFX, "TEST_TYPE", m_TEST_TYPE);
     RFX_ExtText(pFX, "SINGLE_POINT", m_SINGLE_POINT);
     RFX_ExtText(pFX, "TOP_ID", m_TOP_ID);
     RFX_ExtText(pFX, "BASE_ID", m_BASE_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,9 +316,7 @@ REGISTER_TABLE_CLASS(CDeanStarkDataSet)
 CDeanStarkDataSet::CDeanStarkDataSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CDeanStarkDataSet::GetDefaultConnect()
@@ -384,7 +334,7 @@ void CDeanStarkDataSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "DS_ID", m_DS_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "DSCRIP", m_DSCRIP);
 }

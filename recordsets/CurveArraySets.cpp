@@ -11,12 +11,7 @@ REGISTER_TABLE_CLASS(CCurveAnalysisSet)
 CCurveAnalysisSet::CCurveAnalysisSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_ID.SetDecimals(0);
-    m_AREA_FILL_FG_COLOR.SetDecimals(0);
-    m_FILL_TO_VALUE.SetDecimals(5);
-    m_AREA_FILL_BG_COLOR.SetDecimals(0);
-    m_SURROUND_CURVE_WIDTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CCurveAnalysisSet::GetDefaultConnect()
@@ -33,15 +28,15 @@ void CCurveAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "CURVE_1_ID", m_CURVE_1_ID);
     RFX_ExtText(pFX, "CURVE_2_ID", m_CURVE_2_ID);
     RFX_ExtText(pFX, "ANALYSIS_METHOD", m_ANALYSIS_METHOD);
     RFX_ExtText(pFX, "ANALYSIS_MODE", m_ANALYSIS_MODE);
-    RFX_ExtDecimal(pFX, "AREA_FILL_FG_COLOR", m_AREA_FILL_FG_COLOR);
-    RFX_ExtDecimal(pFX, "FILL_TO_VALUE", m_FILL_TO_VALUE);
-    RFX_ExtDecimal(pFX, "AREA_FILL_BG_COLOR", m_AREA_FILL_BG_COLOR);
-    RFX_ExtDecimal(pFX, "SURROUND_CURVE_WIDTH", m_SURROUND_CURVE_WIDTH);
+    RFX_ExtDecimal(pFX, "AREA_FILL_FG_COLOR", m_AREA_FILL_FG_COLOR, 0);
+    RFX_ExtDecimal(pFX, "FILL_TO_VALUE", m_FILL_TO_VALUE, 5);
+    RFX_ExtDecimal(pFX, "AREA_FILL_BG_COLOR", m_AREA_FILL_BG_COLOR, 0);
+    RFX_ExtDecimal(pFX, "SURROUND_CURVE_WIDTH", m_SURROUND_CURVE_WIDTH, 2);
     RFX_ExtText(pFX, "AREA_FILL_MAJOR_ROCK_TYPE", m_AREA_FILL_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "AREA_FILL_ROCK_MODIFIER", m_AREA_FILL_ROCK_MODIFIER);
     RFX_ExtText(pFX, "AREA_FILL_ROCK_COLOR", m_AREA_FILL_ROCK_COLOR);
@@ -56,12 +51,7 @@ REGISTER_TABLE_CLASS(CCurveAnalysisScaleSet)
 CCurveAnalysisScaleSet::CCurveAnalysisScaleSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 7;
-    m_ID.SetDecimals(0);
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_LEFT_SCALE.SetDecimals(5);
-    m_RIGHT_SCALE.SetDecimals(5);
+    InitColumns();
 }
 
 CString CCurveAnalysisScaleSet::GetDefaultConnect()
@@ -78,12 +68,12 @@ void CCurveAnalysisScaleSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "ID", m_ID, 0);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "BACKUP_SCALE_TYPE", m_BACKUP_SCALE_TYPE);
-    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE);
-    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE);
+    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE, 5);
+    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,12 +85,7 @@ REGISTER_TABLE_CLASS(CMultiArrayGroupSet)
 CMultiArrayGroupSet::CMultiArrayGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_RIGHT_SCALE.SetDecimals(5);
-    m_LEFT_SCALE.SetDecimals(5);
-    m_FROM_RGB.SetDecimals(0);
-    m_TO_RGB.SetDecimals(0);
-    m_MID_RGB.SetDecimals(0);
+    InitColumns();
 }
 
 CString CMultiArrayGroupSet::GetDefaultConnect()
@@ -118,14 +103,14 @@ void CMultiArrayGroupSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE);
-    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE);
+    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
+    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE, 5);
     RFX_ExtText(pFX, "UNITS", m_UNITS);
     RFX_ExtText(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "FROM_RGB", m_FROM_RGB);
-    RFX_ExtDecimal(pFX, "TO_RGB", m_TO_RGB);
+    RFX_ExtDecimal(pFX, "FROM_RGB", m_FROM_RGB, 0);
+    RFX_ExtDecimal(pFX, "TO_RGB", m_TO_RGB, 0);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
-    RFX_ExtDecimal(pFX, "MID_RGB", m_MID_RGB);
+    RFX_ExtDecimal(pFX, "MID_RGB", m_MID_RGB, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,8 +122,7 @@ REGISTER_TABLE_CLASS(CMultiArraySet)
 CMultiArraySet::CMultiArraySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
-    m_SEQ.SetDecimals(0);
+    InitColumns();
 }
 
 CString CMultiArraySet::GetDefaultConnect()
@@ -157,7 +141,7 @@ void CMultiArraySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtText(pFX, "CURVE_ID", m_CURVE_ID);
-    RFX_ExtDecimal(pFX, "SEQ", m_SEQ);
+    RFX_ExtDecimal(pFX, "SEQ", m_SEQ, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,7 +153,7 @@ REGISTER_TABLE_CLASS(CDipMeterGroupSet)
 CDipMeterGroupSet::CDipMeterGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 2;
+    InitColumns();
 }
 
 CString CDipMeterGroupSet::GetDefaultConnect()
@@ -198,13 +182,7 @@ REGISTER_TABLE_CLASS(CDipMeterSet)
 CDipMeterSet::CDipMeterSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
-    m_DEPTH.SetDecimals(2);
-    m_DIP.SetDecimals(2);
-    m_AZIM.SetDecimals(2);
-    m_QUAL.SetDecimals(2);
-    m_DEVI.SetDecimals(2);
-    m_HAZI.SetDecimals(2);
+    InitColumns();
 }
 
 CString CDipMeterSet::GetDefaultConnect()
@@ -222,11 +200,11 @@ void CDipMeterSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
-    RFX_ExtDecimal(pFX, "DIP", m_DIP);
-    RFX_ExtDecimal(pFX, "AZIM", m_AZIM);
-    RFX_ExtDecimal(pFX, "QUAL", m_QUAL);
-    RFX_ExtDecimal(pFX, "DEVI", m_DEVI);
-    RFX_ExtDecimal(pFX, "HAZI", m_HAZI);
+    RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "DIP", m_DIP, 2);
+    RFX_ExtDecimal(pFX, "AZIM", m_AZIM, 2);
+    RFX_ExtDecimal(pFX, "QUAL", m_QUAL, 2);
+    RFX_ExtDecimal(pFX, "DEVI", m_DEVI, 2);
+    RFX_ExtDecimal(pFX, "HAZI", m_HAZI, 2);
     RFX_ExtText(pFX, "TYPE", m_TYPE);
 }

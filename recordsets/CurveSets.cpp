@@ -11,8 +11,7 @@ REGISTER_TABLE_CLASS(CDigitalCurveSet)
 CDigitalCurveSet::CDigitalCurveSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 7;
-    m_NULL_VALUE.SetDecimals(5);
+    InitColumns();
 }
 
 CString CDigitalCurveSet::GetDefaultConnect()
@@ -32,7 +31,7 @@ void CDigitalCurveSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "UNITS", m_UNITS);
     RFX_ExtText(pFX, "DEPTH_UNITS", m_DEPTH_UNITS);
-    RFX_ExtDecimal(pFX, "NULL_VALUE", m_NULL_VALUE);
+    RFX_ExtDecimal(pFX, "NULL_VALUE", m_NULL_VALUE, 5);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
     // Curve points are not fetched while rows are only counted or listed.
     if (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary)
@@ -48,8 +47,7 @@ REGISTER_TABLE_CLASS(CDigitalCurveDigitSet)
 CDigitalCurveDigitSet::CDigitalCurveDigitSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
-    m_SEQ_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CDigitalCurveDigitSet::GetDefaultConnect()
@@ -67,7 +65,7 @@ void CDigitalCurveDigitSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "CURVE_ID", m_CURVE_ID);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
     // Curve points are not fetched while rows are only counted or listed.
     if (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary)
         RFX_ExtLongBinaryMax(pFX, "DIGITS", m_DIGITS);
@@ -82,11 +80,7 @@ REGISTER_TABLE_CLASS(CDigitalCurveDataSet)
 CDigitalCurveDataSet::CDigitalCurveDataSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_DEPTH.SetDecimals(2);
-    m_MIN_VALUE.SetDecimals(5);
-    m_AVE_VALUE.SetDecimals(5);
-    m_MAX_VALUE.SetDecimals(5);
+    InitColumns();
 }
 
 CString CDigitalCurveDataSet::GetDefaultConnect()
@@ -104,10 +98,10 @@ void CDigitalCurveDataSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "CURVE_ID", m_CURVE_ID);
-    RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
-    RFX_ExtDecimal(pFX, "MIN_VALUE", m_MIN_VALUE);
-    RFX_ExtDecimal(pFX, "AVE_VALUE", m_AVE_VALUE);
-    RFX_ExtDecimal(pFX, "MAX_VALUE", m_MAX_VALUE);
+    RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "MIN_VALUE", m_MIN_VALUE, 5);
+    RFX_ExtDecimal(pFX, "AVE_VALUE", m_AVE_VALUE, 5);
+    RFX_ExtDecimal(pFX, "MAX_VALUE", m_MAX_VALUE, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,11 +113,7 @@ REGISTER_TABLE_CLASS(CDigitalCurveScaleSet)
 CDigitalCurveScaleSet::CDigitalCurveScaleSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_TOP_DEPTH.SetDecimals(5);
-    m_BOTTOM_DEPTH.SetDecimals(5);
-    m_LEFT_SCALE.SetDecimals(5);
-    m_RIGHT_SCALE.SetDecimals(5);
+    InitColumns();
 }
 
 CString CDigitalCurveScaleSet::GetDefaultConnect()
@@ -141,14 +131,14 @@ void CDigitalCurveScaleSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "CURVE_ID", m_CURVE_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BOTTOM_DEPTH", m_BOTTOM_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 5);
+    RFX_ExtDecimal(pFX, "BOTTOM_DEPTH", m_BOTTOM_DEPTH, 5);
     RFX_ExtText(pFX, "BACKUP_SCALE_TYPE", m_BACKUP_SCALE_TYPE);
     RFX_ExtText(pFX, "MATRIX", m_MATRIX);
     RFX_ExtText(pFX, "VERT_SCALE_RATIO", m_VERT_SCALE_RATIO);
     RFX_ExtText(pFX, "TRANSFORM_TYPE", m_TRANSFORM_TYPE);
-    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE);
-    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE);
+    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE, 5);
+    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,7 +150,7 @@ REGISTER_TABLE_CLASS(CPrjCurveSetSet)
 CPrjCurveSetSet::CPrjCurveSetSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
+    InitColumns();
 }
 
 CString CPrjCurveSetSet::GetDefaultConnect()

@@ -10,7 +10,7 @@ REGISTER_TABLE_CLASS(CDetLithologyGroupSet)
 CDetLithologyGroupSet::CDetLithologyGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 2;
+    InitColumns();
 }
 
 CString CDetLithologyGroupSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -31,16 +31,7 @@ REGISTER_TABLE_CLASS(CDetLithologySet)
 CDetLithologySet::CDetLithologySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
-    m_MD_1.SetDecimals(2);
-    m_TVD_1.SetDecimals(2);
-    m_MD_2.SetDecimals(2);
-    m_TVD_2.SetDecimals(2);
-    m_MD_3.SetDecimals(2);
-    m_TVD_3.SetDecimals(2);
-    m_MD_4.SetDecimals(2);
-    m_TVD_4.SetDecimals(2);
-    m_SEQ_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CDetLithologySet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -51,18 +42,18 @@ void CDetLithologySet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "MD_1", m_MD_1);
-    RFX_ExtDecimal(pFX, "TVD_1", m_TVD_1);
-    RFX_ExtDecimal(pFX, "MD_2", m_MD_2);
-    RFX_ExtDecimal(pFX, "TVD_2", m_TVD_2);
-    RFX_ExtDecimal(pFX, "MD_3", m_MD_3);
-    RFX_ExtDecimal(pFX, "TVD_3", m_TVD_3);
-    RFX_ExtDecimal(pFX, "MD_4", m_MD_4);
-    RFX_ExtDecimal(pFX, "TVD_4", m_TVD_4);
+    RFX_ExtDecimal(pFX, "MD_1", m_MD_1, 2);
+    RFX_ExtDecimal(pFX, "TVD_1", m_TVD_1, 2);
+    RFX_ExtDecimal(pFX, "MD_2", m_MD_2, 2);
+    RFX_ExtDecimal(pFX, "TVD_2", m_TVD_2, 2);
+    RFX_ExtDecimal(pFX, "MD_3", m_MD_3, 2);
+    RFX_ExtDecimal(pFX, "TVD_3", m_TVD_3, 2);
+    RFX_ExtDecimal(pFX, "MD_4", m_MD_4, 2);
+    RFX_ExtDecimal(pFX, "TVD_4", m_TVD_4, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "ROCK_MODIFIER", m_ROCK_MODIFIER);
     RFX_ExtText(pFX, "COLOR", m_COLOR);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
 }
 
 // CDetLithScaleSet
@@ -73,11 +64,7 @@ REGISTER_TABLE_CLASS(CDetLithScaleSet)
 CDetLithScaleSet::CDetLithScaleSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 7;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_LEFT_SCALE.SetDecimals(5);
-    m_RIGHT_SCALE.SetDecimals(5);
+    InitColumns();
 }
 
 CString CDetLithScaleSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -88,11 +75,11 @@ void CDetLithScaleSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "BACKUP_SCALE_TYPE", m_BACKUP_SCALE_TYPE);
-    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE);
-    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE);
+    RFX_ExtDecimal(pFX, "LEFT_SCALE", m_LEFT_SCALE, 5);
+    RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
 }
 
 // CDetAccessorySet
@@ -103,9 +90,7 @@ REGISTER_TABLE_CLASS(CDetAccessorySet)
 CDetAccessorySet::CDetAccessorySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_MD.SetDecimals(2);
-    m_TVD.SetDecimals(2);
+    InitColumns();
 }
 
 CString CDetAccessorySet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -116,8 +101,8 @@ void CDetAccessorySet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "MD", m_MD);
-    RFX_ExtDecimal(pFX, "TVD", m_TVD);
+    RFX_ExtDecimal(pFX, "MD", m_MD, 2);
+    RFX_ExtDecimal(pFX, "TVD", m_TVD, 2);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
 }

@@ -11,65 +11,7 @@ REGISTER_TABLE_CLASS(CBitRecordSet)
 CBitRecordSet::CBitRecordSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 87;
-    m_IADC_SERIES.SetDecimals(0);
-    m_IADC_TYPE.SetDecimals(0);
-    m_BIT_SIZE.SetDecimals(3);
-    m_NOZZLE1_SIZE.SetDecimals(1);
-    m_NOZZLE2_SIZE.SetDecimals(1);
-    m_NOZZLE3_SIZE.SetDecimals(1);
-    m_NOZZLE4_SIZE.SetDecimals(1);
-    m_TFA.SetDecimals(1);
-    m_DEPTH_IN.SetDecimals(2);
-    m_DEPTH_OUT.SetDecimals(2);
-    m_ROTATING_HOURS.SetDecimals(2);
-    m_AVE_DRILL_RATE.SetDecimals(2);
-    m_TOTAL_ROTATING_HOURS.SetDecimals(2);
-    m_FOB_MIN.SetDecimals(0);
-    m_FOB_MAX.SetDecimals(0);
-    m_RPM_MIN.SetDecimals(0);
-    m_RPM_MAX.SetDecimals(0);
-    m_SPP_MIN.SetDecimals(0);
-    m_SPP_MAX.SetDecimals(0);
-    m_MUD_DENSITY_MIN.SetDecimals(0);
-    m_MUD_DENSITY_MAX.SetDecimals(0);
-    m_FUNNEL_VISCOSITY_MIN.SetDecimals(0);
-    m_FUNNEL_VISCOSITY_MAX.SetDecimals(0);
-    m_DRIFT_ANGLE_MIN.SetDecimals(3);
-    m_DRIFT_ANGLE_MAX.SetDecimals(3);
-    m_PUMP1_PISTON_ROD_DIAM.SetDecimals(0);
-    m_PUMP1_LINER_SIZE.SetDecimals(0);
-    m_PUMP1_STOKE_LENGTH.SetDecimals(0);
-    m_PUMP1_SPM.SetDecimals(0);
-    m_PUMP1_EFFICIENCY.SetDecimals(0);
-    m_PUMP1_OUTPUT.SetDecimals(2);
-    m_PUMP2_PISTON_ROD_DIAM.SetDecimals(0);
-    m_PUMP2_LINER_SIZE.SetDecimals(0);
-    m_PUMP2_STOKE_LENGTH.SetDecimals(0);
-    m_PUMP2_SPM.SetDecimals(0);
-    m_PUMP2_EFFICIENCY.SetDecimals(0);
-    m_PUMP2_OUTPUT.SetDecimals(2);
-    m_ANNULAR_VELOCITY_DC.SetDecimals(0);
-    m_ANNULAR_VELOCITY_HWDP.SetDecimals(0);
-    m_ANNULAR_VELOCITY_DP.SetDecimals(0);
-    m_BOTTOMS_UP_DEPTH.SetDecimals(2);
-    m_BOTTOMS_UP_THEORETICAL.SetDecimals(0);
-    m_BOTTOMS_UP_ACTUAL.SetDecimals(0);
-    m_IADC_GAGE.SetDecimals(0);
-    m_TBG_GAGE.SetDecimals(0);
-    m_IN_DISPLAY_DEPTH.SetDecimals(2);
-    m_OUT_DISPLAY_DEPTH.SetDecimals(2);
-    m_NOZZLE1_NUM.SetDecimals(0);
-    m_NOZZLE2_NUM.SetDecimals(0);
-    m_NOZZLE3_NUM.SetDecimals(0);
-    m_NOZZLE4_NUM.SetDecimals(0);
-    m_POSX_IN.SetDecimals(2);
-    m_POSX_OUT.SetDecimals(2);
-    m_PUMP1_INT_LINER_SIZE.SetDecimals(0);
-    m_PUMP1_MAIN_LINER_SIZE.SetDecimals(0);
-    m_PUMP2_INT_LINER_SIZE.SetDecimals(0);
-    m_PUMP2_MAIN_LINER_SIZE.SetDecimals(0);
-    m_IADC_NUM.SetDecimals(0);
+    InitColumns();
 }
 
 CString CBitRecordSet::GetDefaultConnect()
@@ -89,57 +31,57 @@ void CBitRecordSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "BIT_NO", m_BIT_NO);
     RFX_ExtText(pFX, "MAKE", m_MAKE);
     RFX_ExtText(pFX, "BIT_TYPE", m_BIT_TYPE);
-    RFX_ExtDecimal(pFX, "IADC_SERIES", m_IADC_SERIES);
-    RFX_ExtDecimal(pFX, "IADC_TYPE", m_IADC_TYPE);
+    RFX_ExtDecimal(pFX, "IADC_SERIES", m_IADC_SERIES, 0);
+    RFX_ExtDecimal(pFX, "IADC_TYPE", m_IADC_TYPE, 0);
     RFX_ExtText(pFX, "SERIAL_NO", m_SERIAL_NO);
-    RFX_ExtDecimal(pFX, "BIT_SIZE", m_BIT_SIZE);
-    RFX_ExtDecimal(pFX, "NOZZLE1_SIZE", m_NOZZLE1_SIZE);
-    RFX_ExtDecimal(pFX, "NOZZLE2_SIZE", m_NOZZLE2_SIZE);
-    RFX_ExtDecimal(pFX, "NOZZLE3_SIZE", m_NOZZLE3_SIZE);
-    RFX_ExtDecimal(pFX, "NOZZLE4_SIZE", m_NOZZLE4_SIZE);
-    RFX_ExtDecimal(pFX, "TFA", m_TFA);
-    RFX_ExtDecimal(pFX, "DEPTH_IN", m_DEPTH_IN);
-    RFX_ExtDecimal(pFX, "DEPTH_OUT", m_DEPTH_OUT);
-    RFX_ExtDecimal(pFX, "ROTATING_HOURS", m_ROTATING_HOURS);
-    RFX_ExtDecimal(pFX, "AVE_DRILL_RATE", m_AVE_DRILL_RATE);
-    RFX_ExtDecimal(pFX, "TOTAL_ROTATING_HOURS", m_TOTAL_ROTATING_HOURS);
+    RFX_ExtDecimal(pFX, "BIT_SIZE", m_BIT_SIZE, 3);
+    RFX_ExtDecimal(pFX, "NOZZLE1_SIZE", m_NOZZLE1_SIZE, 1);
+    RFX_ExtDecimal(pFX, "NOZZLE2_SIZE", m_NOZZLE2_SIZE, 1);
+    RFX_ExtDecimal(pFX, "NOZZLE3_SIZE", m_NOZZLE3_SIZE, 1);
+    RFX_ExtDecimal(pFX, "NOZZLE4_SIZE", m_NOZZLE4_SIZE, 1);
+    RFX_ExtDecimal(pFX, "TFA", m_TFA, 1);
+    RFX_ExtDecimal(pFX, "DEPTH_IN", m_DEPTH_IN, 2);
+    RFX_ExtDecimal(pFX, "DEPTH_OUT", m_DEPTH_OUT, 2);
+    RFX_ExtDecimal(pFX, "ROTATING_HOURS", m_ROTATING_HOURS, 2);
+    RFX_ExtDecimal(pFX, "AVE_DRILL_RATE", m_AVE_DRILL_RATE, 2);
+    RFX_ExtDecimal(pFX, "TOTAL_ROTATING_HOURS", m_TOTAL_ROTATING_HOURS, 2);
     RFX_ExtText(pFX, "FORMATION_DRILLED", m_FORMATION_DRILLED);
-    RFX_ExtDecimal(pFX, "FOB_MIN", m_FOB_MIN);
-    RFX_ExtDecimal(pFX, "FOB_MAX", m_FOB_MAX);
-    RFX_ExtDecimal(pFX, "RPM_MIN", m_RPM_MIN);
-    RFX_ExtDecimal(pFX, "RPM_MAX", m_RPM_MAX);
-    RFX_ExtDecimal(pFX, "SPP_MIN", m_SPP_MIN);
-    RFX_ExtDecimal(pFX, "SPP_MAX", m_SPP_MAX);
-    RFX_ExtDecimal(pFX, "MUD_DENSITY_MIN", m_MUD_DENSITY_MIN);
-    RFX_ExtDecimal(pFX, "MUD_DENSITY_MAX", m_MUD_DENSITY_MAX);
-    RFX_ExtDecimal(pFX, "FUNNEL_VISCOSITY_MIN", m_FUNNEL_VISCOSITY_MIN);
-    RFX_ExtDecimal(pFX, "FUNNEL_VISCOSITY_MAX", m_FUNNEL_VISCOSITY_MAX);
-    RFX_ExtDecimal(pFX, "DRIFT_ANGLE_MIN", m_DRIFT_ANGLE_MIN);
-    RFX_ExtDecimal(pFX, "DRIFT_ANGLE_MAX", m_DRIFT_ANGLE_MAX);
+    RFX_ExtDecimal(pFX, "FOB_MIN", m_FOB_MIN, 0);
+    RFX_ExtDecimal(pFX, "FOB_MAX", m_FOB_MAX, 0);
+    RFX_ExtDecimal(pFX, "RPM_MIN", m_RPM_MIN, 0);
+    RFX_ExtDecimal(pFX, "RPM_MAX", m_RPM_MAX, 0);
+    RFX_ExtDecimal(pFX, "SPP_MIN", m_SPP_MIN, 0);
+    RFX_ExtDecimal(pFX, "SPP_MAX", m_SPP_MAX, 0);
+    RFX_ExtDecimal(pFX, "MUD_DENSITY_MIN", m_MUD_DENSITY_MIN, 0);
+    RFX_ExtDecimal(pFX, "MUD_DENSITY_MAX", m_MUD_DENSITY_MAX, 0);
+    RFX_ExtDecimal(pFX, "FUNNEL_VISCOSITY_MIN", m_FUNNEL_VISCOSITY_MIN, 0);
+    RFX_ExtDecimal(pFX, "FUNNEL_VISCOSITY_MAX", m_FUNNEL_VISCOSITY_MAX, 0);
+    RFX_ExtDecimal(pFX, "DRIFT_ANGLE_MIN", m_DRIFT_ANGLE_MIN, 3);
+    RFX_ExtDecimal(pFX, "DRIFT_ANGLE_MAX", m_DRIFT_ANGLE_MAX, 3);
     RFX_ExtText(pFX, "PUMP1_MODEL", m_PUMP1_MODEL);
     RFX_ExtText(pFX, "PUMP1_SIZE", m_PUMP1_SIZE);
     RFX_ExtText(pFX, "PUMP1_TYPE", m_PUMP1_TYPE);
-    RFX_ExtDecimal(pFX, "PUMP1_PISTON_ROD_DIAM", m_PUMP1_PISTON_ROD_DIAM);
-    RFX_ExtDecimal(pFX, "PUMP1_LINER_SIZE", m_PUMP1_LINER_SIZE);
-    RFX_ExtDecimal(pFX, "PUMP1_STOKE_LENGTH", m_PUMP1_STOKE_LENGTH);
-    RFX_ExtDecimal(pFX, "PUMP1_SPM", m_PUMP1_SPM);
-    RFX_ExtDecimal(pFX, "PUMP1_EFFICIENCY", m_PUMP1_EFFICIENCY);
-    RFX_ExtDecimal(pFX, "PUMP1_OUTPUT", m_PUMP1_OUTPUT);
+    RFX_ExtDecimal(pFX, "PUMP1_PISTON_ROD_DIAM", m_PUMP1_PISTON_ROD_DIAM, 0);
+    RFX_ExtDecimal(pFX, "PUMP1_LINER_SIZE", m_PUMP1_LINER_SIZE, 0);
+    RFX_ExtDecimal(pFX, "PUMP1_STOKE_LENGTH", m_PUMP1_STOKE_LENGTH, 0);
+    RFX_ExtDecimal(pFX, "PUMP1_SPM", m_PUMP1_SPM, 0);
+    RFX_ExtDecimal(pFX, "PUMP1_EFFICIENCY", m_PUMP1_EFFICIENCY, 0);
+    RFX_ExtDecimal(pFX, "PUMP1_OUTPUT", m_PUMP1_OUTPUT, 2);
     RFX_ExtText(pFX, "PUMP2_MODEL", m_PUMP2_MODEL);
     RFX_ExtText(pFX, "PUMP2_SIZE", m_PUMP2_SIZE);
     RFX_ExtText(pFX, "PUMP2_TYPE", m_PUMP2_TYPE);
-    RFX_ExtDecimal(pFX, "PUMP2_PISTON_ROD_DIAM", m_PUMP2_PISTON_ROD_DIAM);
-    RFX_ExtDecimal(pFX, "PUMP2_LINER_SIZE", m_PUMP2_LINER_SIZE);
-    RFX_ExtDecimal(pFX, "PUMP2_STOKE_LENGTH", m_PUMP2_STOKE_LENGTH);
-    RFX_ExtDecimal(pFX, "PUMP2_SPM", m_PUMP2_SPM);
-    RFX_ExtDecimal(pFX, "PUMP2_EFFICIENCY", m_PUMP2_EFFICIENCY);
-    RFX_ExtDecimal(pFX, "PUMP2_OUTPUT", m_PUMP2_OUTPUT);
-    RFX_ExtDecimal(pFX, "ANNULAR_VELOCITY_DC", m_ANNULAR_VELOCITY_DC);
-    RFX_ExtDecimal(pFX, "ANNULAR_VELOCITY_HWDP", m_ANNULAR_VELOCITY_HWDP);
-    RFX_ExtDecimal(pFX, "ANNULAR_VELOCITY_DP", m_ANNULAR_VELOCITY_DP);
-    RFX_ExtDecimal(pFX, "BOTTOMS_UP_DEPTH", m_BOTTOMS_UP_DEPTH);
-    RFX_ExtDecimal(pFX, "BOTTOMS_UP_THEORETICAL", m_BOTTOMS_UP_THEORETICAL);
-    RFX_ExtDecimal(pFX, "BOTTOMS_UP_ACTUAL", m_BOTTOMS_UP_ACTUAL);
+    RFX_ExtDecimal(pFX, "PUMP2_PISTON_ROD_DIAM", m_PUMP2_PISTON_ROD_DIAM, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_LINER_SIZE", m_PUMP2_LINER_SIZE, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_STOKE_LENGTH", m_PUMP2_STOKE_LENGTH, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_SPM", m_PUMP2_SPM, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_EFFICIENCY", m_PUMP2_EFFICIENCY, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_OUTPUT", m_PUMP2_OUTPUT, 2);
+    RFX_ExtDecimal(pFX, "ANNULAR_VELOCITY_DC", m_ANNULAR_VELOCITY_DC, 0);
+    RFX_ExtDecimal(pFX, "ANNULAR_VELOCITY_HWDP", m_ANNULAR_VELOCITY_HWDP, 0);
+    RFX_ExtDecimal(pFX, "ANNULAR_VELOCITY_DP", m_ANNULAR_VELOCITY_DP, 0);
+    RFX_ExtDecimal(pFX, "BOTTOMS_UP_DEPTH", m_BOTTOMS_UP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BOTTOMS_UP_THEORETICAL", m_BOTTOMS_UP_THEORETICAL, 0);
+    RFX_ExtDecimal(pFX, "BOTTOMS_UP_ACTUAL", m_BOTTOMS_UP_ACTUAL, 0);
     RFX_ExtText(pFX, "IADC_INNER_ROWS", m_IADC_INNER_ROWS);
     RFX_ExtText(pFX, "IADC_OUTER_ROWS", m_IADC_OUTER_ROWS);
     RFX_ExtText(pFX, "IADC_MAJOR_DULL_CHAR", m_IADC_MAJOR_DULL_CHAR);
@@ -147,30 +89,30 @@ void CBitRecordSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "IADC_SHOW_CONE_NO", m_IADC_SHOW_CONE_NO);
     RFX_ExtText(pFX, "IADC_NONSEALED_BEARING", m_IADC_NONSEALED_BEARING);
     RFX_ExtText(pFX, "IADC_SEALED_BEARING", m_IADC_SEALED_BEARING);
-    RFX_ExtDecimal(pFX, "IADC_GAGE", m_IADC_GAGE);
+    RFX_ExtDecimal(pFX, "IADC_GAGE", m_IADC_GAGE, 0);
     RFX_ExtText(pFX, "IADC_OTHER_DULL_CHAR", m_IADC_OTHER_DULL_CHAR);
     RFX_ExtText(pFX, "IADC_PULLED_REASON1", m_IADC_PULLED_REASON1);
     RFX_ExtText(pFX, "IADC_PULLED_REASON2", m_IADC_PULLED_REASON2);
     RFX_ExtText(pFX, "TBG_TEETH", m_TBG_TEETH);
     RFX_ExtText(pFX, "TBG_BEARING", m_TBG_BEARING);
-    RFX_ExtDecimal(pFX, "TBG_GAGE", m_TBG_GAGE);
+    RFX_ExtDecimal(pFX, "TBG_GAGE", m_TBG_GAGE, 0);
     RFX_ExtText(pFX, "BIT_COND_REMARK", m_BIT_COND_REMARK);
-    RFX_ExtDecimal(pFX, "IN_DISPLAY_DEPTH", m_IN_DISPLAY_DEPTH);
+    RFX_ExtDecimal(pFX, "IN_DISPLAY_DEPTH", m_IN_DISPLAY_DEPTH, 2);
     RFX_ExtText(pFX, "IN_ALIGNMENT", m_IN_ALIGNMENT);
-    RFX_ExtDecimal(pFX, "OUT_DISPLAY_DEPTH", m_OUT_DISPLAY_DEPTH);
+    RFX_ExtDecimal(pFX, "OUT_DISPLAY_DEPTH", m_OUT_DISPLAY_DEPTH, 2);
     RFX_ExtText(pFX, "OUT_ALIGNMENT", m_OUT_ALIGNMENT);
     RFX_ExtText(pFX, "SEQ_NO", m_SEQ_NO.m_strText);
-    RFX_ExtDecimal(pFX, "NOZZLE1_NUM", m_NOZZLE1_NUM);
-    RFX_ExtDecimal(pFX, "NOZZLE2_NUM", m_NOZZLE2_NUM);
-    RFX_ExtDecimal(pFX, "NOZZLE3_NUM", m_NOZZLE3_NUM);
-    RFX_ExtDecimal(pFX, "NOZZLE4_NUM", m_NOZZLE4_NUM);
-    RFX_ExtDecimal(pFX, "POSX_IN", m_POSX_IN);
-    RFX_ExtDecimal(pFX, "POSX_OUT", m_POSX_OUT);
-    RFX_ExtDecimal(pFX, "PUMP1_INT_LINER_SIZE", m_PUMP1_INT_LINER_SIZE);
-    RFX_ExtDecimal(pFX, "PUMP1_MAIN_LINER_SIZE", m_PUMP1_MAIN_LINER_SIZE);
-    RFX_ExtDecimal(pFX, "PUMP2_INT_LINER_SIZE", m_PUMP2_INT_LINER_SIZE);
-    RFX_ExtDecimal(pFX, "PUMP2_MAIN_LINER_SIZE", m_PUMP2_MAIN_LINER_SIZE);
-    RFX_ExtDecimal(pFX, "IADC_NUM", m_IADC_NUM);
+    RFX_ExtDecimal(pFX, "NOZZLE1_NUM", m_NOZZLE1_NUM, 0);
+    RFX_ExtDecimal(pFX, "NOZZLE2_NUM", m_NOZZLE2_NUM, 0);
+    RFX_ExtDecimal(pFX, "NOZZLE3_NUM", m_NOZZLE3_NUM, 0);
+    RFX_ExtDecimal(pFX, "NOZZLE4_NUM", m_NOZZLE4_NUM, 0);
+    RFX_ExtDecimal(pFX, "POSX_IN", m_POSX_IN, 2);
+    RFX_ExtDecimal(pFX, "POSX_OUT", m_POSX_OUT, 2);
+    RFX_ExtDecimal(pFX, "PUMP1_INT_LINER_SIZE", m_PUMP1_INT_LINER_SIZE, 0);
+    RFX_ExtDecimal(pFX, "PUMP1_MAIN_LINER_SIZE", m_PUMP1_MAIN_LINER_SIZE, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_INT_LINER_SIZE", m_PUMP2_INT_LINER_SIZE, 0);
+    RFX_ExtDecimal(pFX, "PUMP2_MAIN_LINER_SIZE", m_PUMP2_MAIN_LINER_SIZE, 0);
+    RFX_ExtDecimal(pFX, "IADC_NUM", m_IADC_NUM, 0);
     RFX_ExtText(pFX, "IADC_CHAR", m_IADC_CHAR);
 }
 
@@ -183,15 +125,7 @@ REGISTER_TABLE_CLASS(CCasingStringSet)
 CCasingStringSet::CCasingStringSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 20;
-    m_ID.SetDecimals(0);
-    m_CASING_SIZE.SetDecimals(2);
-    m_HOLE_SIZE.SetDecimals(2);
-    m_JOINT_TOTAL.SetDecimals(0);
-    m_LANDED_DEPTH.SetDecimals(2);
-    m_DISPLAY_DEPTH.SetDecimals(2);
-    m_POSX.SetDecimals(2);
-    m_VIEW_SCALE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CCasingStringSet::GetDefaultConnect()
@@ -208,25 +142,25 @@ void CCasingStringSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
-    RFX_ExtDecimal(pFX, "CASING_SIZE", m_CASING_SIZE);
-    RFX_ExtDecimal(pFX, "HOLE_SIZE", m_HOLE_SIZE);
+    RFX_ExtDecimal(pFX, "CASING_SIZE", m_CASING_SIZE, 2);
+    RFX_ExtDecimal(pFX, "HOLE_SIZE", m_HOLE_SIZE, 2);
     RFX_ExtText(pFX, "JOINTS", m_JOINTS, 40000);
-    RFX_ExtDecimal(pFX, "JOINT_TOTAL", m_JOINT_TOTAL);
-    RFX_ExtDecimal(pFX, "LANDED_DEPTH", m_LANDED_DEPTH);
+    RFX_ExtDecimal(pFX, "JOINT_TOTAL", m_JOINT_TOTAL, 0);
+    RFX_ExtDecimal(pFX, "LANDED_DEPTH", m_LANDED_DEPTH, 2);
     RFX_ExtDate(pFX, "CASING_DATE", m_CASING_DATE);
     RFX_ExtDate(pFX, "PLUG_DOWN_DATE", m_PLUG_DOWN_DATE);
     RFX_ExtText(pFX, "CEMENT_REMARK", m_CEMENT_REMARK, 40000);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
-    RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH);
+    RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH, 2);
     RFX_ExtText(pFX, "SHOW_TEXT", m_SHOW_TEXT);
     RFX_ExtText(pFX, "TEXT_ALIGN", m_TEXT_ALIGN);
     RFX_ExtText(pFX, "SHOW_LEFT", m_SHOW_LEFT);
     RFX_ExtText(pFX, "SHOW_RIGHT", m_SHOW_RIGHT);
     RFX_ExtText(pFX, "ABRV", m_ABRV);
-    RFX_ExtDecimal(pFX, "POSX", m_POSX);
-    RFX_ExtDecimal(pFX, "VIEW_SCALE", m_VIEW_SCALE);
+    RFX_ExtDecimal(pFX, "POSX", m_POSX, 2);
+    RFX_ExtDecimal(pFX, "VIEW_SCALE", m_VIEW_SCALE, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,13 +172,7 @@ REGISTER_TABLE_CLASS(CAbandonmentPlugSet)
 CAbandonmentPlugSet::CAbandonmentPlugSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
-    m_BASE_DEPTH.SetDecimals(2);
-    m_TOP_DEPTH.SetDecimals(2);
-    m_CEMENT_AMOUNT.SetDecimals(2);
-    m_CEMENT_VOLUME.SetDecimals(2);
-    m_CEMENT_DENSITY.SetDecimals(0);
-    m_PLUG_FELT_DEPTH.SetDecimals(0);
+    InitColumns();
 }
 
 CString CAbandonmentPlugSet::GetDefaultConnect()
@@ -262,16 +190,16 @@ void CAbandonmentPlugSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "CEMENT_AMOUNT", m_CEMENT_AMOUNT);
-    RFX_ExtDecimal(pFX, "CEMENT_VOLUME", m_CEMENT_VOLUME);
-    RFX_ExtDecimal(pFX, "CEMENT_DENSITY", m_CEMENT_DENSITY);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "CEMENT_AMOUNT", m_CEMENT_AMOUNT, 2);
+    RFX_ExtDecimal(pFX, "CEMENT_VOLUME", m_CEMENT_VOLUME, 2);
+    RFX_ExtDecimal(pFX, "CEMENT_DENSITY", m_CEMENT_DENSITY, 0);
     RFX_ExtText(pFX, "CEMENT_BLEND", m_CEMENT_BLEND, 40000);
     RFX_ExtDate(pFX, "PLUG_DOWN_DATE", m_PLUG_DOWN_DATE);
     RFX_ExtText(pFX, "LOGGING_COMPANY", m_LOGGING_COMPANY);
     RFX_ExtText(pFX, "LOGGING_REP", m_LOGGING_REP);
-    RFX_ExtDecimal(pFX, "PLUG_FELT_DEPTH", m_PLUG_FELT_DEPTH);
+    RFX_ExtDecimal(pFX, "PLUG_FELT_DEPTH", m_PLUG_FELT_DEPTH, 0);
     RFX_ExtDate(pFX, "PLUG_FELT_DATE", m_PLUG_FELT_DATE);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
 }

@@ -11,17 +11,8 @@ REGISTER_TABLE_CLASS(CWellTestSet)
 CWellTestSet::CWellTestSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 29;
-    m_RUN_NO.SetDecimals(0);
-    m_REPORT_TEMP.SetDecimals(2);
-    m_TOP_DEPTH.SetDecimals(2);
-    m_TOP_TVD.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_BASE_TVD.SetDecimals(2);
-    m_TOTAL_DEPTH.SetDecimals(2);
-    m_TOTAL_TVD.SetDecimals(2);
+    InitColumns();
     m_TOOL_CHASED_DISTANCE.SetDecimals(1);
-    m_MUD_DROP.SetDecimals(2);
 }
 
 CString CWellTestSet::GetDefaultConnect()
@@ -38,7 +29,7 @@ void CWellTestSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO);
+    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
     RFX_ExtText(pFX, "TEST_NO", m_TEST_NO);
     RFX_ExtText(pFX, "TEST_TYPE", m_TEST_TYPE);
     RFX_ExtDate(pFX, "TEST_DATE", m_TEST_DATE);
@@ -47,19 +38,19 @@ void CWellTestSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CLOSE_CHAMBER_REP", m_CLOSE_CHAMBER_REP);
     RFX_ExtText(pFX, "REPORT_TOP_FORMATION", m_REPORT_TOP_FORMATION);
     RFX_ExtText(pFX, "REPORT_BOTTOM_FORMATION", m_REPORT_BOTTOM_FORMATION);
-    RFX_ExtDecimal(pFX, "REPORT_TEMP", m_REPORT_TEMP);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "TOP_TVD", m_TOP_TVD);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_TVD", m_BASE_TVD);
-    RFX_ExtDecimal(pFX, "TOTAL_DEPTH", m_TOTAL_DEPTH);
-    RFX_ExtDecimal(pFX, "TOTAL_TVD", m_TOTAL_TVD);
+    RFX_ExtDecimal(pFX, "REPORT_TEMP", m_REPORT_TEMP, 2);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TOP_TVD", m_TOP_TVD, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_TVD", m_BASE_TVD, 2);
+    RFX_ExtDecimal(pFX, "TOTAL_DEPTH", m_TOTAL_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TOTAL_TVD", m_TOTAL_TVD, 2);
     RFX_ExtText(pFX, "TESTING_COMPANY", m_TESTING_COMPANY);
     RFX_ExtText(pFX, "TESTING_COMPANY_REP", m_TESTING_COMPANY_REP);
     RFX_ExtText(pFX, "TRUCK_NUMBER", m_TRUCK_NUMBER);
     RFX_ExtText(pFX, "HOLE_CONDITIONS", m_HOLE_CONDITIONS);
     RFX_ExtText(pFX, "TOOL_CHASED_DISTANCE", m_TOOL_CHASED_DISTANCE.m_strText);
-    RFX_ExtDecimal(pFX, "MUD_DROP", m_MUD_DROP);
+    RFX_ExtDecimal(pFX, "MUD_DROP", m_MUD_DROP, 2);
     RFX_ExtText(pFX, "STRING_EQUIPMENTS", m_STRING_EQUIPMENTS, 40000);
     RFX_ExtText(pFX, "CUSHIONS", m_CUSHIONS, 40000);
     RFX_ExtText(pFX, "MUDS", m_MUDS, 40000);
@@ -77,13 +68,7 @@ REGISTER_TABLE_CLASS(CWellTestPeriodSet)
 CWellTestPeriodSet::CWellTestPeriodSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
-    m_RUN_NO.SetDecimals(0);
-    m_PERIOD_OBS_NO.SetDecimals(0);
-    m_DURATION.SetDecimals(0);
-    m_START_PRESSURE.SetDecimals(2);
-    m_END_PRESSURE.SetDecimals(2);
-    m_SURFACE_CHOKE_DIAM.SetDecimals(2);
+    InitColumns();
 }
 
 CString CWellTestPeriodSet::GetDefaultConnect()
@@ -100,16 +85,16 @@ void CWellTestPeriodSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO);
+    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
     RFX_ExtText(pFX, "TEST_NO", m_TEST_NO);
     RFX_ExtText(pFX, "TEST_TYPE", m_TEST_TYPE);
-    RFX_ExtDecimal(pFX, "PERIOD_OBS_NO", m_PERIOD_OBS_NO);
+    RFX_ExtDecimal(pFX, "PERIOD_OBS_NO", m_PERIOD_OBS_NO, 0);
     RFX_ExtText(pFX, "PERIOD_TYPE", m_PERIOD_TYPE);
-    RFX_ExtDecimal(pFX, "DURATION", m_DURATION);
-    RFX_ExtDecimal(pFX, "START_PRESSURE", m_START_PRESSURE);
-    RFX_ExtDecimal(pFX, "END_PRESSURE", m_END_PRESSURE);
+    RFX_ExtDecimal(pFX, "DURATION", m_DURATION, 0);
+    RFX_ExtDecimal(pFX, "START_PRESSURE", m_START_PRESSURE, 2);
+    RFX_ExtDecimal(pFX, "END_PRESSURE", m_END_PRESSURE, 2);
     RFX_ExtText(pFX, "SURFACE_CHOKE_TYPE", m_SURFACE_CHOKE_TYPE);
-    RFX_ExtDecimal(pFX, "SURFACE_CHOKE_DIAM", m_SURFACE_CHOKE_DIAM);
+    RFX_ExtDecimal(pFX, "SURFACE_CHOKE_DIAM", m_SURFACE_CHOKE_DIAM, 2);
     RFX_ExtText(pFX, "FLOW_RATE_UNITS", m_FLOW_RATE_UNITS);
     RFX_ExtText(pFX, "FLOW_RATES", m_FLOW_RATES, 40000);
     RFX_ExtText(pFX, "FLOW_DESC", m_FLOW_DESC);

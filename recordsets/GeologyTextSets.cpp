@@ -10,10 +10,7 @@ REGISTER_TABLE_CLASS(CGeologyDescTextSet)
 CGeologyDescTextSet::CGeologyDescTextSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 12;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_ROCK_PCT.SetDecimals(0);
+    InitColumns();
 }
 
 CString CGeologyDescTextSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -23,10 +20,10 @@ void CGeologyDescTextSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "HEADING", m_HEADING);
-    RFX_ExtDecimal(pFX, "ROCK_PCT", m_ROCK_PCT);
+    RFX_ExtDecimal(pFX, "ROCK_PCT", m_ROCK_PCT, 0);
     RFX_ExtText(pFX, "DESC_TYPE", m_DESC_TYPE);
     RFX_ExtText(pFX, "TEXT", m_TEXT, 40000);
     RFX_ExtText(pFX, "LONG_HEADING", m_LONG_HEADING);
@@ -44,9 +41,7 @@ REGISTER_TABLE_CLASS(CLithDescSummarySet)
 CLithDescSummarySet::CLithDescSummarySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithDescSummarySet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -57,8 +52,8 @@ void CLithDescSummarySet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDate(pFX, "REPORT_DATE", m_REPORT_DATE);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
 }
 
@@ -70,9 +65,7 @@ REGISTER_TABLE_CLASS(CLithDescTpSet)
 CLithDescTpSet::CLithDescTpSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
-    m_SEQ_NO.SetDecimals(0);
-    m_PROPERTY_ID.SetDecimals(0);
+    InitColumns();
 }
 
 CString CLithDescTpSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -83,8 +76,8 @@ void CLithDescTpSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "TP_ID", m_TP_ID);
     RFX_ExtText(pFX, "ROCK_TYPE", m_ROCK_TYPE);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "PROPERTY_ID", m_PROPERTY_ID);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "PROPERTY_ID", m_PROPERTY_ID, 0);
 }
 
 // CDistinctLithDescTpSet
@@ -95,7 +88,7 @@ REGISTER_QUERY_CLASS(CDistinctLithDescTpSet)
 CDistinctLithDescTpSet::CDistinctLithDescTpSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
+    InitColumns();
 }
 
 CString CDistinctLithDescTpSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -115,8 +108,7 @@ REGISTER_QUERY_CLASS(CMaxTopDepthGeologyDescTextSet)
 CMaxTopDepthGeologyDescTextSet::CMaxTopDepthGeologyDescTextSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
-    m_MAX_TOP_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CMaxTopDepthGeologyDescTextSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -125,7 +117,7 @@ CString CMaxTopDepthGeologyDescTextSet::GetDefaultSQL() { return "ZQ_GEOLOGY_DES
 void CMaxTopDepthGeologyDescTextSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "MAX(TOP_DEPTH)", m_MAX_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "MAX(TOP_DEPTH)", m_MAX_TOP_DEPTH, 2);
 }
 
 // CPctUsedGeologyDescTextSet
@@ -136,8 +128,7 @@ REGISTER_QUERY_CLASS(CPctUsedGeologyDescTextSet)
 CPctUsedGeologyDescTextSet::CPctUsedGeologyDescTextSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
-    m_SUM_ROCK_PCT.SetDecimals(0);
+    InitColumns();
 }
 
 CString CPctUsedGeologyDescTextSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -146,5 +137,5 @@ CString CPctUsedGeologyDescTextSet::GetDefaultSQL() { return "ZQ_GEOLOGY_DESC_TE
 void CPctUsedGeologyDescTextSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "SUM(ROCK_PCT)", m_SUM_ROCK_PCT);
+    RFX_ExtDecimal(pFX, "SUM(ROCK_PCT)", m_SUM_ROCK_PCT, 0);
 }

@@ -10,11 +10,7 @@ REGISTER_TABLE_CLASS(CLithGrainSizeSet)
 CLithGrainSizeSet::CLithGrainSizeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithGrainSizeSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -25,12 +21,12 @@ void CLithGrainSizeSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "SIZE_FROM", m_SIZE_FROM);
     RFX_ExtText(pFX, "SIZE_TO", m_SIZE_TO);
     RFX_ExtText(pFX, "SCALE_SOURCE", m_SCALE_SOURCE);
@@ -48,11 +44,7 @@ REGISTER_TABLE_CLASS(CLithRockClassSet)
 CLithRockClassSet::CLithRockClassSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithRockClassSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -63,12 +55,12 @@ void CLithRockClassSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "CLASS", m_CLASS);
     RFX_ExtText(pFX, "CLASS_MODIFIER", m_CLASS_MODIFIER);
     RFX_ExtText(pFX, "CLASS_SOURCE", m_CLASS_SOURCE);
@@ -84,11 +76,7 @@ REGISTER_TABLE_CLASS(CLithCarbonateTextureSet)
 CLithCarbonateTextureSet::CLithCarbonateTextureSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithCarbonateTextureSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -99,12 +87,12 @@ void CLithCarbonateTextureSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "SIZE_FROM", m_SIZE_FROM);
     RFX_ExtText(pFX, "SIZE_TO", m_SIZE_TO);
     RFX_ExtText(pFX, "SCALE_SOURCE", m_SCALE_SOURCE);

@@ -11,7 +11,7 @@ REGISTER_TABLE_CLASS(CWellLogJobsSet)
 CWellLogJobsSet::CWellLogJobsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
+    InitColumns();
 }
 
 CString CWellLogJobsSet::GetDefaultConnect()
@@ -52,7 +52,7 @@ REGISTER_TABLE_CLASS(CWellLogTripsSet)
 CWellLogTripsSet::CWellLogTripsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
+    InitColumns();
 }
 
 CString CWellLogTripsSet::GetDefaultConnect()
@@ -93,7 +93,7 @@ REGISTER_TABLE_CLASS(CWellLogToolsSet)
 CWellLogToolsSet::CWellLogToolsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
+    InitColumns();
 }
 
 CString CWellLogToolsSet::GetDefaultConnect()
@@ -124,7 +124,7 @@ REGISTER_TABLE_CLASS(CWellLogCurvesSet)
 CWellLogCurvesSet::CWellLogCurvesSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 8;
+    InitColumns();
 }
 
 CString CWellLogCurvesSet::GetDefaultConnect()
@@ -164,7 +164,7 @@ REGISTER_TABLE_CLASS(CWellLogCurveIntSet)
 CWellLogCurveIntSet::CWellLogCurveIntSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 11;
+    InitColumns();
 }
 
 CString CWellLogCurveIntSet::GetDefaultConnect()
@@ -202,7 +202,7 @@ REGISTER_TABLE_CLASS(CWellLogCrvScaleSet)
 CWellLogCrvScaleSet::CWellLogCrvScaleSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
+    InitColumns();
     m_right_scale.SetDecimals(4);
     m_left_scale.SetDecimals(4);
 }
@@ -251,7 +251,7 @@ REGISTER_TABLE_CLASS(CWellLogDigitCrvSet)
 CWellLogDigitCrvSet::CWellLogDigitCrvSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
+    InitColumns();
     m_top_depth.SetDecimals(5);
     m_bottom_depth.SetDecimals(5);
     m_null_value.SetDecimals(4);
@@ -302,7 +302,7 @@ REGISTER_TABLE_CLASS(CWellLogCrvDigitsSet)
 CWellLogCrvDigitsSet::CWellLogCrvDigitsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 8;
+    InitColumns();
     m_depth.SetDecimals(2);
     m_value.SetDecimals(10);
 }
@@ -339,7 +339,7 @@ REGISTER_TABLE_CLASS(CMudSamplesSet)
 CMudSamplesSet::CMudSamplesSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
+    InitColumns();
 }
 
 CString CMudSamplesSet::GetDefaultConnect()
@@ -384,7 +384,7 @@ REGISTER_TABLE_CLASS(CMudResistivitiesSet)
 CMudResistivitiesSet::CMudResistivitiesSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
+    InitColumns();
 }
 
 CString CMudResistivitiesSet::GetDefaultConnect()

@@ -10,9 +10,7 @@ REGISTER_TABLE_CLASS(CLinksSet)
 CLinksSet::CLinksSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 7;
-    m_LINKDEPTH.SetDecimals(2);
-    m_LINKXPOS.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLinksSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -23,8 +21,8 @@ void CLinksSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LOG_ID", m_LOG_ID);
-    RFX_ExtDecimal(pFX, "LINKDEPTH", m_LINKDEPTH);
-    RFX_ExtDecimal(pFX, "LINKXPOS", m_LINKXPOS);
+    RFX_ExtDecimal(pFX, "LINKDEPTH", m_LINKDEPTH, 2);
+    RFX_ExtDecimal(pFX, "LINKXPOS", m_LINKXPOS, 2);
     RFX_ExtText(pFX, "LINK_PATH", m_LINK_PATH);
     RFX_ExtText(pFX, "LINK_FILE", m_LINK_FILE);
     RFX_ExtText(pFX, "LINK_REMARK", m_LINK_REMARK);

@@ -10,9 +10,7 @@ REGISTER_TABLE_CLASS(CLithLogSet)
 CLithLogSet::CLithLogSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithLogSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -24,8 +22,8 @@ void CLithLogSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "SOURCE", m_SOURCE);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtDate(pFX, "LOGGED_DATE", m_LOGGED_DATE);
 }
 
@@ -37,9 +35,7 @@ REGISTER_TABLE_CLASS(CLithIntervalSet)
 CLithIntervalSet::CLithIntervalSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithIntervalSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -50,8 +46,8 @@ void CLithIntervalSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "CYCLE_BED", m_CYCLE_BED);
     RFX_ExtText(pFX, "STRUCTURE_TYPE", m_STRUCTURE_TYPE);
     RFX_ExtText(pFX, "THIN_BED_IND", m_THIN_BED_IND);
@@ -68,11 +64,7 @@ REGISTER_TABLE_CLASS(CLithInterbedSet)
 CLithInterbedSet::CLithInterbedSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 14;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_TOP_PERCENT.SetDecimals(2);
-    m_BASE_PERCENT.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithInterbedSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -83,12 +75,12 @@ void CLithInterbedSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAIN_LITHOLOGY", m_MAIN_LITHOLOGY);
     RFX_ExtText(pFX, "SEC_LITHOLOGY", m_SEC_LITHOLOGY);
-    RFX_ExtDecimal(pFX, "TOP_PERCENT", m_TOP_PERCENT);
-    RFX_ExtDecimal(pFX, "BASE_PERCENT", m_BASE_PERCENT);
+    RFX_ExtDecimal(pFX, "TOP_PERCENT", m_TOP_PERCENT, 2);
+    RFX_ExtDecimal(pFX, "BASE_PERCENT", m_BASE_PERCENT, 2);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
     RFX_ExtText(pFX, "SEC_GRAIN_SIZE_FROM", m_SEC_GRAIN_SIZE_FROM);
     RFX_ExtText(pFX, "SEC_GRAIN_SIZE_TO", m_SEC_GRAIN_SIZE_TO);
@@ -105,9 +97,7 @@ REGISTER_QUERY_CLASS(CLogIntervalSet)
 CLogIntervalSet::CLogIntervalSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 2;
-    m_MIN_TOP_DEPTH.SetDecimals(2);
-    m_MAX_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLogIntervalSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -116,6 +106,6 @@ CString CLogIntervalSet::GetDefaultSQL() { return "ZQ_LITH_INTERVAL"; }
 void CLogIntervalSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "MIN(TOP_DEPTH)", m_MIN_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "MAX(BASE_DEPTH)", m_MAX_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "MIN(TOP_DEPTH)", m_MIN_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "MAX(BASE_DEPTH)", m_MAX_BASE_DEPTH, 2);
 }

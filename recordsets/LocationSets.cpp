@@ -14,26 +14,7 @@ REGISTER_TABLE_CLASS(CSurveyCoordsSet)
 CSurveyCoordsSet::CSurveyCoordsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 24;
-    m_EAST.SetDecimals(2);
-    m_NORTH.SetDecimals(2);
-    m_UNIT.SetDecimals(0);
-    m_ROAD.SetDecimals(2);
-    m_TWN.SetDecimals(0);
-    m_SEC.SetDecimals(0);
-    m_SERIES.SetDecimals(2);
-    m_SHEET.SetDecimals(2);
-    m_NS_CORNER.SetDecimals(2);
-    m_EW_CORNER.SetDecimals(2);
-    m_DEG_N.SetDecimals(6);
-    m_MIN_N.SetDecimals(6);
-    m_SEC_N.SetDecimals(6);
-    m_DEG_W.SetDecimals(6);
-    m_MIN_W.SetDecimals(6);
-    m_SEC_W.SetDecimals(6);
-    m_MERIDIAN.SetDecimals(0);
-    m_RANGE.SetDecimals(0);
-    m_COORD_TYPE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSurveyCoordsSet::GetDefaultConnect()
@@ -50,88 +31,35 @@ void CSurveyCoordsSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "EAST", m_EAST);
-    RFX_ExtDecimal(pFX, "NORTH", m_NORTH);
-    RFX_ExtDecimal(pFX, "UNIT", m_UNIT);
+    RFX_ExtDecimal(pFX, "EAST", m_EAST, 2);
+    RFX_ExtDecimal(pFX, "NORTH", m_NORTH, 2);
+    RFX_ExtDecimal(pFX, "UNIT", m_UNIT, 0);
     RFX_ExtText(pFX, "CORNER", m_CORNER);
     RFX_ExtText(pFX, "BLOCK", m_BLOCK);
     RFX_ExtText(pFX, "QRT_UNIT", m_QRT_UNIT);
-    RFX_ExtDecimal(pFX, "ROAD", m_ROAD);
-    RFX_ExtDecimal(pFX, "TWN", m_TWN);
-    RFX_ExtDecimal(pFX, "SEC", m_SEC);
-    RFX_ExtDecimal(pFX, "SERIES", m_SERIES);
-    RFX_ExtDecimal(pFX, "SHEET", m_SHEET);
-    RFX_ExtDecimal(pFX, "NS_CORNER", m_NS_CORNER);
-    RFX_ExtDecimal(pFX, "EW_CORNER", m_EW_CORNER);
+    RFX_ExtDecimal(pFX, "ROAD", m_ROAD, 2);
+    RFX_ExtDecimal(pFX, "TWN", m_TWN, 0);
+    RFX_ExtDecimal(pFX, "SEC", m_SEC, 0);
+    RFX_ExtDecimal(pFX, "SERIES", m_SERIES, 2);
+    RFX_ExtDecimal(pFX, "SHEET", m_SHEET, 2);
+    RFX_ExtDecimal(pFX, "NS_CORNER", m_NS_CORNER, 2);
+    RFX_ExtDecimal(pFX, "EW_CORNER", m_EW_CORNER, 2);
     RFX_ExtText(pFX, "AREA", m_AREA);
-    RFX_ExtDecimal(pFX, "DEG_N", m_DEG_N);
-    RFX_ExtDecimal(pFX, "MIN_N", m_MIN_N);
-    RFX_ExtDecimal(pFX, "SEC_N", m_SEC_N);
-    RFX_ExtDecimal(pFX, "DEG_W", m_DEG_W);
-    RFX_ExtDecimal(pFX, "MIN_W", m_MIN_W);
-    RFX_ExtDecimal(pFX, "SEC_W", m_SEC_W);
-    RFX_ExtDecimal(pFX, "MERIDIAN", m_MERIDIAN);
-    RFX_ExtDecimal(pFX, "RANGE", m_RANGE);
-    RFX_ExtDecimal(pFX, "COORD_TYPE", m_COORD_TYPE);
+    RFX_ExtDecimal(pFX, "DEG_N", m_DEG_N, 6);
+    RFX_ExtDecimal(pFX, "MIN_N", m_MIN_N, 6);
+    RFX_ExtDecimal(pFX, "SEC_N", m_SEC_N, 6);
+    RFX_ExtDecimal(pFX, "DEG_W", m_DEG_W, 6);
+    RFX_ExtDecimal(pFX, "MIN_W", m_MIN_W, 6);
+    RFX_ExtDecimal(pFX, "SEC_W", m_SEC_W, 6);
+    RFX_ExtDecimal(pFX, "MERIDIAN", m_MERIDIAN, 0);
+    RFX_ExtDecimal(pFX, "RANGE", m_RANGE, 0);
+    RFX_Since(pFX, "2016.0.2.0", CAbsent::Value(1));
+    RFX_ExtDecimal(pFX, "COORD_TYPE", m_COORD_TYPE, 0);
 }
 
 void CSurveyCoordsSet::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ArchiveWriteText(ar, m_UWI);
-        ArchiveWriteText(ar, m_EAST.m_strText);
-        ArchiveWriteText(ar, m_NORTH.m_strText);
-        ArchiveWriteText(ar, m_UNIT.m_strText);
-        ArchiveWriteText(ar, m_CORNER);
-        ArchiveWriteText(ar, m_BLOCK);
-        ArchiveWriteText(ar, m_QRT_UNIT);
-        ArchiveWriteText(ar, m_ROAD.m_strText);
-        ArchiveWriteText(ar, m_TWN.m_strText);
-        ArchiveWriteText(ar, m_SEC.m_strText);
-        ArchiveWriteText(ar, m_SERIES.m_strText);
-        ArchiveWriteText(ar, m_SHEET.m_strText);
-        ArchiveWriteText(ar, m_NS_CORNER.m_strText);
-        ArchiveWriteText(ar, m_EW_CORNER.m_strText);
-        ArchiveWriteText(ar, m_AREA);
-        ArchiveWriteText(ar, m_DEG_N.m_strText);
-        ArchiveWriteText(ar, m_MIN_N.m_strText);
-        ArchiveWriteText(ar, m_SEC_N.m_strText);
-        ArchiveWriteText(ar, m_DEG_W.m_strText);
-        ArchiveWriteText(ar, m_MIN_W.m_strText);
-        ArchiveWriteText(ar, m_SEC_W.m_strText);
-        ArchiveWriteText(ar, m_MERIDIAN.m_strText);
-        ArchiveWriteText(ar, m_RANGE.m_strText);
-        ArchiveWriteText(ar, m_COORD_TYPE.m_strText);
-        return;
-    }
-
-    ArchiveReadText(ar, m_UWI);
-    ArchiveReadText(ar, m_EAST.m_strText);
-    ArchiveReadText(ar, m_NORTH.m_strText);
-    ArchiveReadText(ar, m_UNIT.m_strText);
-    ArchiveReadText(ar, m_CORNER);
-    ArchiveReadText(ar, m_BLOCK);
-    ArchiveReadText(ar, m_QRT_UNIT);
-    ArchiveReadText(ar, m_ROAD.m_strText);
-    ArchiveReadText(ar, m_TWN.m_strText);
-    ArchiveReadText(ar, m_SEC.m_strText);
-    ArchiveReadText(ar, m_SERIES.m_strText);
-    ArchiveReadText(ar, m_SHEET.m_strText);
-    ArchiveReadText(ar, m_NS_CORNER.m_strText);
-    ArchiveReadText(ar, m_EW_CORNER.m_strText);
-    ArchiveReadText(ar, m_AREA);
-    ArchiveReadText(ar, m_DEG_N.m_strText);
-    ArchiveReadText(ar, m_MIN_N.m_strText);
-    ArchiveReadText(ar, m_SEC_N.m_strText);
-    ArchiveReadText(ar, m_DEG_W.m_strText);
-    ArchiveReadText(ar, m_MIN_W.m_strText);
-    ArchiveReadText(ar, m_SEC_W.m_strText);
-    ArchiveReadText(ar, m_MERIDIAN.m_strText);
-    ArchiveReadText(ar, m_RANGE.m_strText);
-    if (CompareVersion("2016.0.2.0", ">="))
-        ArchiveReadText(ar, m_COORD_TYPE.m_strText);
-    else
-        m_COORD_TYPE.SetValue(1);
+    SerializeRecord(ar);
 }
 
 void CSurveyCoordsSet::BuildKeyFilter()
@@ -150,7 +78,7 @@ REGISTER_TABLE_CLASS(CBusinessAssociateSet)
 CBusinessAssociateSet::CBusinessAssociateSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
+    InitColumns();
 }
 
 CString CBusinessAssociateSet::GetDefaultConnect()
@@ -198,7 +126,7 @@ REGISTER_TABLE_CLASS(CNodeSet)
 CNodeSet::CNodeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 11;
+    InitColumns();
 }
 
 CString CNodeSet::GetDefaultConnect()
@@ -246,7 +174,7 @@ REGISTER_TABLE_CLASS(CDLSNTSSet)
 CDLSNTSSet::CDLSNTSSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 20;
+    InitColumns();
 }
 
 CString CDLSNTSSet::GetDefaultConnect()
@@ -307,7 +235,7 @@ REGISTER_TABLE_CLASS(CMetesBoundsSet)
 CMetesBoundsSet::CMetesBoundsSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 12;
+    InitColumns();
 }
 
 CString CMetesBoundsSet::GetDefaultConnect()

@@ -12,7 +12,7 @@ REGISTER_TABLE_CLASS(CProjectSet)
 CProjectSet::CProjectSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 19;
+    InitColumns();
     // The three dates start on today's local date (time of day 0).
     const CTime now = CTime::GetCurrentTime();
     for (TIMESTAMP_STRUCT* date : {&m_CREATION_DATE, &m_START_DATE, &m_END_DATE}) {
@@ -57,25 +57,7 @@ REGISTER_TABLE_CLASS(CLogConfigSet)
 CLogConfigSet::CLogConfigSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 27;
-    m_SEQ_NO.SetDecimals(0);
-    m_WORKSPACE_WIDTH.SetDecimals(2);
-    m_WORKSPACE_LENGTH.SetDecimals(2);
-    m_LOG_SCALE.SetDecimals(0);
-    m_LOG_INC.SetDecimals(5);
-    m_LOG_DEPTH.SetDecimals(2);
-    m_GRID_INC_L_WIDTH.SetDecimals(0);
-    m_GRID_MINOR_L_WIDTH.SetDecimals(0);
-    m_GRID_MAJOR_L_WIDTH.SetDecimals(0);
-    m_Y_GRID_INC.SetDecimals(5);
-    m_Y_GRID_MINOR.SetDecimals(5);
-    m_Y_GRID_MAJOR.SetDecimals(5);
-    m_Y_GRID_CYCLE.SetDecimals(0);
-    m_FG_COLOR.SetDecimals(0);
-    m_BG_COLOR.SetDecimals(0);
-    m_HEADER_LENGTH.SetDecimals(2);
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLogConfigSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -87,28 +69,28 @@ void CLogConfigSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "PRJ_ID", m_PRJ_ID);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "WORKSPACE_WIDTH", m_WORKSPACE_WIDTH);
-    RFX_ExtDecimal(pFX, "WORKSPACE_LENGTH", m_WORKSPACE_LENGTH);
-    RFX_ExtDecimal(pFX, "LOG_SCALE", m_LOG_SCALE);
-    RFX_ExtDecimal(pFX, "LOG_INC", m_LOG_INC);
-    RFX_ExtDecimal(pFX, "LOG_DEPTH", m_LOG_DEPTH);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "WORKSPACE_WIDTH", m_WORKSPACE_WIDTH, 2);
+    RFX_ExtDecimal(pFX, "WORKSPACE_LENGTH", m_WORKSPACE_LENGTH, 2);
+    RFX_ExtDecimal(pFX, "LOG_SCALE", m_LOG_SCALE, 0);
+    RFX_ExtDecimal(pFX, "LOG_INC", m_LOG_INC, 5);
+    RFX_ExtDecimal(pFX, "LOG_DEPTH", m_LOG_DEPTH, 2);
     RFX_ExtText(pFX, "GRID_INC_L_STYLE", m_GRID_INC_L_STYLE);
-    RFX_ExtDecimal(pFX, "GRID_INC_L_WIDTH", m_GRID_INC_L_WIDTH);
+    RFX_ExtDecimal(pFX, "GRID_INC_L_WIDTH", m_GRID_INC_L_WIDTH, 0);
     RFX_ExtText(pFX, "GRID_MINOR_L_STYLE", m_GRID_MINOR_L_STYLE);
-    RFX_ExtDecimal(pFX, "GRID_MINOR_L_WIDTH", m_GRID_MINOR_L_WIDTH);
+    RFX_ExtDecimal(pFX, "GRID_MINOR_L_WIDTH", m_GRID_MINOR_L_WIDTH, 0);
     RFX_ExtText(pFX, "GRID_MAJOR_L_STYLE", m_GRID_MAJOR_L_STYLE);
-    RFX_ExtDecimal(pFX, "GRID_MAJOR_L_WIDTH", m_GRID_MAJOR_L_WIDTH);
-    RFX_ExtDecimal(pFX, "Y_GRID_INC", m_Y_GRID_INC);
-    RFX_ExtDecimal(pFX, "Y_GRID_MINOR", m_Y_GRID_MINOR);
-    RFX_ExtDecimal(pFX, "Y_GRID_MAJOR", m_Y_GRID_MAJOR);
+    RFX_ExtDecimal(pFX, "GRID_MAJOR_L_WIDTH", m_GRID_MAJOR_L_WIDTH, 0);
+    RFX_ExtDecimal(pFX, "Y_GRID_INC", m_Y_GRID_INC, 5);
+    RFX_ExtDecimal(pFX, "Y_GRID_MINOR", m_Y_GRID_MINOR, 5);
+    RFX_ExtDecimal(pFX, "Y_GRID_MAJOR", m_Y_GRID_MAJOR, 5);
     RFX_ExtText(pFX, "Y_GRID_TYPE", m_Y_GRID_TYPE);
-    RFX_ExtDecimal(pFX, "Y_GRID_CYCLE", m_Y_GRID_CYCLE);
-    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR);
-    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR);
+    RFX_ExtDecimal(pFX, "Y_GRID_CYCLE", m_Y_GRID_CYCLE, 0);
+    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR, 0);
+    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR, 0);
     RFX_ExtText(pFX, "ACTIVE_TRACK_ID", m_ACTIVE_TRACK_ID);
     RFX_ExtText(pFX, "HEADER_DISPLAY", m_HEADER_DISPLAY);
-    RFX_ExtDecimal(pFX, "HEADER_LENGTH", m_HEADER_LENGTH);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "HEADER_LENGTH", m_HEADER_LENGTH, 2);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
 }

@@ -13,8 +13,7 @@ REGISTER_TABLE_CLASS(CMdtRunSet)
 CMdtRunSet::CMdtRunSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
-    m_RUN_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CMdtRunSet::GetDefaultConnect()
@@ -31,7 +30,7 @@ void CMdtRunSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO);
+    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
     RFX_ExtDate(pFX, "TEST_DATE", m_TEST_DATE);
     RFX_ExtText(pFX, "GEOLOGIST", m_GEOLOGIST);
     RFX_ExtText(pFX, "TOOL_TYPE", m_TOOL_TYPE);
@@ -50,19 +49,7 @@ REGISTER_TABLE_CLASS(CMDTSet)
 CMDTSet::CMDTSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 15;
-    m_RUN_NO.SetDecimals(0);
-    m_SEQ_NO.SetDecimals(0);
-    m_MEASURED_DEPTH.SetDecimals(2);
-    m_TVD_DEPTH.SetDecimals(2);
-    m_SSL_DEPTH.SetDecimals(2);
-    m_DISPLAY_DEPTH.SetDecimals(2);
-    m_HP_BEFORE.SetDecimals(4);
-    m_HP_AFTER.SetDecimals(4);
-    m_FORM_P.SetDecimals(4);
-    m_EFW_CC.SetDecimals(4);
-    m_TEMPERATURE.SetDecimals(4);
-    m_MOB_MDCP.SetDecimals(4);
+    InitColumns();
 }
 
 CString CMDTSet::GetDefaultConnect()
@@ -79,18 +66,18 @@ void CMDTSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "MEASURED_DEPTH", m_MEASURED_DEPTH);
-    RFX_ExtDecimal(pFX, "TVD_DEPTH", m_TVD_DEPTH);
-    RFX_ExtDecimal(pFX, "SSL_DEPTH", m_SSL_DEPTH);
-    RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH);
-    RFX_ExtDecimal(pFX, "HP_BEFORE", m_HP_BEFORE);
-    RFX_ExtDecimal(pFX, "HP_AFTER", m_HP_AFTER);
-    RFX_ExtDecimal(pFX, "FORM_P", m_FORM_P);
-    RFX_ExtDecimal(pFX, "EFW_CC", m_EFW_CC);
-    RFX_ExtDecimal(pFX, "TEMPERATURE", m_TEMPERATURE);
-    RFX_ExtDecimal(pFX, "MOB_MDCP", m_MOB_MDCP);
+    RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "MEASURED_DEPTH", m_MEASURED_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TVD_DEPTH", m_TVD_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SSL_DEPTH", m_SSL_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "HP_BEFORE", m_HP_BEFORE, 4);
+    RFX_ExtDecimal(pFX, "HP_AFTER", m_HP_AFTER, 4);
+    RFX_ExtDecimal(pFX, "FORM_P", m_FORM_P, 4);
+    RFX_ExtDecimal(pFX, "EFW_CC", m_EFW_CC, 4);
+    RFX_ExtDecimal(pFX, "TEMPERATURE", m_TEMPERATURE, 4);
+    RFX_ExtDecimal(pFX, "MOB_MDCP", m_MOB_MDCP, 4);
     RFX_ExtText(pFX, "FORMATION", m_FORMATION);
     RFX_ExtText(pFX, "COMMENT", m_COMMENT, 40000);
 }
@@ -104,13 +91,7 @@ REGISTER_TABLE_CLASS(CGasSummarySet)
 CGasSummarySet::CGasSummarySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 21;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    for (CDecimalString* reading : {&m_TG_MIN, &m_TG_MAX, &m_C1_MIN, &m_C1_MAX, &m_C2_MIN, &m_C2_MAX,
-                                    &m_C3_MIN, &m_C3_MAX, &m_IC4_MIN, &m_IC4_MAX, &m_NC4_MIN,
-                                    &m_NC4_MAX, &m_IC5_MIN, &m_IC5_MAX, &m_NC5_MIN, &m_NC5_MAX})
-        reading->SetDecimals(3);
+    InitColumns();
 }
 
 CString CGasSummarySet::GetDefaultConnect()
@@ -128,24 +109,24 @@ void CGasSummarySet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDate(pFX, "REPORT_DATE", m_REPORT_DATE);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "TG_MIN", m_TG_MIN);
-    RFX_ExtDecimal(pFX, "TG_MAX", m_TG_MAX);
-    RFX_ExtDecimal(pFX, "C1_MIN", m_C1_MIN);
-    RFX_ExtDecimal(pFX, "C1_MAX", m_C1_MAX);
-    RFX_ExtDecimal(pFX, "C2_MIN", m_C2_MIN);
-    RFX_ExtDecimal(pFX, "C2_MAX", m_C2_MAX);
-    RFX_ExtDecimal(pFX, "C3_MIN", m_C3_MIN);
-    RFX_ExtDecimal(pFX, "C3_MAX", m_C3_MAX);
-    RFX_ExtDecimal(pFX, "IC4_MIN", m_IC4_MIN);
-    RFX_ExtDecimal(pFX, "IC4_MAX", m_IC4_MAX);
-    RFX_ExtDecimal(pFX, "NC4_MIN", m_NC4_MIN);
-    RFX_ExtDecimal(pFX, "NC4_MAX", m_NC4_MAX);
-    RFX_ExtDecimal(pFX, "IC5_MIN", m_IC5_MIN);
-    RFX_ExtDecimal(pFX, "IC5_MAX", m_IC5_MAX);
-    RFX_ExtDecimal(pFX, "NC5_MIN", m_NC5_MIN);
-    RFX_ExtDecimal(pFX, "NC5_MAX", m_NC5_MAX);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TG_MIN", m_TG_MIN, 3);
+    RFX_ExtDecimal(pFX, "TG_MAX", m_TG_MAX, 3);
+    RFX_ExtDecimal(pFX, "C1_MIN", m_C1_MIN, 3);
+    RFX_ExtDecimal(pFX, "C1_MAX", m_C1_MAX, 3);
+    RFX_ExtDecimal(pFX, "C2_MIN", m_C2_MIN, 3);
+    RFX_ExtDecimal(pFX, "C2_MAX", m_C2_MAX, 3);
+    RFX_ExtDecimal(pFX, "C3_MIN", m_C3_MIN, 3);
+    RFX_ExtDecimal(pFX, "C3_MAX", m_C3_MAX, 3);
+    RFX_ExtDecimal(pFX, "IC4_MIN", m_IC4_MIN, 3);
+    RFX_ExtDecimal(pFX, "IC4_MAX", m_IC4_MAX, 3);
+    RFX_ExtDecimal(pFX, "NC4_MIN", m_NC4_MIN, 3);
+    RFX_ExtDecimal(pFX, "NC4_MAX", m_NC4_MAX, 3);
+    RFX_ExtDecimal(pFX, "IC5_MIN", m_IC5_MIN, 3);
+    RFX_ExtDecimal(pFX, "IC5_MAX", m_IC5_MAX, 3);
+    RFX_ExtDecimal(pFX, "NC5_MIN", m_NC5_MIN, 3);
+    RFX_ExtDecimal(pFX, "NC5_MAX", m_NC5_MAX, 3);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
 }
 
@@ -158,9 +139,7 @@ REGISTER_TABLE_CLASS(CMudTypeSet)
 CMudTypeSet::CMudTypeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
-    m_TOP_DEPTH.SetDecimals(0);
-    m_BASE_DEPTH.SetDecimals(0);
+    InitColumns();
 }
 
 CString CMudTypeSet::GetDefaultConnect()
@@ -177,7 +156,7 @@ void CMudTypeSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 0);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 0);
     RFX_ExtText(pFX, "NAME", m_NAME);
 }

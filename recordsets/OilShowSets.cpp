@@ -10,15 +10,7 @@ REGISTER_TABLE_CLASS(CLithOilShowSet)
 CLithOilShowSet::CLithOilShowSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 48;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
-    m_STAIN_FROM.SetDecimals(0);
-    m_STAIN_TO.SetDecimals(0);
-    m_DEAD_FROM.SetDecimals(0);
-    m_DEAD_TO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CLithOilShowSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -29,16 +21,16 @@ void CLithOilShowSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "STAIN_TYPE", m_STAIN_TYPE);
     RFX_ExtText(pFX, "STAIN_DISTRIBUTION", m_STAIN_DISTRIBUTION);
-    RFX_ExtDecimal(pFX, "STAIN_FROM", m_STAIN_FROM);
-    RFX_ExtDecimal(pFX, "STAIN_TO", m_STAIN_TO);
+    RFX_ExtDecimal(pFX, "STAIN_FROM", m_STAIN_FROM, 0);
+    RFX_ExtDecimal(pFX, "STAIN_TO", m_STAIN_TO, 0);
     RFX_ExtText(pFX, "STAIN_INTENSITY_FROM", m_STAIN_INTENSITY_FROM);
     RFX_ExtText(pFX, "STAIN_INTENSITY_TO", m_STAIN_INTENSITY_TO);
     RFX_ExtText(pFX, "STAIN_COLOR_ADJ", m_STAIN_COLOR_ADJ);
@@ -55,8 +47,8 @@ void CLithOilShowSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CUTFL_COLOR", m_CUTFL_COLOR);
     RFX_ExtText(pFX, "HYDROCARBON_TYPE", m_HYDROCARBON_TYPE);
     RFX_ExtText(pFX, "DEAD_DISTRIBUTION", m_DEAD_DISTRIBUTION);
-    RFX_ExtDecimal(pFX, "DEAD_FROM", m_DEAD_FROM);
-    RFX_ExtDecimal(pFX, "DEAD_TO", m_DEAD_TO);
+    RFX_ExtDecimal(pFX, "DEAD_FROM", m_DEAD_FROM, 0);
+    RFX_ExtDecimal(pFX, "DEAD_TO", m_DEAD_TO, 0);
     RFX_ExtText(pFX, "DEAD_INTENSITY_FROM", m_DEAD_INTENSITY_FROM);
     RFX_ExtText(pFX, "DEAD_INTENSITY_TO", m_DEAD_INTENSITY_TO);
     RFX_ExtText(pFX, "DEAD_COLOR_ADJ", m_DEAD_COLOR_ADJ);

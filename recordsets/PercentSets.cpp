@@ -10,10 +10,7 @@ REGISTER_TABLE_CLASS(CPercentSet)
 CPercentSet::CPercentSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_PCTVAL.SetDecimals(0);
+    InitColumns();
 }
 
 CString CPercentSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -24,9 +21,9 @@ void CPercentSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "PCTVAL", m_PCTVAL);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "PCTVAL", m_PCTVAL, 0);
 }
 
 // CPercentFillSet
@@ -37,13 +34,7 @@ REGISTER_TABLE_CLASS(CPercentFillSet)
 CPercentFillSet::CPercentFillSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_BG_COLOR_RED.SetDecimals(0);
-    m_BG_COLOR_GREEN.SetDecimals(0);
-    m_BG_COLOR_BLUE.SetDecimals(0);
-    m_FG_COLOR_RED.SetDecimals(0);
-    m_FG_COLOR_GREEN.SetDecimals(0);
-    m_FG_COLOR_BLUE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CPercentFillSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -54,12 +45,12 @@ void CPercentFillSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "LOG_ID", m_LOG_ID);
-    RFX_ExtDecimal(pFX, "BG_COLOR_RED", m_BG_COLOR_RED);
-    RFX_ExtDecimal(pFX, "BG_COLOR_GREEN", m_BG_COLOR_GREEN);
-    RFX_ExtDecimal(pFX, "BG_COLOR_BLUE", m_BG_COLOR_BLUE);
-    RFX_ExtDecimal(pFX, "FG_COLOR_RED", m_FG_COLOR_RED);
-    RFX_ExtDecimal(pFX, "FG_COLOR_GREEN", m_FG_COLOR_GREEN);
-    RFX_ExtDecimal(pFX, "FG_COLOR_BLUE", m_FG_COLOR_BLUE);
+    RFX_ExtDecimal(pFX, "BG_COLOR_RED", m_BG_COLOR_RED, 0);
+    RFX_ExtDecimal(pFX, "BG_COLOR_GREEN", m_BG_COLOR_GREEN, 0);
+    RFX_ExtDecimal(pFX, "BG_COLOR_BLUE", m_BG_COLOR_BLUE, 0);
+    RFX_ExtDecimal(pFX, "FG_COLOR_RED", m_FG_COLOR_RED, 0);
+    RFX_ExtDecimal(pFX, "FG_COLOR_GREEN", m_FG_COLOR_GREEN, 0);
+    RFX_ExtDecimal(pFX, "FG_COLOR_BLUE", m_FG_COLOR_BLUE, 0);
     RFX_ExtText(pFX, "PATTERN", m_PATTERN);
     RFX_ExtText(pFX, "GRADIENT", m_GRADIENT);
 }

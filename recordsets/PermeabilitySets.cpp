@@ -11,15 +11,7 @@ REGISTER_TABLE_CLASS(CCorePermeabilitySet)
 CCorePermeabilitySet::CCorePermeabilitySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_A_TYPE_PCT.SetDecimals(0);
-    m_B_TYPE_PCT.SetDecimals(0);
-    m_C_TYPE_PCT.SetDecimals(0);
-    m_D_TYPE_PCT.SetDecimals(0);
-    m_ONE_TYPE_PCT.SetDecimals(0);
-    m_TWO_TYPE_PCT.SetDecimals(0);
+    InitColumns();
 }
 
 CString CCorePermeabilitySet::GetDefaultConnect()
@@ -36,15 +28,15 @@ void CCorePermeabilitySet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "A_TYPE_PCT", m_A_TYPE_PCT);
-    RFX_ExtDecimal(pFX, "B_TYPE_PCT", m_B_TYPE_PCT);
-    RFX_ExtDecimal(pFX, "C_TYPE_PCT", m_C_TYPE_PCT);
-    RFX_ExtDecimal(pFX, "D_TYPE_PCT", m_D_TYPE_PCT);
-    RFX_ExtDecimal(pFX, "ONE_TYPE_PCT", m_ONE_TYPE_PCT);
-    RFX_ExtDecimal(pFX, "TWO_TYPE_PCT", m_TWO_TYPE_PCT);
+    RFX_ExtDecimal(pFX, "A_TYPE_PCT", m_A_TYPE_PCT, 0);
+    RFX_ExtDecimal(pFX, "B_TYPE_PCT", m_B_TYPE_PCT, 0);
+    RFX_ExtDecimal(pFX, "C_TYPE_PCT", m_C_TYPE_PCT, 0);
+    RFX_ExtDecimal(pFX, "D_TYPE_PCT", m_D_TYPE_PCT, 0);
+    RFX_ExtDecimal(pFX, "ONE_TYPE_PCT", m_ONE_TYPE_PCT, 0);
+    RFX_ExtDecimal(pFX, "TWO_TYPE_PCT", m_TWO_TYPE_PCT, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -56,9 +48,7 @@ REGISTER_TABLE_CLASS(CGeoPermeabilitySet)
 CGeoPermeabilitySet::CGeoPermeabilitySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CGeoPermeabilitySet::GetDefaultConnect()
@@ -75,8 +65,8 @@ void CGeoPermeabilitySet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtText(pFX, "PERMEABILITY_TYPE", m_PERMEABILITY_TYPE);
 }

@@ -10,10 +10,7 @@ REGISTER_TABLE_CLASS(CRangeDataSet)
 CRangeDataSet::CRangeDataSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_NUM_DATA.SetDecimals(2);
+    InitColumns();
 }
 
 CString CRangeDataSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -24,9 +21,9 @@ void CRangeDataSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "NUM_DATA", m_NUM_DATA);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "NUM_DATA", m_NUM_DATA, 2);
 }
 
 // CVisualRangeGroupSet
@@ -37,7 +34,7 @@ REGISTER_TABLE_CLASS(CVisualRangeGroupSet)
 CVisualRangeGroupSet::CVisualRangeGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 2;
+    InitColumns();
 }
 
 CString CVisualRangeGroupSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -58,11 +55,7 @@ REGISTER_TABLE_CLASS(CVisualRangeSet)
 CVisualRangeSet::CVisualRangeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_DIR_TYPE.SetDecimals(0);
-    m_POSX.SetDecimals(2);
+    InitColumns();
 }
 
 CString CVisualRangeSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -73,10 +66,10 @@ void CVisualRangeSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "DIR_TYPE", m_DIR_TYPE);
-    RFX_ExtDecimal(pFX, "POSX", m_POSX);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "DIR_TYPE", m_DIR_TYPE, 0);
+    RFX_ExtDecimal(pFX, "POSX", m_POSX, 2);
 }
 
 // CRockPropertySet
@@ -87,8 +80,7 @@ REGISTER_TABLE_CLASS(CRockPropertySet)
 CRockPropertySet::CRockPropertySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 2;
-    m_ID.SetDecimals(0);
+    InitColumns();
 }
 
 CString CRockPropertySet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -97,6 +89,6 @@ CString CRockPropertySet::GetDefaultSQL() { return "ZQ_ROCK_PROPERTY"; }
 void CRockPropertySet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "ID", m_ID);
+    RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "NAME", m_NAME);
 }

@@ -11,14 +11,7 @@ REGISTER_TABLE_CLASS(CMorningReportSet)
 CMorningReportSet::CMorningReportSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_REPORT_DEPTH.SetDecimals(2);
-    m_REPORT_TIME.SetDecimals(0);
-    m_PROGRESS.SetDecimals(2);
-    m_DRILLING_HOURS.SetDecimals(2);
-    m_DAILY_COST.SetDecimals(2);
-    m_ACCUML_COST.SetDecimals(0);
-    m_TVD_MORNING_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CMorningReportSet::GetDefaultConnect()
@@ -36,17 +29,17 @@ void CMorningReportSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDate(pFX, "REPORT_DATE", m_REPORT_DATE);
-    RFX_ExtDecimal(pFX, "REPORT_DEPTH", m_REPORT_DEPTH);
-    RFX_ExtDecimal(pFX, "REPORT_TIME", m_REPORT_TIME);
-    RFX_ExtDecimal(pFX, "PROGRESS", m_PROGRESS);
-    RFX_ExtDecimal(pFX, "DRILLING_HOURS", m_DRILLING_HOURS);
+    RFX_ExtDecimal(pFX, "REPORT_DEPTH", m_REPORT_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "REPORT_TIME", m_REPORT_TIME, 0);
+    RFX_ExtDecimal(pFX, "PROGRESS", m_PROGRESS, 2);
+    RFX_ExtDecimal(pFX, "DRILLING_HOURS", m_DRILLING_HOURS, 2);
     RFX_ExtText(pFX, "FORMATION", m_FORMATION);
-    RFX_ExtDecimal(pFX, "DAILY_COST", m_DAILY_COST);
+    RFX_ExtDecimal(pFX, "DAILY_COST", m_DAILY_COST, 2);
     RFX_ExtText(pFX, "OPERATIONAL_STATUS", m_OPERATIONAL_STATUS, 40000);
     RFX_ExtText(pFX, "OPERATIONAL_SUMMARY", m_OPERATIONAL_SUMMARY, 40000);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
-    RFX_ExtDecimal(pFX, "ACCUML_COST", m_ACCUML_COST);
-    RFX_ExtDecimal(pFX, "TVD_MORNING_DEPTH", m_TVD_MORNING_DEPTH);
+    RFX_ExtDecimal(pFX, "ACCUML_COST", m_ACCUML_COST, 0);
+    RFX_ExtDecimal(pFX, "TVD_MORNING_DEPTH", m_TVD_MORNING_DEPTH, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -58,8 +51,7 @@ REGISTER_TABLE_CLASS(CDrillingScheduleSet)
 CDrillingScheduleSet::CDrillingScheduleSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
-    m_TOP_DEPTH.SetDecimals(0);
+    InitColumns();
 }
 
 CString CDrillingScheduleSet::GetDefaultConnect()
@@ -76,7 +68,7 @@ void CDrillingScheduleSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 0);
     RFX_ExtDate(pFX, "DRILLING_DATE", m_DRILLING_DATE);
     RFX_ExtText(pFX, "DISPLAY_FORMAT", m_DISPLAY_FORMAT);
 }
@@ -90,9 +82,7 @@ REGISTER_TABLE_CLASS(CWorkScheduleSet)
 CWorkScheduleSet::CWorkScheduleSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 9;
-    m_TOP_DEPTH.SetDecimals(0);
-    m_BASE_DEPTH.SetDecimals(0);
+    InitColumns();
 }
 
 CString CWorkScheduleSet::GetDefaultConnect()
@@ -110,8 +100,8 @@ void CWorkScheduleSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 0);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 0);
     RFX_ExtDate(pFX, "START_DATE", m_START_DATE);
     RFX_ExtDate(pFX, "END_DATE", m_END_DATE);
     RFX_ExtText(pFX, "CONTRACTOR", m_CONTRACTOR);
@@ -128,9 +118,7 @@ REGISTER_TABLE_CLASS(CSlideRotateSet)
 CSlideRotateSet::CSlideRotateSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CSlideRotateSet::GetDefaultConnect()
@@ -147,7 +135,7 @@ void CSlideRotateSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "STATUS", m_STATUS);
 }

@@ -10,14 +10,7 @@ REGISTER_TABLE_CLASS(CLithRockTypeSet)
 CLithRockTypeSet::CLithRockTypeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 20;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SEQ_NO.SetDecimals(0);
-    m_MAJOR_ROCK_TYPE_PCT.SetDecimals(0);
-    m_DIP_ANGLE.SetDecimals(2);
-    m_TVD_EXTENT_TOP.SetDecimals(2);
-    m_TVD_EXTENT_BASE.SetDecimals(2);
+    InitColumns();
 }
 
 CString CLithRockTypeSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -28,24 +21,24 @@ void CLithRockTypeSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "ROCK_MODIFIER", m_ROCK_MODIFIER);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "MAJOR_ROCK_TYPE_PCT", m_MAJOR_ROCK_TYPE_PCT);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "MAJOR_ROCK_TYPE_PCT", m_MAJOR_ROCK_TYPE_PCT, 0);
     RFX_ExtText(pFX, "CAT_DISPLAY_IND", m_CAT_DISPLAY_IND);
     RFX_ExtText(pFX, "DRILLED_SECTION", m_DRILLED_SECTION);
     RFX_ExtText(pFX, "BRIEF_CMT", m_BRIEF_CMT);
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
     RFX_ExtText(pFX, "LITH_DESC", m_LITH_DESC, 40000);
-    RFX_ExtDecimal(pFX, "DIP_ANGLE", m_DIP_ANGLE);
+    RFX_ExtDecimal(pFX, "DIP_ANGLE", m_DIP_ANGLE, 2);
     RFX_ExtText(pFX, "TOP_BEDDING_CONTACT", m_TOP_BEDDING_CONTACT);
     RFX_ExtText(pFX, "BASE_BEDDING_CONTACT", m_BASE_BEDDING_CONTACT);
-    RFX_ExtDecimal(pFX, "TVD_EXTENT_TOP", m_TVD_EXTENT_TOP);
-    RFX_ExtDecimal(pFX, "TVD_EXTENT_BASE", m_TVD_EXTENT_BASE);
+    RFX_ExtDecimal(pFX, "TVD_EXTENT_TOP", m_TVD_EXTENT_TOP, 2);
+    RFX_ExtDecimal(pFX, "TVD_EXTENT_BASE", m_TVD_EXTENT_BASE, 2);
 }
 
 // CLithRockColorSet
@@ -56,11 +49,7 @@ REGISTER_TABLE_CLASS(CLithRockColorSet)
 CLithRockColorSet::CLithRockColorSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 21;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SUB_TOP_DEPTH.SetDecimals(2);
-    m_SUB_BASE_DEPTH.SetDecimals(2);
+    InitColumns();
     m_COLOR_PCT.SetDecimals(0);
 }
 
@@ -72,12 +61,12 @@ void CLithRockColorSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LITH_LOG_ID", m_LITH_LOG_ID);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "MAJOR_ROCK_TYPE", m_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "BEDDING_TYPE", m_BEDDING_TYPE);
-    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "SUB_TOP_DEPTH", m_SUB_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SUB_BASE_DEPTH", m_SUB_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "INTENSITY_FROM", m_INTENSITY_FROM);
     RFX_ExtText(pFX, "INTENSITY_TO", m_INTENSITY_TO);
     RFX_ExtText(pFX, "ADJECTIVE", m_ADJECTIVE);
@@ -101,8 +90,7 @@ REGISTER_QUERY_CLASS(CMaxTopDepthMajorRockSet)
 CMaxTopDepthMajorRockSet::CMaxTopDepthMajorRockSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
-    m_MAX_TOP_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CMaxTopDepthMajorRockSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -111,5 +99,5 @@ CString CMaxTopDepthMajorRockSet::GetDefaultSQL() { return "ZQ_LITH_MAJOR_ROCK_T
 void CMaxTopDepthMajorRockSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "MAX(TOP_DEPTH)", m_MAX_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "MAX(TOP_DEPTH)", m_MAX_TOP_DEPTH, 2);
 }

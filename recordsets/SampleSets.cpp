@@ -10,26 +10,7 @@ REGISTER_TABLE_CLASS(CSampleDescSet)
 CSampleDescSet::CSampleDescSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 97;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_ROCK_PCT.SetDecimals(0);
-    m_CLR_PCT.SetDecimals(0);
-    m_PERM_FROM.SetDecimals(0);
-    m_PERM_TO.SetDecimals(0);
-    m_FRAMEWORK_PCT.SetDecimals(0);
-    m_OIL_STAIN_FROM.SetDecimals(0);
-    m_OIL_STAIN_TO.SetDecimals(0);
-    m_OIL_DEAD_FROM.SetDecimals(0);
-    m_OIL_DEAD_TO.SetDecimals(0);
-    m_TOTAL_POROSITY_FROM.SetDecimals(0);
-    m_TOTAL_POROSITY_TO.SetDecimals(0);
-    m_TOTAL_CEMENT_FROM.SetDecimals(0);
-    m_TOTAL_CEMENT_TO.SetDecimals(0);
-    m_TOTAL_MATRIX_FROM.SetDecimals(0);
-    m_TOTAL_MATRIX_TO.SetDecimals(0);
-    m_TOTAL_DIAGENESIS_FROM.SetDecimals(0);
-    m_TOTAL_DIAGENESIS_TO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSampleDescSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -39,10 +20,10 @@ void CSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "ROCK_TYPE", m_ROCK_TYPE);
-    RFX_ExtDecimal(pFX, "ROCK_PCT", m_ROCK_PCT);
+    RFX_ExtDecimal(pFX, "ROCK_PCT", m_ROCK_PCT, 0);
     RFX_ExtText(pFX, "DRILLED_SECTION", m_DRILLED_SECTION);
     RFX_ExtText(pFX, "SAMPLE_ID", m_SAMPLE_ID);
     RFX_ExtText(pFX, "CLR_INTENSITY_FROM", m_CLR_INTENSITY_FROM);
@@ -55,7 +36,7 @@ void CSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "DRY_IND", m_DRY_IND);
     RFX_ExtText(pFX, "CLR_DISTRIBUTION", m_CLR_DISTRIBUTION);
     RFX_ExtText(pFX, "DOMINANT_CLR_IND", m_DOMINANT_CLR_IND);
-    RFX_ExtDecimal(pFX, "CLR_PCT", m_CLR_PCT);
+    RFX_ExtDecimal(pFX, "CLR_PCT", m_CLR_PCT, 0);
     RFX_ExtText(pFX, "GRN_SIZE_FROM", m_GRN_SIZE_FROM);
     RFX_ExtText(pFX, "GRN_SIZE_TO", m_GRN_SIZE_TO);
     RFX_ExtText(pFX, "GRN_SIZE_SCALE_SOURCE", m_GRN_SIZE_SCALE_SOURCE);
@@ -67,13 +48,13 @@ void CSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SORTING", m_SORTING);
     RFX_ExtText(pFX, "ROUNDING", m_ROUNDING);
     RFX_ExtText(pFX, "PERM_GRADE", m_PERM_GRADE);
-    RFX_ExtDecimal(pFX, "PERM_FROM", m_PERM_FROM);
-    RFX_ExtDecimal(pFX, "PERM_TO", m_PERM_TO);
-    RFX_ExtDecimal(pFX, "FRAMEWORK_PCT", m_FRAMEWORK_PCT);
+    RFX_ExtDecimal(pFX, "PERM_FROM", m_PERM_FROM, 0);
+    RFX_ExtDecimal(pFX, "PERM_TO", m_PERM_TO, 0);
+    RFX_ExtDecimal(pFX, "FRAMEWORK_PCT", m_FRAMEWORK_PCT, 0);
     RFX_ExtText(pFX, "OIL_STAIN_TYPE", m_OIL_STAIN_TYPE);
     RFX_ExtText(pFX, "OIL_STAIN_DISTRIBUTION", m_OIL_STAIN_DISTRIBUTION);
-    RFX_ExtDecimal(pFX, "OIL_STAIN_FROM", m_OIL_STAIN_FROM);
-    RFX_ExtDecimal(pFX, "OIL_STAIN_TO", m_OIL_STAIN_TO);
+    RFX_ExtDecimal(pFX, "OIL_STAIN_FROM", m_OIL_STAIN_FROM, 0);
+    RFX_ExtDecimal(pFX, "OIL_STAIN_TO", m_OIL_STAIN_TO, 0);
     RFX_ExtText(pFX, "OIL_STAIN_INTENSITY_FROM", m_OIL_STAIN_INTENSITY_FROM);
     RFX_ExtText(pFX, "OIL_STAIN_INTENSITY_TO", m_OIL_STAIN_INTENSITY_TO);
     RFX_ExtText(pFX, "OIL_STAIN_COLOR_ADJ", m_OIL_STAIN_COLOR_ADJ);
@@ -90,8 +71,8 @@ void CSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "OIL_CUTFL_COLOR", m_OIL_CUTFL_COLOR);
     RFX_ExtText(pFX, "OIL_HYDROCARBON_TYPE", m_OIL_HYDROCARBON_TYPE);
     RFX_ExtText(pFX, "OIL_DEAD_DISTRIBUTION", m_OIL_DEAD_DISTRIBUTION);
-    RFX_ExtDecimal(pFX, "OIL_DEAD_FROM", m_OIL_DEAD_FROM);
-    RFX_ExtDecimal(pFX, "OIL_DEAD_TO", m_OIL_DEAD_TO);
+    RFX_ExtDecimal(pFX, "OIL_DEAD_FROM", m_OIL_DEAD_FROM, 0);
+    RFX_ExtDecimal(pFX, "OIL_DEAD_TO", m_OIL_DEAD_TO, 0);
     RFX_ExtText(pFX, "OIL_DEAD_INTENSITY_FROM", m_OIL_DEAD_INTENSITY_FROM);
     RFX_ExtText(pFX, "OIL_DEAD_INTENSITY_TO", m_OIL_DEAD_INTENSITY_TO);
     RFX_ExtText(pFX, "OIL_DEAD_COLOR_ADJ", m_OIL_DEAD_COLOR_ADJ);
@@ -100,14 +81,14 @@ void CSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "OIL_MINFL_INTENSITY_TO", m_OIL_MINFL_INTENSITY_TO);
     RFX_ExtText(pFX, "OIL_MINFL_COLOR_ADJ", m_OIL_MINFL_COLOR_ADJ);
     RFX_ExtText(pFX, "OIL_MINFL_COLOR", m_OIL_MINFL_COLOR);
-    RFX_ExtDecimal(pFX, "TOTAL_POROSITY_FROM", m_TOTAL_POROSITY_FROM);
-    RFX_ExtDecimal(pFX, "TOTAL_POROSITY_TO", m_TOTAL_POROSITY_TO);
-    RFX_ExtDecimal(pFX, "TOTAL_CEMENT_FROM", m_TOTAL_CEMENT_FROM);
-    RFX_ExtDecimal(pFX, "TOTAL_CEMENT_TO", m_TOTAL_CEMENT_TO);
-    RFX_ExtDecimal(pFX, "TOTAL_MATRIX_FROM", m_TOTAL_MATRIX_FROM);
-    RFX_ExtDecimal(pFX, "TOTAL_MATRIX_TO", m_TOTAL_MATRIX_TO);
-    RFX_ExtDecimal(pFX, "TOTAL_DIAGENESIS_FROM", m_TOTAL_DIAGENESIS_FROM);
-    RFX_ExtDecimal(pFX, "TOTAL_DIAGENESIS_TO", m_TOTAL_DIAGENESIS_TO);
+    RFX_ExtDecimal(pFX, "TOTAL_POROSITY_FROM", m_TOTAL_POROSITY_FROM, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_POROSITY_TO", m_TOTAL_POROSITY_TO, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_CEMENT_FROM", m_TOTAL_CEMENT_FROM, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_CEMENT_TO", m_TOTAL_CEMENT_TO, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_MATRIX_FROM", m_TOTAL_MATRIX_FROM, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_MATRIX_TO", m_TOTAL_MATRIX_TO, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_DIAGENESIS_FROM", m_TOTAL_DIAGENESIS_FROM, 0);
+    RFX_ExtDecimal(pFX, "TOTAL_DIAGENESIS_TO", m_TOTAL_DIAGENESIS_TO, 0);
     RFX_ExtText(pFX, "RCK_PREFIX_CMT", m_RCK_PREFIX_CMT);
     RFX_ExtText(pFX, "RCK_SUFFIX_CMT", m_RCK_SUFFIX_CMT);
     RFX_ExtText(pFX, "GRN_PREFIX_CMT", m_GRN_PREFIX_CMT);
@@ -145,11 +126,7 @@ REGISTER_TABLE_CLASS(CSampleDataSet)
 CSampleDataSet::CSampleDataSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_SEQ_NO.SetDecimals(0);
-    m_PCT_DISTRIBUTION.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSampleDataSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -159,14 +136,14 @@ void CSampleDataSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "ROCK_TYPE", m_ROCK_TYPE);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
     RFX_ExtText(pFX, "PREFIX_COMMENT", m_PREFIX_COMMENT);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
-    RFX_ExtDecimal(pFX, "PCT_DISTRIBUTION", m_PCT_DISTRIBUTION);
+    RFX_ExtDecimal(pFX, "PCT_DISTRIBUTION", m_PCT_DISTRIBUTION, 0);
     RFX_ExtText(pFX, "SUFFIX_COMMENT", m_SUFFIX_COMMENT);
 }
 
@@ -178,8 +155,7 @@ REGISTER_QUERY_CLASS(CMaxTopDepthSampleDescSet)
 CMaxTopDepthSampleDescSet::CMaxTopDepthSampleDescSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
-    m_MAX_TOP_DEPTH.SetDecimals(2);
+    InitColumns();
 }
 
 CString CMaxTopDepthSampleDescSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -188,7 +164,7 @@ CString CMaxTopDepthSampleDescSet::GetDefaultSQL() { return "ZQ_SAMPLE_DESCRIPTI
 void CMaxTopDepthSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
-    RFX_ExtDecimal(pFX, "MAX(TOP_DEPTH)", m_MAX_TOP_DEPTH);
+    RFX_ExtDecimal(pFX, "MAX(TOP_DEPTH)", m_MAX_TOP_DEPTH, 2);
 }
 
 // CSampleDescWithFormations
@@ -199,13 +175,7 @@ REGISTER_TABLE_CLASS(CSampleDescWithFormations)
 CSampleDescWithFormations::CSampleDescWithFormations(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_BASE_DEPTH.SetDecimals(2);
-    m_ROCK_PCT.SetDecimals(0);
-    m_SAMPLE_TOP_MD.SetDecimals(2);
-    m_SAMPLE_TOP_TVD.SetDecimals(2);
-    m_THICKNESS.SetDecimals(2);
+    InitColumns();
 }
 
 CString CSampleDescWithFormations::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -215,16 +185,16 @@ void CSampleDescWithFormations::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "HEADING", m_HEADING);
-    RFX_ExtDecimal(pFX, "ROCK_PCT", m_ROCK_PCT);
+    RFX_ExtDecimal(pFX, "ROCK_PCT", m_ROCK_PCT, 0);
     RFX_ExtText(pFX, "DESC_TYPE", m_DESC_TYPE);
     RFX_ExtText(pFX, "LONG_HEADING", m_LONG_HEADING);
     RFX_ExtText(pFX, "LONG_TEXT", m_LONG_TEXT, 40000);
     RFX_ExtText(pFX, "FORMATION", m_FORMATION);
     RFX_ExtText(pFX, "MEMBER", m_MEMBER);
-    RFX_ExtDecimal(pFX, "SAMPLE_TOP_MD", m_SAMPLE_TOP_MD);
-    RFX_ExtDecimal(pFX, "SAMPLE_TOP_TVD", m_SAMPLE_TOP_TVD);
-    RFX_ExtDecimal(pFX, "THICKNESS", m_THICKNESS);
+    RFX_ExtDecimal(pFX, "SAMPLE_TOP_MD", m_SAMPLE_TOP_MD, 2);
+    RFX_ExtDecimal(pFX, "SAMPLE_TOP_TVD", m_SAMPLE_TOP_TVD, 2);
+    RFX_ExtDecimal(pFX, "THICKNESS", m_THICKNESS, 2);
 }

@@ -11,16 +11,7 @@ REGISTER_TABLE_CLASS(CSegmentSet)
 CSegmentSet::CSegmentSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 10;
-    m_MD_TOP_DEPTH.SetDecimals(2);
-    m_MD_BASE_DEPTH.SetDecimals(2);
-    m_RSD_TOP_DEPTH.SetDecimals(2);
-    m_RSD_BASE_DEPTH.SetDecimals(2);
-    m_SEG_ANGLE.SetDecimals(2);
-    m_SEG_AZIMUTH.SetDecimals(2);
-    m_SEG_THROW.SetDecimals(2);
-    m_SEG_COLOR.SetDecimals(0);
-    m_SEG_ON.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSegmentSet::GetDefaultConnect()
@@ -37,15 +28,15 @@ void CSegmentSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "MD_TOP_DEPTH", m_MD_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "MD_BASE_DEPTH", m_MD_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "RSD_TOP_DEPTH", m_RSD_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "RSD_BASE_DEPTH", m_RSD_BASE_DEPTH);
-    RFX_ExtDecimal(pFX, "SEG_ANGLE", m_SEG_ANGLE);
-    RFX_ExtDecimal(pFX, "SEG_AZIMUTH", m_SEG_AZIMUTH);
-    RFX_ExtDecimal(pFX, "SEG_THROW", m_SEG_THROW);
-    RFX_ExtDecimal(pFX, "SEG_COLOR", m_SEG_COLOR);
-    RFX_ExtDecimal(pFX, "SEG_ON", m_SEG_ON);
+    RFX_ExtDecimal(pFX, "MD_TOP_DEPTH", m_MD_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "MD_BASE_DEPTH", m_MD_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "RSD_TOP_DEPTH", m_RSD_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "RSD_BASE_DEPTH", m_RSD_BASE_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "SEG_ANGLE", m_SEG_ANGLE, 2);
+    RFX_ExtDecimal(pFX, "SEG_AZIMUTH", m_SEG_AZIMUTH, 2);
+    RFX_ExtDecimal(pFX, "SEG_THROW", m_SEG_THROW, 2);
+    RFX_ExtDecimal(pFX, "SEG_COLOR", m_SEG_COLOR, 0);
+    RFX_ExtDecimal(pFX, "SEG_ON", m_SEG_ON, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,14 +48,7 @@ REGISTER_TABLE_CLASS(CSteerRefSet)
 CSteerRefSet::CSteerRefSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 8;
-    m_MD_DEPTH.SetDecimals(2);
-    m_VS_DEPTH.SetDecimals(2);
-    m_DIP_ANGLE.SetDecimals(2);
-    m_AZIMUTH.SetDecimals(2);
-    m_TYPE_OFFSET.SetDecimals(2);
-    m_IN_ZONE.SetDecimals(2);
-    m_OUT_ZONE.SetDecimals(2);
+    InitColumns();
 }
 
 CString CSteerRefSet::GetDefaultConnect()
@@ -81,13 +65,13 @@ void CSteerRefSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "MD_DEPTH", m_MD_DEPTH);
-    RFX_ExtDecimal(pFX, "VS_DEPTH", m_VS_DEPTH);
-    RFX_ExtDecimal(pFX, "DIP_ANGLE", m_DIP_ANGLE);
-    RFX_ExtDecimal(pFX, "AZIMUTH", m_AZIMUTH);
-    RFX_ExtDecimal(pFX, "TYPE_OFFSET", m_TYPE_OFFSET);
-    RFX_ExtDecimal(pFX, "IN_ZONE", m_IN_ZONE);
-    RFX_ExtDecimal(pFX, "OUT_ZONE", m_OUT_ZONE);
+    RFX_ExtDecimal(pFX, "MD_DEPTH", m_MD_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "VS_DEPTH", m_VS_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "DIP_ANGLE", m_DIP_ANGLE, 2);
+    RFX_ExtDecimal(pFX, "AZIMUTH", m_AZIMUTH, 2);
+    RFX_ExtDecimal(pFX, "TYPE_OFFSET", m_TYPE_OFFSET, 2);
+    RFX_ExtDecimal(pFX, "IN_ZONE", m_IN_ZONE, 2);
+    RFX_ExtDecimal(pFX, "OUT_ZONE", m_OUT_ZONE, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,16 +83,7 @@ REGISTER_TABLE_CLASS(CSteerCurveSet)
 CSteerCurveSet::CSteerCurveSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 13;
-    m_CLR.SetDecimals(0);
-    m_LINE_SIZE.SetDecimals(0);
-    m_LINE_TYPE.SetDecimals(0);
-    m_LSCALE.SetDecimals(0);
-    m_RSCALE.SetDecimals(0);
-    m_GRID_MIN.SetDecimals(0);
-    m_GRID_MAJ.SetDecimals(0);
-    m_NULL_VALUE.SetDecimals(2);
-    m_SKIP_NULL.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSteerCurveSet::GetDefaultConnect()
@@ -127,15 +102,15 @@ void CSteerCurveSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "LAYER", m_LAYER);
     RFX_ExtText(pFX, "ID", m_ID);
-    RFX_ExtDecimal(pFX, "CLR", m_CLR);
-    RFX_ExtDecimal(pFX, "LINE_SIZE", m_LINE_SIZE);
-    RFX_ExtDecimal(pFX, "LINE_TYPE", m_LINE_TYPE);
-    RFX_ExtDecimal(pFX, "LSCALE", m_LSCALE);
-    RFX_ExtDecimal(pFX, "RSCALE", m_RSCALE);
-    RFX_ExtDecimal(pFX, "GRID_MIN", m_GRID_MIN);
-    RFX_ExtDecimal(pFX, "GRID_MAJ", m_GRID_MAJ);
-    RFX_ExtDecimal(pFX, "NULL_VALUE", m_NULL_VALUE);
-    RFX_ExtDecimal(pFX, "SKIP_NULL", m_SKIP_NULL);
+    RFX_ExtDecimal(pFX, "CLR", m_CLR, 0);
+    RFX_ExtDecimal(pFX, "LINE_SIZE", m_LINE_SIZE, 0);
+    RFX_ExtDecimal(pFX, "LINE_TYPE", m_LINE_TYPE, 0);
+    RFX_ExtDecimal(pFX, "LSCALE", m_LSCALE, 0);
+    RFX_ExtDecimal(pFX, "RSCALE", m_RSCALE, 0);
+    RFX_ExtDecimal(pFX, "GRID_MIN", m_GRID_MIN, 0);
+    RFX_ExtDecimal(pFX, "GRID_MAJ", m_GRID_MAJ, 0);
+    RFX_ExtDecimal(pFX, "NULL_VALUE", m_NULL_VALUE, 2);
+    RFX_ExtDecimal(pFX, "SKIP_NULL", m_SKIP_NULL, 0);
     RFX_ExtText(pFX, "REF_UWI", m_REF_UWI);
 }
 
@@ -148,13 +123,7 @@ REGISTER_TABLE_CLASS(CSteerZoneSet)
 CSteerZoneSet::CSteerZoneSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 8;
-    m_RSD_DEPTH.SetDecimals(2);
-    m_CLR.SetDecimals(0);
-    m_LINE_SIZE.SetDecimals(0);
-    m_LINE_TYPE.SetDecimals(0);
-    m_TOP_OF_ZONE.SetDecimals(0);
-    m_BASE_OF_ZONE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSteerZoneSet::GetDefaultConnect()
@@ -171,11 +140,11 @@ void CSteerZoneSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "RSD_DEPTH", m_RSD_DEPTH);
-    RFX_ExtDecimal(pFX, "CLR", m_CLR);
-    RFX_ExtDecimal(pFX, "LINE_SIZE", m_LINE_SIZE);
-    RFX_ExtDecimal(pFX, "LINE_TYPE", m_LINE_TYPE);
+    RFX_ExtDecimal(pFX, "RSD_DEPTH", m_RSD_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "CLR", m_CLR, 0);
+    RFX_ExtDecimal(pFX, "LINE_SIZE", m_LINE_SIZE, 0);
+    RFX_ExtDecimal(pFX, "LINE_TYPE", m_LINE_TYPE, 0);
     RFX_ExtText(pFX, "LBLTXT", m_LBLTXT);
-    RFX_ExtDecimal(pFX, "TOP_OF_ZONE", m_TOP_OF_ZONE);
-    RFX_ExtDecimal(pFX, "BASE_OF_ZONE", m_BASE_OF_ZONE);
+    RFX_ExtDecimal(pFX, "TOP_OF_ZONE", m_TOP_OF_ZONE, 0);
+    RFX_ExtDecimal(pFX, "BASE_OF_ZONE", m_BASE_OF_ZONE, 0);
 }

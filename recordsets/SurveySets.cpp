@@ -11,25 +11,7 @@ REGISTER_TABLE_CLASS(CDirSurveySet)
 CDirSurveySet::CDirSurveySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 41;
-    m_VERT_SECTION_PLANE.SetDecimals(2);
-    m_KICK_OFF_DEPTH.SetDecimals(2);
-    m_KICK_OFF_TVD.SetDecimals(2);
-    m_TIE_IN_DEPTH.SetDecimals(2);
-    m_TIE_IN_TVD.SetDecimals(2);
-    m_KICKOFF_INC.SetDecimals(2);
-    m_KICKOFF_AZ.SetDecimals(2);
-    m_KICKOFF_E.SetDecimals(2);
-    m_KICKOFF_N.SetDecimals(2);
-    m_KICKOFF_VSEC.SetDecimals(2);
-    m_KICKOFF_DOGLEG.SetDecimals(2);
-    m_TIEIN_DOGLEG.SetDecimals(2);
-    m_TIEIN_VSEC.SetDecimals(2);
-    m_TIEIN_N.SetDecimals(2);
-    m_TIEIN_E.SetDecimals(2);
-    m_TIEIN_AZ.SetDecimals(2);
-    m_TIEIN_INC.SetDecimals(2);
-    m_DLSC.SetDecimals(2);
+    InitColumns();
     m_VERT_SECTION_PLANE.m_strText = "6";
     m_PROGNOSIS = "N";
 }
@@ -56,33 +38,33 @@ void CDirSurveySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SURVEY_MODE", m_SURVEY_MODE);
     RFX_ExtDate(pFX, "SURVEY_DATE", m_SURVEY_DATE);
     RFX_ExtText(pFX, "CALCULATION_METHOD", m_CALCULATION_METHOD);
-    RFX_ExtDecimal(pFX, "VERT_SECTION_PLANE", m_VERT_SECTION_PLANE);
-    RFX_ExtDecimal(pFX, "KICK_OFF_DEPTH", m_KICK_OFF_DEPTH);
-    RFX_ExtDecimal(pFX, "KICK_OFF_TVD", m_KICK_OFF_TVD);
+    RFX_ExtDecimal(pFX, "VERT_SECTION_PLANE", m_VERT_SECTION_PLANE, 2);
+    RFX_ExtDecimal(pFX, "KICK_OFF_DEPTH", m_KICK_OFF_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "KICK_OFF_TVD", m_KICK_OFF_TVD, 2);
     RFX_ExtText(pFX, "KICK_OFF_LONGITUDE", m_KICK_OFF_LONGITUDE);
     RFX_ExtText(pFX, "KICK_OFF_LATITUDE", m_KICK_OFF_LATITUDE);
     RFX_ExtText(pFX, "KICK_OFF_NS", m_KICK_OFF_NS);
     RFX_ExtText(pFX, "KICK_OFF_EW", m_KICK_OFF_EW);
-    RFX_ExtDecimal(pFX, "TIE_IN_DEPTH", m_TIE_IN_DEPTH);
-    RFX_ExtDecimal(pFX, "TIE_IN_TVD", m_TIE_IN_TVD);
+    RFX_ExtDecimal(pFX, "TIE_IN_DEPTH", m_TIE_IN_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TIE_IN_TVD", m_TIE_IN_TVD, 2);
     RFX_ExtText(pFX, "TIE_IN_LONGITUDE", m_TIE_IN_LONGITUDE);
     RFX_ExtText(pFX, "TIE_IN_LATITUDE", m_TIE_IN_LATITUDE);
     RFX_ExtText(pFX, "TIE_IN_NS", m_TIE_IN_NS);
     RFX_ExtText(pFX, "TIE_IN_EW", m_TIE_IN_EW);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
-    RFX_ExtDecimal(pFX, "KICKOFF_INC", m_KICKOFF_INC);
-    RFX_ExtDecimal(pFX, "KICKOFF_AZ", m_KICKOFF_AZ);
-    RFX_ExtDecimal(pFX, "KICKOFF_E", m_KICKOFF_E);
-    RFX_ExtDecimal(pFX, "KICKOFF_N", m_KICKOFF_N);
-    RFX_ExtDecimal(pFX, "KICKOFF_VSEC", m_KICKOFF_VSEC);
-    RFX_ExtDecimal(pFX, "KICKOFF_DOGLEG", m_KICKOFF_DOGLEG);
-    RFX_ExtDecimal(pFX, "TIEIN_DOGLEG", m_TIEIN_DOGLEG);
-    RFX_ExtDecimal(pFX, "TIEIN_VSEC", m_TIEIN_VSEC);
-    RFX_ExtDecimal(pFX, "TIEIN_N", m_TIEIN_N);
-    RFX_ExtDecimal(pFX, "TIEIN_E", m_TIEIN_E);
-    RFX_ExtDecimal(pFX, "TIEIN_AZ", m_TIEIN_AZ);
-    RFX_ExtDecimal(pFX, "TIEIN_INC", m_TIEIN_INC);
-    RFX_ExtDecimal(pFX, "DLSC", m_DLSC);
+    RFX_ExtDecimal(pFX, "KICKOFF_INC", m_KICKOFF_INC, 2);
+    RFX_ExtDecimal(pFX, "KICKOFF_AZ", m_KICKOFF_AZ, 2);
+    RFX_ExtDecimal(pFX, "KICKOFF_E", m_KICKOFF_E, 2);
+    RFX_ExtDecimal(pFX, "KICKOFF_N", m_KICKOFF_N, 2);
+    RFX_ExtDecimal(pFX, "KICKOFF_VSEC", m_KICKOFF_VSEC, 2);
+    RFX_ExtDecimal(pFX, "KICKOFF_DOGLEG", m_KICKOFF_DOGLEG, 2);
+    RFX_ExtDecimal(pFX, "TIEIN_DOGLEG", m_TIEIN_DOGLEG, 2);
+    RFX_ExtDecimal(pFX, "TIEIN_VSEC", m_TIEIN_VSEC, 2);
+    RFX_ExtDecimal(pFX, "TIEIN_N", m_TIEIN_N, 2);
+    RFX_ExtDecimal(pFX, "TIEIN_E", m_TIEIN_E, 2);
+    RFX_ExtDecimal(pFX, "TIEIN_AZ", m_TIEIN_AZ, 2);
+    RFX_ExtDecimal(pFX, "TIEIN_INC", m_TIEIN_INC, 2);
+    RFX_ExtDecimal(pFX, "DLSC", m_DLSC, 2);
     RFX_ExtText(pFX, "TVD_ID", m_TVD_ID);
     RFX_ExtText(pFX, "USER_CALC", m_USER_CALC);
     RFX_ExtText(pFX, "USER_CALC_METHOD", m_USER_CALC_METHOD);
@@ -99,17 +81,7 @@ REGISTER_TABLE_CLASS(CDirSurveyPointSet)
 CDirSurveyPointSet::CDirSurveyPointSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 17;
-    m_MEASURED_DEPTH.SetDecimals(2);
-    m_TV_DEPTH.SetDecimals(2);
-    m_DEVIATION_N.SetDecimals(2);
-    m_DEVIATION_E.SetDecimals(2);
-    m_DEVIATION_ANGLE.SetDecimals(6);
-    m_DEVIATION_AZIMUTH.SetDecimals(6);
-    m_DOG_LEG_SERVERITY.SetDecimals(2);
-    m_VERTICAL_SECTION.SetDecimals(2);
-    m_DISPLAY_DEPTH.SetDecimals(2);
-    m_POSX.SetDecimals(2);
+    InitColumns();
 }
 
 CString CDirSurveyPointSet::GetDefaultConnect()
@@ -127,21 +99,21 @@ void CDirSurveyPointSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "DIR_SURVEY_ID", m_DIR_SURVEY_ID);
-    RFX_ExtDecimal(pFX, "MEASURED_DEPTH", m_MEASURED_DEPTH);
-    RFX_ExtDecimal(pFX, "TV_DEPTH", m_TV_DEPTH);
+    RFX_ExtDecimal(pFX, "MEASURED_DEPTH", m_MEASURED_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "TV_DEPTH", m_TV_DEPTH, 2);
     RFX_ExtText(pFX, "DERIVED_IND", m_DERIVED_IND);
-    RFX_ExtDecimal(pFX, "DEVIATION_N", m_DEVIATION_N);
-    RFX_ExtDecimal(pFX, "DEVIATION_E", m_DEVIATION_E);
-    RFX_ExtDecimal(pFX, "DEVIATION_ANGLE", m_DEVIATION_ANGLE);
-    RFX_ExtDecimal(pFX, "DEVIATION_AZIMUTH", m_DEVIATION_AZIMUTH);
-    RFX_ExtDecimal(pFX, "DOG_LEG_SERVERITY", m_DOG_LEG_SERVERITY);
+    RFX_ExtDecimal(pFX, "DEVIATION_N", m_DEVIATION_N, 2);
+    RFX_ExtDecimal(pFX, "DEVIATION_E", m_DEVIATION_E, 2);
+    RFX_ExtDecimal(pFX, "DEVIATION_ANGLE", m_DEVIATION_ANGLE, 6);
+    RFX_ExtDecimal(pFX, "DEVIATION_AZIMUTH", m_DEVIATION_AZIMUTH, 6);
+    RFX_ExtDecimal(pFX, "DOG_LEG_SERVERITY", m_DOG_LEG_SERVERITY, 2);
     RFX_ExtText(pFX, "N_S_DIR", m_N_S_DIR);
-    RFX_ExtDecimal(pFX, "VERTICAL_SECTION", m_VERTICAL_SECTION);
+    RFX_ExtDecimal(pFX, "VERTICAL_SECTION", m_VERTICAL_SECTION, 2);
     RFX_ExtText(pFX, "E_W_DIR", m_E_W_DIR);
-    RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH);
+    RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH, 2);
     RFX_ExtText(pFX, "ALIGNMENT", m_ALIGNMENT);
     RFX_ExtText(pFX, "MISRUN", m_MISRUN);
-    RFX_ExtDecimal(pFX, "POSX", m_POSX);
+    RFX_ExtDecimal(pFX, "POSX", m_POSX, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,9 +125,7 @@ REGISTER_TABLE_CLASS(CMasterDirSurveyGroupSet)
 CMasterDirSurveyGroupSet::CMasterDirSurveyGroupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_TOP_DEPTH.SetDecimals(2);
-    m_GROUP_ID.SetDecimals(0);
+    InitColumns();
 }
 
 CString CMasterDirSurveyGroupSet::GetDefaultConnect()
@@ -172,8 +142,8 @@ void CMasterDirSurveyGroupSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
-    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH);
-    RFX_ExtDecimal(pFX, "GROUP_ID", m_GROUP_ID);
+    RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
+    RFX_ExtDecimal(pFX, "GROUP_ID", m_GROUP_ID, 0);
     RFX_ExtText(pFX, "DIR_SURVEY_ID", m_DIR_SURVEY_ID);
     RFX_ExtText(pFX, "WELL_PATH_CURVE_ID", m_WELL_PATH_CURVE_ID);
 }

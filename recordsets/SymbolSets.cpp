@@ -11,12 +11,7 @@ REGISTER_TABLE_CLASS(CSymbolSet)
 CSymbolSet::CSymbolSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 16;
-    m_ORIGINAL_SCALE.SetDecimals(0);
-    m_WIDTH.SetDecimals(0);
-    m_HEIGHT.SetDecimals(0);
-    m_MIN_SCREEN_SCALE.SetDecimals(0);
-    m_MIN_PRINTER_SCALE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSymbolSet::GetDefaultConnect()
@@ -36,12 +31,12 @@ void CSymbolSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "LONG_FORM", m_LONG_FORM);
     RFX_ExtText(pFX, "FILENAME", m_FILENAME);
-    RFX_ExtDecimal(pFX, "ORIGINAL_SCALE", m_ORIGINAL_SCALE);
-    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH);
-    RFX_ExtDecimal(pFX, "HEIGHT", m_HEIGHT);
+    RFX_ExtDecimal(pFX, "ORIGINAL_SCALE", m_ORIGINAL_SCALE, 0);
+    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH, 0);
+    RFX_ExtDecimal(pFX, "HEIGHT", m_HEIGHT, 0);
     RFX_ExtText(pFX, "REPEATABLE", m_REPEATABLE);
-    RFX_ExtDecimal(pFX, "MIN_SCREEN_SCALE", m_MIN_SCREEN_SCALE);
-    RFX_ExtDecimal(pFX, "MIN_PRINTER_SCALE", m_MIN_PRINTER_SCALE);
+    RFX_ExtDecimal(pFX, "MIN_SCREEN_SCALE", m_MIN_SCREEN_SCALE, 0);
+    RFX_ExtDecimal(pFX, "MIN_PRINTER_SCALE", m_MIN_PRINTER_SCALE, 0);
     RFX_ExtText(pFX, "ALIGNMENT", m_ALIGNMENT);
     RFX_ExtText(pFX, "SCALING_X", m_SCALING_X);
     RFX_ExtText(pFX, "SCALING_Y", m_SCALING_Y);
@@ -60,7 +55,7 @@ REGISTER_TABLE_CLASS(CSymbolRefSet)
 CSymbolRefSet::CSymbolRefSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
+    InitColumns();
 }
 
 CString CSymbolRefSet::GetDefaultConnect()
@@ -91,8 +86,7 @@ REGISTER_TABLE_CLASS(CChoiceListSet)
 CChoiceListSet::CChoiceListSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_SEQ_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CChoiceListSet::GetDefaultConnect()
@@ -111,7 +105,7 @@ void CChoiceListSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "SHORT_FORM", m_SHORT_FORM);
     RFX_ExtText(pFX, "LONG_FORM", m_LONG_FORM);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
     RFX_ExtText(pFX, "UD", m_UD);
 }
 
@@ -124,7 +118,7 @@ REGISTER_TABLE_CLASS(CFavoritesSet)
 CFavoritesSet::CFavoritesSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 3;
+    InitColumns();
 }
 
 CString CFavoritesSet::GetDefaultConnect()
@@ -154,7 +148,7 @@ REGISTER_TABLE_CLASS(CGeologyDictSet)
 CGeologyDictSet::CGeologyDictSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
+    InitColumns();
 }
 
 CString CGeologyDictSet::GetDefaultConnect()

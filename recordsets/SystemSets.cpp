@@ -26,7 +26,7 @@ REGISTER_TABLE_CLASS(CSystemSetupSet)
 CSystemSetupSet::CSystemSetupSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
+    InitColumns();
 }
 
 CString CSystemSetupSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -51,11 +51,7 @@ REGISTER_TABLE_CLASS(CSequenceSet)
 CSequenceSet::CSequenceSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 6;
-    m_NEXT_VALUE.SetDecimals(0);
-    m_MIN_VALUE.SetDecimals(0);
-    m_MAX_VALUE.SetDecimals(0);
-    m_INC_VALUE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CSequenceSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -66,10 +62,10 @@ void CSequenceSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "ID", m_ID.m_strText);
     RFX_ExtText(pFX, "NAME", m_NAME);
-    RFX_ExtDecimal(pFX, "NEXT_VALUE", m_NEXT_VALUE);
-    RFX_ExtDecimal(pFX, "MIN_VALUE", m_MIN_VALUE);
-    RFX_ExtDecimal(pFX, "MAX_VALUE", m_MAX_VALUE);
-    RFX_ExtDecimal(pFX, "INC_VALUE", m_INC_VALUE);
+    RFX_ExtDecimal(pFX, "NEXT_VALUE", m_NEXT_VALUE, 0);
+    RFX_ExtDecimal(pFX, "MIN_VALUE", m_MIN_VALUE, 0);
+    RFX_ExtDecimal(pFX, "MAX_VALUE", m_MAX_VALUE, 0);
+    RFX_ExtDecimal(pFX, "INC_VALUE", m_INC_VALUE, 0);
 }
 
 // ZQ_ACCESS_CONTROL_LIST
@@ -80,7 +76,7 @@ REGISTER_TABLE_CLASS(CAccessCtlListSet)
 CAccessCtlListSet::CAccessCtlListSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 3;
+    InitColumns();
 }
 
 CString CAccessCtlListSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -102,7 +98,7 @@ REGISTER_QUERY_CLASS(CAccCtlWellSet)
 CAccCtlWellSet::CAccCtlWellSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
+    InitColumns();
 }
 
 CString CAccCtlWellSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -125,7 +121,7 @@ REGISTER_QUERY_CLASS(CAccCtlGranteeSet)
 CAccCtlGranteeSet::CAccCtlGranteeSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 1;
+    InitColumns();
 }
 
 CString CAccCtlGranteeSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -145,7 +141,7 @@ REGISTER_TABLE_CLASS(CSystemOptionSet)
 CSystemOptionSet::CSystemOptionSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 4;
+    InitColumns();
 }
 
 CString CSystemOptionSet::GetDefaultConnect() { return kTableDefaultConnect; }

@@ -10,15 +10,7 @@ REGISTER_TABLE_CLASS(CLogTrackSet)
 CLogTrackSet::CLogTrackSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 23;
-    m_SEQ_NO.SetDecimals(0);
-    m_ORIGIN_X.SetDecimals(0);
-    m_ORIGIN_Y.SetDecimals(0);
-    m_WIDTH.SetDecimals(2);
-    m_LENGTH.SetDecimals(2);
-    m_DEPTH_OFFSET.SetDecimals(2);
-    m_FG_COLOR.SetDecimals(0);
-    m_BG_COLOR.SetDecimals(0);
+    InitColumns();
     m_LEFT_BORDER = m_RIGHT_BORDER = m_SHOW_HEADER_BORDER = "Y";
 }
 
@@ -32,14 +24,14 @@ void CLogTrackSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "LOG_CONFIG_ID", m_LOG_CONFIG_ID);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "ORIGIN_X", m_ORIGIN_X);
-    RFX_ExtDecimal(pFX, "ORIGIN_Y", m_ORIGIN_Y);
-    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH);
-    RFX_ExtDecimal(pFX, "LENGTH", m_LENGTH);
-    RFX_ExtDecimal(pFX, "DEPTH_OFFSET", m_DEPTH_OFFSET);
-    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR);
-    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "ORIGIN_X", m_ORIGIN_X, 0);
+    RFX_ExtDecimal(pFX, "ORIGIN_Y", m_ORIGIN_Y, 0);
+    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH, 2);
+    RFX_ExtDecimal(pFX, "LENGTH", m_LENGTH, 2);
+    RFX_ExtDecimal(pFX, "DEPTH_OFFSET", m_DEPTH_OFFSET, 2);
+    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR, 0);
+    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR, 0);
     RFX_ExtText(pFX, "DISPLAY", m_DISPLAY);
     RFX_ExtText(pFX, "ACTIVE_LAYER_ID", m_ACTIVE_LAYER_ID);
     RFX_ExtText(pFX, "HEADER_LINE_1", m_HEADER_LINE_1);
@@ -61,27 +53,7 @@ REGISTER_TABLE_CLASS(CLogLayerSet)
 CLogLayerSet::CLogLayerSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 60;
-    m_OBJ_TYPE.SetDecimals(0);
-    m_SEQ_NO.SetDecimals(0);
-    m_FG_COLOR.SetDecimals(0);
-    m_BG_COLOR.SetDecimals(0);
-    m_DISPLAY_FORMAT.SetDecimals(0);
-    m_DEPTH_OFFSET.SetDecimals(2);
-    m_X_INC_CYCLE.SetDecimals(0);
-    m_X_MINOR_CYCLE.SetDecimals(0);
-    m_X_MAJOR_CYCLE.SetDecimals(0);
-    m_X_GRID_CYCLE.SetDecimals(0);
-    m_X_GRID_LEFT_SCALE.SetDecimals(5);
-    m_X_GRID_RIGHT_SCALE.SetDecimals(5);
-    m_LINE_WIDTH.SetDecimals(2);
-    m_LINE_COLOR.SetDecimals(0);
-    m_SCALE_INTERVAL.SetDecimals(3);
-    m_SCALE_START.SetDecimals(3);
-    m_BITMASK.SetDecimals(0);
-    m_X_GRID_LEFT_SCALE2.SetDecimals(5);
-    m_X_GRID_RIGHT_SCALE2.SetDecimals(5);
-    m_MDT_RUN_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CLogLayerSet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -95,33 +67,33 @@ void CLogLayerSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "TRACK_ID", m_TRACK_ID);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
-    RFX_ExtDecimal(pFX, "OBJ_TYPE", m_OBJ_TYPE);
+    RFX_ExtDecimal(pFX, "OBJ_TYPE", m_OBJ_TYPE, 0);
     RFX_ExtText(pFX, "DATASET", m_DATASET);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
-    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR);
-    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
+    RFX_ExtDecimal(pFX, "FG_COLOR", m_FG_COLOR, 0);
+    RFX_ExtDecimal(pFX, "BG_COLOR", m_BG_COLOR, 0);
     RFX_ExtText(pFX, "DISPLAY", m_DISPLAY);
-    RFX_ExtDecimal(pFX, "DISPLAY_FORMAT", m_DISPLAY_FORMAT);
-    RFX_ExtDecimal(pFX, "DEPTH_OFFSET", m_DEPTH_OFFSET);
+    RFX_ExtDecimal(pFX, "DISPLAY_FORMAT", m_DISPLAY_FORMAT, 0);
+    RFX_ExtDecimal(pFX, "DEPTH_OFFSET", m_DEPTH_OFFSET, 2);
     RFX_ExtText(pFX, "MEASURE_UNITS", m_MEASURE_UNITS);
     RFX_ExtText(pFX, "Y_GRID_STYLE", m_Y_GRID_STYLE);
     RFX_ExtText(pFX, "Y_SCALE_DIRECTION", m_Y_SCALE_DIRECTION);
     RFX_ExtText(pFX, "Y_GRID_ALIGNMENT", m_Y_GRID_ALIGNMENT);
-    RFX_ExtDecimal(pFX, "X_INC_CYCLE", m_X_INC_CYCLE);
-    RFX_ExtDecimal(pFX, "X_MINOR_CYCLE", m_X_MINOR_CYCLE);
-    RFX_ExtDecimal(pFX, "X_MAJOR_CYCLE", m_X_MAJOR_CYCLE);
+    RFX_ExtDecimal(pFX, "X_INC_CYCLE", m_X_INC_CYCLE, 0);
+    RFX_ExtDecimal(pFX, "X_MINOR_CYCLE", m_X_MINOR_CYCLE, 0);
+    RFX_ExtDecimal(pFX, "X_MAJOR_CYCLE", m_X_MAJOR_CYCLE, 0);
     RFX_ExtText(pFX, "X_GRID_TYPE", m_X_GRID_TYPE);
-    RFX_ExtDecimal(pFX, "X_GRID_CYCLE", m_X_GRID_CYCLE);
+    RFX_ExtDecimal(pFX, "X_GRID_CYCLE", m_X_GRID_CYCLE, 0);
     RFX_ExtText(pFX, "X_GRID_STYLE", m_X_GRID_STYLE);
     RFX_ExtText(pFX, "X_SCALE_DIRECTION", m_X_SCALE_DIRECTION);
     RFX_ExtText(pFX, "X_GRID_ALIGNMENT", m_X_GRID_ALIGNMENT);
-    RFX_ExtDecimal(pFX, "X_GRID_LEFT_SCALE", m_X_GRID_LEFT_SCALE);
-    RFX_ExtDecimal(pFX, "X_GRID_RIGHT_SCALE", m_X_GRID_RIGHT_SCALE);
+    RFX_ExtDecimal(pFX, "X_GRID_LEFT_SCALE", m_X_GRID_LEFT_SCALE, 5);
+    RFX_ExtDecimal(pFX, "X_GRID_RIGHT_SCALE", m_X_GRID_RIGHT_SCALE, 5);
     RFX_ExtText(pFX, "X_GRID_SCALE_UNITS", m_X_GRID_SCALE_UNITS);
     RFX_ExtText(pFX, "LINE_PATTERN", m_LINE_PATTERN);
-    RFX_ExtDecimal(pFX, "LINE_WIDTH", m_LINE_WIDTH);
+    RFX_ExtDecimal(pFX, "LINE_WIDTH", m_LINE_WIDTH, 2);
     RFX_ExtText(pFX, "LINE_STYLE", m_LINE_STYLE);
-    RFX_ExtDecimal(pFX, "LINE_COLOR", m_LINE_COLOR);
+    RFX_ExtDecimal(pFX, "LINE_COLOR", m_LINE_COLOR, 0);
     RFX_ExtText(pFX, "X_GRID_DISPLAY", m_X_GRID_DISPLAY);
     RFX_ExtText(pFX, "Y_GRID_DISPLAY", m_Y_GRID_DISPLAY);
     RFX_ExtText(pFX, "X_SCALE_DISPLAY", m_X_SCALE_DISPLAY);
@@ -134,18 +106,18 @@ void CLogLayerSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SCALE_CHANGES", m_SCALE_CHANGES);
     RFX_ExtText(pFX, "POINT_INDICATOR", m_POINT_INDICATOR);
     RFX_ExtText(pFX, "BACKUP_SCALE", m_BACKUP_SCALE);
-    RFX_ExtDecimal(pFX, "SCALE_INTERVAL", m_SCALE_INTERVAL);
-    RFX_ExtDecimal(pFX, "SCALE_START", m_SCALE_START);
-    RFX_ExtDecimal(pFX, "BITMASK", m_BITMASK);
+    RFX_ExtDecimal(pFX, "SCALE_INTERVAL", m_SCALE_INTERVAL, 3);
+    RFX_ExtDecimal(pFX, "SCALE_START", m_SCALE_START, 3);
+    RFX_ExtDecimal(pFX, "BITMASK", m_BITMASK, 0);
     RFX_ExtText(pFX, "LITHO_FACIES_ID", m_LITHO_FACIES_ID);
     RFX_ExtText(pFX, "PERCENT_ID", m_PERCENT_ID);
     RFX_ExtText(pFX, "GRAPHICS_ID", m_GRAPHICS_ID);
     RFX_ExtText(pFX, "CORE_PLUG_DATA_ID", m_CORE_PLUG_DATA_ID);
     RFX_ExtText(pFX, "DIP_ID", m_DIP_ID);
-    RFX_ExtDecimal(pFX, "X_GRID_LEFT_SCALE2", m_X_GRID_LEFT_SCALE2);
-    RFX_ExtDecimal(pFX, "X_GRID_RIGHT_SCALE2", m_X_GRID_RIGHT_SCALE2);
+    RFX_ExtDecimal(pFX, "X_GRID_LEFT_SCALE2", m_X_GRID_LEFT_SCALE2, 5);
+    RFX_ExtDecimal(pFX, "X_GRID_RIGHT_SCALE2", m_X_GRID_RIGHT_SCALE2, 5);
     RFX_ExtText(pFX, "MULTI_ID", m_MULTI_ID);
-    RFX_ExtDecimal(pFX, "MDT_RUN_NO", m_MDT_RUN_NO);
+    RFX_ExtDecimal(pFX, "MDT_RUN_NO", m_MDT_RUN_NO, 0);
     RFX_ExtText(pFX, "VISUAL_GROUP_ID", m_VISUAL_GROUP_ID);
     RFX_ExtText(pFX, "GENERIC_SYMBOL_ID", m_GENERIC_SYMBOL_ID);
     RFX_ExtText(pFX, "DISPLAY_SCALE_LINE", m_DISPLAY_SCALE_LINE);
@@ -160,13 +132,8 @@ REGISTER_TABLE_CLASS(CLayerDisplaySet)
 CLayerDisplaySet::CLayerDisplaySet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 16;
+    InitColumns();
     m_OBJ_TYPE.SetDecimals(0);
-    m_NUM1.SetDecimals(5);
-    m_NUM2.SetDecimals(5);
-    m_NUM3.SetDecimals(5);
-    m_NUM4.SetDecimals(5);
-    m_NUM5.SetDecimals(5);
 }
 
 CString CLayerDisplaySet::GetDefaultConnect() { return kTableDefaultConnect; }
@@ -186,9 +153,9 @@ void CLayerDisplaySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "TXT3", m_TXT3);
     RFX_ExtText(pFX, "TXT4", m_TXT4);
     RFX_ExtText(pFX, "TXT5", m_TXT5);
-    RFX_ExtDecimal(pFX, "NUM1", m_NUM1);
-    RFX_ExtDecimal(pFX, "NUM2", m_NUM2);
-    RFX_ExtDecimal(pFX, "NUM3", m_NUM3);
-    RFX_ExtDecimal(pFX, "NUM4", m_NUM4);
-    RFX_ExtDecimal(pFX, "NUM5", m_NUM5);
+    RFX_ExtDecimal(pFX, "NUM1", m_NUM1, 5);
+    RFX_ExtDecimal(pFX, "NUM2", m_NUM2, 5);
+    RFX_ExtDecimal(pFX, "NUM3", m_NUM3, 5);
+    RFX_ExtDecimal(pFX, "NUM4", m_NUM4, 5);
+    RFX_ExtDecimal(pFX, "NUM5", m_NUM5, 5);
 }

@@ -11,12 +11,7 @@ REGISTER_TABLE_CLASS(CWellSymbolStagingSet)
 CWellSymbolStagingSet::CWellSymbolStagingSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 17;
-    m_ORIGINAL_SCALE.SetDecimals(0);
-    m_WIDTH.SetDecimals(0);
-    m_HEIGHT.SetDecimals(0);
-    m_MIN_SCREEN_SCALE.SetDecimals(0);
-    m_MIN_PRINTER_SCALE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CWellSymbolStagingSet::GetDefaultConnect()
@@ -37,12 +32,12 @@ void CWellSymbolStagingSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "LONG_FORM", m_LONG_FORM);
     RFX_ExtText(pFX, "FILENAME", m_FILENAME);
-    RFX_ExtDecimal(pFX, "ORIGINAL_SCALE", m_ORIGINAL_SCALE);
-    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH);
-    RFX_ExtDecimal(pFX, "HEIGHT", m_HEIGHT);
+    RFX_ExtDecimal(pFX, "ORIGINAL_SCALE", m_ORIGINAL_SCALE, 0);
+    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH, 0);
+    RFX_ExtDecimal(pFX, "HEIGHT", m_HEIGHT, 0);
     RFX_ExtText(pFX, "REPEATABLE", m_REPEATABLE);
-    RFX_ExtDecimal(pFX, "MIN_SCREEN_SCALE", m_MIN_SCREEN_SCALE);
-    RFX_ExtDecimal(pFX, "MIN_PRINTER_SCALE", m_MIN_PRINTER_SCALE);
+    RFX_ExtDecimal(pFX, "MIN_SCREEN_SCALE", m_MIN_SCREEN_SCALE, 0);
+    RFX_ExtDecimal(pFX, "MIN_PRINTER_SCALE", m_MIN_PRINTER_SCALE, 0);
     RFX_ExtText(pFX, "ALIGNMENT", m_ALIGNMENT);
     RFX_ExtText(pFX, "SCALING_X", m_SCALING_X);
     RFX_ExtText(pFX, "SCALING_Y", m_SCALING_Y);
@@ -61,12 +56,7 @@ REGISTER_TABLE_CLASS(CWellSymbolSet)
 CWellSymbolSet::CWellSymbolSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 16;
-    m_ORIGINAL_SCALE.SetDecimals(0);
-    m_WIDTH.SetDecimals(0);
-    m_HEIGHT.SetDecimals(0);
-    m_MIN_SCREEN_SCALE.SetDecimals(0);
-    m_MIN_PRINTER_SCALE.SetDecimals(0);
+    InitColumns();
 }
 
 CString CWellSymbolSet::GetDefaultConnect()
@@ -87,12 +77,12 @@ void CWellSymbolSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SHORT_FORM", m_SHORT_FORM);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "FILENAME", m_FILENAME);
-    RFX_ExtDecimal(pFX, "ORIGINAL_SCALE", m_ORIGINAL_SCALE);
-    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH);
-    RFX_ExtDecimal(pFX, "HEIGHT", m_HEIGHT);
+    RFX_ExtDecimal(pFX, "ORIGINAL_SCALE", m_ORIGINAL_SCALE, 0);
+    RFX_ExtDecimal(pFX, "WIDTH", m_WIDTH, 0);
+    RFX_ExtDecimal(pFX, "HEIGHT", m_HEIGHT, 0);
     RFX_ExtText(pFX, "REPEATABLE", m_REPEATABLE);
-    RFX_ExtDecimal(pFX, "MIN_SCREEN_SCALE", m_MIN_SCREEN_SCALE);
-    RFX_ExtDecimal(pFX, "MIN_PRINTER_SCALE", m_MIN_PRINTER_SCALE);
+    RFX_ExtDecimal(pFX, "MIN_SCREEN_SCALE", m_MIN_SCREEN_SCALE, 0);
+    RFX_ExtDecimal(pFX, "MIN_PRINTER_SCALE", m_MIN_PRINTER_SCALE, 0);
     RFX_ExtText(pFX, "ALIGNMENT", m_ALIGNMENT);
     RFX_ExtText(pFX, "SCALING_X", m_SCALING_X);
     RFX_ExtText(pFX, "SCALING_Y", m_SCALING_Y);
@@ -110,7 +100,7 @@ REGISTER_TABLE_CLASS(CWellSymbolRefSet)
 CWellSymbolRefSet::CWellSymbolRefSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
+    InitColumns();
 }
 
 CString CWellSymbolRefSet::GetDefaultConnect()
@@ -142,8 +132,7 @@ REGISTER_TABLE_CLASS(CWellChoiceSet)
 CWellChoiceSet::CWellChoiceSet(CDatabase* database)
     : CExtRecordset(database)
 {
-    m_nFields = 5;
-    m_SEQ_NO.SetDecimals(0);
+    InitColumns();
 }
 
 CString CWellChoiceSet::GetDefaultConnect()
@@ -163,5 +152,5 @@ void CWellChoiceSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "SHORT_FORM", m_SHORT_FORM);
     RFX_ExtText(pFX, "LONG_FORM", m_LONG_FORM);
-    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO);
+    RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
 }

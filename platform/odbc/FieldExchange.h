@@ -60,6 +60,8 @@ public:
         MarkForAddNew,       // AddNew: the members become NULL (empty text, no block...)
         MarkForEdit,         // Edit: the members' values are remembered for change detection
         Collect,             // internal: the layer learns the members' addresses
+        Extension,           // a pass of exchange functions built on top of these (for example
+                             // writing the members to a stream); the RFX_ functions ignore it
     };
     enum FieldType { noFieldType = -1, outputColumn = 0 };
 

@@ -131,7 +131,7 @@ bool SameBytes(HGLOBAL a, SIZE_T lengthA, HGLOBAL b, SIZE_T lengthB)
 void CFieldExchange::Exchange(const char* name, CColumnDescriptor::Kind kind, int valueType,
                               void* value, int maxLength, int sqlType, int scale)
 {
-    if (m_nFieldType != outputColumn)
+    if (m_nFieldType != outputColumn || m_nOperation == Extension)
         return;
     if (m_nOperation == Describe) {
         CColumnDescriptor d;

@@ -16,15 +16,14 @@ public:
     explicit CSampleBaseSet(CDatabase* database)
         : CExtRecordset(database)
     {
-        m_nFields = 3;
-        m_DEPTH.SetDecimals(3);
+        InitColumns();
     }
     CString GetDefaultSQL() override { return "ZQ_SAMPLE_BASE"; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
         pFX->SetFieldType(CFieldExchange::outputColumn);
         RFX_ExtText(pFX, "UWI", m_UWI);
-        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
+        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 3);
         RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
     }
     void AfterMove() override { ++m_nAfterMoves; }

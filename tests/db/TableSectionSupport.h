@@ -40,41 +40,21 @@ public:
         : CExtRecordset(database)
         , m_strTable(table)
     {
-        m_nFields = 6;
-        m_SEQ.SetDecimals(0);
-        m_DEPTH.SetDecimals(2);
+        InitColumns();
     }
     CString GetDefaultSQL() override { return m_strTable; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
         pFX->SetFieldType(CFieldExchange::outputColumn);
         RFX_ExtText(pFX, "UWI", m_UWI);
-        RFX_ExtDecimal(pFX, "SEQ", m_SEQ);
-        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
+        RFX_ExtDecimal(pFX, "SEQ", m_SEQ, 0);
+        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
         RFX_ExtText(pFX, "NOTE", m_NOTE, 40000);
         RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
         if (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary)
             RFX_ExtLongBinary(pFX, "DATA", m_DATA, 0x7fffffff);
     }
-    void Serialize(CArchive& ar) override
-    {
-        if (ar.IsStoring()) {
-            ArchiveWriteText(ar, m_UWI);
-            ArchiveWriteText(ar, m_SEQ.m_strText);
-            ArchiveWriteText(ar, m_DEPTH.m_strText);
-            ArchiveWriteText(ar, m_NOTE);
-            ArchiveWriteTimestamp(ar, m_SPUD_DATE);
-            ArchiveWriteLongBinary(ar, m_DATA);
-        } else {
-            ArchiveReadText(ar, m_UWI);
-            ArchiveReadText(ar, m_SEQ.m_strText);
-            ArchiveReadText(ar, m_DEPTH.m_strText);
-            ArchiveReadText(ar, m_NOTE);
-            ArchiveReadTimestamp(ar, m_SPUD_DATE);
-            RepairDate(m_SPUD_DATE);
-            ArchiveReadLongBinary(ar, m_DATA);
-        }
-    }
+    void Serialize(CArchive& ar) override { SerializeRecord(ar); }
     void BuildKeyFilter() override
     {
         m_strKeyFilter.Empty();

@@ -20,7 +20,7 @@ namespace {
 // reserved word on PostgreSQL and an expression column, which no table has.
 class CKindsSet : public CExtRecordset {
 public:
-    CKindsSet() : CExtRecordset(nullptr) { m_nFields = 9; m_DEPTH.SetDecimals(2); }
+    CKindsSet() : CExtRecordset(nullptr) { InitColumns(); }
     CString GetDefaultSQL() override { return "ZQ_KINDS"; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
@@ -28,11 +28,11 @@ public:
         RFX_ExtText(pFX, "UWI", m_UWI);
         RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
         RFX_ExtText(pFX, "DISPLAY_X", m_DISPLAY_X, 1000);
-        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
+        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
         RFX_ExtText(pFX, "SEQ_NO", m_SEQ_NO.m_strText);
         RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
         RFX_ExtLongBinary(pFX, "DIGITS", m_DIGITS, 0x7fffffff);
-        RFX_ExtDecimal(pFX, "OFFSET", m_OFFSET);
+        RFX_ExtDecimal(pFX, "OFFSET", m_OFFSET, 0);
         RFX_ExtText(pFX, "MAX(ID)", m_MAX_ID);
     }
     CString m_UWI, m_REMARK, m_DISPLAY_X, m_MAX_ID;
