@@ -5,9 +5,9 @@
 #pragma once
 
 #include "db/ExtRecordset.h"
+#include "db/XYBinary.h"
 
 #include "platform/core/Collections.h"
-#include "platform/odbc/LongBinary.h"
 
 // ZQ_DIGITAL_CURVE. DIGITS is not fetched while m_bFetchLongBinary is FALSE.
 class CDigitalCurveSet : public CExtRecordset {
@@ -26,12 +26,12 @@ public:
     CString m_DEPTH_UNITS;
     CDecimalString m_NULL_VALUE;
     CString m_REMARK;
-    // The curve's point array, held as a plain long binary until the point-array class exists.
-    CLongBinary m_DIGITS;
+    // The curve's point array.
+    CXYBinary m_DIGITS;
     // UWI and ID of the last record read on SYBASE, and the points of its digit rows.
     CString m_strDigitUWI;
     CString m_strDigitCurveID;
-    CLongBinary m_digitBuffer;   // a point array too
+    CXYBinary m_digitBuffer;
 };
 
 // ZQ_DIGITAL_CURVE_DIGIT: a curve's points on SYBASE, SEQ_NO 1, 2, ... DIGITS is not
@@ -47,9 +47,8 @@ public:
     CString m_UWI;
     CString m_CURVE_ID;
     CDecimalString m_SEQ_NO;
-    // Up to 30000 bytes of the curve's point array, held as a plain long binary until the
-    // point-array class exists.
-    CLongBinary m_DIGITS;
+    // Up to 30000 bytes of the curve's point array.
+    CXYBinary m_DIGITS;
 };
 
 // ZQ_DIGITAL_CURVE_DATA: minimum, average and maximum of a curve per depth.

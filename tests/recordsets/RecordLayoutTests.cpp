@@ -50,6 +50,8 @@ void SetDistinct(const CRecordField& f, int i)
         break;
     case CRecordField::longBinary: {
         auto& lb = *static_cast<CLongBinary*>(f.address);
+        if (lb.m_hData)
+            GlobalFree(lb.m_hData);
         lb.m_hData = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(i));
         auto* bytes = static_cast<unsigned char*>(GlobalLock(lb.m_hData));
         for (int b = 0; b < i; ++b)
