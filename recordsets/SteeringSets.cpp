@@ -1,6 +1,19 @@
 #include "recordsets/SteeringSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+namespace {
+
+// The key of every steering table: the well alone.
+CString SteeringKeyFilter(const CString& uwi)
+{
+    if (uwi.IsEmpty())
+        return CString();
+    return CKeyFilter().Text("UWI = ", uwi).Literal(" ");
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CSegmentSet
@@ -39,6 +52,16 @@ void CSegmentSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "SEG_ON", m_SEG_ON, 0);
 }
 
+void CSegmentSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CSegmentSet::BuildKeyFilter()
+{
+    m_strKeyFilter = SteeringKeyFilter(m_UWI);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CSteerRefSet
 
@@ -70,8 +93,19 @@ void CSteerRefSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "DIP_ANGLE", m_DIP_ANGLE, 2);
     RFX_ExtDecimal(pFX, "AZIMUTH", m_AZIMUTH, 2);
     RFX_ExtDecimal(pFX, "TYPE_OFFSET", m_TYPE_OFFSET, 2);
+    RFX_Since(pFX, "2016.0.1.0", CAbsent::Value(0));
     RFX_ExtDecimal(pFX, "IN_ZONE", m_IN_ZONE, 2);
     RFX_ExtDecimal(pFX, "OUT_ZONE", m_OUT_ZONE, 2);
+}
+
+void CSteerRefSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CSteerRefSet::BuildKeyFilter()
+{
+    m_strKeyFilter = SteeringKeyFilter(m_UWI);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -111,7 +145,25 @@ void CSteerCurveSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "GRID_MAJ", m_GRID_MAJ, 0);
     RFX_ExtDecimal(pFX, "NULL_VALUE", m_NULL_VALUE, 2);
     RFX_ExtDecimal(pFX, "SKIP_NULL", m_SKIP_NULL, 0);
+    RFX_Since(pFX, "2016.0.2.0");
     RFX_ExtText(pFX, "REF_UWI", m_REF_UWI);
+}
+
+void CSteerCurveSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    // Whatever the version, an empty null value and skip flag get their defaults.
+    if (ar.IsLoading()) {
+        if (m_NULL_VALUE.m_strText.IsEmpty())
+            m_NULL_VALUE.SetValue(-999.25);
+        if (m_SKIP_NULL.m_strText.IsEmpty())
+            m_SKIP_NULL.SetValue(0);
+    }
+}
+
+void CSteerCurveSet::BuildKeyFilter()
+{
+    m_strKeyFilter = SteeringKeyFilter(m_UWI);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,4 +199,14 @@ void CSteerZoneSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "LBLTXT", m_LBLTXT);
     RFX_ExtDecimal(pFX, "TOP_OF_ZONE", m_TOP_OF_ZONE, 0);
     RFX_ExtDecimal(pFX, "BASE_OF_ZONE", m_BASE_OF_ZONE, 0);
+}
+
+void CSteerZoneSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CSteerZoneSet::BuildKeyFilter()
+{
+    m_strKeyFilter = SteeringKeyFilter(m_UWI);
 }

@@ -1,6 +1,6 @@
 // A well's horizontal-steering data: well-path segments (ZQ_SEGMENTS), reference points
 // (ZQ_STEER_REF), the curves of the steering view (ZQ_STEER_CURVES) and its zones
-// (ZQ_STEER_ZONES).
+// (ZQ_STEER_ZONES). Each exports its columns in binding order and matches rows by the well alone.
 #pragma once
 
 #include "db/ExtRecordset.h"
@@ -13,6 +13,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' " (a blank after the quote); empty without a UWI.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_MD_TOP_DEPTH;
@@ -34,6 +37,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' " (a blank after the quote); empty without a UWI.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_MD_DEPTH;
@@ -53,6 +59,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' " (a blank after the quote); empty without a UWI.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_LAYER;
@@ -77,6 +86,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' " (a blank after the quote); empty without a UWI.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RSD_DEPTH;
