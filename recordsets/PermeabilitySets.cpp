@@ -27,6 +27,7 @@ CString CCorePermeabilitySet::GetDefaultSQL()
 void CCorePermeabilitySet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "5.1.1");
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
@@ -37,6 +38,11 @@ void CCorePermeabilitySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "D_TYPE_PCT", m_D_TYPE_PCT, 0);
     RFX_ExtDecimal(pFX, "ONE_TYPE_PCT", m_ONE_TYPE_PCT, 0);
     RFX_ExtDecimal(pFX, "TWO_TYPE_PCT", m_TWO_TYPE_PCT, 0);
+}
+
+void CCorePermeabilitySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -64,9 +70,15 @@ CString CGeoPermeabilitySet::GetDefaultSQL()
 void CGeoPermeabilitySet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "5.1.1");
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtText(pFX, "PERMEABILITY_TYPE", m_PERMEABILITY_TYPE);
+}
+
+void CGeoPermeabilitySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
 }

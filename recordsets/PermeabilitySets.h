@@ -1,6 +1,7 @@
 // Permeability rock types of a well by depth interval: the core typing with the share of each of
 // six rock types (ZQ_CORE_PERMEABILITY) and one permeability type per interval
-// (ZQ_GEO_PERMEABILITY).
+// (ZQ_GEO_PERMEABILITY). Files before 5.1.1 carry no fields for their records, which then
+// store nothing. Rows are matched by the set's own filter.
 #pragma once
 
 #include "db/ExtRecordset.h"
@@ -13,6 +14,7 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
@@ -34,10 +36,15 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
     CDecimalString m_BASE_DEPTH;
     CString m_GROUP_ID;
     CString m_PERMEABILITY_TYPE;
+
+protected:
+    // The record carries the type before the group.
+    const char* GetRecordOrder() const override { return "PERMEABILITY_TYPE GROUP_ID"; }
 };
