@@ -1,6 +1,59 @@
 #include "recordsets/CurveSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+#include "db/ShowMessage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Points per digit row on SYBASE.
+const SIZE_T kDigitChunk = 30000;
+
+// Exchanges the blocks of two point arrays without copying their bytes.
+void SwapPoints(CXYBinary& a, CXYBinary& b)
+{
+    std::swap(a.m_hData, b.m_hData);
+    std::swap(a.m_dwDataLength, b.m_dwDataLength);
+}
+
+BOOL HasPoints(const CLongBinary& points)
+{
+    return points.m_hData != nullptr && points.m_dwDataLength > 0;
+}
+
+// Appends bytes to the point array, growing its block geometrically so that gathering many
+// digit rows copies each byte a bounded number of times.
+void AppendBytes(CXYBinary& points, const void* bytes, SIZE_T count)
+{
+    const SIZE_T used = points.m_hData ? points.m_dwDataLength : 0;
+    const SIZE_T needed = used + count;
+    if (!points.m_hData) {
+        points.m_hData = GlobalAlloc(GHND, needed);
+        if (!points.m_hData)
+            AfxThrowMemoryException();
+    } else if (GlobalSize(points.m_hData) < needed) {
+        SIZE_T size = std::max(needed, GlobalSize(points.m_hData) * 2);
+        if (!GlobalReAlloc(points.m_hData, size, GHND))
+            AfxThrowMemoryException();
+    }
+    auto* to = static_cast<unsigned char*>(GlobalLock(points.m_hData));
+    std::memcpy(to + used, bytes, count);
+    GlobalUnlock(points.m_hData);
+    points.m_dwDataLength = needed;
+}
+
+// The filter of a curve's digit rows.
+CString DigitRowsFilter(const CString& uwi, const CString& curveID)
+{
+    return CKeyFilter().Text("UWI = ", uwi).Text(" AND CURVE_ID = ", curveID);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CDigitalCurveSet
@@ -12,6 +65,7 @@ CDigitalCurveSet::CDigitalCurveSet(CDatabase* database)
     : CExtRecordset(database)
 {
     InitColumns();
+    m_DIGITS.FreeData();
 }
 
 CString CDigitalCurveSet::GetDefaultConnect()
@@ -38,6 +92,185 @@ void CDigitalCurveSet::DoFieldExchange(CFieldExchange* pFX)
         RFX_ExtLongBinaryMax(pFX, "DIGITS", m_DIGITS);
 }
 
+void CDigitalCurveSet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (IsSybase()) {
+            // The record carries the points of the digit rows in place of DIGITS.
+            GatherDigitChunks();
+            SwapPoints(m_DIGITS, m_digitBuffer);
+            try {
+                SerializeRecord(ar);
+            } catch (...) {
+                SwapPoints(m_DIGITS, m_digitBuffer);
+                throw;
+            }
+            SwapPoints(m_DIGITS, m_digitBuffer);
+        } else {
+            SerializeRecord(ar);
+        }
+        return;
+    }
+
+    SerializeRecord(ar);
+    if (IsSybase()) {
+        SwapPoints(m_DIGITS, m_digitBuffer);
+        m_DIGITS.FreeData();
+        m_strDigitUWI = m_UWI;
+        m_strDigitCurveID = m_ID;
+        SetNull(&m_DIGITS, TRUE);
+        SetFieldDirty(&m_DIGITS, TRUE);
+        // A curve that updates an existing row gets its digit rows rewritten too.
+        if (m_nEditMode == edit)
+            WriteDigitChunks();
+        return;
+    }
+    if (IsOracle()) {
+        m_ID = OracleCurveID(m_ID);
+        // The probe read of an update section is not stored: only a stored record's name counts.
+        if (m_nEditMode == edit || m_nEditMode == addnew)
+            m_astrLoadedIDs.Add(m_ID);
+        if (!m_strWellUWI.IsEmpty() && m_strWellUWI != m_UWI)
+            m_UWI = m_strWellUWI;
+    }
+    if (!HasPoints(m_DIGITS))
+        SetNull(&m_DIGITS, TRUE);
+    SetFieldDirty(&m_DIGITS, TRUE);
+}
+
+CString CDigitalCurveSet::OracleCurveID(const CString& id) const
+{
+    CString name = id;
+    name.MakeUpper();
+    int counter = 1;
+    for (INT_PTR i = 0; i < m_astrLoadedIDs.GetSize();) {
+        if (m_astrLoadedIDs[i] == name) {
+            CString suffix;
+            suffix.Format("%d", counter++);
+            name += suffix;
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    return name;
+}
+
+void CDigitalCurveSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
+}
+
+void CDigitalCurveSet::PostInsertHook(CArchive& ar)
+{
+    if (IsSybase() && ar.IsLoading())
+        WriteDigitChunks();
+}
+
+BOOL CDigitalCurveSet::GatherDigitChunks()
+{
+    m_digitBuffer.FreeData();
+    CDigitalCurveDigitSet rows(m_pDatabase);
+    rows.m_strFilter = DigitRowsFilter(m_UWI, m_ID);
+    rows.m_strSort = "SEQ_NO";
+    rows.Open(snapshot);
+    while (!rows.IsBOF() && !rows.IsEOF()) {
+        if (HasPoints(rows.m_DIGITS)) {
+            const SIZE_T length = std::min(rows.m_DIGITS.m_dwDataLength, GlobalSize(rows.m_DIGITS.m_hData));
+            const void* bytes = GlobalLock(rows.m_DIGITS.m_hData);
+            AppendBytes(m_digitBuffer, bytes, length);
+            GlobalUnlock(rows.m_DIGITS.m_hData);
+        }
+        rows.MoveNext();
+    }
+    rows.Close();
+    return TRUE;
+}
+
+BOOL CDigitalCurveSet::WriteDigitChunks()
+{
+    const CString uwi = m_strDigitUWI.IsEmpty() ? m_UWI : m_strDigitUWI;
+    const CString curveID = m_strDigitCurveID.IsEmpty() ? m_ID : m_strDigitCurveID;
+    const CString filter = DigitRowsFilter(uwi, curveID);
+    m_pDatabase->ExecuteSQL("DELETE FROM ZQ_DIGITAL_CURVE_DIGIT WHERE " + filter);
+    if (!HasPoints(m_digitBuffer))
+        return TRUE;
+
+    CDigitalCurveDigitSet rows(m_pDatabase);
+    rows.m_strFilter = filter;
+    rows.m_bFetchLongBinary = FALSE;
+    rows.Open(snapshot);
+    const SIZE_T total = std::min(m_digitBuffer.m_dwDataLength, GlobalSize(m_digitBuffer.m_hData));
+    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(m_digitBuffer.m_hData));
+    try {
+        int seq = 0;
+        for (SIZE_T at = 0; at < total; at += kDigitChunk) {
+            const SIZE_T length = std::min(kDigitChunk, total - at);
+            rows.AddNew();
+            rows.m_UWI = uwi;
+            rows.m_CURVE_ID = curveID;
+            rows.m_SEQ_NO.SetValue(++seq);
+            rows.m_DIGITS.m_hData = GlobalAlloc(GMEM_MOVEABLE, length);
+            if (!rows.m_DIGITS.m_hData)
+                AfxThrowMemoryException();
+            std::memcpy(GlobalLock(rows.m_DIGITS.m_hData), bytes + at, length);
+            GlobalUnlock(rows.m_DIGITS.m_hData);
+            rows.m_DIGITS.m_dwDataLength = length;
+            rows.Update();
+            rows.m_DIGITS.FreeData();
+        }
+    } catch (...) {
+        GlobalUnlock(m_digitBuffer.m_hData);
+        throw;
+    }
+    GlobalUnlock(m_digitBuffer.m_hData);
+    rows.Close();
+    return TRUE;
+}
+
+BOOL CDigitalCurveSet::StoreDigits(const CString& serverKind, CXYBinary& points)
+{
+    const BOOL sybase = serverKind == SERVER_SYBASE;
+    if (!sybase && serverKind != SERVER_ORACLE && serverKind != SERVER_JET)
+        return TRUE;
+    BOOL inTransaction = FALSE;
+    try {
+        m_bFetchLongBinary = FALSE;
+        Open(snapshot);
+        BOOL stored = TRUE;
+        if (!IsBOF() && !IsEOF()) {
+            if (sybase) {
+                inTransaction = m_pDatabase->BeginTrans();
+                m_digitBuffer = points;
+                m_strDigitUWI = m_UWI;
+                m_strDigitCurveID = m_ID;
+                stored = WriteDigitChunks();
+                if (inTransaction)
+                    m_pDatabase->CommitTrans();
+                inTransaction = FALSE;
+            } else {
+                Edit();
+                m_DIGITS = points;
+                if (!HasPoints(m_DIGITS))
+                    SetNull(&m_DIGITS, TRUE);
+                SetFieldDirty(&m_DIGITS, TRUE);
+                Update();
+            }
+        }
+        Close();
+        return stored;
+    } catch (CDBException& e) {
+        if (inTransaction)
+            m_pDatabase->Rollback();
+        ShowMessage(nullptr, e.m_strError, "", MB_ICONSTOP);
+        if (IsOpen())
+            Close();
+        return FALSE;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // CDigitalCurveDigitSet
 
@@ -48,6 +281,7 @@ CDigitalCurveDigitSet::CDigitalCurveDigitSet(CDatabase* database)
     : CExtRecordset(database)
 {
     InitColumns();
+    m_DIGITS.FreeData();
 }
 
 CString CDigitalCurveDigitSet::GetDefaultConnect()
@@ -69,6 +303,18 @@ void CDigitalCurveDigitSet::DoFieldExchange(CFieldExchange* pFX)
     // Curve points are not fetched while rows are only counted or listed.
     if (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary)
         RFX_ExtLongBinaryMax(pFX, "DIGITS", m_DIGITS);
+}
+
+void CDigitalCurveDigitSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading()) {
+        if (!HasPoints(m_DIGITS))
+            SetNull(&m_DIGITS, TRUE);
+        SetFieldDirty(&m_DIGITS, TRUE);
+        if (IsOracle())
+            m_CURVE_ID.MakeUpper();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,6 +348,13 @@ void CDigitalCurveDataSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "MIN_VALUE", m_MIN_VALUE, 5);
     RFX_ExtDecimal(pFX, "AVE_VALUE", m_AVE_VALUE, 5);
     RFX_ExtDecimal(pFX, "MAX_VALUE", m_MAX_VALUE, 5);
+}
+
+void CDigitalCurveDataSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading() && IsOracle())
+        m_CURVE_ID.MakeUpper();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,6 +394,32 @@ void CDigitalCurveScaleSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
 }
 
+void CDigitalCurveScaleSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (!ar.IsLoading() || !IsOracle())
+        return;
+    m_CURVE_ID.MakeUpper();
+    CDigitalCurveSet curve(m_pDatabase);
+    curve.m_strFilter = CKeyFilter().Text("ID = ", m_CURVE_ID);
+    curve.m_bFetchLongBinary = FALSE;   // only whether the curve exists
+    curve.Open(snapshot);
+    m_bCurveFound = !curve.IsBOF() && !curve.IsEOF();
+    curve.Close();
+    if (!m_strWellUWI.IsEmpty() && m_strWellUWI != m_UWI)
+        m_UWI = m_strWellUWI;
+}
+
+void CDigitalCurveScaleSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_TOP_DEPTH.m_strText.IsEmpty() && !m_BOTTOM_DEPTH.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("UWI = ", m_UWI)
+                             .Number(" AND TOP_DEPTH = ", m_TOP_DEPTH)
+                             .Number("  AND BOTTOM_DEPTH = ", m_BOTTOM_DEPTH);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CPrjCurveSetSet
 
@@ -175,4 +454,11 @@ void CPrjCurveSetSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "CURVE_ID", m_CURVE_ID);
     RFX_ExtText(pFX, "PASS_NO", m_PASS_NO.m_strText);
     RFX_ExtText(pFX, "PRJ_DOC_LAYER_ID", m_PRJ_DOC_LAYER_ID);
+}
+
+void CPrjCurveSetSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID);
 }

@@ -10,6 +10,14 @@
 #include "platform/core/Collections.h"
 
 // ZQ_DIGITAL_CURVE. DIGITS is not fetched while m_bFetchLongBinary is FALSE.
+//
+// Where a curve's points live depends on the server kind: in DIGITS on MICROSOFT JET and ORACLE;
+// on SYBASE in digit rows of at most 30000 bytes (SEQ_NO 1, 2, ...) with DIGITS NULL. The export
+// record is the same for every kind (six texts, then the points); on SYBASE the points are
+// gathered from and written back to the digit rows. On ORACLE an imported ID is upper-cased and
+// renamed when the section already held a curve of that ID (GR, GR1, GR12...), and the curve
+// follows the well imported earlier from the same file. A database error on the digit rows
+// fails the section.
 class CDigitalCurveSet : public CExtRecordset {
     DECLARE_DYNAMIC(CDigitalCurveSet)
 public:
@@ -17,6 +25,22 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' AND ID = '<ID>'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // SYBASE, loading: the digit rows of the curve just added are written.
+    void PostInsertHook(CArchive& ar) override;
+
+    // Fills m_digitBuffer from the curve's digit rows in SEQ_NO order (rows without data
+    // skipped). A database error passes to the caller.
+    BOOL GatherDigitChunks();
+    // Replaces the curve's digit rows (m_strDigitUWI and m_strDigitCurveID, or the columns
+    // when those are empty) by m_digitBuffer in chunks of 30000 bytes. A database error passes
+    // to the caller.
+    BOOL WriteDigitChunks();
+    // Writes the points into the curve row the set's filter selects (in DIGITS, or as digit rows
+    // in a transaction of its own on SYBASE); a database error is shown and gives FALSE.
+    BOOL StoreDigits(const CString& serverKind, CXYBinary& points);
 
     // Curve IDs read so far by this set during an ORACLE import.
     CStringArray m_astrLoadedIDs;
@@ -32,6 +56,11 @@ public:
     CString m_strDigitUWI;
     CString m_strDigitCurveID;
     CXYBinary m_digitBuffer;
+
+private:
+    // The ORACLE name of an imported curve ID: upper-cased, with a counter appended while the
+    // section already holds the name.
+    CString OracleCurveID(const CString& id) const;
 };
 
 // ZQ_DIGITAL_CURVE_DIGIT: a curve's points on SYBASE, SEQ_NO 1, 2, ... DIGITS is not
@@ -43,6 +72,7 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
 
     CString m_UWI;
     CString m_CURVE_ID;
@@ -51,7 +81,8 @@ public:
     CXYBinary m_DIGITS;
 };
 
-// ZQ_DIGITAL_CURVE_DATA: minimum, average and maximum of a curve per depth.
+// ZQ_DIGITAL_CURVE_DATA: minimum, average and maximum of a curve per depth. On ORACLE an
+// imported CURVE_ID is upper-cased.
 class CDigitalCurveDataSet : public CExtRecordset {
     DECLARE_DYNAMIC(CDigitalCurveDataSet)
 public:
@@ -59,6 +90,7 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
 
     CString m_UWI;
     CString m_CURVE_ID;
@@ -69,7 +101,8 @@ public:
 };
 
 // ZQ_DIGITAL_CURVE_SCALE. The members hold RIGHT_SCALE before LEFT_SCALE, as the export record
-// does; the binding has LEFT_SCALE first.
+// does; the binding has LEFT_SCALE first. On ORACLE an imported scale follows its curve: CURVE_ID
+// upper-cased, not stored when no curve of that ID exists, moved to the well imported earlier.
 class CDigitalCurveScaleSet : public CExtRecordset {
     DECLARE_DYNAMIC(CDigitalCurveScaleSet)
 public:
@@ -77,6 +110,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' AND TOP_DEPTH = <top>  AND BOTTOM_DEPTH = <bottom>"; empty without both depths.
+    void BuildKeyFilter() override;
+    BOOL AcceptImportedRecord() override { return m_bCurveFound; }
 
     CString m_UWI;
     CString m_CURVE_ID;
@@ -90,9 +127,12 @@ public:
     CDecimalString m_LEFT_SCALE;
     // FALSE when the curve of the scale just read is missing (ORACLE); such a scale is not stored.
     BOOL m_bCurveFound = TRUE;
+
+protected:
+    const char* GetRecordOrder() const override { return "RIGHT_SCALE LEFT_SCALE"; }
 };
 
-// ZQ_PRJ_CURVE_SET. LOG_RUN and PASS_NO are numbers kept as written.
+// ZQ_PRJ_CURVE_SET. LOG_RUN and PASS_NO are numbers kept as written. No export record.
 class CPrjCurveSetSet : public CExtRecordset {
     DECLARE_DYNAMIC(CPrjCurveSetSet)
 public:
@@ -100,6 +140,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // "ID = '<ID>'"; empty without an ID.
+    void BuildKeyFilter() override;
+    BOOL AssignNextID() override { return TRUE; }
 
     CString m_ID;
     CString m_SEQ_NO;

@@ -86,7 +86,7 @@ TEST(DeclaredSetsA, ConstructorDefaults)
     EXPECT_EQ(scale.m_RIGHT_SCALE.m_nDecimals, 5);
 
     CDigitalCurveSet curve(nullptr);
-    EXPECT_NE(curve.m_DIGITS.m_hData, nullptr);   // the point array's empty block
+    EXPECT_EQ(curve.m_DIGITS.m_hData, nullptr);
     EXPECT_EQ(curve.m_DIGITS.m_dwDataLength, 0u);
     EXPECT_EQ(curve.m_astrLoadedIDs.GetSize(), 0);
 }
@@ -139,7 +139,7 @@ TEST_P(DeclaredSetsADatabase, CurvePointsSkippedWhileNotFetched)
     ASSERT_TRUE(curves.Open());
     ASSERT_FALSE(curves.IsEOF());
     EXPECT_STREQ(curves.m_ID, "GR");
-    EXPECT_EQ(curves.m_DIGITS.m_dwDataLength, 0u);   // still the empty point array
+    EXPECT_EQ(curves.m_DIGITS.m_hData, nullptr);
     curves.Close();
 
     curves.m_bFetchLongBinary = TRUE;
