@@ -10,6 +10,7 @@
 #include "platform/ui/WinApp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -358,6 +359,34 @@ void CExtRecordset::SerializeRecord(CArchive& ar)
     }
 }
 
+BOOL CExtRecordset::IsRecordEmpty()
+{
+    for (const CRecordField& f : GetRecordFields()) {
+        switch (f.kind) {
+        case CRecordField::text:
+            if (!static_cast<CString*>(f.address)->IsEmpty())
+                return FALSE;
+            break;
+        case CRecordField::decimal:
+            if (!static_cast<CDecimalString*>(f.address)->m_strText.IsEmpty())
+                return FALSE;
+            break;
+        case CRecordField::date: {
+            // A NULL date (also one set NULL by the date repair) has month and day 0.
+            const auto& ts = *static_cast<const TIMESTAMP_STRUCT*>(f.address);
+            if (ts.month != 0 && ts.day != 0)
+                return FALSE;
+            break;
+        }
+        case CRecordField::longBinary:
+            if (static_cast<CLongBinary*>(f.address)->m_hData)
+                return FALSE;
+            break;
+        }
+    }
+    return TRUE;
+}
+
 void CExtRecordset::SetAbsent(const CRecordField& f)
 {
     if (f.absent.kind == CAbsent::keep)
@@ -375,8 +404,9 @@ void CExtRecordset::SetAbsent(const CRecordField& f)
         break;
     }
     case CRecordField::date:
-        // A date absent from the file is NULL.
-        SetNull(f.address, TRUE);
+        // A date absent from the file is NULL: zero, which a new row leaves unchanged and an
+        // updated row stores as NULL.
+        std::memset(f.address, 0, sizeof(TIMESTAMP_STRUCT));
         break;
     case CRecordField::longBinary: {
         auto& lb = *static_cast<CLongBinary*>(f.address);

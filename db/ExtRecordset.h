@@ -87,6 +87,9 @@ public:
     // stream helpers, or reads them, honouring the gates DoFieldExchange states (see
     // ExtFieldExchange.h). A class's Serialize calls it, with its own code around it.
     void SerializeRecord(CArchive& ar);
+    // TRUE when every column of the export record is NULL (empty texts and numbers, NULL dates,
+    // no long-binary block): such a record read from a file is not stored.
+    BOOL IsRecordEmpty();
     // The columns of the export record in file order, each with its gate.
     const std::vector<CRecordField>& GetRecordFields();
     const std::vector<CRecordGate>& GetRecordGates();

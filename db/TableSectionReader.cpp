@@ -223,7 +223,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             }
             AddNew();
             ReadRecord(*ar);
-            if (AcceptImportedRecord())
+            // A record with no column set (an old file's record without fields) is not stored.
+            if (AcceptImportedRecord() && !IsRecordEmpty())
                 Update();
             PostInsertHook(*ar);
         }

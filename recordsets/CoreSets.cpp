@@ -1,6 +1,7 @@
 #include "recordsets/CoreSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 // ---------------------------------------------------------------------------------------------
 // CWellCoreSet
@@ -44,7 +45,20 @@ void CWellCoreSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "HOLE_SIZE", m_HOLE_SIZE, 3);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
     RFX_ExtText(pFX, "ZQ_DIGITAL_CURVE_ID", m_ZQ_DIGITAL_CURVE_ID);
+    RFX_Since(pFX, "12.0.0.0", CAbsent::Value(0));
     RFX_ExtDecimal(pFX, "FILL_RGB", m_FILL_RGB, 0);
+}
+
+void CWellCoreSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CWellCoreSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -72,8 +86,11 @@ CString CCoreHeaderSet::GetDefaultSQL()
 void CCoreHeaderSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "5.2.0");   // older files carry no fields for the header
     RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_Since(pFX, "7.1.0.0");
     RFX_ExtDate(pFX, "CORE_DATE", m_CORE_DATE);
+    RFX_Since(pFX, "5.2.0");
     RFX_ExtText(pFX, "LOGGED_BY", m_LOGGED_BY);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
@@ -81,12 +98,25 @@ void CCoreHeaderSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SLABBED", m_SLABBED);
     RFX_ExtText(pFX, "QA", m_QA);
     RFX_ExtText(pFX, "REMARKS", m_REMARKS, 40000);
+    RFX_Since(pFX, "10.0.0.0");
     RFX_ExtDecimal(pFX, "TOTAL_CORE_RECOV", m_TOTAL_CORE_RECOV, 2);
     RFX_ExtDecimal(pFX, "CALC_CORE_RECOV", m_CALC_CORE_RECOV, 2);
     RFX_ExtDecimal(pFX, "CASING_DEPTH", m_CASING_DEPTH, 2);
     RFX_ExtText(pFX, "WELL_LEASE", m_WELL_LEASE);
     RFX_ExtText(pFX, "LABORATORY", m_LABORATORY);
     RFX_ExtText(pFX, "PROJECT", m_PROJECT);
+}
+
+void CCoreHeaderSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreHeaderSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,10 +146,23 @@ void CCoreAnalysisGroupSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
+    RFX_Since(pFX, "2015.0.0.1");
     RFX_ExtDecimal(pFX, "CORECLR", m_CORECLR, 0);
     RFX_ExtDecimal(pFX, "RUBBLECLR", m_RUBBLECLR, 0);
     RFX_ExtDecimal(pFX, "PRESERVEDCLR", m_PRESERVEDCLR, 0);
     RFX_ExtDecimal(pFX, "LOSTCORECLR", m_LOSTCORECLR, 0);
+}
+
+void CCoreAnalysisGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreAnalysisGroupSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,11 +198,25 @@ void CCoreAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtDecimal(pFX, "RECOVERED", m_RECOVERED, 2);
     RFX_ExtDecimal(pFX, "SCALE_PCT", m_SCALE_PCT, 2);
+    RFX_Since(pFX, "2015.0.0.1");
     RFX_ExtDecimal(pFX, "ORG_TOP_DEPTH", m_ORG_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "NUM1", m_NUM1, 2);
     RFX_ExtDecimal(pFX, "NUM2", m_NUM2, 2);
     RFX_ExtText(pFX, "TXT1", m_TXT1);
     RFX_ExtText(pFX, "TXT2", m_TXT2);
+}
+
+void CCoreAnalysisSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreAnalysisSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter =
+            CKeyFilter().Text("UWI = ", m_UWI).Text(" AND GROUP_ID = ", m_GROUP_ID).Text(" AND ID = ", m_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,6 +261,22 @@ void CCoreAnalysisSectionsSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "BASE_LOCK", m_BASE_LOCK, 0);
 }
 
+void CCoreAnalysisSectionsSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreAnalysisSectionsSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("UWI = ", m_UWI)
+                             .Text(" AND GROUP_ID = ", m_GROUP_ID)
+                             .Text(" AND CORE_ANALYSIS_ID = ", m_CORE_ANALYSIS_ID)
+                             .Text(" AND GRAPHIC_FILE =", m_GRAPHIC_FILE);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CCoreBoxSet
 
@@ -229,12 +302,36 @@ CString CCoreBoxSet::GetDefaultSQL()
 void CCoreBoxSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "7.0");   // older files carry no fields for boxes
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "BOX_NUMBER", m_BOX_NUMBER, 0);
     RFX_ExtDecimal(pFX, "CORE_NUMBER", m_CORE_NUMBER, 0);
     RFX_ExtDecimal(pFX, "CORE_TOP_DEPTH", m_CORE_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "CORE_BASE_DEPTH", m_CORE_BASE_DEPTH, 2);
     RFX_ExtDecimal(pFX, "ROW_NUMBER", m_ROW_NUMBER, 0);
+}
+
+void CCoreBoxSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreBoxSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    // The well, then the core's top depth when it is 0 or more (a NULL depth counts as 0 and
+    // is matched as NULL); the condition never starts with " AND ".
+    CKeyFilter filter;
+    if (!m_UWI.IsEmpty())
+        filter.Text("UWI = ", m_UWI);
+    if (m_CORE_TOP_DEPTH.GetValue(0) >= 0) {
+        const char* lead = m_UWI.IsEmpty() ? "CORE_TOP_DEPTH = " : " AND CORE_TOP_DEPTH = ";
+        if (m_CORE_TOP_DEPTH.m_strText.IsEmpty())
+            filter.Literal(m_UWI.IsEmpty() ? "CORE_TOP_DEPTH IS NULL" : " AND CORE_TOP_DEPTH IS NULL");
+        else
+            filter.Number(lead, m_CORE_TOP_DEPTH);
+    }
+    m_strKeyFilter = filter;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,6 +359,7 @@ CString CCoreRowSet::GetDefaultSQL()
 void CCoreRowSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "7.0");   // older files carry no fields for rows
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "ROW_NUMBER", m_ROW_NUMBER, 0);
     RFX_ExtDecimal(pFX, "BOX_NUMBER", m_BOX_NUMBER, 0);
@@ -270,6 +368,18 @@ void CCoreRowSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "CORE_BASE_DEPTH", m_CORE_BASE_DEPTH, 2);
     RFX_ExtDecimal(pFX, "ROW_TOP_DEPTH", m_ROW_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "ROW_BASE_DEPTH", m_ROW_BASE_DEPTH, 0);
+}
+
+void CCoreRowSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreRowSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,6 +417,18 @@ void CCoreTestSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
 }
 
+void CCoreTestSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCoreTestSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Literal(" ");
+}
+
 // ---------------------------------------------------------------------------------------------
 // CDeanStarkDataSet
 
@@ -337,4 +459,16 @@ void CDeanStarkDataSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtText(pFX, "DSCRIP", m_DSCRIP);
+}
+
+void CDeanStarkDataSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDeanStarkDataSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Literal(" ");
 }

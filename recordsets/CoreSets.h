@@ -1,6 +1,7 @@
 // A well's core data: cores cut (ZQ_WELL_CORE), the core header, the core photographs as
 // analysis groups, analyses and picture sections, the core boxes and their rows, core tests and
-// Dean-Stark intervals.
+// Dean-Stark intervals. Each exports its columns (the header with its date after REMARKS);
+// columns later versions of the format added are read from the files that carry them.
 #pragma once
 
 #include "db/ExtRecordset.h"
@@ -13,6 +14,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_ID;
@@ -42,6 +45,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     TIMESTAMP_STRUCT m_CORE_DATE{};
@@ -58,6 +63,13 @@ public:
     CString m_WELL_LEASE;
     CString m_LABORATORY;
     CString m_PROJECT;
+
+protected:
+    // The date travels after REMARKS.
+    const char* GetRecordOrder() const override
+    {
+        return "LOGGED_BY TOP_DEPTH BASE_DEPTH ON_DEPTH_REMARK SLABBED QA REMARKS CORE_DATE";
+    }
 };
 
 // ZQ_CORE_ANALYSIS_GROUP: a group of core photographs with its display colours.
@@ -68,6 +80,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_ID;
@@ -85,6 +99,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -109,6 +125,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -135,6 +153,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_BOX_NUMBER;
@@ -152,6 +172,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_ROW_NUMBER;
@@ -171,6 +193,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_TEST_ID;
@@ -190,6 +214,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_DS_ID;
