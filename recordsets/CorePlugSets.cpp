@@ -1,6 +1,11 @@
 #include "recordsets/CorePlugSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <initializer_list>
 
@@ -32,6 +37,18 @@ void CCorePlugGroupSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtText(pFX, "REMARKS", m_REMARKS);
+}
+
+void CCorePlugGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCorePlugGroupSet::BuildKeyFilter()
+{
+    m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI);
+    if (!m_GROUP_ID.IsEmpty())
+        m_strKeyFilter += CKeyFilter().Text(" AND GROUP_ID = ", m_GROUP_ID).GetText();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -90,6 +107,69 @@ void CCorePlugDataSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "REMARKS", m_REMARKS);
 }
 
+void CCorePlugDataSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCorePlugDataSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND GROUP_ID = ", m_GROUP_ID);
+}
+
+void CCorePlugDataSet::ScalePercent(double& value) const
+{
+    if (m_nPercentMode == 1)
+        value *= 100;
+    else if (m_nPercentMode == 2)
+        value /= 100;
+}
+
+CString CCorePlugDataSet::FormatRecordLine()
+{
+    if (!IsOpen())
+        return CString();
+    auto rounded = [](double value, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(value * scale) / scale;
+    };
+    // A bulk mass fraction: scaled, rounded, and the missing mark when 0 or less.
+    auto fraction = [&](const CDecimalString& column, int decimals) {
+        double value = rounded(column.GetValue(0), 8);
+        ScalePercent(value);
+        value = rounded(value, decimals);
+        if (value <= 0)
+            value = decimals == 3 ? -99.999 : -99.99;
+        CString text;
+        text.Format("%.*f", decimals, value);
+        return text;
+    };
+    struct Piece {
+        CString text;
+        int width;
+        int alignment;
+    };
+    Piece pieces[] = {
+        {m_TOP_DEPTH.m_strText, 11, 2},
+        {m_BASE_DEPTH.m_strText, 11, 2},
+        {m_REP_LENGTH.m_strText, 11, 2},
+        {fraction(m_ST_BLK_MASS_FRC_OIL, 3), 11, 2},
+        {fraction(m_ST_BLK_MASS_FRC_WTR, 2), 11, 2},
+        {fraction(m_ST_BLK_MASS_FRC_SOLIDS, 2), 11, 2},
+        {fraction(m_ST_BLK_MASS_FRC_TOTAL, 2), 11, 2},
+        {fraction(m_ST_BLK_MASS_FRC_FLUIDS, 2), 10, 2},
+        {m_SAMPLE_NO, 10, 1},
+    };
+    CString line;
+    for (Piece& piece : pieces) {
+        FormatField(piece.text, piece.width, piece.alignment);
+        line += piece.text;
+    }
+    return line + "SGS";
+}
+
 // ---------------------------------------------------------------------------------------------
 // CSideWallCoreRunSet
 
@@ -115,6 +195,7 @@ CString CSideWallCoreRunSet::GetDefaultSQL()
 void CSideWallCoreRunSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "5.1.1");   // older files carry no fields
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
@@ -127,6 +208,18 @@ void CSideWallCoreRunSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "CORES_OBTAINED", m_CORES_OBTAINED, 0);
     RFX_ExtDecimal(pFX, "CORES_LOST", m_CORES_LOST, 0);
     RFX_ExtText(pFX, "DISPLAY", m_DISPLAY);
+}
+
+void CSideWallCoreRunSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CSideWallCoreRunSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_RUN_NO.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Number(" AND RUN_NO = ", m_RUN_NO);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,6 +247,7 @@ CString CSideWallCoreSet::GetDefaultSQL()
 void CSideWallCoreSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "5.1.1");   // older files carry no fields
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
     RFX_ExtDecimal(pFX, "CORE_NO", m_CORE_NO, 0);
@@ -168,4 +262,58 @@ void CSideWallCoreSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "STAIN", m_STAIN);
     RFX_ExtText(pFX, "DISPLAY", m_DISPLAY);
     RFX_ExtText(pFX, "LOST", m_LOST);
+}
+
+void CSideWallCoreSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CSideWallCoreSet::BuildKeyFilter()
+{
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI);
+    if (!m_RUN_NO.m_strText.IsEmpty())
+        filter.Number(" AND RUN_NO = ", m_RUN_NO);
+    if (!m_CORE_NO.m_strText.IsEmpty())
+        filter.Number(" AND CORE_NO = ", m_CORE_NO);
+    m_strKeyFilter = filter;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed-width fields
+
+namespace {
+
+void PlaceInField(CString& text, int width, int alignment)
+{
+    if ((alignment != 1 && alignment != 2) || width < 0)
+        return;
+    std::string field(static_cast<size_t>(width), ' ');
+    const std::string value = text.str();
+    if (alignment == 1) {
+        field.replace(0, std::min(field.size(), value.size()), value, 0, std::min(field.size(), value.size()));
+    } else {
+        const size_t n = std::min(field.size(), value.size());
+        field.replace(field.size() - n, n, value, value.size() - n, n);
+    }
+    text = field.c_str();
+}
+
+} // namespace
+
+void FormatField(CString& text, int width, int alignment)
+{
+    if (alignment == 2) {
+        if (text.Find('.') < 0)
+            text += ".00";
+        if (text.ReverseFind('.') > text.GetLength() - 3)
+            text += "0";
+    }
+    PlaceInField(text, width, alignment);
+}
+
+void PadField(CString& text, int width, int alignment)
+{
+    PlaceInField(text, width, alignment);
 }

@@ -1,6 +1,6 @@
 // Core-plug analyses of a well (plug groups, ZQ_CORE_PLUG_DATA_GROUP, and their measurements,
 // ZQ_CORE_PLUG_DATA) and its sidewall cores (runs, ZQ_SIDEWALL_CORE_RUN, and the cores taken on
-// each run, ZQ_SIDEWALL_CORE).
+// each run, ZQ_SIDEWALL_CORE). Sidewall records of files before 5.1.1 carry no fields.
 #pragma once
 
 #include "db/ExtRecordset.h"
@@ -13,6 +13,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -27,6 +29,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -61,6 +65,20 @@ public:
     // Scaling of fractions in the record line: 1 shows fractions as percents (times 100),
     // 2 percents as fractions (divided by 100), any other value leaves them as they are.
     int m_nPercentMode = 0;
+
+    // The current row as one fixed-width line of 100 characters: depths and length, the bulk
+    // mass fractions (scaled, -99.999 / -99.99 when 0 or less), the sample number and "SGS".
+    // Empty while the set is not open.
+    CString FormatRecordLine() override;
+    // Multiplies by 100 (mode 1) or divides by 100 (mode 2); other modes leave the value.
+    void ScalePercent(double& value) const;
+
+protected:
+    // Fields 10 to 12 travel in reverse order.
+    const char* GetRecordOrder() const override
+    {
+        return "ST_BLK_MASS_FRC_TOTAL ST_BLK_MASS_FRC_FLUIDS ST_BLK_MASS_FRC_SOLIDS";
+    }
 };
 
 // ZQ_SIDEWALL_CORE_RUN.
@@ -71,6 +89,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RUN_NO;
@@ -84,6 +104,10 @@ public:
     CDecimalString m_CORES_OBTAINED;
     CDecimalString m_CORES_LOST;
     CString m_DISPLAY;
+
+protected:
+    // The run's date is not part of its record.
+    const char* GetRecordOrder() const override { return "-TEST_DATE"; }
 };
 
 // ZQ_SIDEWALL_CORE: the cores taken on a sidewall run.
@@ -94,6 +118,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RUN_NO;
@@ -109,4 +135,15 @@ public:
     CString m_STAIN;
     CString m_DISPLAY;
     CString m_LOST;
+
+protected:
+    const char* GetRecordOrder() const override { return "REMARK REMARK_LONG"; }
 };
+
+// Places the text in a field of exactly `width` characters: alignment 1 fills from the left and
+// cuts at the right; alignment 2 (numbers) first makes two decimals (12 -> 12.00, 12.5 -> 12.50,
+// 12. -> 12.0), then fills from the right and drops leading characters; any other alignment
+// leaves the text as it is.
+void FormatField(CString& text, int width, int alignment);
+// FormatField without the decimals of numbers.
+void PadField(CString& text, int width, int alignment);
