@@ -177,14 +177,23 @@ void CCipher::Transform(char* buffer, int count, const char* password, int lengt
         m_nIndex2 = AbsByte(m_key[(m_nIndex1 + kOffset2) % n]) % n;
         m_nIndex3 = AbsByte(m_key[(m_nIndex2 + kOffset3) % n]) % n;
     }
+    // The indices step by one each way around the table; kept in locals and wrapped by comparison,
+    // which gives the same sequence as the remainders at a fraction of the cost.
     const int n = m_nKeyLen;
+    int i1 = m_nIndex1;
+    int i2 = m_nIndex2;
+    int i3 = m_nIndex3;
+    unsigned char* key = m_key;
     for (int i = 0; i < count; ++i) {
-        m_key[m_nIndex3] = static_cast<unsigned char>(m_key[m_nIndex3] + m_key[m_nIndex1] + m_key[m_nIndex2]);
-        buffer[i] = static_cast<char>(static_cast<unsigned char>(buffer[i]) ^ m_key[m_nIndex3]);
-        m_nIndex1 = (m_nIndex1 + 1) % n;
-        m_nIndex2 = (m_nIndex2 + n - 1) % n;
-        m_nIndex3 = (m_nIndex3 + 1) % n;
+        key[i3] = static_cast<unsigned char>(key[i3] + key[i1] + key[i2]);
+        buffer[i] = static_cast<char>(static_cast<unsigned char>(buffer[i]) ^ key[i3]);
+        i1 = i1 + 1 == n ? 0 : i1 + 1;
+        i2 = i2 == 0 ? n - 1 : i2 - 1;
+        i3 = i3 + 1 == n ? 0 : i3 + 1;
     }
+    m_nIndex1 = i1;
+    m_nIndex2 = i2;
+    m_nIndex3 = i3;
 }
 
 void CCipher::BuildHeader(CString password)
@@ -238,7 +247,12 @@ BOOL CCipher::ProcessFile(CString path, CString password, int mode)
     CString effective;
     if (!ResolvePassword(password, effective))
         return FALSE;
-    const CString native = AfxMapPath(path);
+    // The file a link names is the one rewritten; the link stays a link.
+    char* resolved = realpath(AfxMapPath(path), nullptr);
+    if (!resolved)
+        return FALSE;
+    const CString native(resolved);
+    std::free(resolved);
     CFile source;
     if (!source.Open(native, CFile::modeRead | CFile::typeBinary))
         return FALSE;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +118,21 @@ TEST_F(CipherTest, RefusedOperationsChangeNothing)
     EXPECT_FALSE(cipher.ProcessFile(folder.File("missing.dat").c_str(), "dolomite", 0));
     EXPECT_FALSE(cipher.CheckHeader(folder.File("missing.dat").c_str(), "dolomite"));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"well.dat"});
+}
+
+TEST_F(CipherTest, ThroughALinkTheLinkedFileIsRewritten)
+{
+    WriteBytes(path, Pattern(100));
+    const std::string link = folder.File("link.dat");
+    ASSERT_EQ(symlink("well.dat", link.c_str()), 0);
+    ASSERT_TRUE(cipher.ProcessFile(link.c_str(), "marl", 0));
+    EXPECT_EQ(ReadBytes(path).size(), 133u);
+    struct stat status {};
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_TRUE(cipher.ProcessFile(link.c_str(), "marl", 1));
+    EXPECT_EQ(ReadBytes(path), Pattern(100));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.dat", "well.dat"}));
 }
 
 TEST_F(CipherTest, ReadOnlyFileIsRefusedUnchanged)
