@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +96,28 @@ TEST_F(RecordIdTest, MissingOrHeldFileGivesFalseAtOnce)
     EXPECT_EQ(ReadBytes(counter), Record("00000000000041"));
     EXPECT_TRUE(NextRecordID(&id));   // free again once the holder closed it
     EXPECT_TRUE(driver.Boxes().empty());
+}
+
+// A write that fails (here: the process may not write past byte 20) is reported in a box.
+TEST_F(RecordIdTest, FileErrorIsReportedInABox)
+{
+    WriteBytes(counter, Record("00000000000041"));
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    driver.ExpectBox("File Exception during ID generation.", IDOK);
+    CString id = "unset";
+    const BOOL result = NextRecordID(&id);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result);
+    EXPECT_STREQ(id, "unset");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
 } // namespace
