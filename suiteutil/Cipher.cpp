@@ -72,7 +72,8 @@ public:
     {
         const int slash = nativeSource.ReverseFind('/');
         CString folder = slash >= 0 ? nativeSource.Left(slash + 1) : CString();
-        CString name = slash >= 0 ? nativeSource.Mid(slash + 1) : nativeSource;
+        // The name is cut so that the temporary name stays within the file system's limit.
+        CString name = (slash >= 0 ? nativeSource.Mid(slash + 1) : nativeSource).Left(200);
         std::string templ = (folder + "." + name + ".XXXXXX").str();
         const int fd = mkostemp(templ.data(), O_CLOEXEC);
         if (fd < 0)
