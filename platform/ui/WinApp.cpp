@@ -54,3 +54,8 @@ CWinApp* AfxGetApp()
 {
     return g_pApp;
 }
+
+CWnd* AfxGetMainWnd()
+{
+    return g_pApp ? g_pApp->m_pMainWnd : nullptr;
+}

@@ -8,6 +8,8 @@
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 
+class CWnd;
+
 class CWinApp : public CObject {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -28,6 +30,9 @@ public:
     CString m_strAppName;
     CString m_pszProfileName;   // path of the settings file (native path); empty: none
     CString m_pszHelpFilePath;
+    CWnd* m_pMainWnd = nullptr; // the main window, when the program has one (it is not owned)
 };
 
 CWinApp* AfxGetApp();
+// The application's main window; NULL without an application object or a main window.
+CWnd* AfxGetMainWnd();
