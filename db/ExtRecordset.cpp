@@ -251,6 +251,7 @@ void CExtRecordset::BuildRecordLayout()
     DoFieldExchange(&fx);
     m_recordGates = std::move(fx.m_gates);
     std::vector<CRecordField> fields = std::move(fx.m_fields);
+    m_boundFields = fields;
 
     if (const char* order = GetRecordOrder()) {
         // The named columns, in file order, take the place of the run of binding positions
@@ -300,6 +301,67 @@ const std::vector<CRecordField>& CExtRecordset::GetRecordFields()
     if (!m_bRecordLayout)
         BuildRecordLayout();
     return m_recordFields;
+}
+
+const std::vector<CRecordField>& CExtRecordset::GetBoundFields()
+{
+    if (!m_bRecordLayout)
+        BuildRecordLayout();
+    return m_boundFields;
+}
+
+BOOL CExtRecordset::CopyColumnsFrom(CExtRecordset& source)
+{
+    try {
+        if (!source.IsOpen()) {
+            if (!source.Open(snapshot) || source.IsBOF() || source.IsEOF())
+                return TRUE;
+        }
+        AddNew();
+        const std::vector<CRecordField>& from = source.GetBoundFields();
+        const std::vector<CRecordField>& to = GetBoundFields();
+        for (size_t i = 0; i < to.size() && i < from.size(); ++i) {
+            const CRecordField& f = to[i];
+            switch (f.kind) {
+            case CRecordField::text:
+                *static_cast<CString*>(f.address) = *static_cast<const CString*>(from[i].address);
+                break;
+            case CRecordField::decimal:
+                *static_cast<CDecimalString*>(f.address) = *static_cast<const CDecimalString*>(from[i].address);
+                break;
+            case CRecordField::date:
+                *static_cast<TIMESTAMP_STRUCT*>(f.address) = *static_cast<const TIMESTAMP_STRUCT*>(from[i].address);
+                break;
+            case CRecordField::longBinary: {
+                auto& lb = *static_cast<CLongBinary*>(f.address);
+                const auto& other = *static_cast<const CLongBinary*>(from[i].address);
+                if (lb.m_hData)
+                    GlobalFree(lb.m_hData);
+                lb.m_hData = nullptr;
+                lb.m_dwDataLength = 0;
+                if (other.m_hData) {
+                    const SIZE_T length = std::min(other.m_dwDataLength, GlobalSize(other.m_hData));
+                    lb.m_hData = GlobalAlloc(GMEM_MOVEABLE, length);
+                    if (!lb.m_hData)
+                        AfxThrowMemoryException();
+                    if (length > 0) {
+                        std::memcpy(GlobalLock(lb.m_hData), GlobalLock(other.m_hData), length);
+                        GlobalUnlock(other.m_hData);
+                        GlobalUnlock(lb.m_hData);
+                    }
+                    lb.m_dwDataLength = length;
+                }
+                break;
+            }
+            }
+            SetNull(f.address, source.IsFieldNull(from[i].address));
+        }
+        return TRUE;
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        MoveBy(0);
+        return FALSE;
+    }
 }
 
 const std::vector<CRecordGate>& CExtRecordset::GetRecordGates()

@@ -154,6 +154,13 @@ protected:
     // of consecutive columns, blank-separated, in file order. A column of the run written
     // "-NAME" is not in the record. NULL when the record follows binding order.
     virtual const char* GetRecordOrder() const { return nullptr; }
+    // Starts a new record (AddNew) filled from the source's current record, a set of the same
+    // class: every column's value and NULL state. A closed source is opened first; when it
+    // cannot be opened or has no rows, TRUE and no new record. A database error is shown and
+    // gives FALSE. Update is the caller's.
+    BOOL CopyColumnsFrom(CExtRecordset& source);
+    // The columns in binding order, as DoFieldExchange states them.
+    const std::vector<CRecordField>& GetBoundFields();
 
 public:
 
@@ -165,6 +172,7 @@ private:
     void BuildRecordLayout();
     void SetAbsent(const CRecordField& field);
     std::vector<CRecordField> m_recordFields;
+    std::vector<CRecordField> m_boundFields;
     std::vector<CRecordGate> m_recordGates;
     bool m_bRecordLayout = false;
     // The gates' results for the file version they were computed for.

@@ -1,6 +1,7 @@
 #include "recordsets/LogSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 #include "platform/core/Time.h"
 
@@ -45,8 +46,37 @@ void CProjectSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "MEASURE_UNITS", m_MEASURE_UNITS);
     RFX_ExtText(pFX, "INPUT_LITH_TP_ID", m_INPUT_LITH_TP_ID);
     RFX_ExtText(pFX, "OUTPUT_LITH_TP_ID", m_OUTPUT_LITH_TP_ID);
+    RFX_Since(pFX, "3.2");
     RFX_ExtText(pFX, "SURVEY_SYS", m_SURVEY_SYS);
+    RFX_Since(pFX, "12.0.0.0");
     RFX_ExtText(pFX, "TP_NAME", m_TP_NAME);
+}
+
+void CProjectSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CProjectSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID);
+}
+
+BOOL CProjectSet::CopyTo(CProjectSet* destination)
+{
+    const std::vector<CRecordField>& from = GetBoundFields();
+    const std::vector<CRecordField>& to = destination->GetBoundFields();
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (from[i].kind == CRecordField::date) {
+            *static_cast<TIMESTAMP_STRUCT*>(to[i].address) = *static_cast<const TIMESTAMP_STRUCT*>(from[i].address);
+        } else {
+            const CString& value = *static_cast<const CString*>(from[i].address);
+            *static_cast<CString*>(to[i].address) = IsOpen() && IsFieldNull(from[i].address) ? CString() : value;
+        }
+    }
+    return TRUE;
 }
 
 // CLogConfigSet
@@ -93,4 +123,21 @@ void CLogConfigSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "HEADER_LENGTH", m_HEADER_LENGTH, 2);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
+}
+
+void CLogConfigSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLogConfigSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("PRJ_ID = ", m_PRJ_ID).Text(" AND ID = ", m_ID);
+}
+
+void CLogConfigSet::ClearFields()
+{
+    InitColumns();
 }

@@ -3,7 +3,8 @@
 
 #include "db/ExtRecordset.h"
 
-// CProjectSet (table ZQ_PROJECT): one row per log, tied to its well by PRIMARY_UWI.
+// CProjectSet (table ZQ_PROJECT): one row per log, tied to its well by PRIMARY_UWI. Its record
+// carries the three dates after OUTPUT_LITH_TP_ID.
 class CProjectSet : public CExtRecordset {
     DECLARE_DYNAMIC(CProjectSet)
 public:
@@ -11,6 +12,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "ID = '<ID>'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // Copies this record's values into the destination's columns (a NULL text as empty text);
+    // the destination's NULL flags and edit mode are left alone. Always TRUE.
+    virtual BOOL CopyTo(CProjectSet* destination);
 
     CString m_ID;
     CString m_OBJ_TYPE;
@@ -31,6 +38,13 @@ public:
     CString m_OUTPUT_LITH_TP_ID;
     CString m_SURVEY_SYS;
     CString m_TP_NAME;
+
+protected:
+    const char* GetRecordOrder() const override
+    {
+        return "CLIENT CLIENT_CONTACT_1 CLIENT_CONTACT_2 CONTRACTOR CONTRACTOR_CONTACT_1 CONTRACTOR_CONTACT_2 "
+               "PRIMARY_UWI MEASURE_UNITS INPUT_LITH_TP_ID OUTPUT_LITH_TP_ID CREATION_DATE START_DATE END_DATE";
+    }
 };
 
 // CLogConfigSet (table ZQ_LOG_CONFIGURATION): the display configurations of a log, keyed by PRJ_ID
@@ -42,6 +56,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "PRJ_ID = '<PRJ_ID>' AND ID = '<ID>'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // Every column empty.
+    void ClearFields() override;
+    // A new record filled from the source's current one (see CExtRecordset::CopyColumnsFrom).
+    BOOL CopyFrom(CLogConfigSet* source) { return CopyColumnsFrom(*source); }
 
     CString m_PRJ_ID;
     CString m_ID;
