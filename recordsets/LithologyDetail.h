@@ -1,5 +1,6 @@
-// What the table classes of a lithology log share: the key-filter pieces of a rock type and of a
-// sub-interval within it, and the import method the detail classes report.
+// What the table classes of the lithology family share: the key-filter pieces of a rock type and
+// of a sub-interval within it, the import method the detail classes report, and the placeholder
+// an empty column gets on import.
 #pragma once
 
 #include "recordsets/KeyFilter.h"
@@ -8,6 +9,13 @@
 inline int LithologyImportMethod(int handedIn)
 {
     return handedIn >= 1 ? handedIn : 2;
+}
+
+// A column that must not stay empty on import gets its placeholder ("MT", "None").
+inline void FillEmptyColumn(CString& value, const char* placeholder)
+{
+    if (value.IsEmpty())
+        value = placeholder;
 }
 
 // The rock type a detail row belongs to:

@@ -8,13 +8,6 @@ namespace {
 // Interbed records exist in files of this version and later.
 constexpr char kInterbedsSince[] = "7.0";
 
-// Interbed columns that must not stay empty: an empty value arrives as "MT".
-void FillEmpty(CString& value)
-{
-    if (value.IsEmpty())
-        value = "MT";
-}
-
 } // namespace
 
 // CLithLogSet
@@ -143,9 +136,9 @@ void CLithInterbedSet::Serialize(CArchive& ar)
 {
     SerializeRecord(ar);
     if (ar.IsLoading() && CompareVersion(kInterbedsSince, ">=")) {
-        FillEmpty(m_SEC_LITHOLOGY);
-        FillEmpty(m_MAIN_LITHOLOGY);
-        FillEmpty(m_BEDDING_TYPE);
+        FillEmptyColumn(m_SEC_LITHOLOGY, "MT");
+        FillEmptyColumn(m_MAIN_LITHOLOGY, "MT");
+        FillEmptyColumn(m_BEDDING_TYPE, "MT");
     }
 }
 

@@ -1,19 +1,12 @@
 #include "recordsets/NbrSymbolSets.h"
 
 #include "recordsets/Catalog.h"
-#include "recordsets/KeyFilter.h"
+#include "recordsets/LithologyDetail.h"
 
 namespace {
 
 // Oil-stain records exist in files of this version and later.
 constexpr char kOilStainsSince[] = "5.0";
-
-// A column that must not stay empty gets its placeholder.
-void FillEmpty(CString& value, const char* placeholder)
-{
-    if (value.IsEmpty())
-        value = placeholder;
-}
 
 } // namespace
 
@@ -53,8 +46,8 @@ void CNBRSymbolSet::Serialize(CArchive& ar)
 {
     SerializeRecord(ar);
     if (ar.IsLoading()) {
-        FillEmpty(m_SHORT_FORM, "MT");
-        FillEmpty(m_LONG_FORM, "MT");
+        FillEmptyColumn(m_SHORT_FORM, "MT");
+        FillEmptyColumn(m_LONG_FORM, "MT");
     }
 }
 
@@ -103,5 +96,5 @@ void COilStainSet::Serialize(CArchive& ar)
 {
     SerializeRecord(ar);
     if (ar.IsLoading() && CompareVersion(kOilStainsSince, ">="))
-        FillEmpty(m_TYPE, "None");
+        FillEmptyColumn(m_TYPE, "None");
 }
