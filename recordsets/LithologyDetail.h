@@ -11,7 +11,10 @@ inline int LithologyImportMethod(int handedIn)
     return handedIn >= 1 ? handedIn : 2;
 }
 
-// A column that must not stay empty on import gets its placeholder ("MT", "None").
+// The text that stands for "nothing" in columns that must not stay empty.
+inline constexpr char kEmptyMarker[] = "MT";
+
+// A column that must not stay empty on import gets its placeholder (kEmptyMarker, "None").
 inline void FillEmptyColumn(CString& value, const char* placeholder)
 {
     if (value.IsEmpty())
@@ -42,7 +45,7 @@ CKeyFilter& SubIntervalKey(CKeyFilter& filter, const Set& set)
         .Number(" AND SUB_BASE_DEPTH = ", set.m_SUB_BASE_DEPTH);
 }
 
-// TRUE when both sub-interval depths are set (a sub-interval filter is built only then).
+// True when both sub-interval depths are set (a sub-interval filter is built only then).
 template <class Set>
 bool HasSubInterval(const Set& set)
 {

@@ -136,9 +136,9 @@ void CLithInterbedSet::Serialize(CArchive& ar)
 {
     SerializeRecord(ar);
     if (ar.IsLoading() && CompareVersion(kInterbedsSince, ">=")) {
-        FillEmptyColumn(m_SEC_LITHOLOGY, "MT");
-        FillEmptyColumn(m_MAIN_LITHOLOGY, "MT");
-        FillEmptyColumn(m_BEDDING_TYPE, "MT");
+        FillEmptyColumn(m_SEC_LITHOLOGY, kEmptyMarker);
+        FillEmptyColumn(m_MAIN_LITHOLOGY, kEmptyMarker);
+        FillEmptyColumn(m_BEDDING_TYPE, kEmptyMarker);
     }
 }
 

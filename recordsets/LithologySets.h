@@ -57,7 +57,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
-    // Files before 7.0 carry no interbeds: such a record reads nothing and stays empty.
+    // Files before 7.0 carry no interbeds: such a record reads nothing and stays empty. In newer
+    // files an empty MAIN_LITHOLOGY, SEC_LITHOLOGY or BEDDING_TYPE becomes "MT".
     void Serialize(CArchive& ar) override;
     // UWI alone; empty when UWI is empty.
     void BuildKeyFilter() override;

@@ -46,8 +46,8 @@ void CNBRSymbolSet::Serialize(CArchive& ar)
 {
     SerializeRecord(ar);
     if (ar.IsLoading()) {
-        FillEmptyColumn(m_SHORT_FORM, "MT");
-        FillEmptyColumn(m_LONG_FORM, "MT");
+        FillEmptyColumn(m_SHORT_FORM, kEmptyMarker);
+        FillEmptyColumn(m_LONG_FORM, kEmptyMarker);
     }
 }
 
