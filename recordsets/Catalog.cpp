@@ -1,5 +1,7 @@
 #include "recordsets/Catalog.h"
 
+#include "db/TableSection.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -47,8 +49,10 @@ std::vector<const CRecordsetClass*> CRecordsetCatalog::GetClasses()
 
 const CRecordsetClass* CRecordsetCatalog::FindTable(const char* tableName)
 {
-    for (const auto& [name, entry] : ResolvedClasses()) {
-        if (entry->m_bDefinesTable && entry->m_strTableName.CompareNoCase(tableName) == 0)
+    // A section's name as the writer gives it, so that older names of a table find its class.
+    const CString name = SectionTableName(tableName);
+    for (const auto& [entryName, entry] : ResolvedClasses()) {
+        if (entry->m_bDefinesTable && entry->m_strTableName.CompareNoCase(name) == 0)
             return entry.get();
     }
     return nullptr;

@@ -31,7 +31,9 @@ class CRecordsetCatalog {
 public:
     // Every registered class, in class-name order.
     static std::vector<const CRecordsetClass*> GetClasses();
-    // The class that defines the table (names compared without regard to case), or NULL.
+    // The class that defines the table (names compared without regard to case, after the section
+    // name rules of SectionTableName: an owner prefix is dropped, "ZQ_LITH_CARB_TEX" is the
+    // texture table), or NULL.
     static const CRecordsetClass* FindTable(const char* tableName);
     // The registered class of that name, or NULL.
     static const CRecordsetClass* FindClass(const char* className);

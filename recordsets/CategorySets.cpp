@@ -1,6 +1,8 @@
 #include "recordsets/CategorySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/LegacyColour.h"
+#include "recordsets/LithologyDetail.h"
 
 // CLithCatSubInterval1Set
 
@@ -32,6 +34,25 @@ void CLithCatSubInterval1Set::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TOTAL_TO", m_TOTAL_TO, 0);
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
+}
+
+void CLithCatSubInterval1Set::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithCatSubInterval1Set::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this).Text(" AND CATEGORY = ", m_CATEGORY);
+        m_strKeyFilter = SubIntervalKey(filter, *this);
+    }
+}
+
+int CLithCatSubInterval1Set::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
 }
 
 // CLithCatSubInterval2Set
@@ -71,6 +92,32 @@ void CLithCatSubInterval2Set::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "DISPLAY_Y", m_DISPLAY_Y, 1000);
 }
 
+void CLithCatSubInterval2Set::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading())
+        RepairLegacyColour(*this, LegacyColourVariant::ObjectType, m_MAJOR_ROCK_TYPE, m_OBJ_TYPE);
+}
+
+void CLithCatSubInterval2Set::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this).Text(" AND CATEGORY = ", m_CATEGORY);
+        m_strKeyFilter = SubIntervalKey(filter, *this).Text(" AND OBJ_TYPE = ", m_OBJ_TYPE);
+    }
+}
+
+int CLithCatSubInterval2Set::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
+}
+
+BOOL CLithCatSubInterval2Set::AcceptImportedRecord()
+{
+    return TRUE;
+}
+
 // CLithCatTypeSet
 
 IMPLEMENT_DYNAMIC(CLithCatTypeSet, CExtRecordset)
@@ -102,5 +149,26 @@ void CLithCatTypeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
     RFX_ExtText(pFX, "DISPLAY_X", m_DISPLAY_X, 1000);
     RFX_ExtText(pFX, "DISPLAY_Y", m_DISPLAY_Y, 1000);
+    // Versions compare number by number: 10.0.0.9 files lack the column, 10.0.0.10 files carry it.
+    RFX_Since(pFX, "10.0.0.10", "n");
     RFX_ExtText(pFX, "IS_GENERIC", m_IS_GENERIC, 1000);
+}
+
+void CLithCatTypeSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading())
+        RepairLegacyColour(*this, LegacyColourVariant::ObjectType, m_MAJOR_ROCK_TYPE, m_OBJ_TYPE);
+}
+
+void CLithCatTypeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_OBJ_TYPE.IsEmpty())
+        m_strKeyFilter = RockTypeKey(*this).Text(" AND CATEGORY = ", m_CATEGORY).Text(" AND OBJ_TYPE = ", m_OBJ_TYPE);
+}
+
+int CLithCatTypeSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
 }

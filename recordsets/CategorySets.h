@@ -15,6 +15,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The rock type's key, CATEGORY and the sub-interval; empty unless both sub-interval depths
+    // are set.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -40,6 +45,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Reading a file with the older colour codes repairs OBJ_TYPE (LegacyColour.h).
+    void Serialize(CArchive& ar) override;
+    // As the first sub-interval table's, then OBJ_TYPE.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
+    // Every record read is stored.
+    BOOL AcceptImportedRecord() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -70,6 +82,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Reading a file with the older colour codes repairs OBJ_TYPE (LegacyColour.h).
+    void Serialize(CArchive& ar) override;
+    // The rock type's key, CATEGORY and OBJ_TYPE; empty when OBJ_TYPE is empty.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;

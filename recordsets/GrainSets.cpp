@@ -1,6 +1,7 @@
 #include "recordsets/GrainSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/LithologyDetail.h"
 
 // CLithGrainSizeSet
 
@@ -36,6 +37,25 @@ void CLithGrainSizeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
 }
 
+void CLithGrainSizeSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithGrainSizeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this);
+        m_strKeyFilter = SubIntervalKey(filter, *this);
+    }
+}
+
+int CLithGrainSizeSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
+}
+
 // CLithRockClassSet
 
 IMPLEMENT_DYNAMIC(CLithRockClassSet, CExtRecordset)
@@ -68,6 +88,25 @@ void CLithRockClassSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
 }
 
+void CLithRockClassSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithRockClassSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this);
+        m_strKeyFilter = SubIntervalKey(filter, *this);
+    }
+}
+
+int CLithRockClassSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
+}
+
 // CLithCarbonateTextureSet
 
 IMPLEMENT_DYNAMIC(CLithCarbonateTextureSet, CExtRecordset)
@@ -97,6 +136,27 @@ void CLithCarbonateTextureSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SIZE_TO", m_SIZE_TO);
     RFX_ExtText(pFX, "SCALE_SOURCE", m_SCALE_SOURCE);
     RFX_ExtText(pFX, "TYPE_IND", m_TYPE_IND);
+    RFX_Gate(pFX, "5.1.1", ">");
     RFX_ExtText(pFX, "COARSENING_SEQ", m_COARSENING_SEQ);
+    RFX_Since(pFX, "6.0.0.0");
     RFX_ExtText(pFX, "MATRIX", m_MATRIX);
+}
+
+void CLithCarbonateTextureSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithCarbonateTextureSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this);
+        m_strKeyFilter = SubIntervalKey(filter, *this).Text(" AND MATRIX = ", m_MATRIX);
+    }
+}
+
+int CLithCarbonateTextureSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
 }

@@ -13,6 +13,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The rock type's key and the sub-interval; empty unless both sub-interval depths are set.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -39,6 +43,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The rock type's key and the sub-interval; empty unless both sub-interval depths are set.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -55,7 +63,8 @@ public:
     CString m_SUFFIX_CMT;
 };
 
-// CLithCarbonateTextureSet (table ZQ_LITH_CARB_TEXTURE): carbonate textures and matrix.
+// CLithCarbonateTextureSet (table ZQ_LITH_CARB_TEXTURE): carbonate textures and matrix. Sections
+// of older files name the table "ZQ_LITH_CARB_TEX"; the catalogue finds this class for both.
 class CLithCarbonateTextureSet : public CExtRecordset {
     DECLARE_DYNAMIC(CLithCarbonateTextureSet)
 public:
@@ -63,6 +72,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // As the grain size's, then MATRIX (also when empty).
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;

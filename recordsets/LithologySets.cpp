@@ -1,6 +1,14 @@
 #include "recordsets/LithologySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/LithologyDetail.h"
+
+namespace {
+
+// Interbed records exist in files of this version and later.
+constexpr char kInterbedsSince[] = "7.0";
+
+} // namespace
 
 // CLithLogSet
 
@@ -25,6 +33,19 @@ void CLithLogSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtDate(pFX, "LOGGED_DATE", m_LOGGED_DATE);
+}
+
+// LOGGED_DATE is repaired as it is read: a date out of range arrives NULL.
+void CLithLogSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithLogSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
 }
 
 // CLithIntervalSet
@@ -56,6 +77,27 @@ void CLithIntervalSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SAMPLE_ID", m_SAMPLE_ID);
 }
 
+void CLithIntervalSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithIntervalSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_TOP_DEPTH.m_strText.IsEmpty() && !m_BASE_DEPTH.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("UWI = ", m_UWI)
+                             .Text(" AND LITH_LOG_ID = ", m_LITH_LOG_ID)
+                             .Number(" AND TOP_DEPTH = ", m_TOP_DEPTH)
+                             .Number("  AND BASE_DEPTH = ", m_BASE_DEPTH);
+}
+
+int CLithIntervalSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
+}
+
 // CLithInterbedSet
 
 IMPLEMENT_DYNAMIC(CLithInterbedSet, CExtRecordset)
@@ -73,6 +115,7 @@ CString CLithInterbedSet::GetDefaultSQL() { return "ZQ_LITH_INTERBEDS"; }
 void CLithInterbedSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, kInterbedsSince);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
@@ -87,6 +130,23 @@ void CLithInterbedSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SEC_CARB_TEX_FROM", m_SEC_CARB_TEX_FROM);
     RFX_ExtText(pFX, "SEC_CARB_TEX_TO", m_SEC_CARB_TEX_TO);
     RFX_ExtText(pFX, "INCLINED", m_INCLINED);
+}
+
+void CLithInterbedSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading() && CompareVersion(kInterbedsSince, ">=")) {
+        FillEmptyColumn(m_SEC_LITHOLOGY, kEmptyMarker);
+        FillEmptyColumn(m_MAIN_LITHOLOGY, kEmptyMarker);
+        FillEmptyColumn(m_BEDDING_TYPE, kEmptyMarker);
+    }
+}
+
+void CLithInterbedSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI);
 }
 
 // CLogIntervalSet

@@ -12,6 +12,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // UWI and ID; empty when ID is empty.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_ID;
@@ -29,6 +32,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // UWI, LITH_LOG_ID and both depths; empty unless both depths are set.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -50,6 +57,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Files before 7.0 carry no interbeds: such a record reads nothing and stays empty. In newer
+    // files an empty MAIN_LITHOLOGY, SEC_LITHOLOGY or BEDDING_TYPE becomes "MT".
+    void Serialize(CArchive& ar) override;
+    // UWI alone; empty when UWI is empty.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_ID;
@@ -68,7 +80,7 @@ public:
 };
 
 // CLogIntervalSet (query over ZQ_LITH_INTERVAL): the lowest top and the highest base of the
-// intervals (a query over ZQ_LITH_INTERVAL).
+// intervals.
 class CLogIntervalSet : public CExtRecordset {
     DECLARE_DYNAMIC(CLogIntervalSet)
 public:

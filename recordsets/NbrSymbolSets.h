@@ -13,6 +13,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Reading gives an empty SHORT_FORM, then an empty LONG_FORM, the placeholder "MT".
+    void Serialize(CArchive& ar) override;
+    // UWI and both depths; empty unless both depths are set.
+    void BuildKeyFilter() override;
+    // Every record read is stored.
+    BOOL AcceptImportedRecord() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
@@ -34,6 +40,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Files before 5.0 carry no oil stains: such a record reads nothing and stays empty. An empty
+    // TYPE read from a newer file becomes "None".
+    void Serialize(CArchive& ar) override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;

@@ -1,6 +1,7 @@
 #include "recordsets/OilShowSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/LithologyDetail.h"
 
 // CLithOilShowSet
 
@@ -67,4 +68,23 @@ void CLithOilShowSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "DEAD_SUFFIX_CMT", m_DEAD_SUFFIX_CMT);
     RFX_ExtText(pFX, "MINFL_PREFIX_CMT", m_MINFL_PREFIX_CMT);
     RFX_ExtText(pFX, "MINFL_SUFFIX_CMT", m_MINFL_SUFFIX_CMT);
+}
+
+void CLithOilShowSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithOilShowSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this);
+        m_strKeyFilter = SubIntervalKey(filter, *this);
+    }
+}
+
+int CLithOilShowSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
 }

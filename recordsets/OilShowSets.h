@@ -12,6 +12,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The rock type's key and the sub-interval; empty unless both sub-interval depths are set.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;

@@ -1,6 +1,8 @@
 #include "recordsets/RockSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/LegacyColour.h"
+#include "recordsets/LithologyDetail.h"
 
 // CLithRockTypeSet
 
@@ -34,11 +36,34 @@ void CLithRockTypeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
     RFX_ExtText(pFX, "LITH_DESC", m_LITH_DESC, 40000);
+    RFX_Since(pFX, "3.3");
     RFX_ExtDecimal(pFX, "DIP_ANGLE", m_DIP_ANGLE, 2);
+    RFX_Since(pFX, "5.0");
     RFX_ExtText(pFX, "TOP_BEDDING_CONTACT", m_TOP_BEDDING_CONTACT);
     RFX_ExtText(pFX, "BASE_BEDDING_CONTACT", m_BASE_BEDDING_CONTACT);
+    RFX_Since(pFX, "10.0.0.4", "-300");
     RFX_ExtDecimal(pFX, "TVD_EXTENT_TOP", m_TVD_EXTENT_TOP, 2);
+    RFX_Since(pFX, "10.0.0.4", "300");
     RFX_ExtDecimal(pFX, "TVD_EXTENT_BASE", m_TVD_EXTENT_BASE, 2);
+}
+
+void CLithRockTypeSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading() && m_MAJOR_ROCK_TYPE.CompareNoCase("sh") == 0 && m_ROCK_MODIFIER.IsEmpty())
+        m_ROCK_MODIFIER = "m gy";
+}
+
+void CLithRockTypeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_MAJOR_ROCK_TYPE.IsEmpty())
+        m_strKeyFilter = RockTypeKey(*this, "  AND MAJOR_ROCK_TYPE = ");
+}
+
+int CLithRockTypeSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
 }
 
 // CLithRockColorSet
@@ -50,6 +75,7 @@ CLithRockColorSet::CLithRockColorSet(CDatabase* database)
     : CExtRecordset(database)
 {
     InitColumns();
+    // COLOR_PCT is bound as its text: its decimals are the class's to give.
     m_COLOR_PCT.SetDecimals(0);
 }
 
@@ -80,6 +106,27 @@ void CLithRockColorSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "COLOR_PCT", m_COLOR_PCT.m_strText);
     RFX_ExtText(pFX, "PREFIX_CMT", m_PREFIX_CMT);
     RFX_ExtText(pFX, "SUFFIX_CMT", m_SUFFIX_CMT);
+}
+
+void CLithRockColorSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading())
+        RepairLegacyColour(*this, LegacyColourVariant::RockColour, m_MAJOR_ROCK_TYPE, m_COLOR);
+}
+
+void CLithRockColorSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (HasSubInterval(*this)) {
+        CKeyFilter filter = RockTypeKey(*this);
+        m_strKeyFilter = SubIntervalKey(filter, *this);
+    }
+}
+
+int CLithRockColorSet::GetImportMethod()
+{
+    return LithologyImportMethod(m_nImportMethod);
 }
 
 // CMaxTopDepthMajorRockSet

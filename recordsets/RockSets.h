@@ -14,6 +14,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Reading also gives a shale ("sh", any case) without modifier the modifier "m gy".
+    void Serialize(CArchive& ar) override;
+    // The rock type's key; empty when MAJOR_ROCK_TYPE is empty.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -46,6 +51,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Reading a file with the older colour codes repairs COLOR (LegacyColour.h).
+    void Serialize(CArchive& ar) override;
+    // The rock type's key and the sub-interval; empty unless both sub-interval depths are set.
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_LITH_LOG_ID;
@@ -71,7 +81,7 @@ public:
 };
 
 // CMaxTopDepthMajorRockSet (query over ZQ_LITH_MAJOR_ROCK_TYPE): the highest top depth of the rock
-// types (a query).
+// types.
 class CMaxTopDepthMajorRockSet : public CExtRecordset {
     DECLARE_DYNAMIC(CMaxTopDepthMajorRockSet)
 public:
