@@ -2,6 +2,7 @@
 // after the well's highest ID, in insert and update sections on a real database.
 #include "recordsets/FormationSets.h"
 
+#include "platform/ui/ScriptedUiDriver.h"
 #include "tests/recordsets/TableClassTestKit.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,23 @@ TEST_P(FormationSetsDatabase, AssignNextIDAfterTheHighestOfItsWell)
     formation.m_UWI = "new";
     EXPECT_TRUE(formation.AssignNextID());
     EXPECT_STREQ(formation.m_ID.m_strText, "1");
+}
+
+// When the highest ID cannot be read, the error is shown once, the row keeps the file's ID, and
+// the well's following rows count on from it.
+TEST_P(FormationSetsDatabase, FailedHighestIDQueryKeepsTheFilesID)
+{
+    CScriptedUiDriver driver;
+    driver.AnswerBox(IDOK);
+    CFormationSet formation(&Db());   // no ZQ_FORMATION table here
+    formation.m_strFileVersion = kCurrentVersion;
+    const std::string record = HandMadeRecord(formation, 31, {{"UWI", TextField("A")}, {"ID", TextField("5")}});
+    EXPECT_EQ(LoadRecord(formation, record), 0u);
+    EXPECT_STREQ(formation.m_ID.m_strText, "5");
+    EXPECT_EQ(LoadRecord(formation, record), 0u);
+    EXPECT_STREQ(formation.m_ID.m_strText, "6");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes().back().caption, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FormationSetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
