@@ -24,12 +24,3 @@ class CExtRecordset;
 // The table name as a section carries it: an owner prefix up to and including the first "." is
 // removed, and "ZQ_LITH_CARB_TEX" (any letter case) becomes "ZQ_LITH_CARB_TEXTURE".
 CString SectionTableName(const CString& tableName);
-
-// The delete statement of the tables whose statement lists rows of the exporting database
-// (ZQ_DIRECTIONAL_SURVEY and ZQ_PERCENT_LAYER). The record-set layer, which knows the survey and
-// percent-layer classes, installs the builder; until one is installed the statement is "DELETE"
-// (nothing is deleted on import).
-using ListedRowsDeleteStatementBuilder = CString (*)(CExtRecordset& set, const CString& tableName);
-// Installs the builder (NULL: the "DELETE" default) and returns the one installed before.
-ListedRowsDeleteStatementBuilder SetListedRowsDeleteStatementBuilder(ListedRowsDeleteStatementBuilder builder);
-CString GetListedRowsDeleteStatement(CExtRecordset& set, const CString& tableName);

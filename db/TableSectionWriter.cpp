@@ -12,13 +12,6 @@
 
 namespace {
 
-CString DefaultListedRowsDeleteStatement(CExtRecordset&, const CString&)
-{
-    return "DELETE";
-}
-
-ListedRowsDeleteStatementBuilder g_listedRowsBuilder = DefaultListedRowsDeleteStatement;
-
 // The name without an owner prefix up to and including the first ".".
 CString WithoutOwner(const CString& name)
 {
@@ -75,18 +68,6 @@ CString SectionTableName(const CString& tableName)
     return name;
 }
 
-ListedRowsDeleteStatementBuilder SetListedRowsDeleteStatementBuilder(ListedRowsDeleteStatementBuilder builder)
-{
-    ListedRowsDeleteStatementBuilder previous = g_listedRowsBuilder;
-    g_listedRowsBuilder = builder ? builder : DefaultListedRowsDeleteStatement;
-    return previous;
-}
-
-CString GetListedRowsDeleteStatement(CExtRecordset& set, const CString& tableName)
-{
-    return g_listedRowsBuilder(set, tableName);
-}
-
 CString CExtRecordset::GetDeleteStatement()
 {
     CString name = GetDefaultSQL();
@@ -96,8 +77,6 @@ CString CExtRecordset::GetDeleteStatement()
         name = "ZQ_RTF_ANNOTATION";
     if (name.CompareNoCase("ZQ_RTF_ANNOTATION") == 0)
         return "DELETE FROM " + name + WhereClause(m_strFilter);
-    if (name.CompareNoCase("ZQ_DIRECTIONAL_SURVEY") == 0 || name.CompareNoCase("ZQ_PERCENT_LAYER") == 0)
-        return GetListedRowsDeleteStatement(*this, name);
     if (name.CompareNoCase("ZQ_DIRECTIONAL_SURVEY_POINT") == 0)
         return "DELETE FROM " + name + "  WHERE UWI = " + AfxSqlQuoteText(m_strUWI);
     if (name.CompareNoCase("ZQ_PERCENT_FILL") == 0)

@@ -1,6 +1,7 @@
 #include "recordsets/DrillingSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 // ---------------------------------------------------------------------------------------------
 // CBitRecordSet
@@ -101,19 +102,42 @@ void CBitRecordSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "IN_ALIGNMENT", m_IN_ALIGNMENT);
     RFX_ExtDecimal(pFX, "OUT_DISPLAY_DEPTH", m_OUT_DISPLAY_DEPTH, 2);
     RFX_ExtText(pFX, "OUT_ALIGNMENT", m_OUT_ALIGNMENT);
+    RFX_Since(pFX, "1.92", "0");
     RFX_ExtText(pFX, "SEQ_NO", m_SEQ_NO.m_strText);
+    RFX_Since(pFX, "9.0.0.0", "1");
     RFX_ExtDecimal(pFX, "NOZZLE1_NUM", m_NOZZLE1_NUM, 0);
     RFX_ExtDecimal(pFX, "NOZZLE2_NUM", m_NOZZLE2_NUM, 0);
     RFX_ExtDecimal(pFX, "NOZZLE3_NUM", m_NOZZLE3_NUM, 0);
     RFX_ExtDecimal(pFX, "NOZZLE4_NUM", m_NOZZLE4_NUM, 0);
+    RFX_Since(pFX, "10.0.0.0");
     RFX_ExtDecimal(pFX, "POSX_IN", m_POSX_IN, 2);
     RFX_ExtDecimal(pFX, "POSX_OUT", m_POSX_OUT, 2);
+    RFX_Since(pFX, "2015.0.0.0");
     RFX_ExtDecimal(pFX, "PUMP1_INT_LINER_SIZE", m_PUMP1_INT_LINER_SIZE, 0);
     RFX_ExtDecimal(pFX, "PUMP1_MAIN_LINER_SIZE", m_PUMP1_MAIN_LINER_SIZE, 0);
     RFX_ExtDecimal(pFX, "PUMP2_INT_LINER_SIZE", m_PUMP2_INT_LINER_SIZE, 0);
     RFX_ExtDecimal(pFX, "PUMP2_MAIN_LINER_SIZE", m_PUMP2_MAIN_LINER_SIZE, 0);
     RFX_ExtDecimal(pFX, "IADC_NUM", m_IADC_NUM, 0);
     RFX_ExtText(pFX, "IADC_CHAR", m_IADC_CHAR);
+}
+
+void CBitRecordSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+// The last six columns travel as 82, 83, 86, 87, 84, 85.
+const char* CBitRecordSet::GetRecordOrder() const
+{
+    return "PUMP1_INT_LINER_SIZE PUMP1_MAIN_LINER_SIZE IADC_NUM IADC_CHAR PUMP2_INT_LINER_SIZE "
+           "PUMP2_MAIN_LINER_SIZE";
+}
+
+void CBitRecordSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_BIT_NO.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND BIT_NO = ", m_BIT_NO);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,14 +177,34 @@ void CCasingStringSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDate(pFX, "PLUG_DOWN_DATE", m_PLUG_DOWN_DATE);
     RFX_ExtText(pFX, "CEMENT_REMARK", m_CEMENT_REMARK, 40000);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+    // Files before 10.0.0.9 end after REMARK: DISPLAY_DEPTH is emptied, the six after it keep
+    // what the row holds (NULL in a new row).
+    RFX_Since(pFX, "10.0.0.9");
     RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH, 2);
+    RFX_Since(pFX, "10.0.0.9", CAbsent::Keep());
     RFX_ExtText(pFX, "SHOW_TEXT", m_SHOW_TEXT);
     RFX_ExtText(pFX, "TEXT_ALIGN", m_TEXT_ALIGN);
     RFX_ExtText(pFX, "SHOW_LEFT", m_SHOW_LEFT);
     RFX_ExtText(pFX, "SHOW_RIGHT", m_SHOW_RIGHT);
     RFX_ExtText(pFX, "ABRV", m_ABRV);
     RFX_ExtDecimal(pFX, "POSX", m_POSX, 2);
+    RFX_Since(pFX, "12.0.0.0", CAbsent::Value(100));
     RFX_ExtDecimal(pFX, "VIEW_SCALE", m_VIEW_SCALE, 0);
+}
+
+void CCasingStringSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    // The display depth of files before 12 is not kept, also where the file carries it.
+    if (ar.IsLoading() && CompareVersion("12.0.0.0", "<"))
+        m_DISPLAY_DEPTH.m_strText.Empty();
+}
+
+void CCasingStringSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Number(" AND ID = ", m_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,4 +246,16 @@ void CAbandonmentPlugSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "PLUG_FELT_DEPTH", m_PLUG_FELT_DEPTH, 0);
     RFX_ExtDate(pFX, "PLUG_FELT_DATE", m_PLUG_FELT_DATE);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+}
+
+void CAbandonmentPlugSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CAbandonmentPlugSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
 }

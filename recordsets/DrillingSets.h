@@ -13,6 +13,14 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND BIT_NO = 'B'"; empty when BIT_NO is empty.
+    void BuildKeyFilter() override;
+
+protected:
+    const char* GetRecordOrder() const override;
+
+public:
 
     CString m_UWI;
     CString m_BIT_NO;
@@ -111,6 +119,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; files before 12 keep no DISPLAY_DEPTH.
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND ID = n"; empty when the ID is empty.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_ID;
@@ -142,6 +154,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND ID = 'P'"; empty when the ID is empty.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_ID;

@@ -5,6 +5,10 @@
 #include "db/ExtRecordset.h"
 
 // ZQ_FORMATION. ALIGNMENT is a number kept as written.
+//
+// The IDs of an export file are never kept: every record read is renumbered per UWI, in file
+// order, to follow the highest ID the database holds for that well when its first row arrives
+// (AssignNextID); the following rows of the well count on from the last ID given (m_mapLastID).
 class CFormationSet : public CExtRecordset {
     DECLARE_DYNAMIC(CFormationSet)
 public:
@@ -12,6 +16,15 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; reading renumbers the ID.
+    void Serialize(CArchive& ar) override;
+    // ID := the well's highest ID in the database + 1 (1 when it has none). A database error is
+    // shown and gives FALSE, the ID left as it was.
+    BOOL AssignNextID() override;
+    // "UWI = 'U' AND ID = n"; empty when the ID is empty.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CDecimalString m_ID;

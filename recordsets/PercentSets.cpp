@@ -1,6 +1,9 @@
 #include "recordsets/PercentSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+#include "db/ShowMessage.h"
 
 // CPercentSet
 
@@ -24,6 +27,25 @@ void CPercentSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 2);
     RFX_ExtDecimal(pFX, "PCTVAL", m_PCTVAL, 0);
+}
+
+CString CPercentSet::GetDeleteStatement()
+{
+    if (m_strUWI.IsEmpty())
+        return CString();
+    const CString wellFilter = CKeyFilter().Text("UWI = ", m_strUWI);
+    BOOL hasLayers = FALSE;
+    try {
+        CPercentSet layers(m_pDatabase);
+        layers.m_strFilter = wellFilter;
+        hasLayers = layers.Open(snapshot) && !layers.IsBOF() && !layers.IsEOF();
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_OK);
+    }
+    const CString statement = "DELETE FROM " + GetDefaultSQL() + "  WHERE ";
+    if (!hasLayers)
+        return statement + "UWI = ''";
+    return statement + (m_strFilter.IsEmpty() ? wellFilter : m_strFilter);
 }
 
 // CPercentFillSet

@@ -14,6 +14,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The statement that removes the layers the section replaces: when the exported well
+    // (m_strUWI) has percent layers in this set's database, "DELETE FROM <table>  WHERE " + the
+    // export's filter (the well and the chosen depth intervals; the well alone when there is
+    // none), so that an interval export replaces only its intervals; "...  WHERE UWI = ''"
+    // (nothing) when it has none or they cannot be read (the error is shown); empty without a
+    // well.
+    CString GetDeleteStatement() override;
 
     CString m_ID;
     CString m_UWI;

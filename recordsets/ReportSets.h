@@ -13,6 +13,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND REPORT_DATE = <date>[ AND REPORT_DEPTH = d]", the date as the server kind
+    // writes it (#Mar 5, 2015#, 'Mar 5, 2015', '5-Mar-2015'); empty without a report date.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     TIMESTAMP_STRUCT m_REPORT_DATE{};
@@ -37,6 +43,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // Empties every column but the date.
+    void ClearFields() override;
+    // "UWI = 'U' AND TOP_DEPTH = d"; empty when TOP_DEPTH is empty.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
@@ -52,6 +63,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // Empties every column but the two dates.
+    void ClearFields() override;
+    // "UWI = 'U' AND OBJ_TYPE = 'T' AND TOP_DEPTH = d"; empty when TOP_DEPTH is empty.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_OBJ_TYPE;
@@ -72,6 +88,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; the key filter is the set's filter.
+    void Serialize(CArchive& ar) override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;

@@ -1,6 +1,9 @@
 #include "recordsets/SurveySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+#include "db/ShowMessage.h"
 
 // ---------------------------------------------------------------------------------------------
 // CDirSurveySet
@@ -52,6 +55,7 @@ void CDirSurveySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "TIE_IN_NS", m_TIE_IN_NS);
     RFX_ExtText(pFX, "TIE_IN_EW", m_TIE_IN_EW);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+    RFX_Since(pFX, "3.2");
     RFX_ExtDecimal(pFX, "KICKOFF_INC", m_KICKOFF_INC, 2);
     RFX_ExtDecimal(pFX, "KICKOFF_AZ", m_KICKOFF_AZ, 2);
     RFX_ExtDecimal(pFX, "KICKOFF_E", m_KICKOFF_E, 2);
@@ -66,10 +70,53 @@ void CDirSurveySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TIEIN_INC", m_TIEIN_INC, 2);
     RFX_ExtDecimal(pFX, "DLSC", m_DLSC, 2);
     RFX_ExtText(pFX, "TVD_ID", m_TVD_ID);
+    RFX_Since(pFX, "3.2.5");
     RFX_ExtText(pFX, "USER_CALC", m_USER_CALC);
     RFX_ExtText(pFX, "USER_CALC_METHOD", m_USER_CALC_METHOD);
     RFX_ExtText(pFX, "USER_CALC_FROM", m_USER_CALC_FROM);
+    RFX_Since(pFX, "12.0.0.0", "N");
     RFX_ExtText(pFX, "PROGNOSIS", m_PROGNOSIS);
+}
+
+void CDirSurveySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDirSurveySet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
+}
+
+CString CDirSurveySet::GetDeleteStatement()
+{
+    if (m_strUWI.IsEmpty())
+        return CString();
+    // Every survey of the well is listed, however many there are: a survey left out would stay
+    // in the importing database next to its imported copy.
+    CString list;
+    try {
+        CDirSurveySet surveys(m_pDatabase);
+        surveys.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
+        if (surveys.Open(snapshot)) {
+            for (; !surveys.IsBOF() && !surveys.IsEOF(); surveys.MoveNext()) {
+                list += CKeyFilter()
+                            .Literal(list.IsEmpty() ? " AND ((" : " OR (")
+                            .Text("ID = ", surveys.m_ID)
+                            .Literal(")")
+                            .GetText();
+            }
+        }
+    } catch (CDBException& e) {
+        // The surveys listed until then are still removed, by a statement that stays whole.
+        ShowMessage(nullptr, e.m_strError, "", MB_OK);
+    }
+    const CString statement = "DELETE FROM " + GetDefaultSQL() + "  WHERE ";
+    if (list.IsEmpty())
+        return statement + "UWI = ''";
+    return statement + CKeyFilter().Text("UWI = ", m_strUWI).GetText() + list + ")";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,8 +159,30 @@ void CDirSurveyPointSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "E_W_DIR", m_E_W_DIR);
     RFX_ExtDecimal(pFX, "DISPLAY_DEPTH", m_DISPLAY_DEPTH, 2);
     RFX_ExtText(pFX, "ALIGNMENT", m_ALIGNMENT);
+    RFX_Since(pFX, "3.2");
     RFX_ExtText(pFX, "MISRUN", m_MISRUN);
+    RFX_Since(pFX, "10.0.0.2");
     RFX_ExtDecimal(pFX, "POSX", m_POSX, 2);
+}
+
+void CDirSurveyPointSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDirSurveyPointSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_DIR_SURVEY_ID.IsEmpty() && !m_MEASURED_DEPTH.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("UWI = ", m_UWI)
+                             .Text(" AND DIR_SURVEY_ID = ", m_DIR_SURVEY_ID)
+                             .Number(" AND MEASURED_DEPTH = ", m_MEASURED_DEPTH);
+}
+
+int CDirSurveyPointSet::GetImportMethod()
+{
+    return m_nImportMethod >= 1 ? m_nImportMethod : 2;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,9 +210,26 @@ CString CMasterDirSurveyGroupSet::GetDefaultSQL()
 void CMasterDirSurveyGroupSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    // Files before 3.2.5 carry an empty record: nothing is read.
+    RFX_Since(pFX, "3.2.5");
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 2);
     RFX_ExtDecimal(pFX, "GROUP_ID", m_GROUP_ID, 0);
     RFX_ExtText(pFX, "DIR_SURVEY_ID", m_DIR_SURVEY_ID);
+    RFX_Since(pFX, "3.3");
     RFX_ExtText(pFX, "WELL_PATH_CURVE_ID", m_WELL_PATH_CURVE_ID);
+}
+
+void CMasterDirSurveyGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CMasterDirSurveyGroupSet::ClearFields()
+{
+    m_UWI.Empty();
+    m_TOP_DEPTH.m_strText.Empty();
+    m_GROUP_ID.m_strText.Empty();
+    m_DIR_SURVEY_ID.Empty();
+    m_WELL_PATH_CURVE_ID.Empty();
 }

@@ -12,6 +12,15 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND ID = 'S'"; empty when the ID is empty.
+    void BuildKeyFilter() override;
+    // The statement that removes the surveys the section replaces: the IDs of the exported
+    // well's surveys (m_strUWI) listed from this set's database, "DELETE FROM <table>  WHERE
+    // UWI = 'U' AND ((ID = 'A') OR (ID = 'B'))"; "...  WHERE UWI = ''" (nothing) when the well
+    // has none or the list cannot be read; empty without a well. A database error while
+    // listing is shown, and the surveys listed until then stay in the statement.
+    CString GetDeleteStatement() override;
 
     CString m_UWI;
     CString m_ID;
@@ -65,6 +74,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND DIR_SURVEY_ID = 'S' AND MEASURED_DEPTH = d"; empty when the survey or the
+    // depth is empty.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_DIR_SURVEY_ID;
@@ -93,6 +108,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; the key filter is the set's filter.
+    void Serialize(CArchive& ar) override;
+    void ClearFields() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;

@@ -197,20 +197,11 @@ TEST(TableSectionDeleteStatementTest, EachTableRule)
         {"ZQ_CHOICE_LIST", "", "", "", "[RETAIN]"},
         {"OWNER.ZQ_WELL", "UWI = 'W'", "", "", "DELETE FROM ZQ_WELL WHERE UWI = 'W'"},
         {"ZQ_FAVORITES", "", "", "", "DELETE FROM ZQ_FAVORITES"},
-        {"ZQ_DIRECTIONAL_SURVEY", "UWI = 'W'", "W", "", "DELETE"},   // until the survey rule is installed
-        {"ZQ_PERCENT_LAYER", "UWI = 'W'", "W", "", "DELETE"},
     };
-    ListedRowsDeleteStatementBuilder previous = SetListedRowsDeleteStatementBuilder(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         EXPECT_EQ(DeleteStatementOf(c.table, c.filter, c.uwi, c.logId), c.expected);
     }
-    SetListedRowsDeleteStatementBuilder([](CExtRecordset& set, const CString& table) {
-        return "DELETE FROM " + table + "  WHERE UWI = " + AfxSqlQuoteText(set.m_strUWI);
-    });
-    EXPECT_EQ(DeleteStatementOf("ZQ_PERCENT_LAYER", "", "W"), "DELETE FROM ZQ_PERCENT_LAYER  WHERE UWI = 'W'");
-    EXPECT_EQ(DeleteStatementOf("ZQ_DIRECTIONAL_SURVEY", "", "X"), "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'X'");
-    SetListedRowsDeleteStatementBuilder(previous);
 }
 
 // Every statement the writer builds from the filters the export sets passes the import-side check,
