@@ -1,6 +1,10 @@
 #include "recordsets/TrackSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+#include "recordsets/LogSets.h"
+
+#include "platform/ui/WinApp.h"
 
 // CLogTrackSet
 
@@ -40,9 +44,37 @@ void CLogTrackSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "FMT_HEADER_LINE_2", m_FMT_HEADER_LINE_2);
     RFX_ExtText(pFX, "HEADER_LINE_3", m_HEADER_LINE_3);
     RFX_ExtText(pFX, "FMT_HEADER_LINE_3", m_FMT_HEADER_LINE_3);
+    RFX_Since(pFX, "3.3", "Y");
     RFX_ExtText(pFX, "LEFT_BORDER", m_LEFT_BORDER);
     RFX_ExtText(pFX, "RIGHT_BORDER", m_RIGHT_BORDER);
+    RFX_Since(pFX, "10.0.0.11", "Y");
     RFX_ExtText(pFX, "SHOW_HEADER_BORDER", m_SHOW_HEADER_BORDER);
+}
+
+void CLogTrackSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLogTrackSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("PRJ_ID = ", m_PRJ_ID)
+                             .Text(" AND LOG_CONFIG_ID = ", m_LOG_CONFIG_ID)
+                             .Text(" AND ID = ", m_ID);
+}
+
+void CLogTrackSet::ClearFields()
+{
+    InitColumns();
+    m_LEFT_BORDER = m_RIGHT_BORDER = m_SHOW_HEADER_BORDER = "Y";
+}
+
+int CLogTrackSet::GetImportMethod()
+{
+    return m_nImportMethod >= 1 ? m_nImportMethod : 2;
 }
 
 // CLogLayerSet
@@ -103,25 +135,122 @@ void CLogLayerSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "ANNOTATION_GROUP_ID", m_ANNOTATION_GROUP_ID);
     RFX_ExtText(pFX, "DIR_SURVEY_ID", m_DIR_SURVEY_ID);
     RFX_ExtText(pFX, "UWI", m_UWI);
+    RFX_Since(pFX, "3.2", "Y");
     RFX_ExtText(pFX, "SCALE_CHANGES", m_SCALE_CHANGES);
+    RFX_Since(pFX, "3.3");
     RFX_ExtText(pFX, "POINT_INDICATOR", m_POINT_INDICATOR);
+    RFX_Since(pFX, "3.3", "N");
     RFX_ExtText(pFX, "BACKUP_SCALE", m_BACKUP_SCALE);
+    RFX_Since(pFX, "3.3", CAbsent::Keep());   // set by the reader from the settings
     RFX_ExtDecimal(pFX, "SCALE_INTERVAL", m_SCALE_INTERVAL, 3);
+    RFX_Since(pFX, "3.3", "0");
     RFX_ExtDecimal(pFX, "SCALE_START", m_SCALE_START, 3);
+    RFX_Since(pFX, "5.0", CAbsent::Keep());          // derived by the reader
     RFX_ExtDecimal(pFX, "BITMASK", m_BITMASK, 0);
+    RFX_Since(pFX, "5.2");
     RFX_ExtText(pFX, "LITHO_FACIES_ID", m_LITHO_FACIES_ID);
+    RFX_Since(pFX, "5.2.0");
     RFX_ExtText(pFX, "PERCENT_ID", m_PERCENT_ID);
+    RFX_Since(pFX, "6.0");
     RFX_ExtText(pFX, "GRAPHICS_ID", m_GRAPHICS_ID);
+    RFX_Since(pFX, "7.1");
     RFX_ExtText(pFX, "CORE_PLUG_DATA_ID", m_CORE_PLUG_DATA_ID);
+    RFX_Since(pFX, "9.0");
     RFX_ExtText(pFX, "DIP_ID", m_DIP_ID);
     RFX_ExtDecimal(pFX, "X_GRID_LEFT_SCALE2", m_X_GRID_LEFT_SCALE2, 5);
     RFX_ExtDecimal(pFX, "X_GRID_RIGHT_SCALE2", m_X_GRID_RIGHT_SCALE2, 5);
+    RFX_Since(pFX, "9.0.0.8");
     RFX_ExtText(pFX, "MULTI_ID", m_MULTI_ID);
+    RFX_Since(pFX, "9.0.0.5");
     RFX_ExtDecimal(pFX, "MDT_RUN_NO", m_MDT_RUN_NO, 0);
+    RFX_Since(pFX, "10.0.0.6");
     RFX_ExtText(pFX, "VISUAL_GROUP_ID", m_VISUAL_GROUP_ID);
+    RFX_Since(pFX, "10.0.0.4");
     RFX_ExtText(pFX, "GENERIC_SYMBOL_ID", m_GENERIC_SYMBOL_ID);
+    RFX_Since(pFX, "10.0.0.13", "Y");
     RFX_ExtText(pFX, "DISPLAY_SCALE_LINE", m_DISPLAY_SCALE_LINE);
+    RFX_Since(pFX, "2015.0.0.0");
     RFX_ExtText(pFX, "CORE_ANALYSIS_GROUP_ID", m_CORE_ANALYSIS_GROUP_ID);
+}
+
+namespace {
+
+// Layer types whose mask, in files from 5.0 up to 8.0.0.0, depends on a horizontal log.
+const char* const kHorizontalMaskTypes[] = {
+    "3",  "4",  "6",  "9",  "12", "13", "14", "15", "16", "17", "18", "19", "21", "22", "23", "24", "26",
+    "31", "32", "33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "48", "50",
+    "51", "52", "53", "54", "55", "56", "57", "59", "60", "61", "62", "63", "64", "65", "66",
+};
+
+} // namespace
+
+void CLogLayerSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (!ar.IsLoading())
+        return;
+    if (!CompareVersion("3.3", ">=")) {
+        CString database = "METRIC";
+        if (CWinApp* app = AfxGetApp())
+            database = app->GetProfileString("General", "Database Name", "METRIC");
+        database.MakeUpper();
+        m_SCALE_INTERVAL.m_strText = database.Find("IMPERIAL") >= 0 ? "200" : "50";
+    }
+    const CString& type = m_OBJ_TYPE.m_strText;
+    if (!CompareVersion("5.0", ">=")) {
+        const BOOL horizontal = IsHorizontalLog();
+        if (type == "1")
+            m_BITMASK.SetValue(horizontal ? 5 : 4);
+        else
+            m_BITMASK.SetValue(horizontal ? 6 : 5);
+    } else if (CompareVersion("8.0.0.0", "<=")) {
+        BOOL listed = FALSE;
+        for (const char* t : kHorizontalMaskTypes)
+            listed = listed || type == t;
+        m_BITMASK.SetValue(listed && IsHorizontalLog() ? 2 : 1);
+    }
+    if (CompareVersion("11.0.0.0", "<") && type == "26")
+        m_FG_COLOR.SetValue(11);
+}
+
+BOOL CLogLayerSet::IsHorizontalLog()
+{
+    auto known = m_horizontalLogs.find(m_PRJ_ID);
+    if (known != m_horizontalLogs.end())
+        return known->second;
+    BOOL horizontal = FALSE;
+    if (m_pDatabase) {
+        CProjectSet log(m_pDatabase);
+        log.m_strFilter = CKeyFilter().Text("ID =", m_PRJ_ID);
+        if (log.Open(snapshot)) {
+            horizontal = !log.IsBOF() && !log.IsEOF() && log.m_OBJ_TYPE.CompareNoCase("horz") == 0;
+            log.Close();
+        }
+    }
+    m_horizontalLogs[m_PRJ_ID] = horizontal;
+    return horizontal;
+}
+
+void CLogLayerSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("PRJ_ID = ", m_PRJ_ID)
+                             .Text(" AND LOG_CONFIG_ID = ", m_LOG_CONFIG_ID)
+                             .Text(" AND TRACK_ID = ", m_TRACK_ID)
+                             .Text(" AND ID = ", m_ID);
+}
+
+void CLogLayerSet::ClearFields()
+{
+    InitColumns();
+    m_BITMASK.SetValue(5);
+}
+
+int CLogLayerSet::GetImportMethod()
+{
+    return m_nImportMethod >= 1 ? m_nImportMethod : 2;
 }
 
 // CLayerDisplaySet
@@ -142,6 +271,7 @@ CString CLayerDisplaySet::GetDefaultSQL() { return "ZQ_LAYER_DISPLAY"; }
 void CLayerDisplaySet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "9.0.0.6");   // older files carry no fields for display items
     RFX_ExtText(pFX, "PRJ_ID", m_PRJ_ID);
     RFX_ExtText(pFX, "LOG_CONFIG_ID", m_LOG_CONFIG_ID);
     RFX_ExtText(pFX, "TRACK_ID", m_TRACK_ID);
@@ -158,4 +288,21 @@ void CLayerDisplaySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "NUM3", m_NUM3, 5);
     RFX_ExtDecimal(pFX, "NUM4", m_NUM4, 5);
     RFX_ExtDecimal(pFX, "NUM5", m_NUM5, 5);
+}
+
+void CLayerDisplaySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLayerDisplaySet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter()
+                             .Text("PRJ_ID = ", m_PRJ_ID)
+                             .Text(" AND LOG_CONFIG_ID = ", m_LOG_CONFIG_ID)
+                             .Text(" AND TRACK_ID = ", m_TRACK_ID)
+                             .Text(" AND ID = ", m_ID)
+                             .Text(" AND OBJ_TYPE = ", m_OBJ_TYPE.m_strText);
 }

@@ -5,6 +5,8 @@
 
 #include "db/ExtRecordset.h"
 
+#include <map>
+
 // CLogTrackSet (table ZQ_LOG_TRACK): the tracks of a configuration. The three border flags start as
 // "Y".
 class CLogTrackSet : public CExtRecordset {
@@ -14,6 +16,14 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // "PRJ_ID = '..' AND LOG_CONFIG_ID = '..' AND ID = '..'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // Every column empty, the three borders "Y".
+    void ClearFields() override;
+    // The method handed in when it is 1 or more, else 2.
+    int GetImportMethod() override;
+    BOOL CopyFrom(CLogTrackSet* source) { return CopyColumnsFrom(*source); }
 
     CString m_PRJ_ID;
     CString m_LOG_CONFIG_ID;
@@ -49,6 +59,18 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record has MDT_RUN_NO before MULTI_ID. Reading an older file: SCALE_INTERVAL follows
+    // the settings' "Database Name" (200 for an imperial database, else 50) below 3.3; BITMASK
+    // is derived below 5.0 and replaced up to 8.0.0.0 (horizontal logs looked up through
+    // ZQ_PROJECT); below 11 a layer of type 26 gets FG_COLOR 11.
+    void Serialize(CArchive& ar) override;
+    // "PRJ_ID = '..' AND LOG_CONFIG_ID = '..' AND TRACK_ID = '..' AND ID = '..'"; empty without
+    // an ID.
+    void BuildKeyFilter() override;
+    // Every column empty, BITMASK 5.
+    void ClearFields() override;
+    int GetImportMethod() override;
+    BOOL CopyFrom(CLogLayerSet* source) { return CopyColumnsFrom(*source); }
 
     CString m_PRJ_ID;
     CString m_LOG_CONFIG_ID;
@@ -110,6 +132,14 @@ public:
     CString m_GENERIC_SYMBOL_ID;
     CString m_DISPLAY_SCALE_LINE;
     CString m_CORE_ANALYSIS_GROUP_ID;
+
+protected:
+    const char* GetRecordOrder() const override { return "MDT_RUN_NO MULTI_ID"; }
+
+private:
+    // TRUE when the layer's log (ZQ_PROJECT) is horizontal; looked up once per log per set.
+    BOOL IsHorizontalLog();
+    std::map<CString, BOOL> m_horizontalLogs;
 };
 
 // CLayerDisplaySet (table ZQ_LAYER_DISPLAY): display items of a layer. OBJ_TYPE is a number kept as
@@ -121,6 +151,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record (from 9.0.0.6 on) has NUM1 to NUM5 before TXT1 to TXT5.
+    void Serialize(CArchive& ar) override;
+    // The layer's key and "AND OBJ_TYPE = '<type>'"; empty without an ID.
+    void BuildKeyFilter() override;
 
     CString m_PRJ_ID;
     CString m_LOG_CONFIG_ID;
@@ -138,4 +172,7 @@ public:
     CDecimalString m_NUM3;
     CDecimalString m_NUM4;
     CDecimalString m_NUM5;
+
+protected:
+    const char* GetRecordOrder() const override { return "NUM1 NUM2 NUM3 NUM4 NUM5 TXT1 TXT2 TXT3 TXT4 TXT5"; }
 };
