@@ -1,6 +1,42 @@
 #include "recordsets/DisplaySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+#include "recordsets/SystemSets.h"
+
+#include "db/ArchiveFields.h"
+#include "db/ShowMessage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Gives `id` the next value of the named sequence of ZQ_SEQUENCE and advances the sequence by
+// one. A database error is shown and raised again.
+BOOL TakeNextSequenceValue(CDatabase* database, const char* name, CDecimalString& id)
+{
+    try {
+        CSystemSetupSet setup(database);
+        CSequenceSet sequence(database);
+        sequence.m_strFilter = CKeyFilter().Text("NAME = ", name);
+        if (!setup.Open(CRecordset::snapshot))
+            return FALSE;
+        if (!sequence.Open(CRecordset::snapshot))
+            return FALSE;
+        id = sequence.m_NEXT_VALUE;
+        sequence.Edit();
+        sequence.m_NEXT_VALUE.SetValue(sequence.m_NEXT_VALUE.GetValue(0) + 1);
+        sequence.Update();
+        return TRUE;
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        throw;
+    }
+}
+
+} // namespace
 
 // CColorTypeSet
 
@@ -26,6 +62,18 @@ void CColorTypeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "BLUE", m_BLUE, 0);
 }
 
+void CColorTypeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID.m_strText);
+}
+
+BOOL CColorTypeSet::AssignNextID()
+{
+    return TakeNextSequenceValue(m_pDatabase, "COLOR", m_ID);
+}
+
 // CLayerTypeSet
 
 IMPLEMENT_DYNAMIC(CLayerTypeSet, CExtRecordset)
@@ -47,6 +95,18 @@ void CLayerTypeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "NAME", m_NAME);
 }
 
+void CLayerTypeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID.m_strText);
+}
+
+BOOL CLayerTypeSet::AssignNextID()
+{
+    return TakeNextSequenceValue(m_pDatabase, "DOC LAYER TYPE", m_ID);
+}
+
 // CRichFontSet
 
 IMPLEMENT_DYNAMIC(CRichFontSet, CExtRecordset)
@@ -64,6 +124,7 @@ CString CRichFontSet::GetDefaultSQL() { return "ZQ_RCH_FONTS"; }
 void CRichFontSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "9.0.0.7", CAbsent::Keep());
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "TYPE", m_TYPE);
     RFX_ExtDecimal(pFX, "CB_SIZE", m_CB_SIZE, 0);
@@ -92,6 +153,82 @@ void CRichFontSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "TXT2", m_TXT2);
     RFX_ExtText(pFX, "TXT3", m_TXT3);
     RFX_ExtText(pFX, "TXT4", m_TXT4);
+}
+
+void CRichFontSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CRichFontSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (m_UWI.IsEmpty())
+        return;
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI);
+    if (!m_TYPE.IsEmpty())
+        filter.Text(" AND TYPE = ", m_TYPE);
+    m_strKeyFilter = filter;
+}
+
+namespace {
+
+// A column's value as an integer, truncated toward zero (an empty column counts as 0).
+int64_t Whole(const CDecimalString& column)
+{
+    return static_cast<int64_t>(std::trunc(column.GetValue(0)));
+}
+
+} // namespace
+
+BOOL CRichFontSet::GetCharFormat(CHARFORMAT2* format)
+{
+    format->cbSize = static_cast<UINT>(Whole(m_CB_SIZE));
+    format->dwMask = static_cast<DWORD>(Whole(m_MASK));
+    format->dwEffects = static_cast<DWORD>(Whole(m_EFFECTS));
+    format->yHeight = static_cast<int32_t>(Whole(m_HEIGHT));
+    format->yOffset = static_cast<int32_t>(Whole(m_OFFSET));
+    format->crTextColor = static_cast<DWORD>(Whole(m_TXT_CLR));
+    format->bCharSet = static_cast<BYTE>(Whole(m_CHAR_SET));
+    format->bPitchAndFamily = static_cast<BYTE>(Whole(m_PITCH));
+    std::memset(format->szFaceName, 0, sizeof format->szFaceName);
+    std::memcpy(format->szFaceName, m_FAMILY.GetString(),
+                std::min<size_t>(static_cast<size_t>(m_FAMILY.GetLength()), sizeof format->szFaceName - 1));
+    format->wWeight = static_cast<WORD>(Whole(m_WEIGHT));
+    format->sSpacing = static_cast<SHORT>(Whole(m_SPACING));
+    format->crBackColor = static_cast<DWORD>(Whole(m_BK_CLR));
+    format->lcid = static_cast<LCID>(Whole(m_LCID));
+    format->dwReserved = 0;
+    format->sStyle = static_cast<SHORT>(Whole(m_STYLE));
+    format->wKerning = static_cast<WORD>(Whole(m_KERN));
+    format->bUnderlineType = static_cast<BYTE>(Whole(m_UNDERLINE));
+    format->bAnimation = static_cast<BYTE>(Whole(m_ANIM));
+    format->bRevAuthor = static_cast<BYTE>(Whole(m_AUTH));
+    return TRUE;
+}
+
+BOOL CRichFontSet::SetCharFormat(const CHARFORMAT2* format)
+{
+    m_CB_SIZE.SetValue(format->cbSize);
+    m_MASK.SetValue(format->dwMask);
+    m_EFFECTS.SetValue(format->dwEffects);
+    m_HEIGHT.SetValue(format->yHeight);
+    m_OFFSET.SetValue(format->yOffset);
+    m_TXT_CLR.SetValue(format->crTextColor);
+    m_CHAR_SET.SetValue(format->bCharSet);
+    m_PITCH.SetValue(format->bPitchAndFamily);
+    m_FAMILY = CString(format->szFaceName, static_cast<int>(strnlen(format->szFaceName, sizeof format->szFaceName)));
+    m_WEIGHT.SetValue(format->wWeight);
+    m_SPACING.SetValue(format->sSpacing);
+    m_BK_CLR.SetValue(format->crBackColor);
+    m_LCID.SetValue(format->lcid);
+    m_STYLE.SetValue(format->sStyle);
+    m_KERN.SetValue(format->wKerning);
+    m_UNDERLINE.SetValue(format->bUnderlineType);
+    m_ANIM.SetValue(format->bAnimation);
+    m_AUTH.SetValue(format->bRevAuthor);
+    return TRUE;
 }
 
 // CGraphicsSet
@@ -124,4 +261,72 @@ void CGraphicsSet::DoFieldExchange(CFieldExchange* pFX)
     // Counting rows (m_bFetchLongBinary FALSE) does not fetch the picture.
     if (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary)
         RFX_ExtLongBinaryMax(pFX, "GRAPHIC", m_GRAPHIC);
+}
+
+void CGraphicsSet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        SerializeRecord(ar);
+        return;
+    }
+    if (!CompareVersion("5.0", ">=")) {
+        // No fields; the picture is left as it is.
+        m_UWI.Empty();
+        m_GROUP_ID = "0";
+        for (CDecimalString* value : {&m_TOP_DEPTH, &m_SCALE, &m_ALIGNMENT, &m_BASE_DEPTH, &m_LOCK_ASPECT, &m_LOCK_BOTTOM})
+            value->m_strText.Empty();
+        m_REMARK.Empty();
+        m_GRAPHICS_POSX.SetValue(0);
+        return;
+    }
+    const BOOL layout50 = CompareVersion("5.0", "=");
+    if (!layout50 && !CompareVersion("5.0", ">"))
+        return;
+    ArchiveReadText(ar, m_UWI);
+    if (layout50) {
+        CString unused;
+        for (int i = 0; i < 3; ++i)
+            ArchiveReadText(ar, unused);
+        m_GROUP_ID = "0";
+    } else {
+        ArchiveReadText(ar, m_GROUP_ID);
+    }
+    for (CDecimalString* value : {&m_TOP_DEPTH, &m_SCALE, &m_ALIGNMENT, &m_BASE_DEPTH, &m_LOCK_ASPECT, &m_LOCK_BOTTOM})
+        ArchiveReadText(ar, value->m_strText);
+    ArchiveReadLongBinary(ar, m_GRAPHIC);
+    ArchiveReadText(ar, m_REMARK);
+    // The picture is written by the next Update: NULL when it carries nothing.
+    SetNull(&m_GRAPHIC, m_GRAPHIC.m_hData == nullptr || m_GRAPHIC.m_dwDataLength == 0);
+    SetFieldDirty(&m_GRAPHIC, TRUE);
+    if (!layout50 && CompareVersion("10.0.0.14", ">="))
+        ArchiveReadText(ar, m_GRAPHICS_POSX.m_strText);
+}
+
+void CGraphicsSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND GROUP_ID = ", m_GROUP_ID);
+}
+
+BOOL CGraphicsSet::AcceptImportedRecord()
+{
+    // Without a top depth there is no twin to look for.
+    if (m_TOP_DEPTH.m_strText.IsEmpty())
+        return TRUE;
+    CGraphicsSet twin(m_pDatabase);
+    twin.m_strFilter = CKeyFilter()
+                           .Text("UWI = ", m_UWI)
+                           .Text(" AND GROUP_ID = ", m_GROUP_ID)
+                           .Number(" AND TOP_DEPTH =", m_TOP_DEPTH);
+    twin.m_bFetchLongBinary = FALSE;
+    try {
+        twin.Open(snapshot);
+        const BOOL found = !twin.IsBOF() && !twin.IsEOF();
+        twin.Close();
+        return !found;
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, e.m_strStateNativeOrigin, 0);
+        return TRUE;
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "db/ExtRecordset.h"
 
+#include "platform/ui/RichText.h"
+
 // CColorTypeSet (table ZQ_COLOR_TYPE): named colours.
 class CColorTypeSet : public CExtRecordset {
     DECLARE_DYNAMIC(CColorTypeSet)
@@ -13,6 +15,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // "ID = '<ID>'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // The next value of the sequence "COLOR" (ZQ_SEQUENCE), which is advanced by one.
+    BOOL AssignNextID() override;
 
     CDecimalString m_ID;
     CString m_NAME;
@@ -29,6 +35,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // "ID = '<ID>'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // The next value of the sequence "DOC LAYER TYPE" (ZQ_SEQUENCE), which is advanced by one.
+    BOOL AssignNextID() override;
 
     CDecimalString m_ID;
     CString m_NAME;
@@ -43,6 +53,14 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Files before 9.0.0.7 carry no fields and leave the record as it is.
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>'" and " AND TYPE = '<TYPE>'" when there is a type; empty without a UWI.
+    void BuildKeyFilter() override;
+    // The record as a character format and back; UWI, TYPE and the spare columns take no part.
+    // A face name longer than 31 characters is cut.
+    BOOL GetCharFormat(CHARFORMAT2* format);
+    BOOL SetCharFormat(const CHARFORMAT2* format);
 
     CString m_UWI;
     CString m_TYPE;
@@ -84,6 +102,14 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record carries the picture before REMARK. Files before 5.0 carry no fields (GROUP_ID
+    // "0", GRAPHICS_POSX 0); 5.0 files have three unused texts and no group; GRAPHICS_POSX comes
+    // from 10.0.0.14 on.
+    void Serialize(CArchive& ar) override;
+    // "UWI = '<UWI>' AND GROUP_ID = '<GROUP_ID>'"; empty without a UWI.
+    void BuildKeyFilter() override;
+    // FALSE when the database already holds a graphic of the same well, group and top depth.
+    BOOL AcceptImportedRecord() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -96,4 +122,7 @@ public:
     CString m_REMARK;
     CDecimalString m_GRAPHICS_POSX;
     CLongBinary m_GRAPHIC;
+
+protected:
+    const char* GetRecordOrder() const override { return "GRAPHIC REMARK GRAPHICS_POSX"; }
 };
