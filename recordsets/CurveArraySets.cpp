@@ -1,6 +1,21 @@
 #include "recordsets/CurveArraySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+namespace {
+
+// "UWI = '<UWI>'", and " AND GROUP_ID = '<GROUP_ID>'" when there is a group.
+CString WellGroupFilter(const CString& uwi, const CString& group)
+{
+    CKeyFilter filter;
+    filter.Text("UWI = ", uwi);
+    if (!group.IsEmpty())
+        filter.Text(" AND GROUP_ID = ", group);
+    return filter;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CCurveAnalysisSet
@@ -27,6 +42,7 @@ CString CCurveAnalysisSet::GetDefaultSQL()
 void CCurveAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "3.3");   // older files carry no fields for fills
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "CURVE_1_ID", m_CURVE_1_ID);
@@ -40,6 +56,18 @@ void CCurveAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "AREA_FILL_MAJOR_ROCK_TYPE", m_AREA_FILL_MAJOR_ROCK_TYPE);
     RFX_ExtText(pFX, "AREA_FILL_ROCK_MODIFIER", m_AREA_FILL_ROCK_MODIFIER);
     RFX_ExtText(pFX, "AREA_FILL_ROCK_COLOR", m_AREA_FILL_ROCK_COLOR);
+}
+
+void CCurveAnalysisSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCurveAnalysisSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Number(" AND ID = ", m_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,6 +104,23 @@ void CCurveAnalysisScaleSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
 }
 
+void CCurveAnalysisScaleSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CCurveAnalysisScaleSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (m_UWI.IsEmpty())
+        return;
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI);
+    if (!m_ID.m_strText.IsEmpty())
+        filter.Number(" AND ID = ", m_ID);
+    m_strKeyFilter = filter;
+}
+
 // ---------------------------------------------------------------------------------------------
 // CMultiArrayGroupSet
 
@@ -110,7 +155,18 @@ void CMultiArrayGroupSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "FROM_RGB", m_FROM_RGB, 0);
     RFX_ExtDecimal(pFX, "TO_RGB", m_TO_RGB, 0);
     RFX_ExtText(pFX, "REMARK", m_REMARK);
+    RFX_Since(pFX, "2015.0.0.1");
     RFX_ExtDecimal(pFX, "MID_RGB", m_MID_RGB, 0);
+}
+
+void CMultiArrayGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CMultiArrayGroupSet::BuildKeyFilter()
+{
+    m_strKeyFilter = WellGroupFilter(m_UWI, m_GROUP_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,6 +200,16 @@ void CMultiArraySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "SEQ", m_SEQ, 0);
 }
 
+void CMultiArraySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CMultiArraySet::BuildKeyFilter()
+{
+    m_strKeyFilter = WellGroupFilter(m_UWI, m_GROUP_ID);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CDipMeterGroupSet
 
@@ -169,8 +235,19 @@ CString CDipMeterGroupSet::GetDefaultSQL()
 void CDipMeterGroupSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "9.0.0.0");   // older files carry no fields
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+}
+
+void CDipMeterGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDipMeterGroupSet::BuildKeyFilter()
+{
+    m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,6 +275,7 @@ CString CDipMeterSet::GetDefaultSQL()
 void CDipMeterSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, "9.0.0.1");   // older files carry no fields
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
     RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
@@ -207,4 +285,14 @@ void CDipMeterSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "DEVI", m_DEVI, 2);
     RFX_ExtDecimal(pFX, "HAZI", m_HAZI, 2);
     RFX_ExtText(pFX, "TYPE", m_TYPE);
+}
+
+void CDipMeterSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDipMeterSet::BuildKeyFilter()
+{
+    m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI);
 }

@@ -14,6 +14,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_ID;
@@ -38,6 +40,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_ID;
@@ -56,6 +60,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -77,6 +83,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -92,6 +100,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -105,6 +115,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
