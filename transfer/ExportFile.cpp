@@ -193,19 +193,6 @@ CString CImportExport::MorningReportText() const
     return m_strMorningFrom + " - " + m_strMorningTo;
 }
 
-CString CImportExport::BuildBetweenClause(const CString& column)
-{
-    CString list;
-    for (INT_PTR i = 0; i < m_arrIntervalTops.GetSize() && i < m_arrIntervalBases.GetSize(); ++i) {
-        if (i > 0)
-            list += " OR ";
-        list += column + " BETWEEN " + m_arrIntervalTops[i] + " AND " + m_arrIntervalBases[i];
-    }
-    if (!column.IsEmpty() && !list.IsEmpty())
-        return " AND (" + list + ")";
-    return list;
-}
-
 BOOL CImportExport::SerializeEnd(CArchive& ar)
 {
     if (ar.IsStoring())

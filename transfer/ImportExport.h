@@ -30,6 +30,7 @@ class CArchive;
 class CDatabase;
 class CProgressDlg;
 class CWnd;
+class CExtRecordset;
 
 // Texts of the inner stream.
 inline constexpr const char EXP_SIGNATURE[] = "VELMORANT EARTHWORKS LTD.";
@@ -77,6 +78,47 @@ public:
     // section was written.
     BOOL ExportData(CArchive& ar);
 
+    // --- Export body (ExportBody.cpp, ExportCategories.cpp) ------------------------------------
+    // Each section writer lets waiting messages run, honours a cancel request, tests its gate
+    // (TRUE without writing when it is closed), shows its status text and writes one [TABLE]
+    // section per table; the first table that cannot be written ends it with FALSE.
+
+    // One [VIEWS] block per bitmap of <Home Directory>\SurveyViews\<UWI>; FALSE when there is
+    // none or one could not be written (an unreadable bitmap is reported and skipped).
+    BOOL ExportSurveyViews(CArchive& ar);
+    BOOL ExportWellHeader(CArchive& ar);
+    BOOL ExportLogConfiguration(CArchive& ar);
+    BOOL ExportMorningReport(CArchive& ar, CString from, CString to);
+    BOOL ExportIntervalCategories(CArchive& ar);
+    BOOL ExportRecordCategories(CArchive& ar);
+    BOOL ExportLogTracks(CArchive& ar);
+    BOOL ExportGeologyDictionary(CArchive& ar);
+    BOOL ExportWellSymbols(CArchive& ar);
+    BOOL ExportSystemSymbols(CArchive& ar);
+    BOOL ExportGenericCategories(CArchive& ar);
+    // The one-table writer of the record categories: writes the set when the category runs
+    // (every category, or entry `index` of the Record Data selection equal to `name`), with the
+    // filter "UWI = '<UWI>'" when filterByWell is set, through the set's own ExportTable.
+    BOOL ExportRecordCategoryTable(int index, CExtRecordset* set, CArchive& ar, const CString& name,
+                                   BOOL filterByWell);
+
+    // Depth clauses over the intervals (tops and bases as numbers; any other text is quoted):
+    // column + " BETWEEN " + top + " AND " + base (inclusive), or "(" + column + " >= " + top +
+    // " AND " + column + " < " + base + ")" (half-open), joined by " OR ". With a column and at
+    // least one interval the text is " AND (" ... ")"; otherwise the bare list (empty without
+    // intervals).
+    CString BuildBetweenClause(const CString& column);
+    CString BuildRangeClause(const CString& column);
+    // The sub-rows that follow "Curves" / "Formation" in the Record Data selection as
+    // " AND " + column + " IN ( 'A', 'B')" (a formation sub-row gives its first word); the bare
+    // list without a column; empty when no sub-row follows.
+    CString BuildCurveFilter(const CString& column);
+    CString BuildFormationFilter(const CString& column);
+    // " AND REPORT_DATE >= #from# AND REPORT_DATE <= #to#" on MICROSOFT JET, " AND REPORT_DATE
+    // BETWEEN 'from' AND 'to'" otherwise (ORACLE dates as DD-MMM-YYYY); empty with Entire Well or
+    // an empty date.
+    CString BuildReportDateClause(CString from, CString to);
+
     // --- Container -----------------------------------------------------------------------------
 
     // Packs the stream file into the export file. A file already there is replaced only once the
@@ -115,10 +157,6 @@ public:
     // The header test of m_strVersion against a literal: "<" and ">" on the first number only,
     // "<=" and ">=" number by number, "=" all four; FALSE for an empty side or another operator.
     BOOL CompareVersion(const CString& literal, const CString& op);
-    // The depth intervals as one text: column + " BETWEEN " + top + " AND " + base per interval,
-    // joined by " OR ". With a column and at least one interval the text is " AND (" ... ")";
-    // otherwise the bare list (empty without intervals).
-    CString BuildBetweenClause(const CString& column);
 
     // --- Status, cancel and small services -----------------------------------------------------
 
@@ -190,6 +228,20 @@ public:
 
 private:
     BOOL StoreHeader(CArchive& ar);
+    // Drains the message queue, honours a cancel request; then FALSE when the gate is closed,
+    // else shows the status text and gives TRUE.
+    BOOL BeginSection(BOOL gate, const char* status);
+    // Creates the set of the class, hands it the connection, the run's UWI and log id (and the
+    // server kind when asked), sets the filter and writes it as one table section.
+    BOOL ExportClassTable(CArchive& ar, const char* className, const CString& filter, BOOL serverKind,
+                          BOOL insertMode = TRUE);
+    // Hands a set what every exported set gets: connection, the run's UWI and log id.
+    void HandOver(CExtRecordset& set, BOOL serverKind);
+    // "UWI = '<UWI>'" with the UWI quoted.
+    CString WellFilter() const;
+    CString SubRowList(const char* head, const CString& column, BOOL firstWord);
+    BOOL RunIntervalCategory(CArchive& ar, int category);
+    BOOL RunRecordCategory(CArchive& ar, int category, int index);
     // The Storage Units value the header carries for m_strStorageUnits.
     CString StorageUnitsText() const;
     // The Morning Report value: the report-date range as text.

@@ -119,15 +119,16 @@ TEST_F(ExportDriverTest, EmptyBodyGivesSignatureHeaderAndEnd) {
 TEST_F(ExportDriverTest, CancelLeavesTheExistingExportFileAndNoStream) {
     int cancelState = 0;
     CProgressDlg* dlg = OpenProgress(&cancelState);
-    // The first export passes its cancel test at pump 1; Cancel is pressed at pump 2, during
-    // the second export, whose body then stops it.
-    ui.PressAtPump(2, CProgressDlg::IDD, IDCANCEL);
 
     auto first = NewEngine("kept");
     first->m_pProgressDlg = dlg;
     first->m_pCancelState = &cancelState;
     ASSERT_TRUE(first->Export());
     const std::string kept = ReadFile(m_exp);
+    // The first export passed all its cancel tests; Cancel is pressed at the first pump of the
+    // second export, whose body then stops it.
+    const int firstRunPumps = ui.GetPumpCount();
+    ui.PressAtPump(firstRunPumps + 1, CProgressDlg::IDD, IDCANCEL);
 
     auto second = NewEngine("cancelled");
     second->m_pProgressDlg = dlg;
@@ -135,7 +136,7 @@ TEST_F(ExportDriverTest, CancelLeavesTheExistingExportFileAndNoStream) {
     std::string streamFolder = second->GetTempDirectory().str();
     EXPECT_THROW(second->Export(), CUserException);
     EXPECT_EQ(cancelState, 2);
-    EXPECT_EQ(ui.GetPumpCount(), 2);
+    EXPECT_EQ(ui.GetPumpCount(), firstRunPumps + 1);
     EXPECT_EQ(ReadFile(m_exp), kept);
     EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"W-1.exp"});
     EXPECT_EQ(Entries(streamFolder), std::vector<std::string>{});
