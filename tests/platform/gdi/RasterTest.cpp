@@ -205,3 +205,33 @@ TEST(RasterTest, MonochromePatternBrushesTakeTheTextAndBackgroundColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RasterTest, HatchBrushesFillTheirGapsOnlyWhenOpaque) {
+    CBrush cross;
+    ASSERT_TRUE(cross.CreateHatchBrush(HS_CROSS, RGB(255, 0, 0)));
+    EXPECT_FALSE(CBrush().CreateHatchBrush(6, 0));
+    CSurface surface(8, 8);
+    CDC dc;
+    dc.Attach(&surface);
+    dc.SetBkColor(RGB(0, 0, 255));
+    CRect all(0, 0, 8, 8);
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        SCOPED_TRACE(mode);
+        dc.FillSolidRect(&all, W);
+        dc.SetBkMode(mode);
+        dc.FillRect(&all, &cross);
+        int lines = 0, gaps = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                COLORREF c = surface.GetPixel(x, y);
+                lines += c == RGB(255, 0, 0);
+                gaps += c == (mode == OPAQUE ? RGB(0, 0, 255) : W);
+            }
+        EXPECT_EQ(lines, 15);   // one row and one column of the 8 x 8 cell
+        EXPECT_EQ(gaps, 49);
+    }
+}
+
+}  // namespace
