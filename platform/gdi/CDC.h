@@ -117,7 +117,7 @@ public:
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
     CFont* SelectObject(CFont* font);
-    // Memory DCs only (NULL elsewhere or for a bitmap of another format than the DC's).
+    // Memory DCs only (NULL elsewhere); drawing then goes into the bitmap, in its format.
     CBitmap* SelectObject(CBitmap* bitmap);
     // The region becomes the clip; the region type.
     int SelectObject(CRgn* region) { return SelectClipRgn(region); }
