@@ -444,8 +444,7 @@ std::shared_ptr<CRgn> CDC::CurrentClipOrDevice() const {
     if (m_state.clip) {
         region->CopyRgn(m_state.clip.get());
     } else {
-        Device* d = MeasuringDevice();
-        region->CreateRectRgn(0, 0, m_device ? d->GetWidth() : 0, m_device ? d->GetHeight() : 0);
+        region->CreateRectRgn(0, 0, m_device ? m_device->GetWidth() : 0, m_device ? m_device->GetHeight() : 0);
     }
     return region;
 }
