@@ -1,142 +1,48 @@
-// Device contexts and drawing objects over a cairo image surface: solid brushes, fonts, pattern
-// copies, fills, inversion and text, with pixel access so that tests can check what was drawn.
-//
-// Coordinates are device pixels (the text mapping mode). Text metrics are pinned so that layout is
-// the same on every machine: for a font of em height h, the cell is h high, the ascent is
-// h * 4 / 5 (rounded), the descent the rest, and every character advances max(1, h / 2).
-// Glyphs are drawn with one fixed sans face whatever face a font names.
+// Device contexts. CDC keeps all drawing state (mapping, colours, modes, current position, clip,
+// selected objects, the SaveDC stack, resolution and the printing flag), maps logical to device
+// coordinates, lays text out and works regions, and hands device-space primitives to a Device:
+// the cairo device over an image (windows, memory bitmaps, printer pages) or the recording device
+// of the tests. A DC without a device is an information context of the screen: it answers
+// queries and measures text but draws nothing.
 #pragma once
 
 #include "platform/core/CString.h"
+#include "platform/gdi/CairoDevice.h"
+#include "platform/gdi/Device.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/core/GlobalMemory.h"
+#include "platform/gdi/Region.h"
 
-typedef struct _cairo_surface cairo_surface_t;
+#include <memory>
+#include <vector>
 
-// Raster operations of PatBlt.
-constexpr DWORD PATCOPY = 0x00F00021;
-constexpr DWORD DSTINVERT = 0x00550009;
-constexpr DWORD BLACKNESS = 0x00000042;
-constexpr DWORD WHITENESS = 0x00FF0062;
-
-// Background modes.
-enum { TRANSPARENT = 1, OPAQUE = 2 };
+class CDC;
+typedef CDC* HDC;
 
 // DrawText formats.
 constexpr UINT DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-    DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400,
-    DT_NOPREFIX = 0x800;
+    DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100,
+    DT_EXTERNALLEADING = 0x200, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800;
 
-// GetDeviceCaps indexes.
-enum { HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90 };
+// Text alignment of TextOut.
+constexpr UINT TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0,
+    TA_BOTTOM = 8, TA_BASELINE = 24;
 
-// CreateFont values the system passes.
-constexpr int FW_DONTCARE = 0, FW_NORMAL = 400, FW_BOLD = 700;
-constexpr BYTE ANSI_CHARSET = 0, DEFAULT_CHARSET = 1;
-constexpr BYTE OUT_DEFAULT_PRECIS = 0, CLIP_DEFAULT_PRECIS = 0, DEFAULT_QUALITY = 0;
-constexpr BYTE DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2;
-constexpr BYTE FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30;
+// Mapping modes.
+enum { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
+       MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
 
-struct LOGFONT {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    char lfFaceName[32];
-};
+// Line drawing modes (state only: lines are drawn with R2_COPYPEN).
+enum { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_COPYPEN = 13, R2_WHITE = 16 };
 
-struct TEXTMETRIC {
-    LONG tmHeight;
-    LONG tmAscent;
-    LONG tmDescent;
-    LONG tmInternalLeading;
-    LONG tmExternalLeading;
-    LONG tmAveCharWidth;
-    LONG tmMaxCharWidth;
-    LONG tmWeight;
-};
+// GetDeviceCaps indexes and values.
+enum { TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14,
+       NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90, SIZEPALETTE = 104,
+       PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111 };
+enum { DT_RASDISPLAY = 1, DT_RASPRINTER = 2 };
+constexpr int RC_BITBLT = 0x0001, RC_DI_BITMAP = 0x0080, RC_STRETCHBLT = 0x0800;
 
-class CGdiObject {
-public:
-    virtual ~CGdiObject() = default;
-    // Releases the object's data; a DC that has it selected keeps drawing with a copy.
-    virtual BOOL DeleteObject() = 0;
-};
-
-class CBrush : public CGdiObject {
-public:
-    CBrush() = default;
-    explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
-    BOOL CreateSolidBrush(COLORREF color);
-    BOOL DeleteObject() override;
-    BOOL IsValid() const { return m_bValid; }
-    COLORREF GetColor() const { return m_color; }
-
-private:
-    BOOL m_bValid = FALSE;
-    COLORREF m_color = 0;
-};
-
-class CFont : public CGdiObject {
-public:
-    // Height: negative = em height in pixels, positive = cell height, 0 = 12 pixels. Weight and
-    // italic are kept; the face name is recorded but one sans face draws every font.
-    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
-                    BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                    BYTE nPitchAndFamily, LPCTSTR lpszFacename);
-    BOOL CreateFontIndirect(const LOGFONT* lf);
-    BOOL DeleteObject() override;
-    BOOL IsValid() const { return m_bValid; }
-    const LOGFONT& GetLogFont() const { return m_lf; }
-    // The em height in pixels the font draws with.
-    int GetEmHeight() const;
-
-private:
-    BOOL m_bValid = FALSE;
-    LOGFONT m_lf{};
-};
-
-// An RGB image: the pixels a DC draws into. A new surface is white.
-class CSurface {
-public:
-    CSurface(int width, int height);
-    ~CSurface();
-    CSurface(const CSurface&) = delete;
-    CSurface& operator=(const CSurface&) = delete;
-
-    int GetWidth() const { return m_width; }
-    int GetHeight() const { return m_height; }
-    // The colour at (x, y); CLR_INVALID outside the surface.
-    COLORREF GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, COLORREF color);
-    cairo_surface_t* GetCairoSurface() const { return m_surface; }
-
-    static constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
-
-private:
-    friend class CDC;
-    DWORD* Row(int y) const;
-    void BeginPixelAccess() const;
-    void EndPixelAccess() const;
-
-    int m_width;
-    int m_height;
-    cairo_surface_t* m_surface;
-};
-
-constexpr COLORREF CLR_INVALID = CSurface::CLR_INVALID;
-
-// A device context: the drawing state (colours, background mode, selected brush and font) and
-// the operations over an attached surface. Without a surface nothing is drawn.
 class CDC {
 public:
     CDC();
@@ -144,59 +50,225 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    void Attach(CSurface* surface) { m_pSurface = surface; }
-    CSurface* GetSurface() const { return m_pSurface; }
+    // ---- what the DC draws on
+    // A window or page image the caller keeps alive (the screen's resolution).
+    void Attach(CSurface* surface);
+    // Any device the caller keeps alive, with its resolution and printing flag.
+    void AttachDevice(Device* device, int logPixelsX = 0, int logPixelsY = 0, BOOL bPrinting = FALSE);
+    // A memory DC: a 1 x 1 monochrome bitmap is selected until another bitmap is.
+    BOOL CreateCompatibleDC(CDC* pDC);
+    // A printer page of that many pixels at that resolution, owned by the DC; IsPrinting is set.
+    BOOL CreatePrinterDC(int width, int height, int dpi = 600);
+    // "DISPLAY" gives a screen information context; other drivers fail.
+    BOOL CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* initData);
+    // Back to a fresh screen information context.
+    BOOL DeleteDC();
+    CSurface* GetSurface() const;
+    Device* GetDevice() const { return m_device; }
+    HDC GetSafeHdc() { return this; }
+    static CDC* FromHandle(HDC hdc) { return hdc; }
+    BOOL IsPrinting() const { return m_bPrinting; }
 
+    // The screen's resolution (96 pixels per inch unless set), read by every screen DC.
+    static void SetScreenResolution(int logPixelsX, int logPixelsY);
+
+    // ---- state
     COLORREF SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
+    COLORREF GetTextColor() const { return m_state.textColor; }
     COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const { return m_bkColor; }
+    COLORREF GetBkColor() const { return m_state.bkColor; }
     int SetBkMode(int mode);
-    int GetBkMode() const { return m_bkMode; }
+    int GetBkMode() const { return m_state.bkMode; }
+    int SetPolyFillMode(int mode);
+    int GetPolyFillMode() const { return m_state.polyFillMode; }
+    int SetArcDirection(int direction);
+    int GetArcDirection() const { return m_state.arcDirection; }
+    UINT SetTextAlign(UINT align);
+    UINT GetTextAlign() const { return m_state.textAlign; }
+    int SetROP2(int mode);
+    int GetROP2() const { return m_state.rop2; }
+    // The level saved (from 1), 0 on failure. RestoreDC(-1) restores the last one; a level
+    // restores that one and discards those above it.
+    int SaveDC();
+    BOOL RestoreDC(int level);
 
-    // Selecting returns the object selected before (the DC's default the first time). The DC keeps
-    // a copy of the selected object's values, so deleting a selected object is harmless.
+    // ---- mapping
+    int SetMapMode(int mode);
+    int GetMapMode() const { return m_state.mapMode; }
+    CPoint SetWindowOrg(int x, int y);
+    CPoint GetWindowOrg() const { return m_state.winOrg; }
+    CSize SetWindowExt(int cx, int cy);
+    CSize GetWindowExt() const { return m_state.winExt; }
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const { return m_state.vpOrg; }
+    CPoint OffsetViewportOrg(int dx, int dy);
+    CSize SetViewportExt(int cx, int cy);
+    CSize GetViewportExt() const { return m_state.vpExt; }
+    void LPtoDP(LPPOINT points, int count = 1) const;
+    void LPtoDP(LPRECT rect) const;
+    void LPtoDP(SIZE* size) const;
+    void DPtoLP(LPPOINT points, int count = 1) const;
+    void DPtoLP(LPRECT rect) const;
+    void DPtoLP(SIZE* size) const;
+
+    // ---- objects: selecting returns the object selected before. When that object no longer
+    // exists (or was the DC's default), a stand-in owned by the DC holding its values is returned,
+    // so selecting the returned object back is always safe.
+    CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
     CFont* SelectObject(CFont* font);
+    // Memory DCs only (NULL elsewhere); drawing then goes into the bitmap, in its format.
+    CBitmap* SelectObject(CBitmap* bitmap);
+    // The region becomes the clip; the region type.
+    int SelectObject(CRgn* region) { return SelectClipRgn(region); }
+    CGdiObject* SelectObject(CGdiObject* object);
+    CGdiObject* SelectStockObject(int index);
+    CPen* GetCurrentPen();
+    CBrush* GetCurrentBrush();
+    CFont* GetCurrentFont();
+    CBitmap* GetCurrentBitmap();
+    // Palettes are state only: true-colour surfaces make realisation meaningless.
+    CPalette* SelectPalette(CPalette* palette, BOOL bForceBackground);
+    UINT RealizePalette() { return 0; }
 
-    // PATCOPY fills with the selected brush, DSTINVERT inverts, BLACKNESS and WHITENESS fill;
-    // FALSE for other operations. A negative width or height extends left or up from (x, y).
+    // ---- clipping (regions in device pixels, rectangles in logical units)
+    // NULL removes the clip. The resulting clip's region type.
+    int SelectClipRgn(CRgn* region);
+    int SelectClipRgn(CRgn* region, int mode);
+    int IntersectClipRect(int x1, int y1, int x2, int y2);
+    int IntersectClipRect(LPCRECT rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
+    int ExcludeClipRect(int x1, int y1, int x2, int y2);
+    // The smallest logical rectangle around what may be drawn; the clip's region type.
+    int GetClipBox(LPRECT rect) const;
+    BOOL PtVisible(int x, int y) const;
+
+    // ---- lines and shapes (pen outlines, brush fills, logical units)
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
+    CPoint GetCurrentPosition() const { return m_state.curPos; }
+    BOOL Polyline(const POINT* points, int count);
+    BOOL Polygon(const POINT* points, int count);
+    BOOL PolyPolygon(const POINT* points, const int* counts, int polygons);
+    BOOL Rectangle(int x1, int y1, int x2, int y2);
+    BOOL Rectangle(LPCRECT rect) { return Rectangle(rect->left, rect->top, rect->right, rect->bottom); }
+    BOOL Ellipse(int x1, int y1, int x2, int y2);
+    BOOL Ellipse(LPCRECT rect) { return Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
+    // The arc of the ellipse in the box from the radial through (x3, y3) to that through (x4, y4),
+    // counter-clockwise on the screen unless SetArcDirection(AD_CLOCKWISE).
+    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Arc(LPCRECT rect, POINT start, POINT end);
+    BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+
+    // ---- raster operations (exact pixels)
+    // Pattern operations with the selected brush over the rectangle; FALSE for an operation
+    // that is not known or that reads a source. A negative width or height extends left or up.
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+    // Copies with a raster operation from the source DC; colour to monochrome makes the source
+    // DC's background colour white and every other colour black; monochrome to colour draws
+    // black in this DC's text colour and white in its background colour.
+    BOOL BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop);
     void FillSolidRect(LPCRECT rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     void FillRect(LPCRECT rect, CBrush* brush);
+    void FrameRect(LPCRECT rect, CBrush* brush);
     // Inverts every colour channel of the pixels in the rectangle (an empty or inverted
     // rectangle inverts nothing).
     void InvertRect(LPCRECT rect);
+    BOOL FillRgn(CRgn* region, CBrush* brush);
+    BOOL PaintRgn(CRgn* region);
     COLORREF GetPixel(int x, int y) const;
+    COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
     COLORREF SetPixel(int x, int y, COLORREF color);
 
-    // Text at (x, y), the top-left corner of its cell, in the text colour; with OPAQUE the cell
-    // is filled with the background colour first.
+    // ---- text
+    // Text at the reference point (x, y), placed by the text alignment (top-left by default) and
+    // turned by the font's escapement about that point; OPAQUE fills the text cell first.
     BOOL TextOut(int x, int y, const CString& text);
-    // Lays the text out in the rectangle: lines split at line feeds; left, centred or right per
-    // line; DT_VCENTER and DT_BOTTOM only with DT_SINGLELINE; clipped to the rectangle unless
-    // DT_NOCLIP; "&" marks a prefix unless DT_NOPREFIX ("&&" shows one "&"). DT_CALCRECT only
-    // measures: the rectangle's right and bottom become those of the text. Returns the text height.
+    BOOL TextOut(int x, int y, LPCTSTR text, int count) { return TextOut(x, y, CString(text).Left(count)); }
+    // Lays the text out in the rectangle: lines split at CR/LF; with DT_WORDBREAK lines break at
+    // blanks to fit the width (a longer word overflows, it is not split); left, centred or right
+    // per line; DT_VCENTER and DT_BOTTOM only with DT_SINGLELINE; clipped to the rectangle unless
+    // DT_NOCLIP; "&" marks a prefix unless DT_NOPREFIX ("&&" shows one "&"); DT_EXPANDTABS puts
+    // tab stops every 8 average characters. With a turned font each line is placed as if
+    // unturned and turned about its own start. DT_CALCRECT only measures: the rectangle's right
+    // becomes left + the widest line, its bottom top + the lines' height. Returns the text's
+    // height in logical units (with DT_VCENTER or DT_BOTTOM: from the rectangle's top to the
+    // text's bottom).
     int DrawText(const CString& text, LPRECT rect, UINT format);
+    int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format);
     CSize GetTextExtent(const CString& text) const;
+    CSize GetTextExtent(LPCTSTR text, int count) const { return GetTextExtent(CString(text).Left(count)); }
     BOOL GetTextMetrics(TEXTMETRIC* tm) const;
-    // 96 pixels per inch, the surface's size for HORZRES and VERTRES.
     int GetDeviceCaps(int index) const;
 
 private:
-    void FillClipped(const CRect& rect, COLORREF color);
-    void DrawTextLine(const CString& text, int x, int top, const CRect* clip);
-    int EmHeight() const;
+    // The selected object of one kind: its shared data, and the object itself while it exists.
+    template <class Obj, class Data>
+    struct Slot {
+        std::shared_ptr<Data> data;
+        Obj* object = nullptr;
+        std::weak_ptr<int> life;
+    };
+    struct State {
+        int mapMode = MM_TEXT;
+        CPoint winOrg, vpOrg;
+        CSize winExt{1, 1}, vpExt{1, 1};
+        COLORREF textColor = RGB(0, 0, 0);
+        COLORREF bkColor = RGB(255, 255, 255);
+        int bkMode = OPAQUE;
+        int polyFillMode = ALTERNATE;
+        int arcDirection = AD_COUNTERCLOCKWISE;
+        UINT textAlign = TA_TOP | TA_LEFT;
+        int rop2 = R2_COPYPEN;
+        CPoint curPos;
+        std::shared_ptr<const CRgn> clip;   // device pixels; null: none
+        Slot<CPen, const PenData> pen;
+        Slot<CBrush, const BrushData> brush;
+        Slot<CFont, const FontData> font;
+        Slot<CBitmap, BitmapData> bitmap;
+        Slot<CPalette, const PaletteData> palette;
+    };
 
-    CSurface* m_pSurface = nullptr;
-    COLORREF m_textColor;
-    COLORREF m_bkColor;
-    int m_bkMode;
-    CBrush m_brush;          // copy of the selected brush
-    CFont m_font;            // copy of the selected font
-    CBrush* m_pSelectedBrush;
-    CFont* m_pSelectedFont;
-    CBrush m_defaultBrush;
-    CFont m_defaultFont;
+    void Reset();
+    void SelectBitmapDevice();
+    Device* MeasuringDevice() const;
+    DeviceState Snapshot() const;
+    FontRequest CurrentFont() const;
+    double ScaleX() const;
+    double ScaleY() const;
+    DPoint ToDevice(int x, int y) const;
+    CRect ToDeviceRect(int x1, int y1, int x2, int y2) const;
+    void FixIsotropic();
+    int ClipType() const;
+    void SetClip(std::shared_ptr<const CRgn> clip);
+    std::shared_ptr<CRgn> CurrentClipOrDevice() const;
+    BOOL Raster(const CRect& deviceRect, DWORD rop, const BlitSource* source, const DeviceState& state);
+    void DrawLine(const CString& text, DPoint origin, double angle, const DeviceState& state);
+    BOOL ArcShape(ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    template <class Obj, class Data>
+    Obj* Swap(Slot<Obj, Data>& slot, Obj* object, std::shared_ptr<Data> data);
+    template <class Obj, class Data>
+    Obj* Current(Slot<Obj, Data>& slot);
+
+    State m_state;
+    std::vector<State> m_saved;
+    Device* m_device = nullptr;
+    std::unique_ptr<Device> m_ownedDevice;
+    std::unique_ptr<CSurface> m_ownedSurface;
+    bool m_memoryDC = false;
+    int m_logPixelsX = 0;   // 0: the screen's
+    int m_logPixelsY = 0;
+    BOOL m_bPrinting = FALSE;
+    // Stand-ins for returned objects that no longer exist; they live as long as the DC.
+    std::vector<std::unique_ptr<CGdiObject>> m_standIns;
 };
+
+// The bitmap's pixels as a device-independent bitmap. With bits NULL only the header is filled
+// (biBitCount 0: the bitmap's own format; otherwise biSizeImage for that depth). Bits are BI_RGB
+// rows aligned to 4 bytes, bottom-up for a positive height: 32 bits B, G, R, 0; 24 bits B, G, R;
+// 1 bit (with a black and white colour table). The number of scan lines copied, 0 on failure
+// (another compression or depth).
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bits, LPBITMAPINFO info, UINT usage);

@@ -75,16 +75,19 @@ TEST(CDCTest, TextIsClippedToItsRectangleAndBottomAligned) {
     EXPECT_GE(ink.left, 10);
     EXPECT_LE(ink.right, 60);                 // clipped at the right edge ...
     EXPECT_GE(ink.right, 55);                 // ... which the long text reaches
-    EXPECT_GE(ink.top, 40 - 13);              // inside the 13-pixel cell on the bottom edge
+    EXPECT_GE(ink.top, 40 - 16);              // inside the cell on the bottom edge
     EXPECT_LE(ink.bottom, 40);
 
-    CRect measure(0, 0, 0, 0);
-    EXPECT_EQ(dc.DrawText("&Open", &measure, DT_CALCRECT | DT_SINGLELINE), 13);
-    EXPECT_EQ(measure, CRect(0, 0, 4 * 6, 13));   // the prefix mark takes no room; 6 pixels a character
+    // The cairo device measures with the real face: a 13-pixel em gives a cell at least that high;
+    // the prefix mark takes no room.
     TEXTMETRIC tm;
     dc.GetTextMetrics(&tm);
-    EXPECT_EQ(tm.tmHeight, 13);
-    EXPECT_EQ(tm.tmAscent + tm.tmDescent, 13);
+    EXPECT_GE(tm.tmHeight, 13);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    CRect measure(0, 0, 0, 0);
+    EXPECT_EQ(dc.DrawText("&Open", &measure, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+    EXPECT_EQ(measure, CRect(0, 0, dc.GetTextExtent("Open").cx, tm.tmHeight));
+    EXPECT_LT(dc.GetTextExtent("Open").cx, dc.GetTextExtent("OpenOpen").cx);
 }
 
 TEST(CDCTest, MulDivRoundsHalfAwayFromZero) {
