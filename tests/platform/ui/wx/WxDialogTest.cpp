@@ -165,16 +165,27 @@ TEST(WxMessageBoxTest, EveryIconKindShowsAndMapsItsAnswer) {
         {"box-retry.png", MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDOK, IDRETRY},
         {"box-plain.png", MB_YESNOCANCEL, IDYES, IDYES},
     };
+    // An owner-less box keeps every other window from input while it shows.
+    CDialog other(IDD_NATIVE);
+    ASSERT_TRUE(other.Create(IDD_NATIVE));
+    other.ShowWindow(SW_SHOW);
+    AfxPumpMessages();
+    ASSERT_TRUE(AfxWxIsNativeEnabled(other.m_hWnd));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CString path = wx_test::ScreenshotPath(c.name);
         BOOL saved = FALSE;
+        BOOL otherEnabled = TRUE;
         AfxWxWhenBoxShows([&] {
             saved = AfxWxSaveShownBox(path);
+            otherEnabled = AfxWxIsNativeEnabled(other.m_hWnd);
             AfxWxAnswerShownBox(c.press);
         });
-        EXPECT_EQ(AfxMessageBox("Export of well 100/07-12-045-21W4 finished.\r\nTables written: 12", c.type), c.result);
+        EXPECT_EQ(::MessageBox(nullptr, "Export of well 100/07-12-045-21W4 finished.\r\nTables written: 12", nullptr, c.type),
+                  c.result);
         ASSERT_TRUE(saved);
+        EXPECT_FALSE(otherEnabled);
+        EXPECT_TRUE(AfxWxIsNativeEnabled(other.m_hWnd));
         wx_test::PngInfo png;
         ASSERT_TRUE(wx_test::ReadPng(path, png));
         EXPECT_GE(png.width, 150);
@@ -183,6 +194,7 @@ TEST(WxMessageBoxTest, EveryIconKindShowsAndMapsItsAnswer) {
         EXPECT_LE(png.height, 1024);
         EXPECT_GE(png.colours, 3) << "a blank picture";
     }
+    other.DestroyWindow();
 }
 
 }  // namespace
