@@ -285,12 +285,11 @@ void CWxUiDriver::Sync(HWND h) {
     }
     native.changes = h->changes;
     --m_nSyncing;
-    for (const auto& child : std::vector<HWND>([&] {
-             std::vector<HWND> kids;
-             for (const auto& c : h->children)
-                 kids.push_back(c.get());
-             return kids;
-         }()))
+    // Pushing a state runs no handler, but a copy keeps the walk safe all the same.
+    std::vector<HWND> children;
+    for (const auto& child : h->children)
+        children.push_back(child.get());
+    for (HWND child : children)
         if (AfxIsWindow(child))
             Sync(child);
 }

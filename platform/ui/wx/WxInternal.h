@@ -64,7 +64,6 @@ public:
     wxMessageDialog* m_pShownBox = nullptr;
 
 private:
-    friend class CWxNativeBuilder;
     void Build(HWND hWnd);
     void BuildChild(HWND hChild, wxWindow* parent);
     void Sync(HWND hWnd);

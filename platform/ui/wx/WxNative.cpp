@@ -187,7 +187,6 @@ wxWindow* WxCreateControl(CWxUiDriver& driver, HWND h, wxWindow* parent) {
 void WxPushControl(HWND h, wxWindow* win) {
     switch (h->kind) {
     case UI_BUTTON: {
-        DWORD type = ButtonType(h);
         wxString label = WxFromCp1252(h->text);
         if (win->GetLabel() != label)
             win->SetLabel(label);
@@ -201,7 +200,6 @@ void WxPushControl(HWND h, wxWindow* win) {
             if (radio->GetValue() != (h->check == BST_CHECKED))
                 radio->SetValue(h->check == BST_CHECKED);
         }
-        (void)type;
         break;
     }
     case UI_STATIC: {

@@ -196,6 +196,41 @@ BOOL AfxWxWaitForInput(int ms) {
     return TRUE;
 }
 
+BOOL AfxWxWaitUntilActive(HWND h, int ms) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(Native(h));
+    if (!top)
+        return FALSE;
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (top->IsShownOnScreen() && top->IsActive())
+            return TRUE;
+        AfxWxSettle(20);
+    }
+    return top->IsShownOnScreen() && top->IsActive();
+}
+
+struct CWxTimeout::Impl {
+    wxTimer timer;
+    std::function<void()> action;
+    BOOL fired = FALSE;
+};
+
+CWxTimeout::CWxTimeout(int ms, std::function<void()> action) : m_pImpl(new Impl) {
+    m_pImpl->action = std::move(action);
+    Impl* impl = m_pImpl;
+    impl->timer.Bind(wxEVT_TIMER, [impl](wxTimerEvent&) {
+        impl->fired = TRUE;
+        impl->action();
+    });
+    impl->timer.StartOnce(ms);
+}
+
+CWxTimeout::~CWxTimeout() {
+    m_pImpl->timer.Stop();
+    delete m_pImpl;
+}
+
+BOOL CWxTimeout::Fired() const { return m_pImpl->fired; }
+
 BOOL AfxWxSaveScreenshot(HWND h, const CString& pngPath) {
     wxWindow* win = Native(h);
     if (!win || !win->IsTopLevel() || !win->IsShownOnScreen())

@@ -28,6 +28,22 @@ CString AfxWxGetNativeText(HWND hWnd);
 BOOL AfxWxIsNativeEnabled(HWND hWnd);
 // Runs `action` from the running native loop (a modal dialog's), once pending events are done.
 void AfxWxCallAfter(std::function<void()> action);
+// Dispatches events until the dialog is the active window (shown, focused); FALSE after `ms`.
+BOOL AfxWxWaitUntilActive(HWND hDialog, int ms);
+// Runs `action` from the native loop once `ms` milliseconds have passed, unless the object is
+// destroyed first: a test ends a dialog that a lost synthesised event would leave open forever.
+class CWxTimeout {
+public:
+    CWxTimeout(int ms, std::function<void()> action);
+    ~CWxTimeout();
+    CWxTimeout(const CWxTimeout&) = delete;
+    CWxTimeout& operator=(const CWxTimeout&) = delete;
+    BOOL Fired() const;
+
+private:
+    struct Impl;
+    Impl* m_pImpl;
+};
 // Waits, without dispatching, until events are waiting for the next pump; FALSE after `ms`.
 BOOL AfxWxWaitForInput(int ms);
 // Lets the display catch up: dispatches pending events for about `ms` milliseconds.

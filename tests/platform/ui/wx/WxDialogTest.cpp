@@ -24,6 +24,9 @@ enum : UINT {
 };
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
+// A synthesised event that never arrives ends the dialog after this long, so the test fails
+// instead of hanging.
+const int kLostEventTimeout = 20000;
 const CDialogTemplate kNative{
     IDD_NATIVE, "Native dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 220, 130,
     "MS Sans Serif", 8,
@@ -85,10 +88,12 @@ TEST(WxDialogTest, KeysCloseBoxAndDeferredEndFinishTheModalLoop) {
         SCOPED_TRACE(c.name);
         CNativeDlg dlg;
         AfxWxCallAfter([&] {
-            AfxWxSettle(150);   // mapped, focused and painted
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
             c.act(dlg);
         });
+        CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
         EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_FALSE(timeout.Fired()) << "the synthesised event never arrived";
         if (c.result == 7) {
             EXPECT_TRUE(dlg.m_bShownAfterEnd);
         }
@@ -99,18 +104,21 @@ TEST(WxDialogTest, AnExceptionEscapingAHandlerEndsTheLoopAndReachesTheCaller) {
     XFER_REQUIRE_DISPLAY();
     CNativeDlg dlg;
     AfxWxCallAfter([&] {
-        AfxWxSettle(150);
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         AfxWxClickControl(dlg.GetDlgItem(IDC_BREAK)->m_hWnd);
     });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     EXPECT_THROW(dlg.DoModal(), CUiScriptFailure);
+    EXPECT_FALSE(timeout.Fired());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
 TEST(WxDialogTest, UserInputReachesTheModelFirstAndStatesComeBackWithoutEcho) {
     XFER_REQUIRE_DISPLAY();
     CNativeDlg dlg;
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        AfxWxSettle(150);
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         // Typed text: the model upper-cases it by its own rule and the edit shows the result.
         AfxWxClickControl(dlg.GetDlgItem(IDC_UPPER)->m_hWnd);
         AfxWxSettle(100);

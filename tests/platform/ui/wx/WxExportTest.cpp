@@ -12,6 +12,7 @@
 #include "platform/core/File.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "recordsets/WellSets.h"
 #include "tools/SchemaSql.h"
@@ -95,7 +96,8 @@ TEST_F(WxExportTest, ProgressShowsTheRunAndARealClickOnCancelStopsIt) {
     dlg->m_strSubject = m_wellName;
     dlg->m_pCancelState = &cancelState;
     ASSERT_TRUE(dlg->Create(nullptr));
-    AfxWxSettle(300);
+    AfxPumpMessages();
+    EXPECT_TRUE(AfxWxWaitUntilActive(dlg->m_hWnd, 5000));
     dlg->SetStatusText("Well header");
     dlg->SetPercent(0);
     Shoot(dlg, "progress-000.png");
