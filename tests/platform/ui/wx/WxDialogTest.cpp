@@ -61,6 +61,12 @@ public:
         return TRUE;
     }
     void OnUpperChange() { ++m_nChanges; }
+    // F1 asks for help on the focused control.
+    BOOL OnHelpInfo(HELPINFO* info) override {
+        m_nHelpControl = info->iCtrlId;
+        EndDialog(IDHELP);
+        return TRUE;
+    }
     // Ends the dialog, then lets messages through: the loop must not end under this handler.
     void OnFinish() {
         EndDialog(7);
@@ -68,6 +74,7 @@ public:
         m_bShownAfterEnd = AfxWxGetNativeRect(m_hWnd).Width() > 0 && IsWindowVisible();
     }
     int m_nChanges = 0;
+    int m_nHelpControl = 0;
     BOOL m_bShownAfterEnd = FALSE;
 };
 
@@ -82,6 +89,7 @@ TEST(WxDialogTest, KeysCloseBoxAndDeferredEndFinishTheModalLoop) {
         {"Escape", [](CNativeDlg&) { AfxWxPressKey(VK_ESCAPE); }, IDCANCEL},
         {"Enter: the default button", [](CNativeDlg&) { AfxWxPressKey(VK_RETURN); }, IDOK},
         {"close box", [](CNativeDlg& d) { AfxWxCloseBox(d.m_hWnd); }, IDCANCEL},
+        {"F1: help on the focused control", [](CNativeDlg&) { AfxWxPressKey(VK_F1); }, IDHELP},
         {"click, EndDialog, pump", [](CNativeDlg& d) { AfxWxClickControl(d.GetDlgItem(IDC_FINISH)->m_hWnd); }, 7},
     };
     for (const Case& c : cases) {
@@ -96,6 +104,9 @@ TEST(WxDialogTest, KeysCloseBoxAndDeferredEndFinishTheModalLoop) {
         EXPECT_FALSE(timeout.Fired()) << "the synthesised event never arrived";
         if (c.result == 7) {
             EXPECT_TRUE(dlg.m_bShownAfterEnd);
+        }
+        if (c.result == IDHELP) {
+            EXPECT_EQ(dlg.m_nHelpControl, static_cast<int>(IDC_RADIO_A));   // the first tab stop
         }
     }
 }
@@ -119,6 +130,11 @@ TEST(WxDialogTest, UserInputReachesTheModelFirstAndStatesComeBackWithoutEcho) {
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        // Without an owner the dialog is centred on the screen.
+        CRect own;
+        dlg.GetWindowRect(&own);
+        EXPECT_EQ(own.left, (1280 - own.Width()) / 2);
+        EXPECT_EQ(own.top, (1024 - own.Height()) / 2);
         // Typed text: the model upper-cases it by its own rule and the edit shows the result.
         AfxWxClickControl(dlg.GetDlgItem(IDC_UPPER)->m_hWnd);
         AfxWxSettle(100);
