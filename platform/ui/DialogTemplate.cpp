@@ -29,6 +29,13 @@ BOOL& AppNameSet() {
 
 void AfxRegisterDialogTemplate(const CDialogTemplate* tpl) { Templates()[tpl->id] = tpl; }
 
+std::vector<UINT> AfxGetDialogTemplateIds() {
+    std::vector<UINT> ids;
+    for (const auto& entry : Templates())
+        ids.push_back(entry.first);
+    return ids;
+}
+
 const CDialogTemplate* AfxFindDialogTemplate(UINT id) {
     auto it = Templates().find(id);
     return it == Templates().end() ? nullptr : it->second;

@@ -32,6 +32,8 @@ struct CDialogTemplate {
 // Registers (or replaces) the template of its id; the template must outlive its use.
 void AfxRegisterDialogTemplate(const CDialogTemplate* tpl);
 const CDialogTemplate* AfxFindDialogTemplate(UINT id);   // NULL when none
+// The ids of every registered template, in ascending order.
+std::vector<UINT> AfxGetDialogTemplateIds();
 
 // String table.
 void AfxRegisterString(UINT id, const char* text);

@@ -1,7 +1,8 @@
 // The driver behind the model: it runs modal loops, shows message boxes, pumps messages and
-// supplies display metrics. The program installs the toolkit's driver; tests install the
-// scripted one (ScriptedUiDriver.h). Also here: the message-box functions, the pump, the quit
-// flag and the wait cursor.
+// supplies display metrics. The backend is chosen once at start-up: the program starts the native
+// one (platform/ui/wx/WxUi.h, AfxWxStartUi, which installs itself here); tests install the scripted
+// one (ScriptedUiDriver.h) and need no display. Also here: the message-box functions, the pump,
+// the quit flag and the wait cursor.
 #pragma once
 
 #include "platform/core/CString.h"

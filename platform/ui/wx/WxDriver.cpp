@@ -1,0 +1,512 @@
+// The native driver: dialogs built from the model, modal loops that end on the model's deferred
+// EndDialog, native message boxes, the capped message pump, painting and the wait cursor.
+#include "platform/ui/wx/WxInternal.h"
+
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+CWxUiDriver* g_driver = nullptr;
+
+// The pump dispatches at most this many events or for this long: idle sources can stay pending.
+constexpr int kPumpMaxEvents = 200;
+constexpr auto kPumpMaxTime = std::chrono::milliseconds(50);
+constexpr int kPumpWarnDepth = 8;
+// A repaint forced from inside a long step happens at most this often.
+constexpr auto kPaintYieldInterval = std::chrono::milliseconds(100);
+
+HWND TopOf(HWND h) {
+    while (h && h->parent)
+        h = h->parent;
+    return h;
+}
+
+void CollectTree(HWND h, std::vector<HWND>& out) {
+    out.push_back(h);
+    for (const auto& child : h->children)
+        CollectTree(child.get(), out);
+}
+
+CDialog* DialogOf(HWND h) { return h ? dynamic_cast<CDialog*>(h->object) : nullptr; }
+
+// Model box types to native styles, and the native answer back to the model's button id.
+long BoxStyle(UINT type) {
+    long style = 0;
+    UINT buttons = type & MB_TYPEMASK;
+    switch (buttons) {
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL: style = wxOK | wxCANCEL; break;
+    case MB_YESNO: style = wxYES_NO; break;
+    case MB_YESNOCANCEL:
+    case MB_ABORTRETRYIGNORE: style = wxYES_NO | wxCANCEL; break;
+    default: style = wxOK; break;
+    }
+    switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP: style |= wxICON_ERROR; break;
+    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+    case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
+    case MB_ICONASTERISK: style |= wxICON_INFORMATION; break;
+    default: style |= wxICON_NONE; break;
+    }
+    UINT def = type & MB_DEFMASK;
+    if (def == MB_DEFBUTTON2)
+        style |= (buttons == MB_OKCANCEL || buttons == MB_RETRYCANCEL) ? wxCANCEL_DEFAULT : wxNO_DEFAULT;
+    else if (def == MB_DEFBUTTON3 && (buttons == MB_YESNOCANCEL || buttons == MB_ABORTRETRYIGNORE))
+        style |= wxCANCEL_DEFAULT;
+    return style;
+}
+
+int BoxAnswer(UINT type, int native) {
+    UINT buttons = type & MB_TYPEMASK;
+    switch (buttons) {
+    case MB_OKCANCEL: return native == wxID_OK ? IDOK : IDCANCEL;
+    case MB_RETRYCANCEL: return native == wxID_OK ? IDRETRY : IDCANCEL;
+    case MB_YESNO: return native == wxID_YES ? IDYES : IDNO;   // the box has no way out but its buttons
+    case MB_YESNOCANCEL: return native == wxID_YES ? IDYES : native == wxID_NO ? IDNO : IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return native == wxID_YES ? IDABORT : native == wxID_NO ? IDRETRY : IDIGNORE;
+    default: return IDOK;
+    }
+}
+
+}  // namespace
+
+CWxUiDriver* WxDriver() { return g_driver; }
+
+CWxUiDriver::CWxUiDriver() : m_lastPaintYield(std::chrono::steady_clock::now() - kPaintYieldInterval) { g_driver = this; }
+
+CWxUiDriver::~CWxUiDriver() {
+    // Whatever the model still holds loses its native side; the toolkit goes down after this.
+    std::vector<wxWindow*> tops;
+    for (auto& entry : m_natives)
+        if (entry.second.win && entry.second.win->IsTopLevel())
+            tops.push_back(entry.second.win);
+    for (auto& entry : m_natives)
+        entry.first->driverData = nullptr;
+    m_natives.clear();
+    for (wxWindow* win : m_toDestroy)
+        tops.push_back(win);
+    m_toDestroy.clear();
+    for (wxWindow* win : tops)
+        delete win;
+    if (g_driver == this)
+        g_driver = nullptr;
+}
+
+wxWindow* CWxUiDriver::NativeOf(HWND hWnd) const {
+    auto it = m_natives.find(hWnd);
+    return it == m_natives.end() ? nullptr : it->second.win;
+}
+
+// ---------------------------------------------------------------- building
+
+void CWxUiDriver::Build(HWND h) {
+    if (NativeOf(h) || h->parent)
+        return;
+    wxWindow* owner = h->owner ? NativeOf(TopOf(h->owner)) : nullptr;
+    long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+    auto* dlg = new wxDialog(owner, wxID_ANY, WxFromCp1252(h->text), wxPoint(h->rect.left, h->rect.top),
+                             wxDefaultSize, style);
+    dlg->SetClientSize(h->rect.Width(), h->rect.Height());
+    CWxNative& native = m_natives[h];
+    native.hWnd = h;
+    native.win = dlg;
+    native.rect = h->rect;
+    native.changes = h->changes;
+    h->driverData = &native;
+
+    dlg->Bind(wxEVT_CHAR_HOOK, [this, h](wxKeyEvent& event) {
+        int key = event.GetKeyCode();
+        UINT vk = 0;
+        if (!event.HasAnyModifiers()) {
+            if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+                vk = VK_RETURN;
+            else if (key == WXK_ESCAPE)
+                vk = VK_ESCAPE;
+            else if (key == WXK_F1)
+                vk = VK_F1;
+        }
+        HWND focus = AfxIsWindow(h) ? h->focus : nullptr;
+        if (vk == VK_RETURN && focus && focus->kind == UI_EDIT && (focus->style & ES_MULTILINE) &&
+            (focus->style & ES_WANTRETURN))
+            vk = 0;   // the edit takes the line break
+        if (!vk) {
+            event.Skip();
+            return;
+        }
+        Dispatch([h, vk] {
+            if (AfxIsWindow(h) && h->object)
+                h->object->UserKey(vk);
+        });
+    });
+    dlg->Bind(wxEVT_CLOSE_WINDOW, [this, h](wxCloseEvent& event) {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        Dispatch([h] {
+            if (AfxIsWindow(h) && h->object)
+                h->object->UserClose();
+        });
+    });
+    dlg->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        EndFinishedModalLoops();
+    });
+
+    // Group boxes first, so that the controls they frame lie above them.
+    for (const auto& child : h->children)
+        if (child->kind == UI_BUTTON && (child->style & BS_TYPEMASK) == BS_GROUPBOX)
+            BuildChild(child.get(), dlg);
+    for (const auto& child : h->children)
+        if (!(child->kind == UI_BUTTON && (child->style & BS_TYPEMASK) == BS_GROUPBOX))
+            BuildChild(child.get(), dlg);
+}
+
+void CWxUiDriver::BuildChild(HWND h, wxWindow* parent) {
+    if (NativeOf(h))
+        return;
+    ++m_nSyncing;
+    wxWindow* win = WxCreateControl(*this, h, parent);
+    win->Show(h->visible != FALSE);
+    win->Enable(h->enabled != FALSE);
+    --m_nSyncing;
+    CWxNative& native = m_natives[h];
+    native.hWnd = h;
+    native.win = win;
+    native.changes = h->changes;
+    native.enabled = h->enabled;
+    native.visible = h->visible;
+    native.rect = h->rect;
+    h->driverData = &native;
+    for (const auto& child : h->children)
+        BuildChild(child.get(), win);
+}
+
+void CWxUiDriver::WindowCreated(HWND h) {
+    if (!h->parent) {
+        Build(h);
+        return;
+    }
+    if (wxWindow* parent = NativeOf(h->parent))
+        BuildChild(h, parent);
+}
+
+void CWxUiDriver::Forget(HWND h) {
+    std::vector<HWND> tree;
+    CollectTree(h, tree);
+    for (HWND node : tree) {
+        m_natives.erase(node);
+        node->driverData = nullptr;
+    }
+}
+
+void CWxUiDriver::WindowDestroyed(HWND h) {
+    wxWindow* win = NativeOf(h);
+    Forget(h);
+    if (!win)
+        return;
+    if (auto* dlg = dynamic_cast<wxDialog*>(win); dlg && dlg->IsModal())
+        dlg->EndModal(wxID_CANCEL);
+    win->Hide();
+    // The native goes once no event of it can be running any more.
+    m_toDestroy.push_back(win);
+    if (m_nDispatch == 0)
+        DestroyDeferred();
+}
+
+void CWxUiDriver::DestroyDeferred() {
+    std::vector<wxWindow*> doomed;
+    doomed.swap(m_toDestroy);
+    for (wxWindow* win : doomed) {
+        if (auto* dlg = dynamic_cast<wxDialog*>(win); dlg && dlg->IsModal()) {
+            m_toDestroy.push_back(win);   // its loop has not returned yet
+            continue;
+        }
+        delete win;
+    }
+}
+
+// ---------------------------------------------------------------- syncing
+
+void CWxUiDriver::SyncAll() {
+    for (HWND top : std::vector<HWND>(AfxGetTopLevelWindows()))
+        if (AfxIsWindow(top))
+            Sync(top);
+}
+
+void CWxUiDriver::Sync(HWND h) {
+    auto it = m_natives.find(h);
+    if (it == m_natives.end())
+        return;
+    CWxNative& native = it->second;
+    wxWindow* win = native.win;
+    ++m_nSyncing;
+    if (!h->parent) {
+        if (native.changes != h->changes) {
+            wxString title = WxFromCp1252(h->text);
+            if (win->GetLabel() != title)
+                win->SetLabel(title);
+        }
+        if (native.rect != h->rect) {
+            win->Move(h->rect.left, h->rect.top);
+            if (native.rect.Size() != h->rect.Size())
+                win->SetClientSize(h->rect.Width(), h->rect.Height());
+            native.rect = h->rect;
+        }
+        // A modal dialog is shown by its loop; a modeless one follows its state.
+        CDialog* dlg = DialogOf(h);
+        if (!(dlg && dlg->IsModal()) && native.visible != h->visible) {
+            win->Show(h->visible != FALSE);
+            native.visible = h->visible;
+        }
+    } else {
+        if (native.changes != h->changes)
+            WxPushControl(h, win);
+        else if (h->kind == UI_CUSTOM && h->invalid)
+            win->Refresh(false);
+        if (native.rect != h->rect) {
+            win->SetSize(h->rect.left, h->rect.top, h->rect.Width(), h->rect.Height());
+            native.rect = h->rect;
+        }
+        if (native.enabled != h->enabled) {
+            win->Enable(h->enabled != FALSE);
+            native.enabled = h->enabled;
+        }
+        if (native.visible != h->visible) {
+            win->Show(h->visible != FALSE);
+            native.visible = h->visible;
+        }
+    }
+    native.changes = h->changes;
+    --m_nSyncing;
+    // Pushing a state runs no handler, but a copy keeps the walk safe all the same.
+    std::vector<HWND> children;
+    for (const auto& child : h->children)
+        children.push_back(child.get());
+    for (HWND child : children)
+        if (AfxIsWindow(child))
+            Sync(child);
+}
+
+// ---------------------------------------------------------------- events and loops
+
+void CWxUiDriver::Dispatch(const std::function<void()>& call) {
+    ++m_nDispatch;
+    try {
+        call();
+    } catch (...) {
+        // Exceptions must not cross the toolkit's frames: the code that started the loop rethrows.
+        if (!m_pending)
+            m_pending = std::current_exception();
+    }
+    --m_nDispatch;
+    SyncAll();
+    EndFinishedModalLoops();
+    if (m_nDispatch == 0)
+        DestroyDeferred();
+}
+
+void CWxUiDriver::EndFinishedModalLoops() {
+    if (m_modal.empty())
+        return;
+    // Only the innermost loop can end; an outer one that is done ends once the inner returns.
+    CDialog* dlg = m_modal.back();
+    HWND h = dlg->m_hWnd;
+    auto* win = dynamic_cast<wxDialog*>(NativeOf(h));
+    if (!win || !win->IsModal())
+        return;
+    // An exception that reached the top of this loop's event handling ends the loop, which rethrows it.
+    BOOL escaped = m_pending && m_nDispatch == m_nLoopBase;
+    if (escaped || dlg->IsModalLoopDone())
+        win->EndModal(static_cast<int>(dlg->GetModalResult()));
+}
+
+void CWxUiDriver::RethrowPending() {
+    if (m_pending) {
+        std::exception_ptr pending = m_pending;
+        m_pending = nullptr;
+        std::rethrow_exception(pending);
+    }
+}
+
+INT_PTR CWxUiDriver::RunModal(CDialog& dlg) {
+    HWND h = dlg.m_hWnd;
+    Build(h);
+    std::shared_ptr<CWndLife> life = dlg.GetLife();
+    dlg.RunInitDialog();
+    if (!life->wnd || !AfxIsWindow(h) || dlg.IsModalLoopDone()) {
+        RethrowPending();
+        return dlg.GetModalResult();
+    }
+    // Centred over the owner (or the screen) unless the dialog placed itself.
+    if ((h->style & DS_CENTER) || (h->rect.left == 0 && h->rect.top == 0))
+        dlg.CenterWindow();
+    SyncAll();
+    auto* win = dynamic_cast<wxDialog*>(NativeOf(h));
+    if (!win)
+        return dlg.GetModalResult();
+    if (h->focus)
+        if (wxWindow* focus = NativeOf(h->focus)) {
+            ++m_nSyncing;
+            focus->SetFocus();
+            --m_nSyncing;
+        }
+    m_modal.push_back(&dlg);
+    {
+        LoopScope loop(*this);
+        win->ShowModal();
+    }
+    m_modal.pop_back();
+    RethrowPending();
+    return life->wnd ? dlg.GetModalResult() : static_cast<INT_PTR>(IDCANCEL);
+}
+
+int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) {
+    SyncAll();
+    wxWindow* owner = hOwner ? NativeOf(TopOf(hOwner)) : nullptr;
+    if (owner && !owner->IsShown())
+        owner = nullptr;
+    wxString message = WxFromCp1252(text);
+    message.Replace("\r\n", "\n");
+    wxMessageDialog box(owner, message, WxFromCp1252(caption), BoxStyle(nType));
+    if ((nType & MB_TYPEMASK) == MB_RETRYCANCEL)
+        box.SetOKCancelLabels("&Retry", "Cancel");
+    else if ((nType & MB_TYPEMASK) == MB_ABORTRETRYIGNORE)
+        box.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    // A box without owner, or task-modal, keeps every other window from input while it shows.
+    std::optional<wxWindowDisabler> disabler;
+    if (!owner || (nType & MB_MODEMASK) == MB_TASKMODAL)
+        disabler.emplace();
+    std::function<void()> watcher;
+    watcher.swap(m_boxWatcher);
+    std::optional<wxTimer> watch;
+    int ticks = 0;
+    if (watcher) {
+        watch.emplace();
+        watch->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Two ticks after it is up, the box has been painted.
+            if (!box.GetHandle() || ++ticks < 3)
+                return;
+            watch->Stop();
+            watcher();
+        });
+        watch->Start(50);
+    }
+    m_pShownBox = &box;
+    int native;
+    {
+        LoopScope loop(*this);
+        native = box.ShowModal();
+    }
+    m_pShownBox = nullptr;
+    watch.reset();
+    disabler.reset();
+    RethrowPending();
+    return BoxAnswer(nType, native);
+}
+
+void CWxUiDriver::PumpMessages() {
+    if (++m_nPumpDepth == kPumpWarnDepth + 1)
+        std::fprintf(stderr, "message pump nested %d deep\n", m_nPumpDepth);
+    struct Depth {
+        int& n;
+        ~Depth() { --n; }
+    } depth{m_nPumpDepth};
+    SyncAll();
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop) {
+        if (!m_pumpLoop)
+            m_pumpLoop.reset(new wxGUIEventLoop);
+        loop = m_pumpLoop.get();
+        activate.emplace(loop);
+    }
+    {
+        LoopScope scope(*this);
+        const auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < kPumpMaxEvents && loop->Pending() && !m_pending; ++n) {
+            loop->Dispatch();
+            if (std::chrono::steady_clock::now() - start >= kPumpMaxTime)
+                break;
+        }
+        if (wxTheApp && !m_pending)
+            wxTheApp->ProcessPendingEvents();
+    }
+    activate.reset();
+    SyncAll();
+    EndFinishedModalLoops();
+    if (m_nDispatch == 0)
+        DestroyDeferred();
+    RethrowPending();
+}
+
+void CWxUiDriver::UpdateWindow(HWND h) {
+    SyncAll();   // a dialog created since the last pump shows now
+    AfxPaintWindow(h);
+    wxWindow* win = NativeOf(h);
+    if (!win || !win->IsShownOnScreen())
+        return;
+    win->Refresh(false);
+    // Let the display repaint (paint events only, user input stays queued), now and then.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPaintYield < kPaintYieldInterval)
+        return;
+    m_lastPaintYield = now;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop) {
+        if (!m_pumpLoop)
+            m_pumpLoop.reset(new wxGUIEventLoop);
+        loop = m_pumpLoop.get();
+        activate.emplace(loop);
+    }
+    if (!loop->IsYielding())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+void CWxUiDriver::BeginWaitCursor() {
+    if (m_nBusy++ == 0)
+        wxBeginBusyCursor();
+}
+
+void CWxUiDriver::EndWaitCursor() {
+    if (m_nBusy > 0 && --m_nBusy == 0)
+        wxEndBusyCursor();
+}
+
+// ---------------------------------------------------------------- metrics
+
+CSize CWxUiDriver::GetDialogBaseUnits() const {
+    if (m_baseUnits.cx == 0) {
+        // The GTK GUI font stands in for the templates' 8-point face: 4 x 8 dialog units.
+        wxDialog probe(nullptr, wxID_ANY, wxString());
+        wxSize unit = probe.ConvertDialogToPixels(wxSize(4, 8));
+        m_baseUnits = CSize(std::max(unit.x, 1), std::max(unit.y, 1));
+    }
+    return m_baseUnits;
+}
+
+int CWxUiDriver::GetAverageCharWidth(HWND h) const {
+    if (wxWindow* win = NativeOf(h))
+        return win->GetCharWidth();
+    return GetDialogBaseUnits().cx;
+}
+
+CRect CWxUiDriver::GetScreenRect() const {
+    wxSize size = wxGetDisplaySize();
+    return CRect(0, 0, size.x, size.y);
+}
+
+CRect CWxUiDriver::GetClientRect(HWND h) const {
+    wxWindow* win = NativeOf(h);
+    if (!win)
+        return CUiDriver::GetClientRect(h);
+    wxSize size = win->GetClientSize();
+    return CRect(0, 0, size.x, size.y);
+}

@@ -1,0 +1,101 @@
+// Inside the native backend only: the driver object, the native counterpart of a model window,
+// and the one text converter between the model's Windows-1252 bytes and the toolkit's Unicode.
+#pragma once
+
+#include "platform/core/Codepage.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/WndState.h"
+
+#include <wx/wx.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class wxMessageDialog;
+
+// Windows-1252 <-> UTF-8 at the edge; a character Windows-1252 cannot hold becomes "?".
+inline wxString WxFromCp1252(const CString& text) { return wxString::FromUTF8(Utf8FromCp1252(text.GetString())); }
+inline CString Cp1252FromWx(const wxString& text) { return CString(Cp1252FromUtf8(text.utf8_string()).c_str()); }
+
+// What the driver last pushed to a native window, so that a sync changes only what moved.
+struct CWxNative {
+    HWND hWnd = nullptr;
+    wxWindow* win = nullptr;
+    DWORD changes = ~0u;
+    BOOL enabled = -1;
+    BOOL visible = -1;
+    CRect rect;
+};
+
+class CWxUiDriver : public CUiDriver {
+public:
+    CWxUiDriver();
+    ~CWxUiDriver() override;
+
+    INT_PTR RunModal(CDialog& dlg) override;
+    int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
+    void PumpMessages() override;
+    void WindowCreated(HWND hWnd) override;
+    void WindowDestroyed(HWND hWnd) override;
+    void UpdateWindow(HWND hWnd) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    CSize GetDialogBaseUnits() const override;
+    int GetAverageCharWidth(HWND) const override;
+    CRect GetScreenRect() const override;
+    CRect GetClientRect(HWND hWnd) const override;
+
+    // The native window of a model window, or NULL.
+    wxWindow* NativeOf(HWND hWnd) const;
+    // Runs a model call for a user event: counts the nesting, keeps an escaping exception for the
+    // code that started the loop, then pushes changed states and ends finished modal loops.
+    void Dispatch(const std::function<void()>& call);
+    // Pushes every changed model state to its native window, without echo events.
+    void SyncAll();
+    BOOL IsSyncing() const { return m_nSyncing > 0; }
+
+    // Test hooks (WxTesting.h).
+    std::function<void()> m_boxWatcher;
+    wxMessageDialog* m_pShownBox = nullptr;
+
+private:
+    void Build(HWND hWnd);
+    void BuildChild(HWND hChild, wxWindow* parent);
+    void Sync(HWND hWnd);
+    void EndFinishedModalLoops();
+    void DestroyDeferred();
+    void RethrowPending();
+    // Marks the start of a native loop (modal, pump or box) for escaping exceptions; restores on exit.
+    struct LoopScope {
+        explicit LoopScope(CWxUiDriver& d) : driver(d), saved(d.m_nLoopBase) { d.m_nLoopBase = d.m_nDispatch; }
+        ~LoopScope() { driver.m_nLoopBase = saved; }
+        CWxUiDriver& driver;
+        int saved;
+    };
+    void Forget(HWND hWnd);
+
+    std::unordered_map<HWND, CWxNative> m_natives;
+    std::vector<CDialog*> m_modal;             // running modal loops, innermost last
+    std::vector<wxWindow*> m_toDestroy;        // natives whose model went while their events ran
+    std::exception_ptr m_pending;              // escaped a model call inside a native loop
+    int m_nDispatch = 0;                       // model calls of user events running now
+    int m_nLoopBase = 0;                       // m_nDispatch when the innermost loop began
+    int m_nSyncing = 0;
+    int m_nPumpDepth = 0;
+    int m_nBusy = 0;
+    mutable CSize m_baseUnits;
+    std::unique_ptr<wxEventLoopBase> m_pumpLoop;
+    std::chrono::steady_clock::time_point m_lastPaintYield;
+};
+
+CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
+
+// Builds the native control for a model control inside `parent` and binds its events.
+wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
+// Pushes a control's state (text, check) to its native window.
+void WxPushControl(HWND hControl, wxWindow* win);

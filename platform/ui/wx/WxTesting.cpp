@@ -1,0 +1,263 @@
+// Test hooks of the native backend: native geometry, label fit, synthesised clicks and
+// screenshots of dialogs and message boxes.
+#include "platform/ui/wx/WxTesting.h"
+
+#include "platform/ui/wx/WxInternal.h"
+
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+#include <cairo.h>
+
+#include <optional>
+#include <thread>
+
+// The few GDK and GTK calls that read a window's pixels and answer a native box.
+extern "C" {
+struct _GdkWindow;
+struct _GtkDialog;
+_GdkWindow* gtk_widget_get_window(GtkWidget* widget);
+int gdk_window_get_width(_GdkWindow* window);
+int gdk_window_get_height(_GdkWindow* window);
+void gdk_cairo_set_source_window(cairo_t* cr, _GdkWindow* window, double x, double y);
+void gtk_dialog_response(_GtkDialog* dialog, int response);
+}
+
+namespace {
+
+wxWindow* Native(HWND h) {
+    CWxUiDriver* driver = WxDriver();
+    return driver && AfxIsWindow(h) ? driver->NativeOf(h) : nullptr;
+}
+
+BOOL SaveWindowPixels(GtkWidget* widget, const CString& path) {
+    _GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!window)
+        return FALSE;
+    int width = gdk_window_get_width(window);
+    int height = gdk_window_get_height(window);
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    gdk_cairo_set_source_window(cr, window, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_status_t status = cairo_surface_write_to_png(surface, path.GetString());
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS;
+}
+
+// Greedy word wrap of a static's text: the lines it takes at this width, or -1 when a word alone
+// is wider.
+int WrappedLines(wxWindow* win, const wxString& text, int width) {
+    int lines = 0;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        ++lines;
+        int used = 0;
+        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+            int w = win->GetTextExtent(word).x;
+            if (w > width)
+                return -1;
+            int withSpace = used == 0 ? w : used + win->GetTextExtent(" ").x + w;
+            if (withSpace > width) {
+                ++lines;
+                used = w;
+            } else {
+                used = withSpace;
+            }
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+CRect AfxWxGetNativeRect(HWND h) {
+    wxWindow* win = Native(h);
+    if (!win)
+        return CRect();
+    if (win->IsTopLevel()) {
+        wxSize size = win->GetClientSize();
+        return CRect(0, 0, size.x, size.y);
+    }
+    wxRect r = win->GetRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+BOOL AfxWxLabelFits(HWND h, CString& why) {
+    wxWindow* win = Native(h);
+    if (!win) {
+        why = "no native control";
+        return FALSE;
+    }
+    auto* control = dynamic_cast<wxControl*>(win);
+    wxString label = control ? control->GetLabelText() : wxString();   // without mnemonics
+    if (label.empty() || h->kind == UI_EDIT || h->kind == UI_CUSTOM)
+        return TRUE;
+    wxSize own = win->GetSize();
+    wxSize need;
+    if (h->kind == UI_STATIC) {
+        int lines = WrappedLines(win, label, own.x);
+        need = wxSize(lines < 0 ? own.x + 1 : own.x, std::max(lines, 1) * win->GetCharHeight());
+    } else if (dynamic_cast<wxStaticBox*>(win)) {
+        need = wxSize(win->GetTextExtent(label).x + 2 * win->GetCharWidth(), win->GetCharHeight());
+    } else {
+        need = win->GetBestSize();   // buttons are exact-fit: text plus the theme's padding
+        need.y = std::min(need.y, win->GetCharHeight() + 4);
+    }
+    if (need.x <= own.x && need.y <= own.y)
+        return TRUE;
+    why.Format("\"%s\" needs %d x %d pixels, has %d x %d", Cp1252FromWx(label).GetString(), need.x, need.y, own.x, own.y);
+    return FALSE;
+}
+
+BOOL AfxWxClickControl(HWND h) {
+    wxWindow* win = Native(h);
+    if (!win || !win->IsShownOnScreen())
+        return FALSE;
+    wxUIActionSimulator sim;
+    wxPoint centre = win->GetScreenRect().GetPosition() + win->GetSize() / 2;
+    return sim.MouseMove(centre) && sim.MouseClick();
+}
+
+BOOL AfxWxPressKey(UINT nVirtKey) {
+    int key = nVirtKey == VK_RETURN ? WXK_RETURN : nVirtKey == VK_ESCAPE ? WXK_ESCAPE : nVirtKey == VK_F1 ? WXK_F1 : 0;
+    if (!key)
+        return FALSE;
+    wxUIActionSimulator sim;
+    return sim.Char(key);
+}
+
+BOOL AfxWxTypeText(const char* text) {
+    wxUIActionSimulator sim;
+    return sim.Text(text);
+}
+
+void AfxWxCloseBox(HWND h) {
+    if (wxWindow* win = Native(h))
+        win->Close();
+}
+
+CString AfxWxGetNativeText(HWND h) {
+    wxWindow* win = Native(h);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(win))
+        return Cp1252FromWx(edit->GetValue());
+    return win ? Cp1252FromWx(win->GetLabel()) : CString();
+}
+
+BOOL AfxWxIsNativeEnabled(HWND h) {
+    wxWindow* win = Native(h);
+    return win && win->IsEnabled();
+}
+
+void AfxWxCallAfter(std::function<void()> action) {
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(action));
+}
+
+void AfxWxSettle(int ms) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::optional<wxGUIEventLoop> own;
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop) {
+        own.emplace();
+        loop = &*own;
+        activate.emplace(loop);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        while (loop->Pending() && std::chrono::steady_clock::now() < end)
+            loop->Dispatch();
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (CWxUiDriver* driver = WxDriver())
+        driver->SyncAll();
+}
+
+BOOL AfxWxWaitForInput(int ms) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::optional<wxGUIEventLoop> own;
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop) {
+        own.emplace();
+        loop = &*own;
+        activate.emplace(loop);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!loop->Pending()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return FALSE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return TRUE;
+}
+
+BOOL AfxWxWaitUntilActive(HWND h, int ms) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(Native(h));
+    if (!top)
+        return FALSE;
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (top->IsShownOnScreen() && top->IsActive())
+            return TRUE;
+        AfxWxSettle(20);
+    }
+    return top->IsShownOnScreen() && top->IsActive();
+}
+
+struct CWxTimeout::Impl {
+    wxTimer timer;
+    std::function<void()> action;
+    BOOL fired = FALSE;
+};
+
+CWxTimeout::CWxTimeout(int ms, std::function<void()> action) : m_pImpl(new Impl) {
+    m_pImpl->action = std::move(action);
+    Impl* impl = m_pImpl;
+    impl->timer.Bind(wxEVT_TIMER, [impl](wxTimerEvent&) {
+        impl->fired = TRUE;
+        impl->action();
+    });
+    impl->timer.StartOnce(ms);
+}
+
+CWxTimeout::~CWxTimeout() {
+    m_pImpl->timer.Stop();
+    delete m_pImpl;
+}
+
+BOOL CWxTimeout::Fired() const { return m_pImpl->fired; }
+
+BOOL AfxWxSaveScreenshot(HWND h, const CString& pngPath) {
+    wxWindow* win = Native(h);
+    if (!win || !win->IsTopLevel() || !win->IsShownOnScreen())
+        return FALSE;
+    win->Refresh();
+    win->Update();
+    AfxWxSettle(100);
+    return SaveWindowPixels(win->GetHandle(), pngPath);
+}
+
+void AfxWxWhenBoxShows(std::function<void()> action) {
+    if (CWxUiDriver* driver = WxDriver())
+        driver->m_boxWatcher = std::move(action);
+}
+
+BOOL AfxWxSaveShownBox(const CString& pngPath) {
+    CWxUiDriver* driver = WxDriver();
+    if (!driver || !driver->m_pShownBox)
+        return FALSE;
+    return SaveWindowPixels(driver->m_pShownBox->GetHandle(), pngPath);
+}
+
+void AfxWxAnswerShownBox(int answer) {
+    CWxUiDriver* driver = WxDriver();
+    if (!driver || !driver->m_pShownBox || !driver->m_pShownBox->GetHandle())
+        return;
+    // The toolkit's response codes: OK -5, Cancel -6, Yes -8, No -9.
+    int response = answer == IDCANCEL ? -6 : answer == IDYES ? -8 : answer == IDNO ? -9 : -5;
+    gtk_dialog_response(reinterpret_cast<_GtkDialog*>(driver->m_pShownBox->GetHandle()), response);
+}

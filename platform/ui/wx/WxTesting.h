@@ -1,0 +1,58 @@
+// What the tests of the native backend need to look at and act on real windows: native geometry
+// and label fit for the layout checks, a click synthesised through the display server, and
+// screenshots of dialogs and message boxes. No toolkit header is needed to use them.
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/ui/WndState.h"
+
+#include <functional>
+
+// The native control's rectangle in its dialog's client pixels (a dialog: its client area at the
+// origin); an empty rectangle when the window has no native counterpart.
+CRect AfxWxGetNativeRect(HWND hWnd);
+// TRUE when the control's label fits its rectangle with the native font (statics wrap at word
+// boundaries as the model's do); otherwise FALSE and `why` says what does not fit.
+BOOL AfxWxLabelFits(HWND hWnd, CString& why);
+// Moves the pointer to the centre of the control and clicks, through the display server (XTest):
+// the events arrive as a user's would, at the next message pump. FALSE when it could not be sent.
+BOOL AfxWxClickControl(HWND hWnd);
+// Presses and releases a key (VK_RETURN, VK_ESCAPE, VK_F1) or types text, through the display
+// server, into the window that has the keyboard focus.
+BOOL AfxWxPressKey(UINT nVirtKey);
+BOOL AfxWxTypeText(const char* text);
+// The window manager's close request, as the close box sends it.
+void AfxWxCloseBox(HWND hDialog);
+// What the native control shows (Windows-1252), and whether it takes input.
+CString AfxWxGetNativeText(HWND hWnd);
+BOOL AfxWxIsNativeEnabled(HWND hWnd);
+// Runs `action` from the running native loop (a modal dialog's), once pending events are done.
+void AfxWxCallAfter(std::function<void()> action);
+// Dispatches events until the dialog is the active window (shown, focused); FALSE after `ms`.
+BOOL AfxWxWaitUntilActive(HWND hDialog, int ms);
+// Runs `action` from the native loop once `ms` milliseconds have passed, unless the object is
+// destroyed first: a test ends a dialog that a lost synthesised event would leave open forever.
+class CWxTimeout {
+public:
+    CWxTimeout(int ms, std::function<void()> action);
+    ~CWxTimeout();
+    CWxTimeout(const CWxTimeout&) = delete;
+    CWxTimeout& operator=(const CWxTimeout&) = delete;
+    BOOL Fired() const;
+
+private:
+    struct Impl;
+    Impl* m_pImpl;
+};
+// Waits, without dispatching, until events are waiting for the next pump; FALSE after `ms`.
+BOOL AfxWxWaitForInput(int ms);
+// Lets the display catch up: dispatches pending events for about `ms` milliseconds.
+void AfxWxSettle(int ms);
+// Saves the dialog's client area as a PNG file; FALSE when it could not be read or written.
+BOOL AfxWxSaveScreenshot(HWND hDialog, const CString& pngPath);
+// The next message box runs `action` once it is on the screen; the action may save it and must
+// answer it (AfxWxAnswerShownBox), or the box stays until the user answers.
+void AfxWxWhenBoxShows(std::function<void()> action);
+BOOL AfxWxSaveShownBox(const CString& pngPath);
+// Answers the box on the screen with IDOK, IDCANCEL, IDYES or IDNO, as its button would.
+void AfxWxAnswerShownBox(int answer);

@@ -1,0 +1,224 @@
+// Dialogs and message boxes as native windows: the model stays the truth (typed text reaches it
+// first and comes back transformed, programmatic changes show without echo notifications), modal
+// loops end on the model's deferred EndDialog, Enter, Escape and the close box, and every icon kind
+// of box shows, maps its answer and leaves a screenshot.
+#include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "platform/ui/CDialog.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/wx/WxTesting.h"
+
+namespace {
+
+enum : UINT {
+    IDD_NATIVE = 9101,
+    IDC_UPPER = 101,
+    IDC_NOTES = 102,
+    IDC_CHECK = 103,
+    IDC_RADIO_A = 104,
+    IDC_RADIO_B = 105,
+    IDC_GROUP = 106,
+    IDC_LABEL = 107,
+    IDC_FINISH = 108,
+    IDC_BREAK = 109,
+};
+
+const DWORD kChild = WS_CHILD | WS_VISIBLE;
+// A synthesised event that never arrives ends the dialog after this long, so the test fails
+// instead of hanging.
+const int kLostEventTimeout = 20000;
+const CDialogTemplate kNative{
+    IDD_NATIVE, "Native dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 220, 130,
+    "MS Sans Serif", 8,
+    {
+        {IDC_GROUP, UI_BUTTON, kChild | BS_GROUPBOX, "Depth units", 7, 7, 100, 44},
+        {IDC_RADIO_A, UI_BUTTON, kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, "&Metres", 14, 19, 80, 10},
+        {IDC_RADIO_B, UI_BUTTON, kChild | BS_AUTORADIOBUTTON, "&Feet", 14, 33, 80, 10},
+        {IDC_CHECK, UI_BUTTON, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, "&Entire well", 110, 10, 50, 10},
+        {IDC_LABEL, UI_STATIC, kChild, "Well name:", 115, 27, 90, 8},
+        {IDC_UPPER, UI_EDIT, kChild | WS_TABSTOP | WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL, "", 115, 37, 98, 13},
+        {IDC_NOTES, UI_EDIT, kChild | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, "", 7, 56, 206, 40},
+        {IDOK, UI_BUTTON, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 53, 107, 50, 14},
+        {IDCANCEL, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Cancel", 110, 107, 50, 14},
+        {IDC_FINISH, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Finish", 163, 107, 50, 14},
+        {IDC_BREAK, UI_BUTTON, kChild | BS_PUSHBUTTON, "Break", 163, 10, 50, 14},
+    }};
+[[maybe_unused]] const int kRegistered = (AfxRegisterDialogTemplate(&kNative), 0);
+
+class CNativeDlg : public CDialog {
+public:
+    CNativeDlg() : CDialog(IDD_NATIVE) {
+        ON_EN_CHANGE(IDC_UPPER, &CNativeDlg::OnUpperChange);
+        ON_BN_CLICKED(IDC_FINISH, &CNativeDlg::OnFinish);
+        ON_BN_CLICKED(IDC_BREAK, &CNativeDlg::OnBreak);
+    }
+    // What the model's dispatcher lets through (a script failure) must leave the native loop and
+    // reach the caller of DoModal, not cross the toolkit's frames.
+    void OnBreak() { throw CUiScriptFailure("broken on purpose"); }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CheckRadioButton(IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_B);
+        return TRUE;
+    }
+    void OnUpperChange() { ++m_nChanges; }
+    // F1 asks for help on the focused control.
+    BOOL OnHelpInfo(HELPINFO* info) override {
+        m_nHelpControl = info->iCtrlId;
+        EndDialog(IDHELP);
+        return TRUE;
+    }
+    // Ends the dialog, then lets messages through: the loop must not end under this handler.
+    void OnFinish() {
+        EndDialog(7);
+        AfxPumpMessages();
+        m_bShownAfterEnd = AfxWxGetNativeRect(m_hWnd).Width() > 0 && IsWindowVisible();
+    }
+    int m_nChanges = 0;
+    int m_nHelpControl = 0;
+    BOOL m_bShownAfterEnd = FALSE;
+};
+
+TEST(WxDialogTest, KeysCloseBoxAndDeferredEndFinishTheModalLoop) {
+    XFER_REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        std::function<void(CNativeDlg&)> act;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"Escape", [](CNativeDlg&) { AfxWxPressKey(VK_ESCAPE); }, IDCANCEL},
+        {"Enter: the default button", [](CNativeDlg&) { AfxWxPressKey(VK_RETURN); }, IDOK},
+        {"close box", [](CNativeDlg& d) { AfxWxCloseBox(d.m_hWnd); }, IDCANCEL},
+        {"F1: help on the focused control", [](CNativeDlg&) { AfxWxPressKey(VK_F1); }, IDHELP},
+        {"click, EndDialog, pump", [](CNativeDlg& d) { AfxWxClickControl(d.GetDlgItem(IDC_FINISH)->m_hWnd); }, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNativeDlg dlg;
+        AfxWxCallAfter([&] {
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            c.act(dlg);
+        });
+        CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_FALSE(timeout.Fired()) << "the synthesised event never arrived";
+        if (c.result == 7) {
+            EXPECT_TRUE(dlg.m_bShownAfterEnd);
+        }
+        if (c.result == IDHELP) {
+            EXPECT_EQ(dlg.m_nHelpControl, static_cast<int>(IDC_RADIO_A));   // the first tab stop
+        }
+    }
+}
+
+TEST(WxDialogTest, AnExceptionEscapingAHandlerEndsTheLoopAndReachesTheCaller) {
+    XFER_REQUIRE_DISPLAY();
+    CNativeDlg dlg;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        AfxWxClickControl(dlg.GetDlgItem(IDC_BREAK)->m_hWnd);
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    EXPECT_THROW(dlg.DoModal(), CUiScriptFailure);
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(WxDialogTest, UserInputReachesTheModelFirstAndStatesComeBackWithoutEcho) {
+    XFER_REQUIRE_DISPLAY();
+    CNativeDlg dlg;
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        // Without an owner the dialog is centred on the screen.
+        CRect own;
+        dlg.GetWindowRect(&own);
+        EXPECT_EQ(own.left, (1280 - own.Width()) / 2);
+        EXPECT_EQ(own.top, (1024 - own.Height()) / 2);
+        // Typed text: the model upper-cases it by its own rule and the edit shows the result.
+        AfxWxClickControl(dlg.GetDlgItem(IDC_UPPER)->m_hWnd);
+        AfxWxSettle(100);
+        AfxWxTypeText("ab");
+        AfxWxSettle(200);
+        CString text;
+        dlg.GetDlgItemText(IDC_UPPER, text);
+        EXPECT_EQ(text, "AB");
+        EXPECT_EQ(AfxWxGetNativeText(dlg.GetDlgItem(IDC_UPPER)->m_hWnd), "AB");
+        EXPECT_EQ(dlg.m_nChanges, 2);
+
+        // A click on a radio and on the check box changes the model's checks.
+        AfxWxClickControl(dlg.GetDlgItem(IDC_RADIO_A)->m_hWnd);
+        AfxWxClickControl(dlg.GetDlgItem(IDC_CHECK)->m_hWnd);
+        AfxWxSettle(200);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_RADIO_A), static_cast<UINT>(BST_CHECKED));
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_RADIO_B), static_cast<UINT>(BST_UNCHECKED));
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_CHECK), static_cast<UINT>(BST_CHECKED));
+
+        // Programmatic changes: one EN_CHANGE from the model, none echoed by the native edit.
+        dlg.SetDlgItemText(IDC_UPPER, "\xB5m caf\xE9");   // micro sign stays, e-acute goes upper
+        dlg.GetDlgItem(IDC_CHECK)->EnableWindow(FALSE);
+        AfxPumpMessages();
+        AfxWxSettle(100);
+        EXPECT_EQ(dlg.m_nChanges, 3);
+        EXPECT_EQ(AfxWxGetNativeText(dlg.GetDlgItem(IDC_UPPER)->m_hWnd), "\xB5M CAF\xC9");
+        EXPECT_FALSE(AfxWxIsNativeEnabled(dlg.GetDlgItem(IDC_CHECK)->m_hWnd));
+        dlg.SetDlgItemText(IDC_NOTES, "line 1\r\nline 2");
+        AfxPumpMessages();
+        EXPECT_EQ(AfxWxGetNativeText(dlg.GetDlgItem(IDC_NOTES)->m_hWnd), "line 1\nline 2");   // LF natively
+        CString notes;
+        dlg.GetDlgItemText(IDC_NOTES, notes);
+        EXPECT_EQ(notes, "line 1\r\nline 2");
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST(WxMessageBoxTest, EveryIconKindShowsAndMapsItsAnswer) {
+    XFER_REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        UINT type;
+        int press;    // the button pressed
+        int result;   // what the caller gets
+    };
+    const Case cases[] = {
+        {"box-error.png", MB_OK | MB_ICONSTOP, IDOK, IDOK},
+        {"box-question.png", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO, IDNO},
+        {"box-warning.png", MB_OKCANCEL | MB_ICONEXCLAMATION, IDCANCEL, IDCANCEL},
+        {"box-information.png", MB_OK | MB_ICONINFORMATION, IDOK, IDOK},
+        {"box-retry.png", MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDOK, IDRETRY},
+        {"box-plain.png", MB_YESNOCANCEL, IDYES, IDYES},
+    };
+    // An owner-less box keeps every other window from input while it shows.
+    CDialog other(IDD_NATIVE);
+    ASSERT_TRUE(other.Create(IDD_NATIVE));
+    other.ShowWindow(SW_SHOW);
+    AfxPumpMessages();
+    ASSERT_TRUE(AfxWxIsNativeEnabled(other.m_hWnd));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = wx_test::ScreenshotPath(c.name);
+        BOOL saved = FALSE;
+        BOOL otherEnabled = TRUE;
+        AfxWxWhenBoxShows([&] {
+            saved = AfxWxSaveShownBox(path);
+            otherEnabled = AfxWxIsNativeEnabled(other.m_hWnd);
+            AfxWxAnswerShownBox(c.press);
+        });
+        EXPECT_EQ(::MessageBox(nullptr, "Export of well 100/07-12-045-21W4 finished.\r\nTables written: 12", nullptr, c.type),
+                  c.result);
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(otherEnabled);
+        EXPECT_TRUE(AfxWxIsNativeEnabled(other.m_hWnd));
+        wx_test::PngInfo png;
+        ASSERT_TRUE(wx_test::ReadPng(path, png));
+        EXPECT_GE(png.width, 150);
+        EXPECT_GE(png.height, 60);
+        EXPECT_LE(png.width, 1280);
+        EXPECT_LE(png.height, 1024);
+        EXPECT_GE(png.colours, 3) << "a blank picture";
+    }
+    other.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Starts the native user interface for the whole test process.
+#include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "platform/ui/wx/WxUi.h"
+
+#include <cairo.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <set>
+
+namespace wx_test {
+namespace {
+
+bool g_started = false;
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // The user's locale, comma decimals included, is what a program starts with.
+        if (const char* path = std::getenv("XFER_TEST_LOCPATH"); path && !CommaLocale().empty()) {
+            setenv("LOCPATH", path, 1);
+            setenv("LC_ALL", CommaLocale().c_str(), 1);
+        }
+        std::setlocale(LC_ALL, "");
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return;
+        static char name[] = "platform_ui_wx_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        g_started = AfxWxStartUi(argc, argv);
+        if (!g_started)
+            ADD_FAILURE() << "the native user interface did not start on display " << display;
+    }
+    void TearDown() override {
+        AfxWxEndUi();
+        g_started = false;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+}  // namespace
+
+bool Started() { return g_started; }
+
+std::string CommaLocale() {
+    const char* name = std::getenv("XFER_TEST_COMMA_LOCALE");
+    return name ? name : "";
+}
+
+CString ScreenshotPath(const char* name) {
+    mkdir(XFER_SCREENSHOT_DIR, 0755);
+    return CString(XFER_SCREENSHOT_DIR) + "/" + name;
+}
+
+bool ReadPng(const CString& path, PngInfo& info) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.GetString());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    info.width = cairo_image_surface_get_width(surface);
+    info.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < info.height && colours.size() < 64; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < info.width && colours.size() < 64; ++x)
+            colours.insert(row[x] & 0x00FFFFFF);
+    }
+    info.colours = static_cast<int>(colours.size());
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+}  // namespace wx_test

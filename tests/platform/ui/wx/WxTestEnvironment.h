@@ -1,0 +1,34 @@
+// The test process's native user interface: started once before the first test (after the
+// process took the locale the environment names, as a program does), shut down after the last.
+// Tests skip when there is no display. Also: where screenshots go, and what a PNG holds.
+#pragma once
+
+#include "platform/core/CString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace wx_test {
+
+bool Started();
+// The comma-decimal locale the environment was given (XFER_TEST_COMMA_LOCALE), or empty.
+std::string CommaLocale();
+// A screenshot's path in the build tree's screenshot folder (created when needed).
+CString ScreenshotPath(const char* name);
+
+struct PngInfo {
+    int width = 0;
+    int height = 0;
+    int colours = 0;   // distinct colours, counted up to 64
+};
+// FALSE when the file is missing or no PNG.
+bool ReadPng(const CString& path, PngInfo& info);
+
+}  // namespace wx_test
+
+#define XFER_REQUIRE_DISPLAY()                                                   \
+    do {                                                                         \
+        if (!wx_test::Started())                                                 \
+            GTEST_SKIP() << "no display: the native windows cannot be shown";    \
+    } while (0)
