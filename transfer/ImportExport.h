@@ -28,6 +28,7 @@
 
 class CArchive;
 class CDatabase;
+class CExtRecordset;
 class CProgressDlg;
 class CWnd;
 
@@ -76,6 +77,26 @@ public:
     // The export body: the sections between the header and the end marker. TRUE when every
     // section was written.
     BOOL ExportData(CArchive& ar);
+
+    // --- Import of table sections ----------------------------------------------------------------
+
+    // Reads one table section into the database through `set` (a table class on m_pDatabase
+    // with the run's settings), after the driver has read the section's "[TABLE]" tag and its
+    // table name `tableName`. The record line of the progress dialog shows the section's steps.
+    // Consecutive sections of one table form a group: the group's transaction opens at its first
+    // section and holds the delete statement and the rows of every section of the group; it is
+    // committed when a section of another table begins, or by CommitTableSections.
+    // FALSE (the reason copied to *errorText, shown unless quiet) or an exception: the group's
+    // transaction has been rolled back, so the table is as it was before the import, and the
+    // driver ends the import of this file.
+    BOOL ImportTableSection(CExtRecordset& set, CArchive& ar, const CString& tableName, BOOL quiet,
+                            CString* errorText);
+    // Commits the open group, if any: the driver calls it at "[END]". A database error rolls the
+    // group back, is copied to *errorText, shown unless quiet, and gives FALSE.
+    BOOL CommitTableSections(BOOL quiet, CString* errorText);
+    // Rolls the open group back, if any (the driver's own failure between sections). The
+    // destructor does the same, so no group outlives the run uncommitted.
+    void AbandonTableSections();
 
     // --- Container -----------------------------------------------------------------------------
 
@@ -196,4 +217,5 @@ private:
     CString MorningReportText() const;
 
     CTempFolder m_tempFolder;             // the private folder of the temporary stream
+    CString m_strSectionGroup;            // the table whose sections the open transaction holds
 };
