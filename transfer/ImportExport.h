@@ -69,14 +69,14 @@ public:
 
     // Writes the stream (signature and header, body, "[END]") to the temporary stream file, packs
     // it into m_strExportFile under m_strPassword and deletes the stream. TRUE when the body and
-    // the packing succeeded. The file is packed also after a failed body (which showed its own
-    // message). "Unable to open file" (error icon) and FALSE when the stream cannot be created.
-    // A cancel request or another exception leaves without packing: an existing export file
-    // stays as it was; the stream file is deleted on every path.
+    // the packing succeeded. A failed body (which showed its own message) is not packed, and FALSE
+    // is returned. "Unable to open file" (error icon) and FALSE when the stream cannot be created.
+    // A cancel request or another exception leaves without packing too: on every failure an
+    // existing export file stays as it was; the stream file is deleted on every path.
     BOOL Export();
     // The export body: the sections between the header and the end marker. TRUE when every
-    // section was written.
-    BOOL ExportData(CArchive& ar);
+    // section was written. Virtual, so that a run can be given another body.
+    virtual BOOL ExportData(CArchive& ar);
 
     // --- Import of table sections ----------------------------------------------------------------
 
@@ -109,9 +109,12 @@ public:
     // Removes a stale stream file, checks the export file and unpacks its entry into the
     // temporary folder; streamFile becomes the stream's path. Failures: "Invalid export file."
     // (not a container), "Corrupted export file." (damaged, or without an entry), "Unable to open
-    // file" (no temporary folder): copied to *errorText when given, shown with the error icon
-    // unless quiet, FALSE. A wrong password is not detected here: it leaves no stream file, which
-    // the caller finds when it opens the stream.
+    // file" (no temporary folder), "Failed to expand the export file: the disk of the temporary
+    // folder is full (<folder>)." and "Failed to expand the export file: cannot write to the
+    // temporary folder (<folder>)." (the stream cannot be written): copied to *errorText when
+    // given, shown with the error icon unless quiet, FALSE; no stream file is left. A wrong
+    // password is not detected here: it leaves no stream file, which the caller finds when it
+    // opens the stream.
     BOOL ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password, BOOL quiet,
                           CString* errorText);
     // TRUE when the archive lists at least one entry and every entry tests intact. Needs no
