@@ -691,11 +691,13 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
         return CRUSH_E_OPEN;
     }
     status = UnpackEntry(in, out, stream, h.bytes);
+    if (status == CRUSH_E_WRITE && (errno == ENOSPC || errno == EDQUOT))
+        status = CRUSH_E_DISK_FULL;
     sodium_memzero(&stream, sizeof stream);
     if (status == CRUSH_OK && !in.ChecksumMatches())
         status = CRUSH_E_DAMAGED;
     if (close(out) != 0 && status == CRUSH_OK)
-        status = CRUSH_E_WRITE;
+        status = errno == ENOSPC || errno == EDQUOT ? CRUSH_E_DISK_FULL : CRUSH_E_WRITE;
     if (status == CRUSH_OK && rename(temporary.c_str(), dest) != 0)
         status = CRUSH_E_WRITE;
     if (status != CRUSH_OK)
