@@ -51,6 +51,9 @@ inline constexpr const char EXP_UNITS_GEOLOGY_DICTIONARY[] = "GEO_DIC";
 inline constexpr const char EXP_UNITS_SYSTEM_SYMBOLS[] = "SYS_SYM";
 inline constexpr const char EXP_UNITS_GENERIC_CATEGORIES[] = "GEN_CAT";
 
+// The status while a run waits for a database that another program holds locked.
+inline constexpr const char EXP_WAITING_FOR_DATABASE[] = "Waiting for the database: another program is using it...";
+
 // The cancel state value that asks the run to stop.
 inline constexpr int EXP_CANCEL_REQUESTED = 2;
 
@@ -85,7 +88,11 @@ public:
     // table name `tableName`. The record line of the progress dialog shows the section's steps.
     // Consecutive sections of one table form a group: the group's transaction opens at its first
     // section and holds the delete statement and the rows of every section of the group; it is
-    // committed when a section of another table begins, or by CommitTableSections.
+    // committed when a section of another table begins, or by CommitTableSections. Opening it
+    // may wait for another program's lock (bounded by the connection's busy timeout); the status
+    // bar shows EXP_WAITING_FOR_DATABASE meanwhile and its text before once the wait is over; a
+    // wait that ends without the lock is a failure whose text says that another program is
+    // using the database.
     // FALSE (the reason copied to *errorText, shown unless quiet) or an exception: the group's
     // transaction has been rolled back, so the table is as it was before the import, and the
     // driver ends the import of this file.

@@ -5,6 +5,7 @@
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
 #include "platform/odbc/Database.h"
+#include "transfer/ProgressDlg.h"
 
 BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const CString& tableName, BOOL quiet,
                                        CString* errorText)
@@ -13,7 +14,20 @@ BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const C
     if (!m_strSectionGroup.IsEmpty() && m_strSectionGroup != tableName && !CommitTableSections(quiet, errorText))
         return FALSE;
     if (m_strSectionGroup.IsEmpty()) {
-        m_pDatabase->BeginTrans();
+        // Beginning takes the database's write lock: while another program holds it, the status
+        // bar says what the run waits for, until the connection's bounded wait ends.
+        const CString previous = m_pProgressDlg ? m_pProgressDlg->m_wndStatus.GetText() : CString();
+        SetStatusText(EXP_WAITING_FOR_DATABASE);
+        try {
+            m_pDatabase->BeginTrans();
+        } catch (CDBException& e) {
+            if (errorText)
+                *errorText = e.m_strError;
+            if (!quiet)
+                ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+            return FALSE;
+        }
+        SetStatusText(previous);
         m_strSectionGroup = tableName;
     }
     BOOL read = FALSE;
