@@ -44,8 +44,9 @@ class ExportFailureTest : public SectionTest {};
 
 TEST_P(ExportFailureTest, ConnectionLostWhileWritingRowsKeepsTheOldFile)
 {
+    // More rows than the driver fetches at once, so that rows are still to come from the server.
     Db().ExecuteSQL("INSERT INTO ZQ_XFER_SAMPLE (UWI, SEQ, NOTE) SELECT 'W1', i, repeat('x', 200) "
-                    "FROM generate_series(1, 20000) AS i");
+                    "FROM generate_series(1, 3000) AS i");
     CTempFolder folder;
     ASSERT_TRUE(folder.Create("exp-fail."));
     const std::string exp = folder.GetPath().str() + "/W1.exp";
@@ -66,7 +67,7 @@ TEST_P(ExportFailureTest, ConnectionLostWhileWritingRowsKeepsTheOldFile)
 
     CScriptedUiDriver ui;
     ui.AnswerBox(IDOK);
-    EXPECT_FALSE(run(12000));
+    EXPECT_FALSE(run(1500));
     ASSERT_EQ(ui.Boxes().size(), 1u);   // the database's own text, shown by the writer
     EXPECT_EQ(export_test::ReadFile(exp), before);
     EXPECT_EQ(export_test::Entries(folder.GetPath().str()), std::vector<std::string>{"W1.exp"});
