@@ -46,10 +46,14 @@ int AfxCreateOwnedFile(const char* native, unsigned mode)
     int fd = open(native, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0)
         return -1;
+    // A file system without locks (some network shares) keeps the file unlocked: a sweep cannot
+    // lock it either, so it is never taken for a leftover.
+    if (flock(fd, LOCK_EX) != 0)
+        return fd;
     // Between the creation and the lock, a sweep may take the free lock and remove the file: the
     // lock is then on a file without a name, and the caller must start again under another.
     struct stat st;
-    if (flock(fd, LOCK_EX) != 0 || fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    if (fstat(fd, &st) != 0 || st.st_nlink == 0) {
         close(fd);
         errno = ENOENT;
         return -1;

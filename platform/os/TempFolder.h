@@ -15,6 +15,7 @@ CString AfxGetTempPath();
 // (UTF-8).
 // AfxCreateOwnedFile gives the descriptor, open for reading and writing, or -1 with errno set
 // (EEXIST: the name is taken; ENOENT: a sweep of another run removed it at once, try another).
+// On a file system without locks the file stays unlocked, and no sweep ever takes it.
 int AfxCreateOwnedFile(const char* native, unsigned mode = 0600);
 // TRUE when `native` is a marker of this user (a regular file, not a link) whose owner no longer
 // runs; *lockFd then holds its lock, so that no other run takes it while the caller removes what
