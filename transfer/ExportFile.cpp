@@ -127,11 +127,12 @@ BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamF
     SetStatusText("Expanding file...");
 
     CrushSetPassword(password);
-    SHORT status = CrushOpenArchive(exportFile, CRUSH_MODE_EXTRACT);
-    if (status == CRUSH_OK)
-        status = CrushExtractFile(EXP_STREAM_NAME, folder);
+    const SHORT opened = CrushOpenArchive(exportFile, CRUSH_MODE_EXTRACT);
+    const SHORT status = opened == CRUSH_OK ? CrushExtractFile(EXP_STREAM_NAME, folder) : opened;
     CrushFinish();
     CrushFinish2();
+    if (opened != CRUSH_OK)
+        return fail(kInvalidFile);   // the file went, or changed, since it was checked
     switch (status) {
     case CRUSH_OK:
     case CRUSH_E_AUTH:
