@@ -51,8 +51,9 @@ inline constexpr const char EXP_UNITS_GEOLOGY_DICTIONARY[] = "GEO_DIC";
 inline constexpr const char EXP_UNITS_SYSTEM_SYMBOLS[] = "SYS_SYM";
 inline constexpr const char EXP_UNITS_GENERIC_CATEGORIES[] = "GEN_CAT";
 
-// The status while a run waits for a database that another program holds locked.
-inline constexpr const char EXP_WAITING_FOR_DATABASE[] = "Waiting for the database: another program is using it...";
+// The status while a run may wait for a database that another program holds locked (shown as a
+// table's transaction begins, and replaced as soon as it has begun).
+inline constexpr const char EXP_WAITING_FOR_DATABASE[] = "Waiting for the database...";
 
 // The cancel state value that asks the run to stop.
 inline constexpr int EXP_CANCEL_REQUESTED = 2;
