@@ -10,7 +10,9 @@
 //   rows                 each as the table class's Serialize writes it; no lengths anywhere
 // A table of more rows is written as consecutive sections of the same table, each with at most
 // 65535 rows; the sections after the first carry "DELETE" (no statement) and the same mode, so
-// the reader needs nothing special and no row is lost.
+// the reader needs nothing special and no row is lost. The reader of such a table keeps the
+// delete statement and all of its sections in one transaction (the import driver opens it, see
+// CExtRecordset::ImportTable), so a failure in any of them leaves the table as it was.
 #pragma once
 
 #include "platform/core/CString.h"

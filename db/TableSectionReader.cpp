@@ -107,11 +107,21 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         return FALSE;
     CDatabase& db = *m_pDatabase;
     // A record left in AddNew or Edit mode by a failure is given up while the set is whole: the
-    // set may be destroyed next, and giving it up touches the members.
-    auto abandon = [this] {
+    // set may be destroyed next, and giving it up touches the members. Then the transaction goes,
+    // the section's own or the caller's: a failed section must leave its table as it was, and
+    // a transaction left open would be committed with a later section.
+    auto abandon = [this, &db] {
         if (m_nEditMode != noMode)
             CancelUpdate();
+        try {
+            db.Rollback();
+        } catch (CDBException&) {
+        }
     };
+    // The delete statement and the rows run in one transaction: the caller's when it has one open
+    // (the sections of a table split into several), else one of the section's own, committed at
+    // its end.
+    const BOOL ownTransaction = !db.IsInTransaction();
     try {
         CString statement;
         *ar >> statement;
@@ -150,14 +160,14 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             CString reason;
             switch (ValidateDeleteStatement(statement, table, &reason)) {
             case DeleteStatementAction::Execute:
-                db.BeginTrans();
+                if (ownTransaction)
+                    db.BeginTrans();
                 db.ExecuteSQL(statement);
                 if (IsOracle()) {
                     CString second = statement;
                     second.MakeUpper();
                     db.ExecuteSQL(second);
                 }
-                db.CommitTrans();
                 break;
             case DeleteStatementAction::Refused: {
                 // Nothing of the section runs or is stored. Its rows are left unread: only the
@@ -168,6 +178,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                                "writes (" + reason + ").\nNothing of this table was deleted or stored.";
                 if (errorText)
                     *errorText = text;
+                abandon();
                 if (!quiet)
                     ShowMessage(nullptr, text, "", MB_ICONWARNING);
                 return FALSE;
@@ -182,16 +193,22 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         WORD rows = 0;
         *ar >> mode;
         *ar >> rows;
-        if (rows == 0)
+        if (rows == 0) {
+            if (ownTransaction)
+                db.CommitTrans();
             return TRUE;
+        }
 
         SetStatus(status, "Opening...");
         BuildKeyFilter();
         m_strFilter = "1 = 2";
-        if (!Open(snapshot))
+        if (!Open(snapshot)) {
+            abandon();
             return FALSE;
+        }
         m_strFilter = m_strKeyFilter;
-        db.BeginTrans();
+        if (ownTransaction)
+            db.BeginTrans();
         const BOOL update = mode == "UPDATE";
         const char* prefix = update ? "Updating" : "Inserting";
         for (UINT n = 1; n <= rows; ++n) {
@@ -229,15 +246,12 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             PostInsertHook(*ar);
         }
         Close();
-        db.CommitTrans();
+        if (ownTransaction)
+            db.CommitTrans();
         SetStatus(status, "Loaded successfully.");
         return TRUE;
     } catch (CDBException& e) {
         abandon();
-        try {
-            db.Rollback();
-        } catch (CDBException&) {
-        }
         if (errorText)
             *errorText = e.m_strError;
         if (!quiet)
@@ -245,12 +259,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         return FALSE;
     } catch (...) {
         // A damaged stream, the user's cancel or any other failure: nothing of this section stays
-        // half stored, and no open transaction is left to be committed with a later section.
+        // half stored.
         abandon();
-        try {
-            db.Rollback();
-        } catch (CDBException&) {
-        }
         throw;
     }
 }

@@ -53,7 +53,10 @@ BOOL CImportExport::Export()
             throw;
         }
     }
-    // What the body wrote is packed even after it failed; it has shown its own message.
-    BOOL packed = CompressExportFile(m_strExportFile, streamPath, m_strPassword);
-    return bodyWritten && packed;
+    // A body that failed (it has shown its own message) is not packed: its stream may lack rows
+    // its sections promise, and importing it would delete what it cannot replace. The existing
+    // export file stays as it was.
+    if (!bodyWritten)
+        return FALSE;
+    return CompressExportFile(m_strExportFile, streamPath, m_strPassword);
 }

@@ -19,8 +19,10 @@ const char kFailedToGenerate[] = "Failed to generate compressed file.";
 const char kFailedToCreate[] = "Failed to Create the export file. Disk may be full.";
 const char kInvalidFile[] = "Invalid export file.";
 const char kCorruptedFile[] = "Corrupted export file.";
+const char kExpandDiskFull[] = "Failed to expand the export file: the disk of the temporary folder is full";
+const char kExpandCannotWrite[] = "Failed to expand the export file: cannot write to the temporary folder";
 
-void ShowError(const char* text)
+void ShowError(const CString& text)
 {
     AfxMessageBox(text, MB_ICONERROR);
 }
@@ -101,7 +103,7 @@ BOOL CImportExport::CheckPackedFile(const CString& archivePath)
 BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password,
                                      BOOL quiet, CString* errorText)
 {
-    auto fail = [&](const char* text) {
+    auto fail = [&](const CString& text) {
         if (errorText)
             *errorText = text;
         if (!quiet)
@@ -124,13 +126,27 @@ BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamF
     streamFile = stream;
     SetStatusText("Expanding file...");
 
-    // Under a wrong password the entry does not authenticate and no stream file is written.
     CrushSetPassword(password);
-    CrushOpenArchive(exportFile, CRUSH_MODE_EXTRACT);
-    CrushExtractFile(EXP_STREAM_NAME, folder);
+    const SHORT opened = CrushOpenArchive(exportFile, CRUSH_MODE_EXTRACT);
+    const SHORT status = opened == CRUSH_OK ? CrushExtractFile(EXP_STREAM_NAME, folder) : opened;
     CrushFinish();
     CrushFinish2();
-    return TRUE;
+    if (opened != CRUSH_OK)
+        return fail(kInvalidFile);   // the file went, or changed, since it was checked
+    switch (status) {
+    case CRUSH_OK:
+    case CRUSH_E_AUTH:
+        // Under a wrong password the entry does not authenticate and no stream file is written;
+        // the caller finds none and asks for the password again.
+        return TRUE;
+    case CRUSH_E_DISK_FULL:
+        return fail(CString(kExpandDiskFull) + " (" + folder + ").");
+    case CRUSH_E_WRITE:
+    case CRUSH_E_OPEN:
+        return fail(CString(kExpandCannotWrite) + " (" + folder + ").");
+    default:
+        return fail(kCorruptedFile);
+    }
 }
 
 // -------------------------------------------------------------------------------------------------

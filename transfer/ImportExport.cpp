@@ -38,6 +38,7 @@ CImportExport::CImportExport()
 
 CImportExport::~CImportExport()
 {
+    AbandonTableSections();
     CrushShutdown();
 }
 

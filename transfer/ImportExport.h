@@ -28,6 +28,7 @@
 
 class CArchive;
 class CDatabase;
+class CExtRecordset;
 class CProgressDlg;
 class CWnd;
 class CExtRecordset;
@@ -51,6 +52,10 @@ inline constexpr const char EXP_UNITS_GEOLOGY_DICTIONARY[] = "GEO_DIC";
 inline constexpr const char EXP_UNITS_SYSTEM_SYMBOLS[] = "SYS_SYM";
 inline constexpr const char EXP_UNITS_GENERIC_CATEGORIES[] = "GEN_CAT";
 
+// The status while a run may wait for a database that another program holds locked (shown as a
+// table's transaction begins, and replaced as soon as it has begun).
+inline constexpr const char EXP_WAITING_FOR_DATABASE[] = "Waiting for the database...";
+
 // The cancel state value that asks the run to stop.
 inline constexpr int EXP_CANCEL_REQUESTED = 2;
 
@@ -69,14 +74,38 @@ public:
 
     // Writes the stream (signature and header, body, "[END]") to the temporary stream file, packs
     // it into m_strExportFile under m_strPassword and deletes the stream. TRUE when the body and
-    // the packing succeeded. The file is packed also after a failed body (which showed its own
-    // message). "Unable to open file" (error icon) and FALSE when the stream cannot be created.
-    // A cancel request or another exception leaves without packing: an existing export file
-    // stays as it was; the stream file is deleted on every path.
+    // the packing succeeded. A failed body (which showed its own message) is not packed, and FALSE
+    // is returned. "Unable to open file" (error icon) and FALSE when the stream cannot be created.
+    // A cancel request or another exception leaves without packing too: on every failure an
+    // existing export file stays as it was; the stream file is deleted on every path.
     BOOL Export();
     // The export body: the sections between the header and the end marker. TRUE when every
-    // section was written.
-    BOOL ExportData(CArchive& ar);
+    // section was written. Virtual, so that a run can be given another body.
+    virtual BOOL ExportData(CArchive& ar);
+
+    // --- Import of table sections ----------------------------------------------------------------
+
+    // Reads one table section into the database through `set` (a table class on m_pDatabase
+    // with the run's settings), after the driver has read the section's "[TABLE]" tag and its
+    // table name `tableName`. The record line of the progress dialog shows the section's steps.
+    // Consecutive sections of one table form a group: the group's transaction opens at its first
+    // section and holds the delete statement and the rows of every section of the group; it is
+    // committed when a section of another table begins, or by CommitTableSections. Opening it
+    // may wait for another program's lock (bounded by the connection's busy timeout); the status
+    // bar shows EXP_WAITING_FOR_DATABASE meanwhile and its text before once the wait is over; a
+    // wait that ends without the lock is a failure whose text says that another program is
+    // using the database.
+    // FALSE (the reason copied to *errorText, shown unless quiet) or an exception: the group's
+    // transaction has been rolled back, so the table is as it was before the import, and the
+    // driver ends the import of this file.
+    BOOL ImportTableSection(CExtRecordset& set, CArchive& ar, const CString& tableName, BOOL quiet,
+                            CString* errorText);
+    // Commits the open group, if any: the driver calls it at "[END]". A database error rolls the
+    // group back, is copied to *errorText, shown unless quiet, and gives FALSE.
+    BOOL CommitTableSections(BOOL quiet, CString* errorText);
+    // Rolls the open group back, if any (the driver's own failure between sections). The
+    // destructor does the same, so no group outlives the run uncommitted.
+    void AbandonTableSections();
 
     // --- Export body (ExportBody.cpp, ExportCategories.cpp) ------------------------------------
     // Each section writer lets waiting messages run, honours a cancel request, tests its gate
@@ -130,9 +159,12 @@ public:
     // Removes a stale stream file, checks the export file and unpacks its entry into the
     // temporary folder; streamFile becomes the stream's path. Failures: "Invalid export file."
     // (not a container), "Corrupted export file." (damaged, or without an entry), "Unable to open
-    // file" (no temporary folder): copied to *errorText when given, shown with the error icon
-    // unless quiet, FALSE. A wrong password is not detected here: it leaves no stream file, which
-    // the caller finds when it opens the stream.
+    // file" (no temporary folder), "Failed to expand the export file: the disk of the temporary
+    // folder is full (<folder>)." and "Failed to expand the export file: cannot write to the
+    // temporary folder (<folder>)." (the stream cannot be written): copied to *errorText when
+    // given, shown with the error icon unless quiet, FALSE; no stream file is left. A wrong
+    // password is not detected here: it leaves no stream file, which the caller finds when it
+    // opens the stream.
     BOOL ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password, BOOL quiet,
                           CString* errorText);
     // TRUE when the archive lists at least one entry and every entry tests intact. Needs no
@@ -248,4 +280,5 @@ private:
     CString MorningReportText() const;
 
     CTempFolder m_tempFolder;             // the private folder of the temporary stream
+    CString m_strSectionGroup;            // the table whose sections the open transaction holds
 };

@@ -4,10 +4,12 @@
 
 #include "platform/core/CString.h"
 #include "platform/os/Path.h"
+#include "platform/os/TempFolder.h"
 
 #include <sodium.h>
 #include <zstd.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,19 +112,76 @@ int OpenRegular(const std::string& native, uint64_t* size)
     return fd;
 }
 
-// A fresh name beside `native`: its folder, ".", its name, ".", random hex, ".tmp". The name is
-// cut so that the whole stays within a file name's limit of 255 bytes, whatever the name's length.
+// Temporary names beside `native`: its folder, ".", its name, ".", 16 random hex digits, ".tmp".
+// The name is cut so that the whole stays within a file name's limit of 255 bytes, whatever the
+// name's length.
+const size_t kTemporaryHexDigits = 16;
+const char kTemporarySuffix[] = ".tmp";
+
+// The folder (with its "/", or empty) and the start of the temporary names beside `native`.
+void TemporaryPattern(const std::string& native, std::string& folder, std::string& start)
+{
+    size_t slash = native.rfind('/');
+    folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    name.resize(std::min<size_t>(name.size(), 255 - (1 + 1 + kTemporaryHexDigits + 4)));
+    start = "." + name + ".";
+}
+
 std::string TemporaryBeside(const std::string& native)
 {
-    unsigned char r[8];
+    unsigned char r[kTemporaryHexDigits / 2];
     randombytes_buf(r, sizeof r);
-    char hex[2 * sizeof r + 1];
+    char hex[kTemporaryHexDigits + 1];
     sodium_bin2hex(hex, sizeof hex, r, sizeof r);
-    size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    name.resize(std::min<size_t>(name.size(), 255 - (1 + 1 + 2 * sizeof r + 4)));
-    return folder + "." + name + "." + hex + ".tmp";
+    std::string folder, start;
+    TemporaryPattern(native, folder, start);
+    return folder + start + hex + kTemporarySuffix;
+}
+
+// Removes the temporary files beside `native` that a killed packing or unpacking left: those of
+// this user whose lock no running process holds.
+void RemoveAbandonedTemporaries(const std::string& native)
+{
+    std::string folder, start;
+    TemporaryPattern(native, folder, start);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> found;
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() == start.size() + kTemporaryHexDigits + suffix && name.compare(0, start.size(), start) == 0 &&
+            name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0)
+            found.push_back(folder + name);
+    }
+    closedir(dir);
+    for (const std::string& path : found) {
+        int fd = -1;
+        if (AfxLockAbandonedFile(path.c_str(), &fd)) {
+            unlink(path.c_str());
+            close(fd);
+        }
+    }
+}
+
+// Creates a fresh temporary file beside `native` with the given mode, held locked while its
+// descriptor is open (AfxCreateOwnedFile), after removing what killed runs left there. -1 when
+// it cannot be created.
+int CreateTemporaryBeside(const std::string& native, mode_t mode, std::string& temporary)
+{
+    RemoveAbandonedTemporaries(native);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = TemporaryBeside(native);
+        int fd = AfxCreateOwnedFile(temporary.c_str(), mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST && errno != ENOENT)
+            break;
+    }
+    temporary.clear();
+    return -1;
 }
 
 // The last component of a system path ("\" or "/").
@@ -563,8 +622,8 @@ SHORT CrushOpenArchive(LPCTSTR archivePath, int mode)
     std::string native = AfxMapPath(archivePath).str();
 
     if (mode == CRUSH_MODE_ADD) {
-        std::string temporary = TemporaryBeside(native);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string temporary;
+        int fd = CreateTemporaryBeside(native, 0666, temporary);
         if (fd < 0)
             return CRUSH_E_OPEN;
         s.mode = Mode::adding;
@@ -684,18 +743,20 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (init != 0)
         return CRUSH_E_AUTH;
 
-    std::string temporary = TemporaryBeside(dest.str());
-    int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::string temporary;
+    int out = CreateTemporaryBeside(dest.str(), 0600, temporary);
     if (out < 0) {
         sodium_memzero(&stream, sizeof stream);
         return CRUSH_E_OPEN;
     }
     status = UnpackEntry(in, out, stream, h.bytes);
+    if (status == CRUSH_E_WRITE && (errno == ENOSPC || errno == EDQUOT))
+        status = CRUSH_E_DISK_FULL;
     sodium_memzero(&stream, sizeof stream);
     if (status == CRUSH_OK && !in.ChecksumMatches())
         status = CRUSH_E_DAMAGED;
     if (close(out) != 0 && status == CRUSH_OK)
-        status = CRUSH_E_WRITE;
+        status = errno == ENOSPC || errno == EDQUOT ? CRUSH_E_DISK_FULL : CRUSH_E_WRITE;
     if (status == CRUSH_OK && rename(temporary.c_str(), dest) != 0)
         status = CRUSH_E_WRITE;
     if (status != CRUSH_OK)

@@ -57,6 +57,7 @@ enum : SHORT {
     CRUSH_E_READ = -9,            // reading failed
     CRUSH_E_NAME = -10,           // entry not in the archive, or a name that would leave the folder
     CRUSH_E_MEMORY = -11,         // the key derivation could not get its memory
+    CRUSH_E_DISK_FULL = -12,      // CrushExtractFile: writing failed for want of space (disk full, quota)
 };
 
 // Modes of CrushOpenArchive.
@@ -109,7 +110,8 @@ SHORT CrushAddFile(LPCTSTR filePath);
 // ignoring case (a to z). Once the name is accepted, an existing file or link of that name in the
 // folder is removed first, whatever follows (no archive open, a foreign file); the entry is written
 // under a temporary name and renamed only after the last chunk authenticated and the checksum
-// matched, so a wrong password or a damaged archive leaves no file of that name behind.
+// matched, so a wrong password or a damaged archive leaves no file of that name behind. A write
+// that fails for want of space gives CRUSH_E_DISK_FULL, any other CRUSH_E_WRITE.
 SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder);
 // First finishing call: completes the open operation. Adding: writes the checksum (and, without an
 // entry, the empty archive's header), flushes the file to disk, reads it back through the

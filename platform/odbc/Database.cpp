@@ -131,7 +131,18 @@ DriverKind DriverOfConnect(std::vector<Attribute>& attrs)
 }
 
 // Adds what the driver needs (see Database.h).
-std::string CompleteConnect(const std::string& connect, DriverKind kind)
+// SQLite's "database is locked" (SQLITE_BUSY, 5) and "database table is locked" (SQLITE_LOCKED,
+// 6) mean that another program holds the database: the text says so first, then the driver's.
+void NameTheLockHolder(CDBException& e, DWORD busyTimeout)
+{
+    if (e.m_strStateNativeOrigin.Find("Native:5,") < 0 && e.m_strStateNativeOrigin.Find("Native:6,") < 0)
+        return;
+    CString text;
+    text.Format(AFX_SQL_DATABASE_IN_USE, static_cast<unsigned>(busyTimeout));
+    e.m_strError = text + "\n" + e.m_strError;
+}
+
+std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD busyTimeout)
 {
     std::vector<Attribute> attrs = ParseConnect(connect);
     if (kind == DriverKind::postgres) {
@@ -158,6 +169,12 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind)
                 attrs.push_back({"ConnSettings", "{" + value + "}"});
         }
     } else if (kind == DriverKind::sqlite) {
+        // Without a Timeout of its own, the driver waits 100 seconds for each statement that meets
+        // another program's lock: the wait is bounded to the connection's busy timeout instead.
+        Attribute* dsn = FindAttribute(attrs, "DSN");
+        if (FindAttribute(attrs, "Timeout") == nullptr &&
+            (dsn == nullptr || ProfileString(Unbrace(dsn->value).c_str(), "Timeout", "odbc.ini").empty()))
+            attrs.push_back({"Timeout", std::to_string(busyTimeout * 1000)});
         if (Attribute* a = FindAttribute(attrs, "StepAPI"))
             a->value = "1";
         else
@@ -299,6 +316,8 @@ void AfxThrowDBException(RETCODE retCode, CDatabase* database, HSTMT hstmt)
         ReadDiagnostics(SQL_HANDLE_DBC, database->m_hdbc, utf8, e.m_strError, e.m_strStateNativeOrigin);
     if (e.m_strError.IsEmpty())
         e.m_strError.Format("The database call failed (return code %d).", static_cast<int>(retCode));
+    if (database != nullptr && database->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite)
+        NameTheLockHolder(e, database->GetBusyTimeout());
     throw e;
 }
 
@@ -432,7 +451,7 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     if (Attribute* dsnAttr = FindAttribute(attrs, "DSN"))
         m_strDSN = CString(Unbrace(dsnAttr->value));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string full = CompleteConnect(connect.str(), kind);
+        std::string full = CompleteConnect(connect.str(), kind, m_dwBusyTimeout);
         SQLHDBC hdbc = nullptr;
         SQLRETURN r = SQLAllocHandle(SQL_HANDLE_DBC, AfxGetODBCEnvironment(), &hdbc);
         if (!SQL_SUCCEEDED(r))
@@ -501,6 +520,12 @@ void CDatabase::CheckExtension()
     ReadDiagnostics(SQL_HANDLE_STMT, st.Get(), true, driverText, e.m_strStateNativeOrigin);
     e.m_strError = "The SQL functions for SQLite (" + AfxGetSqliteExtensionPath() +
                    ") did not load: " + driverText;
+    // The probe is the connection's first statement: another program's lock stops it first.
+    CDBException busy(e);
+    busy.m_strError = driverText;
+    NameTheLockHolder(busy, m_dwBusyTimeout);
+    if (busy.m_strError != driverText)
+        e.m_strError = busy.m_strError;
     st.Free();
     Disconnect();
     throw e;
@@ -572,7 +597,9 @@ BOOL CDatabase::BeginTrans()
     if (!CanTransact() || m_bInTransaction)
         return FALSE;
     if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
-        ExecuteSQL("BEGIN");
+        // The write lock is taken now: a wait for another program's lock happens here, at the
+        // start, and not in the middle of the transaction's work.
+        ExecuteSQL("BEGIN IMMEDIATE");
     } else {
         SQLRETURN r = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);

@@ -14,11 +14,16 @@
 //     one (they emulate scrolling themselves, see Recordset.h), and it would buffer whole results.
 //
 // Transactions: BeginTrans starts one (PostgreSQL and other drivers: auto-commit off; SQLite: an
-// explicit BEGIN, because switching the driver's auto-commit ends the walks of open record sets);
+// explicit BEGIN IMMEDIATE, because switching the driver's auto-commit ends the walks of open
+// record sets; it takes the write lock at once, so a wait for another program comes first);
 // CommitTrans and Rollback end it and auto-commit is on again. On a DBMS without transactions the
 // three do nothing and return FALSE. Record sets stay open across a commit. Where the driver
 // closes cursors at a rollback (psqlODBC), open record sets re-run their query at their next move
 // and continue at the same row number.
+//
+// Waiting: a SQLite connection without a Timeout of its own waits at most SetBusyTimeout seconds
+// for another program's lock; an error that met such a lock (SQLite's codes 5 and 6) begins
+// with the line AFX_SQL_DATABASE_IN_USE, then the driver's text.
 //
 // Errors: every failure of a driver call raises CDBException with the driver's own texts. A
 // statement that touches no row (SQL_NO_DATA) and a truncation warning (SQL_SUCCESS_WITH_INFO)
@@ -45,6 +50,9 @@ class CRecordset;
 #define AFX_SQL_ERROR_NO_ROWS_AFFECTED          1008
 #define AFX_SQL_ERROR_RECORDSET_READONLY        1009
 #define AFX_SQL_ERROR_NO_DATA_FOUND             1016
+
+// The first line of a SQLite error that met another program's lock (the seconds waited).
+#define AFX_SQL_DATABASE_IN_USE "Another program is using the database: it did not become free within %u seconds."
 
 // A database error. m_nRetCode is the failing call's ODBC return code (SQL_ERROR...) or one of the
 // AFX_SQL_ERROR codes above. For driver errors, m_strError holds the message of each diagnostic
@@ -95,6 +103,11 @@ public:
 
     // Seconds the driver may take to log in (default 15); applies to the next Open.
     void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
+    // Seconds a SQLite connection waits for a database that another program holds locked, when
+    // neither the connect text nor the data source sets a Timeout (default 20); applies to the
+    // next Open. The driver's own default would be 100 seconds for each statement.
+    void SetBusyTimeout(DWORD seconds) { m_dwBusyTimeout = seconds; }
+    DWORD GetBusyTimeout() const { return m_dwBusyTimeout; }
     // Seconds a statement may run (0: no limit); applies to statements made afterwards.
     void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
     DWORD GetQueryTimeout() const { return m_dwQueryTimeout; }
@@ -141,6 +154,7 @@ private:
     void EndTransaction(bool commit);
 
     DWORD m_dwLoginTimeout = 15;
+    DWORD m_dwBusyTimeout = 20;
     DWORD m_dwQueryTimeout = 0;
     BOOL m_bReadOnly = FALSE;
     BOOL m_bUseCursorLib = FALSE;

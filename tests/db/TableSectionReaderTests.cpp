@@ -1,6 +1,6 @@
 // The table-section reader on real databases: round trips in insert and update mode, the markers,
-// the delete statement's rewrites and its second, upper-cased run on ORACLE, the transactions
-// (a failing row keeps the committed deletion), refused statements and a damaged stream; and the
+// the delete statement's rewrites and its second, upper-cased run on ORACLE, the transaction
+// (a failing row takes the deletion back with it), refused statements and a damaged stream; and the
 // date rewriting of carried statements.
 #include "TableSectionSupport.h"
 
@@ -172,8 +172,9 @@ TEST_P(TableSectionReaderTest, StatementsAreAdaptedToTheFilesVersion)
     }
 }
 
-// A database error on the 10th of 20 rows: no row of the section stays, the deletion does.
-TEST_P(TableSectionReaderTest, FailingRowRollsBackTheSectionButNotTheDeletion)
+// A database error on the 10th of 20 rows: no row of the section stays, and neither does its
+// deletion, which ran in the same transaction.
+TEST_P(TableSectionReaderTest, FailingRowRollsBackTheSectionWithItsDeletion)
 {
     for (int i = 1; i <= 20; ++i) {
         CString seq, depth;
@@ -207,7 +208,8 @@ TEST_P(TableSectionReaderTest, FailingRowRollsBackTheSectionButNotTheDeletion)
     EXPECT_EQ(target->m_nPostInserts, 9);
     target.reset();
     EXPECT_FALSE(Target().IsInTransaction());
-    EXPECT_EQ(ReadRows(Target()), std::vector<std::string>{"W2|1||other well|NULL|NULL"});
+    EXPECT_EQ(ReadRows(Target()),
+              (std::vector<std::string>{"W1|100||old|NULL|NULL", "W2|1||other well|NULL|NULL"}));
 }
 
 // A hand-made section whose statement is not one this program writes: nothing of it runs or is

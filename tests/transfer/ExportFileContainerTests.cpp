@@ -10,7 +10,13 @@
 #include "platform/ui/ScriptedUiDriver.h"
 #include "transfer/ProgressDlg.h"
 
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
 
 using namespace export_test;
 
@@ -191,6 +197,61 @@ TEST_F(ExportContainerTest, FailedPackingKeepsTheExistingFileAndSaysWhy) {
     for (const CScriptedUiDriver::Box& box : ui.Boxes())
         EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(Unpack(m_exp, "old"), "the export of yesterday");
+}
+
+// A stream that cannot be written says why, instead of passing for a wrong password: a full disk
+// (a small file system mounted for the test, where mounting is allowed) and a write refused (here
+// by a limit on the size of the process's files). No stream and no temporary file is left.
+TEST_F(ExportContainerTest, StreamThatCannotBeWrittenGivesTheDiskMessage) {
+    // Bytes that do not compress, so that the stream is larger than the room it gets.
+    std::string content(600000, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : content) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    Pack(content, "pw");
+
+    auto expand = [&](const char* text) {
+        CImportExport other;
+        const std::string folder = other.GetTempDirectory().str();
+        ASSERT_FALSE(folder.empty());
+        const std::string message = std::string(text) + " (" + folder + ").";
+        ui.ExpectBox(message.c_str());
+        CString stream, error;
+        EXPECT_FALSE(other.ExpandExportFile(m_exp.c_str(), stream, "pw", FALSE, &error));
+        EXPECT_EQ(error.str(), message);
+        EXPECT_EQ(ui.Boxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{});
+    };
+
+    const std::string small = m_dir + "/small";
+    ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0) {
+        const char* old = getenv("TMPDIR");
+        const std::string saved = old ? old : "";
+        setenv("TMPDIR", small.c_str(), 1);
+        expand("Failed to expand the export file: the disk of the temporary folder is full");
+        if (old)
+            setenv("TMPDIR", saved.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        umount2(small.c_str(), MNT_DETACH);
+    } else {
+        std::cout << "No file system can be mounted here; the full disk is not tried.\n";
+    }
+
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = 64 * 1024;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    expand("Failed to expand the export file: cannot write to the temporary folder");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
 }
 
 TEST(ExportTempFolderTest, EachEngineHasItsOwnPrivateFolderRemovedWithIt) {

@@ -1,7 +1,10 @@
 #include "CrushTestSupport.h"
 
 #include <sodium.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <latch>
 #include <thread>
@@ -260,4 +263,63 @@ TEST_F(CrushTest, ThreadsDriveTheirOwnArchivesAndPasswords)
     t2.join();
     EXPECT_TRUE(ok1);
     EXPECT_TRUE(ok2);
+}
+
+// A packing killed on its way leaves its temporary file beside the archive; the next packing or
+// unpacking there removes it, and leaves the temporary file of one still going.
+TEST_F(CrushTest, TemporariesOfKilledRunsGoAtTheNextRunThere)
+{
+    const std::string archive = At("well.exp");
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : Entries(m_folder.GetPath().str()))
+            if (name.rfind(".well.exp.", 0) == 0)
+                found.push_back(name);
+        return found;
+    };
+    // A packer that keeps going until the pipe closes, then one that is killed.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t running = fork();
+    ASSERT_NE(running, -1);
+    if (running == 0) {
+        close(release[1]);
+        SHORT opened = CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD);
+        (void)!write(ready[1], &opened, sizeof opened);
+        char c;
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    close(release[0]);
+    SHORT opened = -1;
+    ASSERT_EQ(read(ready[0], &opened, sizeof opened), static_cast<ssize_t>(sizeof opened));
+    ASSERT_EQ(opened, CRUSH_OK);
+    const std::vector<std::string> left = temporaries();
+    ASSERT_EQ(left.size(), 1u);
+
+    pid_t killed = fork();
+    ASSERT_NE(killed, -1);
+    if (killed == 0) {
+        CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_EQ(temporaries().size(), 2u);
+
+    PackContent(archive, "stream", "pw");
+    EXPECT_EQ(temporaries(), left);
+    EXPECT_EQ(Unpack(archive, m_dest, "pw"), CRUSH_OK);
+    EXPECT_EQ(temporaries(), left);
+
+    // Once that one has ended too, its file goes at the next run.
+    close(release[1]);
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_EQ(Unpack(archive, m_dest, "pw"), CRUSH_OK);
+    EXPECT_EQ(temporaries(), left);                 // unpacking cleans beside its own destination
+    PackContent(archive, "stream", "pw");
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    close(ready[0]);
+    close(ready[1]);
 }

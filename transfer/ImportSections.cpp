@@ -1,0 +1,76 @@
+// The import of table sections: the transaction that keeps the delete statement and every section
+// of one table together, so that a failed import leaves each table as it was.
+#include "transfer/ImportExport.h"
+
+#include "db/ExtRecordset.h"
+#include "db/ShowMessage.h"
+#include "platform/odbc/Database.h"
+#include "transfer/ProgressDlg.h"
+
+BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const CString& tableName, BOOL quiet,
+                                       CString* errorText)
+{
+    // A section of another table ends the group before: its sections are complete.
+    if (!m_strSectionGroup.IsEmpty() && m_strSectionGroup != tableName && !CommitTableSections(quiet, errorText))
+        return FALSE;
+    if (m_strSectionGroup.IsEmpty()) {
+        // Beginning takes the database's write lock: while another program holds it, the status
+        // bar says what the run waits for, until the connection's bounded wait ends.
+        const CString previous = m_pProgressDlg ? m_pProgressDlg->m_wndStatus.GetText() : CString();
+        SetStatusText(EXP_WAITING_FOR_DATABASE);
+        try {
+            m_pDatabase->BeginTrans();
+        } catch (CDBException& e) {
+            if (errorText)
+                *errorText = e.m_strError;
+            if (!quiet)
+                ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+            return FALSE;
+        }
+        SetStatusText(previous);
+        m_strSectionGroup = tableName;
+    }
+    BOOL read = FALSE;
+    try {
+        read = set.ImportTable(&ar, GetRecordLine(), quiet, errorText);
+    } catch (...) {
+        // The reader has rolled the group back.
+        m_strSectionGroup.Empty();
+        throw;
+    }
+    if (!read)
+        m_strSectionGroup.Empty();
+    return read;
+}
+
+BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
+{
+    if (m_strSectionGroup.IsEmpty())
+        return TRUE;
+    m_strSectionGroup.Empty();
+    try {
+        m_pDatabase->CommitTrans();
+    } catch (CDBException& e) {
+        try {
+            m_pDatabase->Rollback();
+        } catch (CDBException&) {
+        }
+        if (errorText)
+            *errorText = e.m_strError;
+        if (!quiet)
+            ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CImportExport::AbandonTableSections()
+{
+    if (m_strSectionGroup.IsEmpty())
+        return;
+    m_strSectionGroup.Empty();
+    try {
+        m_pDatabase->Rollback();
+    } catch (CDBException&) {
+    }
+}
