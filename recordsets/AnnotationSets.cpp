@@ -162,6 +162,8 @@ void CRTFAnnotationSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "LINE_TAIL_END", m_LINE_TAIL_END);
 }
 
+// A ZQ_ANNOTATION section's records end after LINE_STYLE in every file version: the older table
+// has no line thickness or ends, whatever version wrote the file.
 const char* CRTFAnnotationSet::GetRecordOrder() const
 {
     return m_bOlderTableRecords ? "-LINE_THICKNESS -LINE_HEAD_END -LINE_TAIL_END" : nullptr;
@@ -169,10 +171,12 @@ const char* CRTFAnnotationSet::GetRecordOrder() const
 
 void CRTFAnnotationSet::Serialize(CArchive& ar)
 {
-    m_GROUP_ID.Trim();
-    SerializeRecord(ar);
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
+        m_GROUP_ID.Trim();
+        SerializeRecord(ar);
         return;
+    }
+    SerializeRecord(ar);
     m_GROUP_ID.Trim();
     if (m_bOlderTableRecords) {
         m_LINE_THICKNESS.SetValue(kLineThicknessDefault);
