@@ -103,7 +103,7 @@ public:
     void SetNull(void* field, BOOL null);
 
     // The file-version test of the record readers: the set's file version against the literal
-    // by the operator "=", "<", "<=", ">" or ">=".
+    // by the operator "=", "<>", "<", "<=", ">" or ">=".
     BOOL CompareVersion(const CString& literal, const CString& op) const;
     // Splits a version text (the set's file version when NULL) into four numbers.
     void ParseVersion(int* a, int* b, int* c, int* d, const char* version = nullptr) const;

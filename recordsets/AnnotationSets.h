@@ -7,7 +7,16 @@
 
 #include "platform/core/Collections.h"
 
-// ZQ_RTF_ANNOTATION: the annotation table the system exports and imports.
+// ZQ_RTF_ANNOTATION: the annotation table the system exports and imports. It also reads the
+// sections of the older table ZQ_ANNOTATION (see CreateAnnotationImportSet), so that older
+// annotations land in ZQ_RTF_ANNOTATION.
+//
+// Reading a record: GROUP_ID is trimmed on both sides and UWI on the right; the older layouts
+// are read as written (no TEXT_RIGHT and TEXT_BOTTOM in 1.8 files, where they become 0; below
+// 1.92 a left-aligned text gets -1 for both; LINE_STYLE from 6.0.0.0; the line thickness and
+// ends from 9.0.0.4, else 1 and "y"); a TEXT_Y of one character that is no digit becomes 0; and
+// the record is renumbered: the first record of a well and group in a section gets one more
+// than the largest ID the table holds for them, each further one the previous number plus 1.
 class CRTFAnnotationSet : public CExtRecordset {
     DECLARE_DYNAMIC(CRTFAnnotationSet)
 public:
@@ -15,6 +24,16 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Writes GROUP_ID trimmed (the member keeps the trimmed text), or reads a record as above.
+    void Serialize(CArchive& ar) override;
+    // ID := one more than the largest ID of the record's well and group in the table (1 when
+    // there is none or the table cannot be queried). A database error is shown and gives FALSE,
+    // ID then keeps its text.
+    BOOL AssignNextID() override;
+    // Well, group and ID (quoted); empty without an ID.
+    void BuildKeyFilter() override;
+    // The import method when one is set, else 2.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -53,7 +72,20 @@ public:
 
     // The last ID the record reader gave per "UWI GROUP_ID" within one table section.
     CMapStringToString m_mapLastID{10};
+
+    // TRUE when the set reads a ZQ_ANNOTATION section: its records have the older table's 31
+    // columns in every file version, and the line thickness and ends get their defaults. Set
+    // before the first record is read or written.
+    BOOL m_bOlderTableRecords = FALSE;
+
+protected:
+    const char* GetRecordOrder() const override;
 };
+
+// The set that reads a table section of this name into the database: for ZQ_ANNOTATION a
+// CRTFAnnotationSet reading the older table's records (its rows go to ZQ_RTF_ANNOTATION), for
+// any other table the class registered for it; NULL when there is none.
+CExtRecordset* CreateAnnotationImportSet(const CString& tableName, CDatabase* database);
 
 // MAX(ID) over ZQ_RTF_ANNOTATION; the caller sets the filter.
 class CRTFAnnotationMaxIDSet : public CExtRecordset {
@@ -68,7 +100,8 @@ public:
 };
 
 // ZQ_ANNOTATION: the older annotation table, the first 31 columns of ZQ_RTF_ANNOTATION with two
-// decimals where the newer table has four.
+// decimals where the newer table has four. Its records are read and renumbered as those of
+// CRTFAnnotationSet, without the line thickness and ends, and GROUP_ID is never trimmed.
 class CAnnotationSet : public CExtRecordset {
     DECLARE_DYNAMIC(CAnnotationSet)
 public:
@@ -76,6 +109,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // As CRTFAnnotationSet's, over ZQ_ANNOTATION.
+    BOOL AssignNextID() override;
+    void BuildKeyFilter() override;
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -145,6 +183,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Reference, category and object type, always.
+    void BuildKeyFilter() override;
 
     CString m_REF_ID;
     CString m_CATEGORY;

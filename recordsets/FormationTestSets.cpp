@@ -1,6 +1,25 @@
 #include "recordsets/FormationTestSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+namespace {
+
+// Well, run, test number and type: the key of a test, and of its periods with the period
+// number added. A run without a number is matched as NULL.
+CKeyFilter TestKey(const CString& uwi, const CDecimalString& runNo, const CString& testNo, const CString& testType)
+{
+    CKeyFilter filter;
+    filter.Text("UWI = ", uwi);
+    if (runNo.m_strText.IsEmpty())
+        filter.Literal(" AND RUN_NO IS NULL");
+    else
+        filter.Number(" AND RUN_NO = ", runNo);
+    filter.Text(" AND TEST_NO = ", testNo).Text(" AND TEST_TYPE = ", testType);
+    return filter;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CWellTestSet
@@ -59,6 +78,18 @@ void CWellTestSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "GENERAL_REMARK", m_GENERAL_REMARK, 40000);
 }
 
+void CWellTestSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CWellTestSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_TEST_NO.IsEmpty())
+        m_strKeyFilter = TestKey(m_UWI, m_RUN_NO, m_TEST_NO, m_TEST_TYPE);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CWellTestPeriodSet
 
@@ -98,4 +129,16 @@ void CWellTestPeriodSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "FLOW_RATE_UNITS", m_FLOW_RATE_UNITS);
     RFX_ExtText(pFX, "FLOW_RATES", m_FLOW_RATES, 40000);
     RFX_ExtText(pFX, "FLOW_DESC", m_FLOW_DESC);
+}
+
+void CWellTestPeriodSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CWellTestPeriodSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_PERIOD_OBS_NO.m_strText.IsEmpty())
+        m_strKeyFilter = TestKey(m_UWI, m_RUN_NO, m_TEST_NO, m_TEST_TYPE).Number(" AND PERIOD_OBS_NO = ", m_PERIOD_OBS_NO);
 }

@@ -12,6 +12,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record in binding order; a test date out of range is stored as NULL.
+    void Serialize(CArchive& ar) override;
+    // Well, run, test number and type; empty without a test number.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RUN_NO;
@@ -53,6 +57,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // Well, run, test number and type, and period; empty without a period number.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RUN_NO;

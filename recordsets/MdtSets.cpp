@@ -1,8 +1,24 @@
 #include "recordsets/MdtSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 #include <initializer_list>
+
+namespace {
+
+// MDT records are in files from this version on; an older file's MDT records carry no fields.
+const char kMdtRecordSince[] = "9.0.0.5";
+
+// Well and run: the key of a run and of each of its points.
+CString RunKeyFilter(const CString& uwi, const CDecimalString& runNo)
+{
+    if (uwi.IsEmpty() || runNo.m_strText.IsEmpty())
+        return CString();
+    return CKeyFilter().Text("UWI = ", uwi).Number(" AND RUN_NO = ", runNo);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CMdtRunSet
@@ -29,8 +45,10 @@ CString CMdtRunSet::GetDefaultSQL()
 void CMdtRunSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, kMdtRecordSince);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
+    RFX_AsRead(pFX);
     RFX_ExtDate(pFX, "TEST_DATE", m_TEST_DATE);
     RFX_ExtText(pFX, "GEOLOGIST", m_GEOLOGIST);
     RFX_ExtText(pFX, "TOOL_TYPE", m_TOOL_TYPE);
@@ -38,6 +56,21 @@ void CMdtRunSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SERVICE_REP", m_SERVICE_REP);
     RFX_ExtText(pFX, "COMMENT", m_COMMENT, 40000);
     RFX_ExtText(pFX, "DISPLAY", m_DISPLAY);
+}
+
+void CMdtRunSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+CString CMdtRunSet::GetGroupKey()
+{
+    return m_RUN_NO.m_strText;
+}
+
+void CMdtRunSet::BuildKeyFilter()
+{
+    m_strKeyFilter = RunKeyFilter(m_UWI, m_RUN_NO);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -65,6 +98,7 @@ CString CMDTSet::GetDefaultSQL()
 void CMDTSet::DoFieldExchange(CFieldExchange* pFX)
 {
     pFX->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Since(pFX, kMdtRecordSince);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtDecimal(pFX, "RUN_NO", m_RUN_NO, 0);
     RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
@@ -80,6 +114,21 @@ void CMDTSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "MOB_MDCP", m_MOB_MDCP, 4);
     RFX_ExtText(pFX, "FORMATION", m_FORMATION);
     RFX_ExtText(pFX, "COMMENT", m_COMMENT, 40000);
+}
+
+void CMDTSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+CString CMDTSet::GetGroupKey()
+{
+    return m_RUN_NO.m_strText;
+}
+
+void CMDTSet::BuildKeyFilter()
+{
+    m_strKeyFilter = RunKeyFilter(m_UWI, m_RUN_NO);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,6 +179,28 @@ void CGasSummarySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "REMARK", m_REMARK);
 }
 
+void CGasSummarySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CGasSummarySet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (DateLiteral(m_REPORT_DATE).IsEmpty())
+        return;
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI).Date(" AND REPORT_DATE = ", *this, m_REPORT_DATE);
+    if (!m_TOP_DEPTH.m_strText.IsEmpty())
+        filter.Number(" AND TOP_DEPTH = ", m_TOP_DEPTH);
+    m_strKeyFilter = filter;
+}
+
+int CGasSummarySet::GetImportMethod()
+{
+    return m_nImportMethod >= 1 ? m_nImportMethod : 2;
+}
+
 // ---------------------------------------------------------------------------------------------
 // CMudTypeSet
 
@@ -159,4 +230,24 @@ void CMudTypeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TOP_DEPTH", m_TOP_DEPTH, 0);
     RFX_ExtDecimal(pFX, "BASE_DEPTH", m_BASE_DEPTH, 0);
     RFX_ExtText(pFX, "NAME", m_NAME);
+}
+
+void CMudTypeSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CMudTypeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_TOP_DEPTH.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Number(" AND TOP_DEPTH = ", m_TOP_DEPTH);
+}
+
+void CMudTypeSet::ClearFields()
+{
+    m_UWI.Empty();
+    m_TOP_DEPTH.m_strText.Empty();
+    m_BASE_DEPTH.m_strText.Empty();
+    m_NAME.Empty();
 }

@@ -13,6 +13,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record in binding order, read only from files of 9.0.0.5 on (an older file's record has
+    // no fields and is not stored); the test date is taken as read.
+    void Serialize(CArchive& ar) override;
+    // The run number.
+    CString GetGroupKey() override;
+    // Well and run; empty unless both are set.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RUN_NO;
@@ -33,6 +40,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record in binding order, read only from files of 9.0.0.5 on.
+    void Serialize(CArchive& ar) override;
+    // The run number.
+    CString GetGroupKey() override;
+    // Well and run (not the point): empty unless both are set.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CDecimalString m_RUN_NO;
@@ -59,6 +72,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record in binding order; a report date out of range is stored as NULL.
+    void Serialize(CArchive& ar) override;
+    // Well and report date in the server kind's date form, then the top depth when set; empty
+    // when the report date has no date form (NULL or invalid).
+    void BuildKeyFilter() override;
+    // The import method when one is set, else 2.
+    int GetImportMethod() override;
 
     CString m_UWI;
     TIMESTAMP_STRUCT m_REPORT_DATE{};
@@ -91,6 +111,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // Well and top depth; empty without a top depth.
+    void BuildKeyFilter() override;
+    // Empties the four columns.
+    void ClearFields() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;

@@ -1,6 +1,7 @@
 #include "recordsets/RangeSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 // CRangeDataSet
 
@@ -26,6 +27,18 @@ void CRangeDataSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "NUM_DATA", m_NUM_DATA, 2);
 }
 
+void CRangeDataSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CRangeDataSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
+}
+
 // CVisualRangeGroupSet
 
 IMPLEMENT_DYNAMIC(CVisualRangeGroupSet, CExtRecordset)
@@ -45,6 +58,27 @@ void CVisualRangeGroupSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+}
+
+void CVisualRangeGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+CString CVisualRangeGroupSet::GetGroupKey()
+{
+    return m_GROUP_ID;
+}
+
+void CVisualRangeGroupSet::BuildKeyFilter()
+{
+    // GROUP_ID is a text column: it goes in quoted, so that a group that is no number still
+    // forms valid SQL.
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI);
+    if (!m_GROUP_ID.IsEmpty())
+        filter.Text(" AND GROUP_ID = ", m_GROUP_ID);
+    m_strKeyFilter = filter;
 }
 
 // CVisualRangeSet
@@ -72,6 +106,18 @@ void CVisualRangeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "POSX", m_POSX, 2);
 }
 
+void CVisualRangeSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CVisualRangeSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_UWI.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND GROUP_ID = ", m_GROUP_ID);
+}
+
 // CRockPropertySet
 
 IMPLEMENT_DYNAMIC(CRockPropertySet, CExtRecordset)
@@ -91,4 +137,11 @@ void CRockPropertySet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtDecimal(pFX, "ID", m_ID, 0);
     RFX_ExtText(pFX, "NAME", m_NAME);
+}
+
+void CRockPropertySet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.m_strText.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID.m_strText);
 }

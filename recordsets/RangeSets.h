@@ -14,6 +14,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The well and range; empty without a well.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_ID;
@@ -30,6 +33,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The group's GROUP_ID.
+    CString GetGroupKey() override;
+    // The well, and the group when it has one.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -44,6 +52,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // The well and group (every range of a group gives the same filter); empty without a well.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -61,6 +72,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The property's ID; empty without one. The class has no export record.
+    void BuildKeyFilter() override;
 
     CDecimalString m_ID;
     CString m_NAME;

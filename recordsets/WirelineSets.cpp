@@ -1,6 +1,7 @@
 #include "recordsets/WirelineSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 // ---------------------------------------------------------------------------------------------
 // CWirelineLoggingSet
@@ -50,7 +51,20 @@ void CWirelineLoggingSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "MAX_DEVIATION", m_MAX_DEVIATION, 1);
     RFX_ExtText(pFX, "PRES_CTL_EQUIP_USED_IND", m_PRES_CTL_EQUIP_USED_IND);
     RFX_ExtText(pFX, "MECH_ASSIST_IND", m_MECH_ASSIST_IND);
+    RFX_Since(pFX, "1.92");
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+}
+
+void CWirelineLoggingSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CWirelineLoggingSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_JOB_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND JOB_ID = ", m_JOB_ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -104,4 +118,17 @@ void CWirelineTripSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "LOGGING_TOOLS", m_LOGGING_TOOLS, 40000);
     RFX_ExtText(pFX, "HOLE_CONDITION_REMARK", m_HOLE_CONDITION_REMARK, 40000);
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
+}
+
+void CWirelineTripSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CWirelineTripSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_RUN_NO.m_strText.IsEmpty())
+        m_strKeyFilter =
+            CKeyFilter().Text("UWI = ", m_UWI).Text(" AND JOB_ID = ", m_JOB_ID).Number(" AND RUN_NO = ", m_RUN_NO);
 }

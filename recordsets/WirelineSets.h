@@ -12,6 +12,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record in binding order (REMARK only from files of 1.92 on); a logging date out of
+    // range is stored as NULL.
+    void Serialize(CArchive& ar) override;
+    // Well and job; empty without a job.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_JOB_ID;
@@ -47,6 +52,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The record in binding order; dates out of range are stored as NULL.
+    void Serialize(CArchive& ar) override;
+    // Well, job and run; empty without a run number.
+    void BuildKeyFilter() override;
 
     CString m_UWI;
     CString m_JOB_ID;

@@ -31,9 +31,11 @@ const std::map<std::string, std::set<std::string>> kNotInRecord = {
 };
 
 // Columns whose value the reader gives by rule instead of taking it from the record: imported
-// formation tops are renumbered.
+// formation tops and annotations are renumbered.
 const std::map<std::string, std::set<std::string>> kSetByReader = {
     {"ZQ_FORMATION", {"ID"}},
+    {"ZQ_RTF_ANNOTATION", {"ID"}},
+    {"ZQ_ANNOTATION", {"ID"}},
 };
 
 void SetDistinct(const CRecordField& f, int i)
