@@ -46,6 +46,7 @@ struct CarriedFileBoxes {
 };
 const std::map<std::string, CarriedFileBoxes> kCarriedFileBoxes = {
     {"ZQ_LINKS", {0, 1}},                 // no home directory
+    {"ZQ_WELL_SYMBOL_STAGING", {1, 1}},   // no drawing to export, none to write
 };
 
 void SetDistinct(const CRecordField& f, int i)
