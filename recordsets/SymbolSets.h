@@ -14,8 +14,18 @@ public:
     explicit CSymbolSet(CDatabase* database);
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
-    // FILENAME loses its trailing white space after every exchange.
+    // FILENAME loses its trailing white space after every exchange. UDC is read from files of
+    // 10.0.0.8 on.
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Writing: LoadSymbolFiles, the columns, then both files' bytes (a missing file travels
+    // empty, silently). Reading: the columns (an empty LONG_FORM becomes "\n") and both files'
+    // bytes, which are then written to the SYMBOL and SYMBOLM folders (WriteEmbeddedFile asks
+    // before a differing drawing is replaced), before the record's duplicate check.
+    void Serialize(CArchive& ar) override;
+    // FALSE (skip) when a symbol of the same short form and category is stored already.
+    BOOL AcceptImportedRecord() override;
+    // Reads the file FILENAME of each symbol folder; a missing file leaves its array empty.
+    void LoadSymbolFiles();
 
     CString m_SHORT_FORM;
     CString m_CATEGORY;
@@ -50,6 +60,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // FALSE (skip) when the referenced symbol (REF_SHORT_FORM, REF_CATEGORY) is referenced already.
+    BOOL AcceptImportedRecord() override;
 
     CString m_REF_SHORT_FORM;
     CString m_REF_CATEGORY;
@@ -64,7 +77,12 @@ public:
     explicit CChoiceListSet(CDatabase* database);
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
+    // UD is read from files of 2016.0.1.0 on.
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // FALSE for the "canstrat" and "wentworth" lists (never imported) and when an entry of the
+    // same category and short form is stored already.
+    BOOL AcceptImportedRecord() override;
 
     CString m_CATEGORY;
     CString m_SHORT_FORM;
@@ -81,6 +99,9 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // Always empty.
+    void BuildKeyFilter() override;
 
     CString m_LONG_FORM;
     CString m_SHORT_FORM;
@@ -95,6 +116,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    void Serialize(CArchive& ar) override;
+    // SHORT_FORM, when it is set.
+    void BuildKeyFilter() override;
+    // The import method when it is 1 or more, else 2.
+    int GetImportMethod() override;
 
     CString m_SHORT_FORM;
     CString m_LONG_FORM;

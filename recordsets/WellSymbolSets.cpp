@@ -1,6 +1,11 @@
 #include "recordsets/WellSymbolSets.h"
 
+#include "recordsets/CarriedFiles.h"
 #include "recordsets/Catalog.h"
+#include "recordsets/SymbolDesc.h"
+#include "recordsets/SymbolSets.h"
+
+#include "db/ShowMessage.h"
 
 // ---------------------------------------------------------------------------------------------
 // CWellSymbolStagingSet
@@ -47,6 +52,107 @@ void CWellSymbolStagingSet::DoFieldExchange(CFieldExchange* pFX)
     m_FILENAME.TrimRight();
 }
 
+void CWellSymbolStagingSet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        LoadSymbolFiles(FALSE);
+        SerializeRecord(ar);
+        m_SymbolFile.Serialize(ar);
+        m_SymbolMFile.Serialize(ar);
+        if (m_SymbolFile.GetSize() == 0)
+            ShowMessage(nullptr, "The file " + m_FILENAME + " was not found and cannot be exported", "Export Error",
+                        MB_OK);
+        return;
+    }
+    SerializeRecord(ar);
+    m_FILENAME.TrimRight();
+    m_SymbolFile.Serialize(ar);
+    m_SymbolMFile.Serialize(ar);
+    CString failure;
+    if (!WriteCarriedFile(*this, m_SymbolFile, m_strSymbolFolder, &m_UWI, m_FILENAME, FALSE))
+        failure = "Failed to write file " + m_strSymbolFolder + "\\" + m_UWI + "\\" + m_FILENAME + ". Not found in EXP file";
+    WriteCarriedFile(*this, m_SymbolMFile, m_strSymbolMFolder, &m_UWI, m_FILENAME, FALSE);
+    if (!failure.IsEmpty())
+        ShowMessage(nullptr, failure, "Import Error - User Defined Symbols", MB_OK);
+}
+
+void CWellSymbolStagingSet::LoadSymbolFiles(BOOL wellFolder)
+{
+    const CString* subfolder = wellFolder || m_WELL_SPECIFIC == "YES" ? &m_UWI : nullptr;
+    ReadCarriedFile(m_SymbolFile, m_strSymbolFolder, subfolder, m_FILENAME);
+    ReadCarriedFile(m_SymbolMFile, m_strSymbolMFolder, subfolder, m_FILENAME);
+}
+
+void CWellSymbolStagingSet::RemoveSymbolFile()
+{
+    RemoveCarriedFile(m_strSymbolFolder, &m_UWI, m_FILENAME);
+}
+
+void CWellSymbolStagingSet::RemoveSymbolMFile()
+{
+    RemoveCarriedFile(m_strSymbolMFolder, &m_UWI, m_FILENAME);
+}
+
+void CWellSymbolStagingSet::CopyFrom(const CSymbolDesc& item, const CString& uwi)
+{
+    m_UWI = item.m_strUWI.IsEmpty() ? uwi : item.m_strUWI;
+    m_SHORT_FORM = item.m_strShortForm;
+    m_CATEGORY = item.m_strCategory;
+    m_LONG_FORM = item.m_strLongForm;
+    m_FILENAME = item.m_strFileName;
+    m_ORIGINAL_SCALE = item.m_OriginalScale;
+    m_WIDTH = item.m_Width;
+    m_HEIGHT = item.m_Height;
+    m_REPEATABLE = item.m_strRepeatable;
+    m_MIN_SCREEN_SCALE = item.m_MinScreenScale;
+    m_MIN_PRINTER_SCALE = item.m_MinPrinterScale;
+    m_ALIGNMENT = item.m_strAlignment;
+    m_SCALING_X = item.m_strScalingX;
+    m_SCALING_Y = item.m_strScalingY;
+    m_BACKGROUND_COLOR = item.m_strBackgroundColor;
+    m_SYMBOL_TYPE = item.m_strSymbolType;
+    m_WELL_SPECIFIC = item.m_strUWI.IsEmpty() ? "NO" : "YES";
+}
+
+namespace {
+
+// The fifteen symbol columns every symbol table shares, from any of them into a staging row.
+template <class Source>
+void CopySymbolColumns(CWellSymbolStagingSet& to, const Source& from)
+{
+    to.m_SHORT_FORM = from.m_SHORT_FORM;
+    to.m_CATEGORY = from.m_CATEGORY;
+    to.m_LONG_FORM = from.m_LONG_FORM;
+    to.m_FILENAME = from.m_FILENAME;
+    to.m_ORIGINAL_SCALE = from.m_ORIGINAL_SCALE;
+    to.m_WIDTH = from.m_WIDTH;
+    to.m_HEIGHT = from.m_HEIGHT;
+    to.m_REPEATABLE = from.m_REPEATABLE;
+    to.m_MIN_SCREEN_SCALE = from.m_MIN_SCREEN_SCALE;
+    to.m_MIN_PRINTER_SCALE = from.m_MIN_PRINTER_SCALE;
+    to.m_ALIGNMENT = from.m_ALIGNMENT;
+    to.m_SCALING_X = from.m_SCALING_X;
+    to.m_SCALING_Y = from.m_SCALING_Y;
+    to.m_BACKGROUND_COLOR = from.m_BACKGROUND_COLOR;
+    to.m_SYMBOL_TYPE = from.m_SYMBOL_TYPE;
+}
+
+} // namespace
+
+void CWellSymbolStagingSet::CopyFrom(const CSymbolSet& symbol, const CString& uwi)
+{
+    m_UWI = uwi;
+    CopySymbolColumns(*this, symbol);
+    m_WELL_SPECIFIC = "NO";
+}
+
+void CWellSymbolStagingSet::CopyFrom(const CWellSymbolSet& symbol)
+{
+    m_UWI = symbol.m_UWI;
+    CopySymbolColumns(*this, symbol);
+    m_WELL_SPECIFIC = "YES";
+}
+
 // ---------------------------------------------------------------------------------------------
 // CWellSymbolSet
 
@@ -89,6 +195,44 @@ void CWellSymbolSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "BACKGROUND_COLOR", m_BACKGROUND_COLOR);
     RFX_ExtText(pFX, "SYMBOL_TYPE", m_SYMBOL_TYPE);
     m_FILENAME.TrimRight();
+}
+
+void CWellSymbolSet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ReadCarriedFile(m_SymbolFile, m_strSymbolFolder, nullptr, m_FILENAME);
+        ReadCarriedFile(m_SymbolMFile, m_strSymbolMFolder, nullptr, m_FILENAME);
+        SerializeRecord(ar);
+        m_SymbolFile.Serialize(ar);
+        m_SymbolMFile.Serialize(ar);
+        return;
+    }
+    SerializeRecord(ar);
+    m_FILENAME.TrimRight();
+    m_SymbolFile.Serialize(ar);
+    m_SymbolMFile.Serialize(ar);
+    WriteCarriedFile(*this, m_SymbolFile, m_strSymbolFolder, nullptr, m_FILENAME, TRUE);
+    WriteCarriedFile(*this, m_SymbolMFile, m_strSymbolMFolder, nullptr, m_FILENAME, TRUE);
+}
+
+void CWellSymbolSet::CopyFrom(const CWellSymbolStagingSet& staging, const CString& uwi)
+{
+    m_UWI = uwi.IsEmpty() ? staging.m_UWI : uwi;
+    m_SHORT_FORM = staging.m_SHORT_FORM;
+    m_CATEGORY = staging.m_CATEGORY;
+    m_LONG_FORM = staging.m_LONG_FORM;
+    m_FILENAME = staging.m_FILENAME;
+    m_ORIGINAL_SCALE = staging.m_ORIGINAL_SCALE;
+    m_WIDTH = staging.m_WIDTH;
+    m_HEIGHT = staging.m_HEIGHT;
+    m_REPEATABLE = staging.m_REPEATABLE;
+    m_MIN_SCREEN_SCALE = staging.m_MIN_SCREEN_SCALE;
+    m_MIN_PRINTER_SCALE = staging.m_MIN_PRINTER_SCALE;
+    m_ALIGNMENT = staging.m_ALIGNMENT;
+    m_SCALING_X = staging.m_SCALING_X;
+    m_SCALING_Y = staging.m_SCALING_Y;
+    m_BACKGROUND_COLOR = staging.m_BACKGROUND_COLOR;
+    m_SYMBOL_TYPE = staging.m_SYMBOL_TYPE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,10 @@
 
 #include "platform/core/Collections.h"
 
+class CSymbolDesc;
+class CSymbolSet;
+class CWellSymbolSet;
+
 // ZQ_WELL_SYMBOL_STAGING.
 class CWellSymbolStagingSet : public CExtRecordset {
     DECLARE_DYNAMIC(CWellSymbolStagingSet)
@@ -17,6 +21,26 @@ public:
     CString GetDefaultSQL() override;
     // FILENAME loses its trailing white space after every exchange.
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // Writing: LoadSymbolFiles(FALSE), the columns, both files' bytes; then, when the SYMBOL file
+    // was not found, an "Export Error" box (the record stays in the section). Reading: the
+    // columns and both files' bytes, written into the UWI's subfolder of each symbol folder
+    // whatever WELL_SPECIFIC says; a SYMBOL copy that cannot be written is reported once
+    // ("Import Error - User Defined Symbols"), and the row is stored all the same.
+    void Serialize(CArchive& ar) override;
+
+    // Reads FILENAME of each symbol folder: from the UWI's subfolder when `wellFolder` is TRUE or
+    // WELL_SPECIFIC is exactly "YES", else from the folder itself. A missing file leaves its
+    // array empty.
+    void LoadSymbolFiles(BOOL wellFolder);
+    // Delete the UWI's copy of FILENAME in the SYMBOL / SYMBOLM folder; failures are ignored.
+    void RemoveSymbolFile();
+    void RemoveSymbolMFile();
+    // Fill the current (new) record: from a collected symbol (UWI = its well when it has one,
+    // else `uwi`; WELL_SPECIFIC "YES" for a well's own symbol, else "NO"), from a system symbol
+    // (UWI = `uwi`, "NO") or from a well symbol (its UWI, "YES"). Folders and files stay as they are.
+    void CopyFrom(const CSymbolDesc& item, const CString& uwi);
+    void CopyFrom(const CSymbolSet& symbol, const CString& uwi);
+    void CopyFrom(const CWellSymbolSet& symbol);
 
     CString m_UWI;
     CString m_SHORT_FORM;
@@ -53,6 +77,13 @@ public:
     CString GetDefaultSQL() override;
     // FILENAME loses its trailing white space after every exchange.
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The columns (SHORT_FORM, CATEGORY, LONG_FORM after UWI), then the bytes of FILENAME in each
+    // symbol folder, read when writing and written back when reading. Without folders no file
+    // is touched (empty arrays go out; arrays read are dropped).
+    void Serialize(CArchive& ar) override;
+    // Fills the current (new) record from a staging row; UWI = `uwi` when it is set, else the
+    // row's. Folders and files stay as they are.
+    void CopyFrom(const CWellSymbolStagingSet& staging, const CString& uwi);
 
     CString m_UWI;
     CString m_LONG_FORM;
@@ -76,6 +107,9 @@ public:
     CString m_strSymbolMFolder;
     CByteArray m_SymbolFile;
     CByteArray m_SymbolMFile;
+
+protected:
+    const char* GetRecordOrder() const override { return "SHORT_FORM CATEGORY LONG_FORM"; }
 };
 
 // ZQ_WELL_SYMBOL_REFERENCE.

@@ -6,6 +6,7 @@
 #include "recordsets/Catalog.h"
 
 #include "platform/core/GlobalMemory.h"
+#include "platform/ui/ScriptedUiDriver.h"
 #include "tests/recordsets/TableClassTestKit.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,24 @@ const std::map<std::string, std::set<std::string>> kNotInRecord = {
 };
 
 // Columns whose value the reader gives by rule instead of taking it from the record: imported
-// formation tops and annotations are renumbered.
+// formation tops and annotations are renumbered; an imported link points at the home
+// directory's copy.
 const std::map<std::string, std::set<std::string>> kSetByReader = {
     {"ZQ_FORMATION", {"ID"}},
     {"ZQ_RTF_ANNOTATION", {"ID"}},
     {"ZQ_ANNOTATION", {"ID"}},
+    {"ZQ_LINKS", {"LINK_PATH"}},
+};
+
+// Records that carry files report here, where there is no home directory and no drawing: the
+// boxes each class shows when it writes and when it reads a record.
+struct CarriedFileBoxes {
+    int onStore;
+    int onLoad;
+};
+const std::map<std::string, CarriedFileBoxes> kCarriedFileBoxes = {
+    {"ZQ_LINKS", {0, 1}},                 // no home directory
+    {"ZQ_WELL_SYMBOL_STAGING", {1, 1}},   // no drawing to export, none to write
 };
 
 void SetDistinct(const CRecordField& f, int i)
@@ -97,13 +111,21 @@ std::string ValueOf(const CRecordField& f)
 TEST(RecordLayout, EveryClassCarriesEveryColumn)
 {
     int classesWithRecords = 0;
+    CScriptedUiDriver ui;
     for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses()) {
         SCOPED_TRACE(entry->m_lpszClassName);
         std::unique_ptr<CExtRecordset> source(entry->Create(nullptr));
         source->m_strFileVersion = kCurrentVersion;
+        const auto boxes = kCarriedFileBoxes.find(source->GetDefaultSQL().str());
+        auto answerBoxes = [&](bool storing) {
+            if (boxes != kCarriedFileBoxes.end())
+                for (int n = storing ? boxes->second.onStore : boxes->second.onLoad; n > 0; --n)
+                    ui.AnswerBox(IDOK);
+        };
         const std::vector<CRecordField>& fields = source->GetRecordFields();
         for (size_t i = 0; i < fields.size(); ++i)
             SetDistinct(fields[i], static_cast<int>(i) + 1);
+        answerBoxes(true);
         const std::string record = StoreRecord(*source);
         if (record.empty())
             continue;   // no export record
@@ -120,6 +142,7 @@ TEST(RecordLayout, EveryClassCarriesEveryColumn)
 
         std::unique_ptr<CExtRecordset> target(entry->Create(nullptr));
         target->m_strFileVersion = kCurrentVersion;
+        answerBoxes(false);
         EXPECT_EQ(LoadRecord(*target, record), 0u);
         const std::vector<CRecordField>& read = target->GetRecordFields();
         ASSERT_EQ(read.size(), fields.size());
@@ -131,8 +154,10 @@ TEST(RecordLayout, EveryClassCarriesEveryColumn)
             }
             EXPECT_EQ(ValueOf(read[i]), ValueOf(fields[i])) << fields[i].name;
         }
+        answerBoxes(true);
         EXPECT_EQ(StoreRecord(*target), record);
     }
+    EXPECT_STREQ(ui.Unused(), "");
     EXPECT_GT(classesWithRecords, 0);
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -277,9 +278,12 @@ inline bool ExportSections(const char* path, std::initializer_list<SectionToExpo
 
 // Reads every section of the stream file into the database through the class registered for
 // its table, as the import does: the set gets the server kind, the file version and the well;
-// `imported` receives the table names read. TRUE when every section was stored.
+// `imported` receives the table names read; `prepare`, when given, sets up each set before it
+// reads (what the engine's creator of a class sets, such as folders). TRUE when every section
+// was stored.
 inline bool ImportSections(const char* path, CDatabase& db, const char* serverKind, const char* fileVersion,
-                           const char* uwi, std::vector<std::string>* imported = nullptr)
+                           const char* uwi, std::vector<std::string>* imported = nullptr,
+                           const std::function<void(CExtRecordset&)>& prepare = nullptr)
 {
     CFile file(path, CFile::modeRead);
     CArchive ar(&file, CArchive::load);
@@ -300,6 +304,8 @@ inline bool ImportSections(const char* path, CDatabase& db, const char* serverKi
         set->m_strServerKind = serverKind;
         set->m_strFileVersion = fileVersion;
         set->m_strUWI = uwi;
+        if (prepare)
+            prepare(*set);
         CString error;
         if (!set->ImportTable(&ar, nullptr, TRUE, &error)) {
             ADD_FAILURE() << table.GetString() << ": " << error.GetString();
