@@ -111,6 +111,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
     auto abandon = [this] {
         if (m_nEditMode != noMode)
             CancelUpdate();
+        DiscardInserts();
+        SetInsertBatch(FALSE);
     };
     try {
         CString statement;
@@ -192,6 +194,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             return FALSE;
         m_strFilter = m_strKeyFilter;
         db.BeginTrans();
+        // Added rows go to the database in arrays; anything that reads them sends them first.
+        SetInsertBatch(TRUE);
         const BOOL update = mode == "UPDATE";
         const char* prefix = update ? "Updating" : "Inserting";
         for (UINT n = 1; n <= rows; ++n) {
@@ -210,9 +214,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 // An empty key filter would select the whole table: the record is added instead,
                 // so that no unrelated row is overwritten.
                 if (!m_strKeyFilter.IsEmpty()) {
-                    Close();
                     m_strFilter = m_strKeyFilter;
-                    Open(snapshot);
+                    Requery();
                     if (!IsBOF() && !IsEOF()) {
                         Edit();
                         ReadRecord(*ar);
@@ -227,6 +230,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 Update();
             PostInsertHook(*ar);
         }
+        SetInsertBatch(FALSE);
         Close();
         db.CommitTrans();
         SetStatus(status, "Loaded successfully.");

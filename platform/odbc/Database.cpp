@@ -519,6 +519,7 @@ void CDatabase::Close()
 {
     if (m_hdbc == nullptr)
         return;
+    DiscardInserts();
     std::vector<CRecordset*> sets = m_recordsets;
     for (CRecordset* set : sets)
         set->Close();
@@ -554,6 +555,7 @@ void CDatabase::ExecuteSQL(const char* sql)
 {
     if (!IsOpen())
         AfxThrowDBException(AFX_SQL_ERROR, "The database is not open.");
+    FlushInserts();
     CStatement st;
     st.Allocate(*this);
     std::string text = ToDriverText(*this, m_dialect.Rewrite(sql).str());
@@ -611,12 +613,14 @@ BOOL CDatabase::CommitTrans()
 {
     if (!CanTransact() || !m_bInTransaction)
         return FALSE;
+    FlushInserts();
     EndTransaction(true);
     return TRUE;
 }
 
 BOOL CDatabase::Rollback()
 {
+    DiscardInserts();
     if (!CanTransact() || !m_bInTransaction)
         return FALSE;
     EndTransaction(false);
@@ -627,6 +631,19 @@ void CDatabase::RegisterRecordset(CRecordset* set)
 {
     if (std::find(m_recordsets.begin(), m_recordsets.end(), set) == m_recordsets.end())
         m_recordsets.push_back(set);
+}
+
+void CDatabase::FlushInserts()
+{
+    std::vector<CRecordset*> sets = m_recordsets;
+    for (CRecordset* set : sets)
+        set->FlushInserts();
+}
+
+void CDatabase::DiscardInserts()
+{
+    for (CRecordset* set : m_recordsets)
+        set->DiscardInserts();
 }
 
 void CDatabase::UnregisterRecordset(CRecordset* set)
