@@ -331,16 +331,6 @@ std::string CRecordsetImpl::InsertSql(const std::vector<int>& columns, bool retu
     return sql;
 }
 
-// Runs a statement of the layer's own (a savepoint) without touching the held-back inserts.
-void CRecordsetImpl::RunOnConnection(const char* sql)
-{
-    CStatement st;
-    st.Allocate(Db());
-    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
-    if (!Db().Check(r))
-        Db().ThrowDBException(r, st.Get());
-}
-
 // Points each parameter at its own value (the values moved with their rows).
 static void PointAtValues(std::vector<ParamValue>& params)
 {
@@ -361,17 +351,21 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
     PointAtValues(params);
     BindParams(h, params);
     SQLRETURN r = SQLExecute(h);
-    if (!Db().Check(r)) {
+    try {
+        if (!Db().Check(r))
+            Db().ThrowDBException(r, h);   // reads the statement's diagnostics first
+    } catch (...) {
         SQLFreeStmt(h, SQL_CLOSE);
-        Db().ThrowDBException(r, h);
+        throw;
     }
     SQLFreeStmt(h, SQL_CLOSE);
 }
 
 // Sends the held-back inserts as one INSERT of many rows (VALUES (...), (...), ...), prepared
 // once per number of rows: both drivers otherwise parse and plan the statement again for every
-// row, even with arrays of parameters. It runs inside a savepoint; when it fails, the savepoint
-// is rolled back and the rows go one at a time, so that the error raised is the one of the first
+// row, even with arrays of parameters. A failed statement stores none of its rows and leaves the
+// transaction usable (SQLite's statement rollback, the PostgreSQL driver's per-statement
+// rollback); the rows then go one at a time, so that the error raised is the one of the first
 // row that fails, as without batching.
 void CRecordsetImpl::FlushInserts()
 {
@@ -379,10 +373,10 @@ void CRecordsetImpl::FlushInserts()
         return;
     std::vector<std::vector<ParamValue>> rows = std::move(pendingRows);
     pendingRows.clear();
+    pendingBytes = 0;
     if (rows.size() > 1) {
         CStatement& many = GetPrepared("A" + std::to_string(rows.size()), InsertSql(insertFields, false, rows.size()));
         SQLHSTMT h = many.Get();
-        RunOnConnection("SAVEPOINT xfer_insert_batch");
         bool sent = false;
         try {
             ExecuteBatch(h, rows);
@@ -391,12 +385,8 @@ void CRecordsetImpl::FlushInserts()
         }
         SQLFreeStmt(h, SQL_CLOSE);
         SQLFreeStmt(h, SQL_RESET_PARAMS);
-        if (sent) {
-            RunOnConnection("RELEASE SAVEPOINT xfer_insert_batch");
+        if (sent)
             return;
-        }
-        RunOnConnection("ROLLBACK TO SAVEPOINT xfer_insert_batch");
-        RunOnConnection("RELEASE SAVEPOINT xfer_insert_batch");
     }
     CStatement& one = GetPrepared("A1", InsertSql(insertFields, false, 1));
     for (std::vector<ParamValue>& row : rows)
@@ -808,8 +798,13 @@ BOOL CRecordset::Update()
         for (ParamValue& p : params)
             p.data = nullptr;        // the values move with the row; see ExecuteBatch
         impl.insertFields = listed;
+        for (const ParamValue& p : params)
+            impl.pendingBytes += p.text.size() + sizeof(double);
         impl.pendingRows.push_back(std::move(params));
-        if (impl.pendingRows.size() >= std::min(kInsertBatch, kInsertBatchParams / std::max<size_t>(listed.size(), 1)))
+        size_t maxParams = dialect.GetDbms() == CSqlDialect::dbmsSQLite ? kInsertBatchParamsSQLite
+                                                                        : kInsertBatchParamsOther;
+        if (impl.pendingRows.size() >= std::min(kInsertBatch, maxParams / std::max<size_t>(listed.size(), 1)) ||
+            impl.pendingBytes >= kInsertBatchBytes)
             impl.FlushInserts();
     } else {
         impl.FlushInserts();
@@ -905,6 +900,7 @@ void CRecordset::FlushInserts()
 void CRecordset::DiscardInserts()
 {
     m_pImpl->pendingRows.clear();
+    m_pImpl->pendingBytes = 0;
 }
 
 void CRecordset::Delete()

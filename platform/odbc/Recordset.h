@@ -61,12 +61,12 @@
 // of before AddNew or Edit.
 //
 // Batched inserts (SetInsertBatch): inside a transaction, the rows Update adds are held back and
-// sent up to 256 at a time as one INSERT executed with arrays of parameters, inside a savepoint.
+// sent up to 256 at a time (fewer for wide rows) as one INSERT of many rows.
 // A held-back row has no identifier: after its Update, Edit and Delete find no current record.
 // The rows are sent before anything else on the connection could see or depend on them: when 256
 // are held, and before any other statement of the connection (ExecuteSQL, an Open, Requery,
 // Edit, Delete or walk of any set on it, CommitTrans); Rollback drops them unsent, as does the
-// destructor. When the array fails, the savepoint is rolled back and the rows are sent one at a
+// destructor. When that INSERT fails it stores none of its rows, and the rows are sent one at a
 // time, so the CDBException raised (by Update, Close, CommitTrans or any of the above) is the
 // one of the first row that fails, with the driver's own texts. A set with a long binary column
 // does not batch.

@@ -21,7 +21,11 @@ inline const int kBoundTextLimit = 65535;        // texts bound above this are r
 inline const size_t kBlockBytes = 4 * 1024 * 1024; // bytes of bound row data per block
 inline const SQLULEN kMaxRowset = 256;
 inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT, at most
-inline const size_t kInsertBatchParams = 30000;  // and at most this many parameters
+// and at most this many parameters and bytes of values: SQLite takes 32766 parameters; the
+// PostgreSQL driver drops the connection on statements of some 8000 parameters and more.
+inline const size_t kInsertBatchParamsSQLite = 30000;
+inline const size_t kInsertBatchParamsOther = 4000;
+inline const size_t kInsertBatchBytes = 1024 * 1024;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
 inline const size_t kStatementCache = 16;
 inline const LONG kPseudoNullLong = INT_MIN;
@@ -138,6 +142,7 @@ struct CRecordsetImpl {
     bool batchInserts = false;
     std::vector<int> insertFields;
     std::vector<std::vector<ParamValue>> pendingRows;
+    size_t pendingBytes = 0;
 
     CDatabase& Db() { return *rs.m_pDatabase; }
 
@@ -168,7 +173,6 @@ struct CRecordsetImpl {
     void ExecuteInsertRow(CStatement& statement, std::vector<ParamValue>& params);
     void FlushInserts();
     void ExecuteBatch(SQLHSTMT h, std::vector<std::vector<ParamValue>>& rows);
-    void RunOnConnection(const char* sql);
     void BindParams(SQLHSTMT h, std::vector<ParamValue>& params);
     void UnlockParams(std::vector<ParamValue>& params);
     void ThrowNoRow();
