@@ -76,17 +76,98 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
 }
 
+// The query with its text literals taken out as parameters ('O''Brien' -> ? bound to O'Brien);
+// names between double quotes stay as they are.
+static std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals)
+{
+    std::string shape;
+    shape.reserve(sql.size());
+    for (size_t i = 0; i < sql.size();) {
+        char c = sql[i];
+        if (c == '"') {
+            size_t close = sql.find('"', i + 1);
+            size_t end = close == std::string::npos ? sql.size() : close + 1;
+            shape.append(sql, i, end - i);
+            i = end;
+            continue;
+        }
+        if (c != '\'') {
+            shape += c;
+            ++i;
+            continue;
+        }
+        std::string value;
+        size_t j = i + 1;
+        for (; j < sql.size(); ++j) {
+            if (sql[j] != '\'') {
+                value += sql[j];
+            } else if (j + 1 < sql.size() && sql[j + 1] == '\'') {
+                value += '\'';
+                ++j;
+            } else {
+                break;
+            }
+        }
+        if (j >= sql.size()) {               // no closing apostrophe: left to the driver as written
+            shape.append(sql, i, std::string::npos);
+            break;
+        }
+        literals.push_back(std::move(value));
+        shape += '?';
+        i = j + 1;
+    }
+    return shape;
+}
+
+// Prepares the query. On SQLite, where a text literal and a text parameter compare alike, the
+// literals go in as parameters and a query whose text differs from the last one prepared only in
+// its literals, and whose last run was read to its end, runs again on the same statement: a set
+// requeried with one key filter after another (the update-mode import) then parses its SELECT
+// once.
 void CRecordsetImpl::Prepare()
 {
-    select.Allocate(Db());
+    std::vector<std::string> values;
+    std::string shape = rs.m_strSQL.str();
+    bool parameters = !catalog;
+    if (parameters)
+        shape = WithLiteralsAsParameters(shape, values);
+    // Only a query read to its end runs again correctly on the SQLite driver's statement.
+    bool reuse = parameters && select && exhausted && shape == preparedShape &&
+                 preparedGeneration == Db().GetStatementGeneration();
+    if (!reuse) {
+        select.Allocate(Db());
+        preparedShape.clear();
+    }
     rs.m_hstmt = select.Get();
     if (catalog)
         return;
-    std::string text = ToDriverText(Db(), rs.m_strSQL.str());
-    SQLRETURN r = SQLPrepare(select.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                             static_cast<SQLINTEGER>(text.size()));
-    if (!SQL_SUCCEEDED(r))
-        Db().ThrowDBException(r, select.Get());
+    SQLHSTMT h = select.Get();
+    if (reuse) {
+        SQLFreeStmt(h, SQL_CLOSE);
+    } else {
+        std::string text = ToDriverText(Db(), shape);
+        SQLRETURN r = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        if (parameters) {
+            preparedShape = shape;
+            preparedGeneration = Db().GetStatementGeneration();
+        }
+    }
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    literalParams.clear();
+    for (const std::string& value : values)
+        literalParams.push_back(ToDriverText(Db(), value));
+    literalIndicators.assign(literalParams.size(), 0);
+    for (size_t i = 0; i < literalParams.size(); ++i) {
+        std::string& value = literalParams[i];
+        literalIndicators[i] = static_cast<SQLLEN>(value.size());
+        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                       SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
+                                       static_cast<SQLLEN>(value.size()), &literalIndicators[i]);
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+    }
 }
 
 // Runs the query from its start. The statement is made anew each time: the SQLite driver does
@@ -623,6 +704,7 @@ void CRecordset::CloseNow()
     }
     impl.block.reset();
     impl.blockSize = 0;
+    impl.preparedShape.clear();
     impl.rowIdBuffer.clear();
     impl.haveRowId = false;
     m_hstmt = nullptr;

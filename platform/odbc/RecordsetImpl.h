@@ -117,6 +117,10 @@ struct CRecordsetImpl {
     bool rowRead = false;            // the current row's long columns were read
     bool hasLongData = false;
     bool executed = false;           // the statement ran once: a new run makes it anew
+    std::string preparedShape;       // the SQLite query prepared, literals taken out (see Prepare)
+    unsigned preparedGeneration = 0;
+    std::vector<std::string> literalParams;
+    std::vector<SQLLEN> literalIndicators;
     bool registered = false;         // listed by the connection (while open)
     // The bound rows: one allocation for every column, left unzeroed so that only the rows a
     // fetch fills are ever touched.
