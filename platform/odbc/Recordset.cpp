@@ -77,16 +77,21 @@ void CRecordsetImpl::BuildQuery(const char* sql)
 }
 
 // The query with its text literals taken out as parameters ('O''Brien' -> ? bound to O'Brien);
-// names between double quotes stay as they are.
+// names between double quotes and comments stay as they are.
 static std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals)
 {
     std::string shape;
     shape.reserve(sql.size());
     for (size_t i = 0; i < sql.size();) {
         char c = sql[i];
-        if (c == '"') {
-            size_t close = sql.find('"', i + 1);
-            size_t end = close == std::string::npos ? sql.size() : close + 1;
+        size_t end = std::string::npos;
+        if (c == '"')
+            end = sql.find('"', i + 1) == std::string::npos ? sql.size() : sql.find('"', i + 1) + 1;
+        else if (sql.compare(i, 2, "--") == 0)
+            end = sql.find('\n', i) == std::string::npos ? sql.size() : sql.find('\n', i);
+        else if (sql.compare(i, 2, "/*") == 0)
+            end = sql.find("*/", i + 2) == std::string::npos ? sql.size() : sql.find("*/", i + 2) + 2;
+        if (end != std::string::npos) {
             shape.append(sql, i, end - i);
             i = end;
             continue;

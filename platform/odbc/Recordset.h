@@ -8,6 +8,9 @@
 // DBMS quoted). SQL text given to Open that starts with SELECT is used as it stands, with the
 // filter and sort appended; such a set is read-only. Filter and sort go through the dialect
 // adapter (SqlDialect.h) before they reach the driver.
+// The text literals of the query ('...') reach the driver as parameters of the prepared
+// statement, with the same meaning; a Requery whose query differs only in its literals, after
+// the last run was read to its end, runs the statement already prepared again.
 //
 // Row identity. An updatable set (one table, plain column names, not opened readOnly, connection
 // not read-only) also selects a hidden row identifier: SQLite's rowid, PostgreSQL's ctid. Edit,

@@ -437,7 +437,7 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
 }
 
 // A set requeried with one filter after another finds each filter's rows, whatever its literals
-// hold (apostrophes, question marks, texts that look like names).
+// hold (apostrophes, question marks, texts that look like names) and with apostrophes in comments.
 TEST_P(RecordsetTest, RequeriedFiltersFindTheirRows)
 {
     CShortSet add(&Db());
@@ -461,9 +461,10 @@ TEST_P(RecordsetTest, RequeriedFiltersFindTheirRows)
         set.MoveNext();
         EXPECT_TRUE(set.IsEOF());
     }
-    set.m_strFilter = "NAME = 'nobody'";
+    set.m_strFilter = "NAME = 'nobody' /* it's */ -- isn't\n OR SEQ = 1";
     set.Requery();
-    EXPECT_TRUE(set.IsEOF());
+    ASSERT_FALSE(set.IsEOF());
+    EXPECT_EQ(set.m_seq, 1);
     set.m_strFilter = "SEQ = 4";
     set.Requery();
     ASSERT_FALSE(set.IsEOF());
