@@ -194,7 +194,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             return FALSE;
         m_strFilter = m_strKeyFilter;
         db.BeginTrans();
-        // Added rows go to the database in arrays; anything that reads them sends them first.
+        // Added rows go to the database many per statement; anything that reads them sends them first.
         SetInsertBatch(TRUE);
         const BOOL update = mode == "UPDATE";
         const char* prefix = update ? "Updating" : "Inserting";
