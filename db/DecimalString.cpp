@@ -3,6 +3,7 @@
 #include "platform/core/CLocale.h"
 #include "platform/core/Codepage.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -92,7 +93,22 @@ void CDecimalString::FormatText()
 
 void CDecimalString::ParseText()
 {
+    // Plain decimals ("-12.5", "0.25", "7"), nearly every stored value, are read without the
+    // C library's scanner; both give the correctly rounded double.
+    const char* text = m_strText.GetString();
+    const char* end = text + m_strText.GetLength();
+    const char* p = text + (text != end && *text == '-' ? 1 : 0);
+    bool plain = p != end && ((*p >= '0' && *p <= '9') || *p == '.');
+    for (const char* q = p; plain && q != end; ++q)
+        plain = (*q >= '0' && *q <= '9') || *q == '.';
     double value;
+    if (plain) {
+        auto result = std::from_chars(text, end, value, std::chars_format::fixed);
+        if (result.ec == std::errc() && result.ptr != text) {
+            m_dValue = value;
+            return;
+        }
+    }
     if (AfxScanC(m_strText, "%lf", &value) == 1)
         m_dValue = value;
 }

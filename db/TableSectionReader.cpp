@@ -113,6 +113,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
     auto abandon = [this, &db] {
         if (m_nEditMode != noMode)
             CancelUpdate();
+        DiscardInserts();
+        SetInsertBatch(FALSE);
         try {
             db.Rollback();
         } catch (CDBException&) {
@@ -209,6 +211,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         m_strFilter = m_strKeyFilter;
         if (ownTransaction)
             db.BeginTrans();
+        // Added rows go to the database many per statement; anything that reads them sends them first.
+        SetInsertBatch(TRUE);
         const BOOL update = mode == "UPDATE";
         const char* prefix = update ? "Updating" : "Inserting";
         for (UINT n = 1; n <= rows; ++n) {
@@ -227,9 +231,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 // An empty key filter would select the whole table: the record is added instead,
                 // so that no unrelated row is overwritten.
                 if (!m_strKeyFilter.IsEmpty()) {
-                    Close();
                     m_strFilter = m_strKeyFilter;
-                    Open(snapshot);
+                    Requery();
                     if (!IsBOF() && !IsEOF()) {
                         Edit();
                         ReadRecord(*ar);
@@ -245,6 +248,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 Update();
             PostInsertHook(*ar);
         }
+        SetInsertBatch(FALSE);
         Close();
         if (ownTransaction)
             db.CommitTrans();

@@ -8,8 +8,6 @@
 #include "platform/odbc/SqlText.h"
 #include "platform/ui/CWnd.h"
 
-#include <algorithm>
-
 namespace {
 
 // The name without an owner prefix up to and including the first ".".
@@ -39,8 +37,7 @@ ULONGLONG WriteSectionHeader(CArchive& ar, const CString& name, const CString& s
     return countPosition;
 }
 
-// Puts the number of rows actually written in place of the count promised: rows that another
-// user deleted between the count and the walk must not leave the reader expecting more.
+// Puts the number of rows written in place of the count written before them.
 void CorrectRowCount(CArchive& ar, ULONGLONG countPosition, WORD rows)
 {
     ar.Flush();
@@ -97,51 +94,31 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         if (!Open(snapshot))
             return FALSE;
 
-        // Count the rows without fetching long binaries; they are fetched once, while writing.
-        long rows = 0;
-        m_bFetchLongBinary = FALSE;
-        try {
-            while (!IsBOF() && !IsEOF()) {
-                ++rows;
-                MoveNext();
-            }
-        } catch (...) {
-            m_bFetchLongBinary = TRUE;
-            throw;
-        }
-        m_bFetchLongBinary = TRUE;
-
+        // One walk over the table: each section's count is written as 0 and set to the rows
+        // written once the section is full or the table ends, so the rows are read only once.
         const CString name = SectionTableName(GetDefaultSQL());
         const CString mode = insertMode ? "INSERT" : "UPDATE";
         CString statement = insertMode ? GetDeleteStatement() : CString("DELETE");
-        if (rows == 0) {
-            WriteSectionHeader(*ar, name, statement, mode, 0);
-        } else {
-            // A table of more than 65535 rows goes out as consecutive sections of at most 65535
-            // rows; only the first carries the delete statement.
-            MoveFirst();
-            long written = 0;
-            while (written < rows) {
-                WORD sectionRows = static_cast<WORD>(std::min<long>(rows - written, TABLE_SECTION_MAX_ROWS));
-                ULONGLONG countPosition = WriteSectionHeader(*ar, name, statement, mode, sectionRows);
-                statement = "DELETE";
-                WORD i = 0;
-                for (; i < sectionRows && !IsBOF() && !IsEOF(); ++i) {
-                    ++written;
-                    if (status) {
-                        CString text;
-                        text.Format("Record [%ld]...", written);
-                        status->SetWindowText(text);
-                    }
-                    Serialize(*ar);
-                    MoveNext();
+        // A table of more than 65535 rows goes out as consecutive sections of at most 65535
+        // rows; only the first carries the delete statement.
+        long written = 0;
+        do {
+            ULONGLONG countPosition = WriteSectionHeader(*ar, name, statement, mode, 0);
+            statement = "DELETE";
+            WORD i = 0;
+            for (; i < TABLE_SECTION_MAX_ROWS && !IsBOF() && !IsEOF(); ++i) {
+                ++written;
+                if (status) {
+                    CString text;
+                    text.Format("Record [%ld]...", written);
+                    status->SetWindowText(text);
                 }
-                if (i < sectionRows)
-                    CorrectRowCount(*ar, countPosition, i);
-                if (IsBOF() || IsEOF())
-                    break;
+                Serialize(*ar);
+                MoveNext();
             }
-        }
+            if (i > 0)
+                CorrectRowCount(*ar, countPosition, i);
+        } while (!IsBOF() && !IsEOF());
         Close();
         return TRUE;
     } catch (CDBException& e) {

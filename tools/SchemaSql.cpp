@@ -6,6 +6,7 @@
 #include "platform/odbc/Recordset.h"
 #include "platform/odbc/SqlDialect.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,7 +31,150 @@ CString ColumnType(const CColumnDescriptor& column, const CSqlDialect& dialect)
     return "VARCHAR(255)";
 }
 
+bool IsIdentifierStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsIdentifierChar(char c)
+{
+    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
+
+// The members' values, kept while the key filter is built from values of its own.
+struct SavedMembers {
+    std::vector<CString> texts;
+    std::vector<double> reals;
+    std::vector<LONG> longs;
+    std::vector<int> ints;
+    std::vector<TIMESTAMP_STRUCT> stamps;
+};
+
+void SaveOrRestore(const std::vector<CColumnDescriptor>& columns, SavedMembers& saved, bool save)
+{
+    size_t t = 0, r = 0, l = 0, i = 0, d = 0;
+    auto keep = [save](auto& member, auto& list, size_t& at) {
+        if (save)
+            list.push_back(member);
+        else
+            member = list[at++];
+    };
+    for (const CColumnDescriptor& column : columns) {
+        switch (column.valueType) {
+        case CFieldExchange::valueText: keep(*static_cast<CString*>(column.address), saved.texts, t); break;
+        case CFieldExchange::valueLong: keep(*static_cast<LONG*>(column.address), saved.longs, l); break;
+        case CFieldExchange::valueInt: keep(*static_cast<int*>(column.address), saved.ints, i); break;
+        case CFieldExchange::valueDouble: keep(*static_cast<double*>(column.address), saved.reals, r); break;
+        case CFieldExchange::valueTimestamp: keep(*static_cast<TIMESTAMP_STRUCT*>(column.address), saved.stamps, d); break;
+        default: break;
+        }
+    }
+}
+
+// Gives every member a value that no emptiness test refuses.
+void FillMembers(const std::vector<CColumnDescriptor>& columns)
+{
+    for (const CColumnDescriptor& column : columns) {
+        switch (column.valueType) {
+        case CFieldExchange::valueText: *static_cast<CString*>(column.address) = "1"; break;
+        case CFieldExchange::valueLong: *static_cast<LONG*>(column.address) = 1; break;
+        case CFieldExchange::valueInt: *static_cast<int*>(column.address) = 1; break;
+        case CFieldExchange::valueDouble: *static_cast<double*>(column.address) = 1; break;
+        case CFieldExchange::valueTimestamp:
+            *static_cast<TIMESTAMP_STRUCT*>(column.address) = TIMESTAMP_STRUCT{2000, 1, 1, 0, 0, 0, 0};
+            break;
+        default: break;
+        }
+    }
+}
+
 } // namespace
+
+std::vector<CString> DeriveKeyColumns(CRecordset& set)
+{
+    std::vector<CString> keys;
+    auto* table = dynamic_cast<CExtRecordset*>(&set);
+    if (table == nullptr)
+        return keys;
+    std::vector<CColumnDescriptor> columns;
+    set.GetColumnDescriptors(columns);
+    SavedMembers saved;
+    SaveOrRestore(columns, saved, true);
+    const CString keptFilter = table->m_strKeyFilter;
+    FillMembers(columns);
+    table->BuildKeyFilter();
+    const CString filter = table->m_strKeyFilter;
+    table->m_strKeyFilter = keptFilter;
+    SaveOrRestore(columns, saved, false);
+    // The names outside literals ('text', #date#) that are columns of the class.
+    const char* p = filter.GetString();
+    while (*p != '\0') {
+        if (*p == '\'' || *p == '#') {
+            char mark = *p++;
+            while (*p != '\0' && *p != mark)
+                ++p;
+            if (*p != '\0')
+                ++p;
+            continue;
+        }
+        if (!IsIdentifierStart(*p)) {
+            ++p;
+            continue;
+        }
+        const char* start = p;
+        while (IsIdentifierChar(*p))
+            ++p;
+        CString word(start, static_cast<int>(p - start));
+        for (const CColumnDescriptor& column : columns) {
+            if (column.name.CompareNoCase(word) != 0)
+                continue;
+            if (std::none_of(keys.begin(), keys.end(), [&](const CString& k) { return k.CompareNoCase(word) == 0; }))
+                keys.push_back(column.name);
+            break;
+        }
+    }
+    return keys;
+}
+
+std::vector<CString> BuildCreateIndexes(CRecordset& set, const CSqlDialect& dialect)
+{
+    std::vector<CString> statements;
+    CString table = set.GetDefaultSQL();
+    if (!CSqlDialect::IsPlainIdentifier(table))
+        return statements;
+    std::vector<CColumnDescriptor> columns;
+    set.GetColumnDescriptors(columns);
+    auto indexable = [&](const CString& name) {
+        for (const CColumnDescriptor& column : columns)
+            if (column.name.CompareNoCase(name) == 0)
+                return column.kind != CColumnDescriptor::kindLongBinary &&
+                       !(column.kind == CColumnDescriptor::kindText && column.maxLength > 255);
+        return false;
+    };
+    std::vector<CString> keys = DeriveKeyColumns(set);
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [&](const CString& k) { return !indexable(k); }), keys.end());
+    if (!keys.empty()) {
+        CString list;
+        for (const CString& key : keys)
+            list += (list.IsEmpty() ? "" : ", ") + dialect.QuoteIdentifier(key);
+        statements.push_back("CREATE INDEX XK_" + table + " ON " + table + " (" + list + ")");
+    }
+    if ((keys.empty() || keys.front().CompareNoCase("UWI") != 0) && indexable("UWI"))
+        statements.push_back("CREATE INDEX XU_" + table + " ON " + table + " (UWI)");
+    return statements;
+}
+
+std::vector<CString> BuildCreateStatements(CRecordset& set, const CSqlDialect& dialect)
+{
+    std::vector<CString> statements;
+    CString create = BuildCreateTable(set, dialect);
+    if (create.IsEmpty())
+        return statements;
+    statements.push_back(create);
+    for (const CString& index : BuildCreateIndexes(set, dialect))
+        statements.push_back(index);
+    return statements;
+}
 
 CString BuildCreateTable(CRecordset& set, const CSqlDialect& dialect)
 {
@@ -59,8 +203,7 @@ std::vector<CString> BuildSchemaStatements(const CSqlDialect& dialect)
         if (!cls->m_bDefinesTable)
             continue;
         std::unique_ptr<CExtRecordset> set(cls->Create(nullptr));
-        CString statement = BuildCreateTable(*set, dialect);
-        if (!statement.IsEmpty())
+        for (const CString& statement : BuildCreateStatements(*set, dialect))
             statements.push_back(statement);
     }
     const char* dbms = dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL ? "PostgreSQL"
@@ -73,8 +216,7 @@ std::vector<CString> BuildSchemaStatements(const CSqlDialect& dialect)
 
 void CreateTable(CDatabase& database, CRecordset& set)
 {
-    CString statement = BuildCreateTable(set, database.GetDialect());
-    if (!statement.IsEmpty())
+    for (const CString& statement : BuildCreateStatements(set, database.GetDialect()))
         database.ExecuteSQL(statement);
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -474,6 +475,10 @@ SHORT PackEntry(int in, HashedWriter& out, crypto_secretstream_xchacha20poly1305
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
         return CRUSH_E_MEMORY;
+    // Compression runs on two worker threads beside this one, which seals and writes, when the
+    // library has them (the frame stays an ordinary zstd frame); otherwise here.
+    if (std::thread::hardware_concurrency() > 1)
+        ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, 2);
     std::vector<unsigned char> input(kChunk), plain(kChunk), sealed(kChunk + kABytes);
     ZSTD_outBuffer zout{plain.data(), plain.size(), 0};
     bool first = true;

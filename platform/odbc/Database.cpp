@@ -544,6 +544,7 @@ void CDatabase::Close()
 {
     if (m_hdbc == nullptr)
         return;
+    DiscardInserts();
     std::vector<CRecordset*> sets = m_recordsets;
     for (CRecordset* set : sets)
         set->Close();
@@ -579,6 +580,7 @@ void CDatabase::ExecuteSQL(const char* sql)
 {
     if (!IsOpen())
         AfxThrowDBException(AFX_SQL_ERROR, "The database is not open.");
+    FlushInserts();
     CStatement st;
     st.Allocate(*this);
     std::string text = ToDriverText(*this, m_dialect.Rewrite(sql).str());
@@ -638,12 +640,14 @@ BOOL CDatabase::CommitTrans()
 {
     if (!CanTransact() || !m_bInTransaction)
         return FALSE;
+    FlushInserts();
     EndTransaction(true);
     return TRUE;
 }
 
 BOOL CDatabase::Rollback()
 {
+    DiscardInserts();
     if (!CanTransact() || !m_bInTransaction)
         return FALSE;
     EndTransaction(false);
@@ -654,6 +658,19 @@ void CDatabase::RegisterRecordset(CRecordset* set)
 {
     if (std::find(m_recordsets.begin(), m_recordsets.end(), set) == m_recordsets.end())
         m_recordsets.push_back(set);
+}
+
+void CDatabase::FlushInserts()
+{
+    std::vector<CRecordset*> sets = m_recordsets;
+    for (CRecordset* set : sets)
+        set->FlushInserts();
+}
+
+void CDatabase::DiscardInserts()
+{
+    for (CRecordset* set : m_recordsets)
+        set->DiscardInserts();
 }
 
 void CDatabase::UnregisterRecordset(CRecordset* set)

@@ -141,6 +141,9 @@ public:
     // whenever the driver closed the cursors of open statements (a rollback on psqlODBC).
     void RegisterRecordset(CRecordset* set);
     void UnregisterRecordset(CRecordset* set);
+    // Sends the inserts that the open sets hold back (CRecordset::SetInsertBatch), or drops them.
+    void FlushInserts();
+    void DiscardInserts();
     unsigned GetCursorGeneration() const { return m_nCursorGeneration; }
     unsigned GetStatementGeneration() const { return m_nStatementGeneration; }
 

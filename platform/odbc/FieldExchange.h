@@ -49,6 +49,8 @@ struct CColumnDescriptor {
     int maxLength = 0;   // texts: the binding maximum in characters; 0 for other kinds
     int decimals = 0;    // decimals of a decimal column; the scale argument otherwise
     int sqlType = 0;     // the SQL type the table class passed (SQL_VARCHAR...), 0 when none
+    void* address = nullptr;  // the member exchanged
+    int valueType = 0;        // what the member is: CFieldExchange::valueText...
 };
 
 class CFieldExchange {

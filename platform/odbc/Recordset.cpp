@@ -76,17 +76,103 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
 }
 
+// The query with its text literals taken out as parameters ('O''Brien' -> ? bound to O'Brien);
+// names between double quotes and comments stay as they are.
+static std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals)
+{
+    std::string shape;
+    shape.reserve(sql.size());
+    for (size_t i = 0; i < sql.size();) {
+        char c = sql[i];
+        size_t end = std::string::npos;
+        if (c == '"')
+            end = sql.find('"', i + 1) == std::string::npos ? sql.size() : sql.find('"', i + 1) + 1;
+        else if (sql.compare(i, 2, "--") == 0)
+            end = sql.find('\n', i) == std::string::npos ? sql.size() : sql.find('\n', i);
+        else if (sql.compare(i, 2, "/*") == 0)
+            end = sql.find("*/", i + 2) == std::string::npos ? sql.size() : sql.find("*/", i + 2) + 2;
+        if (end != std::string::npos) {
+            shape.append(sql, i, end - i);
+            i = end;
+            continue;
+        }
+        if (c != '\'') {
+            shape += c;
+            ++i;
+            continue;
+        }
+        std::string value;
+        size_t j = i + 1;
+        for (; j < sql.size(); ++j) {
+            if (sql[j] != '\'') {
+                value += sql[j];
+            } else if (j + 1 < sql.size() && sql[j + 1] == '\'') {
+                value += '\'';
+                ++j;
+            } else {
+                break;
+            }
+        }
+        if (j >= sql.size()) {               // no closing apostrophe: left to the driver as written
+            shape.append(sql, i, std::string::npos);
+            break;
+        }
+        literals.push_back(std::move(value));
+        shape += '?';
+        i = j + 1;
+    }
+    return shape;
+}
+
+// Prepares the query. On SQLite, where a text literal and a text parameter compare alike, the
+// literals go in as parameters and a query whose text differs from the last one prepared only in
+// its literals, and whose last run was read to its end, runs again on the same statement: a set
+// requeried with one key filter after another (the update-mode import) then parses its SELECT
+// once.
 void CRecordsetImpl::Prepare()
 {
-    select.Allocate(Db());
+    std::vector<std::string> values;
+    std::string shape = rs.m_strSQL.str();
+    bool parameters = !catalog;
+    if (parameters)
+        shape = WithLiteralsAsParameters(shape, values);
+    // Only a query read to its end runs again correctly on the SQLite driver's statement.
+    bool reuse = parameters && select && exhausted && shape == preparedShape &&
+                 preparedGeneration == Db().GetStatementGeneration();
+    if (!reuse) {
+        select.Allocate(Db());
+        preparedShape.clear();
+    }
     rs.m_hstmt = select.Get();
     if (catalog)
         return;
-    std::string text = ToDriverText(Db(), rs.m_strSQL.str());
-    SQLRETURN r = SQLPrepare(select.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                             static_cast<SQLINTEGER>(text.size()));
-    if (!SQL_SUCCEEDED(r))
-        Db().ThrowDBException(r, select.Get());
+    SQLHSTMT h = select.Get();
+    if (reuse) {
+        SQLFreeStmt(h, SQL_CLOSE);
+    } else {
+        std::string text = ToDriverText(Db(), shape);
+        SQLRETURN r = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        if (parameters) {
+            preparedShape = shape;
+            preparedGeneration = Db().GetStatementGeneration();
+        }
+    }
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    literalParams.clear();
+    for (const std::string& value : values)
+        literalParams.push_back(ToDriverText(Db(), value));
+    literalIndicators.assign(literalParams.size(), 0);
+    for (size_t i = 0; i < literalParams.size(); ++i) {
+        std::string& value = literalParams[i];
+        literalIndicators[i] = static_cast<SQLLEN>(value.size());
+        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                       SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
+                                       static_cast<SQLLEN>(value.size()), &literalIndicators[i]);
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+    }
 }
 
 // Runs the query from its start. The statement is made anew each time: the SQLite driver does
@@ -170,10 +256,20 @@ void CRecordsetImpl::Bind()
         rowIdIndicators.assign(rowsetSize, 0);
         SQLBindCol(h, 1, SQL_C_CHAR, rowIdBuffer.data(), 64, rowIdIndicators.data());
     }
+    size_t need = 0;
+    for (FieldInfo& f : fields)
+        if (f.column != 0 && !f.longData)
+            need += (f.width * rowsetSize + 7) & ~size_t{7};
+    if (need > blockSize) {
+        block.reset(new char[need]);
+        blockSize = need;
+    }
+    size_t offset = 0;
     for (FieldInfo& f : fields) {
         if (f.column == 0 || f.longData)
             continue;
-        f.buffer.assign(f.width * rowsetSize, 0);
+        f.buffer = block.get() + offset;
+        offset += (f.width * rowsetSize + 7) & ~size_t{7};
         f.indicators.assign(rowsetSize, 0);
         SQLSMALLINT cType = SQL_C_CHAR;
         switch (f.valueType) {
@@ -184,7 +280,7 @@ void CRecordsetImpl::Bind()
         case CFieldExchange::valueTime: cType = datesAsText ? SQL_C_CHAR : SQL_C_TYPE_TIMESTAMP; break;
         default: break;
         }
-        SQLRETURN r = SQLBindCol(h, static_cast<SQLUSMALLINT>(f.column), cType, f.buffer.data(),
+        SQLRETURN r = SQLBindCol(h, static_cast<SQLUSMALLINT>(f.column), cType, f.buffer,
                                  static_cast<SQLLEN>(f.width), f.indicators.data());
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
@@ -274,7 +370,7 @@ void CRecordsetImpl::RunFixup()
 // ---------------------------------------------------------------------------------------------
 // Statements of AddNew / Edit / Delete
 
-CStatement& CRecordsetImpl::GetPrepared(const std::string& key, const std::string& sql)
+CStatement* CRecordsetImpl::FindPrepared(const std::string& key)
 {
     if (statementGeneration != Db().GetStatementGeneration()) {
         cache.clear();
@@ -283,7 +379,14 @@ CStatement& CRecordsetImpl::GetPrepared(const std::string& key, const std::strin
     }
     for (auto& p : cache)
         if (p->key == key)
-            return p->statement;
+            return &p->statement;
+    return nullptr;
+}
+
+CStatement& CRecordsetImpl::GetPrepared(const std::string& key, const std::string& sql)
+{
+    if (CStatement* found = FindPrepared(key))
+        return *found;
     if (cache.size() >= kStatementCache)
         cache.erase(cache.begin());
     auto p = std::make_unique<Prepared>();
@@ -296,6 +399,104 @@ CStatement& CRecordsetImpl::GetPrepared(const std::string& key, const std::strin
         Db().ThrowDBException(r, p->statement.Get());
     cache.push_back(std::move(p));
     return cache.back()->statement;
+}
+
+std::string CRecordsetImpl::InsertSql(const std::vector<int>& columns, bool returning, size_t rows)
+{
+    const CSqlDialect& dialect = Db().GetDialect();
+    std::string names, marks;
+    for (int i : columns) {
+        names += (names.empty() ? "" : ", ") + dialect.QuoteIdentifier(fields[static_cast<size_t>(i)].name).str();
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    std::string sql = "INSERT INTO " + rs.m_strTableName.str() + " (" + names + ") VALUES (" + marks + ")";
+    for (size_t r = 1; r < rows; ++r)
+        sql += ", (" + marks + ")";
+    if (returning)
+        sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
+    return sql;
+}
+
+// Points each parameter at its own value (the values moved with their rows).
+static void PointAtValues(std::vector<ParamValue>& params)
+{
+    for (ParamValue& p : params) {
+        switch (p.cType) {
+        case SQL_C_SLONG: p.data = &p.integer; break;
+        case SQL_C_DOUBLE: p.data = &p.real; break;
+        case SQL_C_TYPE_TIMESTAMP: p.data = &p.stamp; break;
+        default: p.data = p.text.c_str(); break;
+        }
+    }
+}
+
+// One held-back row on its own; its values are pointed at again after the move.
+void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamValue>& params)
+{
+    SQLHSTMT h = statement.Get();
+    PointAtValues(params);
+    BindParams(h, params);
+    SQLRETURN r = SQLExecute(h);
+    try {
+        if (!Db().Check(r))
+            Db().ThrowDBException(r, h);   // reads the statement's diagnostics first
+    } catch (...) {
+        SQLFreeStmt(h, SQL_CLOSE);
+        throw;
+    }
+    SQLFreeStmt(h, SQL_CLOSE);
+}
+
+// Sends the held-back inserts as one INSERT of many rows (VALUES (...), (...), ...), prepared
+// once per number of rows: both drivers otherwise parse and plan the statement again for every
+// row, even with arrays of parameters. A failed statement stores none of its rows and leaves the
+// transaction usable (SQLite's statement rollback, the PostgreSQL driver's per-statement
+// rollback); the rows then go one at a time, so that the error raised is the one of the first
+// row that fails, as without batching.
+void CRecordsetImpl::FlushInserts()
+{
+    if (pendingRows.empty())
+        return;
+    std::vector<std::vector<ParamValue>> rows = std::move(pendingRows);
+    pendingRows.clear();
+    pendingBytes = 0;
+    if (rows.size() > 1) {
+        CStatement& many = GetPrepared("A" + std::to_string(rows.size()), InsertSql(insertFields, false, rows.size()));
+        SQLHSTMT h = many.Get();
+        bool sent = false;
+        try {
+            ExecuteBatch(h, rows);
+            sent = true;
+        } catch (CDBException&) {
+        }
+        SQLFreeStmt(h, SQL_CLOSE);
+        SQLFreeStmt(h, SQL_RESET_PARAMS);
+        if (sent)
+            return;
+    }
+    CStatement& one = GetPrepared("A1", InsertSql(insertFields, false, 1));
+    for (std::vector<ParamValue>& row : rows)
+        ExecuteInsertRow(one, row);
+}
+
+// The rows' values bound as the parameters of the many-row INSERT, row after row.
+void CRecordsetImpl::ExecuteBatch(SQLHSTMT h, std::vector<std::vector<ParamValue>>& rows)
+{
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    SQLUSMALLINT number = 0;
+    for (std::vector<ParamValue>& row : rows) {
+        PointAtValues(row);
+        for (ParamValue& p : row) {
+            SQLRETURN r = SQLBindParameter(h, ++number, SQL_PARAM_INPUT, p.cType, p.sqlType, p.columnSize,
+                                           p.digits, const_cast<void*>(p.data), p.length, &p.indicator);
+            if (!SQL_SUCCEEDED(r))
+                Db().ThrowDBException(r, h);
+        }
+    }
+    SQLRETURN r = SQLExecute(h);
+    if (!Db().Check(r))
+        Db().ThrowDBException(r, h);
 }
 
 void CRecordsetImpl::BindParams(SQLHSTMT h, std::vector<ParamValue>& params)
@@ -364,6 +565,7 @@ CRecordset::~CRecordset()
     // The derived class's members are gone by now: a pending AddNew or Edit is dropped without
     // restoring them.
     m_nEditMode = noMode;
+    DiscardInserts();
     try {
         Close();
     } catch (...) {
@@ -390,6 +592,7 @@ BOOL CRecordset::Open(UINT openType, const char* sql, DWORD options)
 {
     if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
         return FALSE;
+    m_pDatabase->FlushInserts();
     Close();
     CRecordsetImpl& impl = *m_pImpl;
     m_nOpenType = openType == AFX_DB_USE_DEFAULT_TYPE ? static_cast<UINT>(snapshot) : openType;
@@ -435,6 +638,7 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
 {
     if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
         return FALSE;
+    m_pDatabase->FlushInserts();
     Close();
     CRecordsetImpl& impl = *m_pImpl;
     m_nOpenType = snapshot;
@@ -476,6 +680,20 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
 void CRecordset::Close()
 {
     CRecordsetImpl& impl = *m_pImpl;
+    if (!impl.pendingRows.empty()) {
+        try {
+            impl.FlushInserts();
+        } catch (...) {
+            CloseNow();
+            throw;
+        }
+    }
+    CloseNow();
+}
+
+void CRecordset::CloseNow()
+{
+    CRecordsetImpl& impl = *m_pImpl;
     if (m_nEditMode != noMode && impl.savedValid)
         CancelUpdate();
     m_nEditMode = noMode;
@@ -486,10 +704,12 @@ void CRecordset::Close()
         return;                      // never opened, or closed already (also by its connection)
     impl.select.Free();
     for (FieldInfo& f : impl.fields) {
-        f.buffer.clear();
-        f.buffer.shrink_to_fit();
+        f.buffer = nullptr;
         f.indicators.clear();
     }
+    impl.block.reset();
+    impl.blockSize = 0;
+    impl.preparedShape.clear();
     impl.rowIdBuffer.clear();
     impl.haveRowId = false;
     m_hstmt = nullptr;
@@ -508,6 +728,7 @@ void CRecordset::Move(long rows, WORD fetchType)
     CRecordsetImpl& impl = *m_pImpl;
     if (m_nEditMode != noMode)
         CancelUpdate();
+    impl.FlushInserts();
     if (fetchType == SQL_FETCH_NEXT)
         rows = 1;
     else if (fetchType == SQL_FETCH_PRIOR)
@@ -544,6 +765,7 @@ BOOL CRecordset::Requery()
     CRecordsetImpl& impl = *m_pImpl;
     if (m_nEditMode != noMode)
         CancelUpdate();
+    m_pDatabase->FlushInserts();
     if (!impl.catalog) {
         impl.BuildQuery(impl.openSql.c_str());
     }
@@ -579,6 +801,7 @@ void CRecordset::Edit()
         AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
     if (m_nEditMode != noMode)
         CancelUpdate();
+    m_pDatabase->FlushInserts();
     if (!m_pImpl->haveRowId || m_bDeleted)
         AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
     m_pImpl->ReleaseSaved();
@@ -616,102 +839,129 @@ BOOL CRecordset::Update()
     }
     CDatabase& db = *m_pDatabase;
     const CSqlDialect& dialect = db.GetDialect();
-    std::vector<int> changed;
+    bool adding = m_nEditMode == addnew;
+    if (!adding)
+        db.FlushInserts();
+    // The fields the statement lists and whether each stores NULL. An UPDATE lists the changed
+    // fields; an INSERT lists every field (NULL where unchanged) so that one prepared statement
+    // serves every row, leaving out only unchanged columns the driver reports NOT NULL, whose
+    // default must then apply.
+    std::vector<int> listed;
     std::vector<bool> nulls;
+    bool anyChanged = false;
+    std::string key(1, adding ? 'I' : 'U');
+    bool batchable = adding && impl.batchInserts && db.IsInTransaction();
     for (size_t i = 0; i < impl.fields.size(); ++i) {
         FieldInfo& f = impl.fields[i];
         if (!f.plain)
             continue;
         bool differs = impl.Differs(f);
-        if (!differs && !f.isDirty)
+        bool changed = differs || f.isDirty;
+        anyChanged = anyChanged || changed;
+        if (!changed && !(adding && f.nullable)) {
+            if (adding)
+                key += "," + std::to_string(i);
             continue;
-        changed.push_back(static_cast<int>(i));
-        nulls.push_back(impl.StoresNull(f, differs));
+        }
+        if (!adding)
+            key += "," + std::to_string(i);
+        if (f.valueType == CFieldExchange::valueLongBinary)
+            batchable = false;
+        listed.push_back(static_cast<int>(i));
+        nulls.push_back(changed ? impl.StoresNull(f, differs) : true);
     }
-    if (changed.empty()) {
+    if (!anyChanged) {
         impl.ReleaseSaved();
         m_nEditMode = noMode;
         return FALSE;
     }
-    bool adding = m_nEditMode == addnew;
-    std::string key(1, adding ? 'I' : 'U');
-    std::string sql;
-    if (adding) {
-        std::string columns, marks;
-        for (int i : changed) {
-            key += "," + std::to_string(i);
-            columns += (columns.empty() ? "" : ", ") + dialect.QuoteIdentifier(impl.fields[static_cast<size_t>(i)].name).str();
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        sql = "INSERT INTO " + m_strTableName.str() + " (" + columns + ") VALUES (" + marks + ")";
-        if (dialect.ReturnsRowId())
-            sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
-    } else {
-        std::string sets;
-        for (int i : changed) {
-            key += "," + std::to_string(i);
-            sets += (sets.empty() ? "" : ", ") + dialect.QuoteIdentifier(impl.fields[static_cast<size_t>(i)].name).str() + " = ?";
-        }
-        sql = "UPDATE " + m_strTableName.str() + " SET " + sets + " WHERE " + dialect.GetRowIdCondition();
-        if (dialect.ReturnsRowId())
-            sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
-    }
-    CStatement& statement = impl.GetPrepared(key, sql);
-    SQLHSTMT h = statement.Get();
-    std::vector<ParamValue> params(changed.size() + (adding ? 0 : 1));
+    std::vector<ParamValue> params(listed.size() + (adding ? 0 : 1));
+    for (size_t k = 0; k < listed.size(); ++k)
+        impl.MakeParam(impl.fields[static_cast<size_t>(listed[k])], nulls[k], params[k]);
     CString newRowId;
-    try {
-        for (size_t k = 0; k < changed.size(); ++k)
-            impl.MakeParam(impl.fields[static_cast<size_t>(changed[k])], nulls[k], params[k]);
-        if (!adding) {
-            ParamValue& p = params.back();
-            p.text = impl.rowId.str();
-            p.data = p.text.c_str();
-            p.length = p.indicator = static_cast<SQLLEN>(p.text.size());
-            p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
-        }
-        impl.BindParams(h, params);
-        SQLRETURN r = SQLExecute(h);
-        if (!db.Check(r))
-            db.ThrowDBException(r, h);
-        if (dialect.ReturnsRowId()) {
-            newRowId = r == SQL_NO_DATA ? CString() : impl.ReadReturnedRowId(h);
-            if (newRowId.IsEmpty() && !adding)
-                impl.ThrowNoRow();
-        } else {
-            SQLLEN affected = -1;
-            SQLRowCount(h, &affected);
-            SQLFreeStmt(h, SQL_CLOSE);
-            if (!adding && (r == SQL_NO_DATA || affected == 0))
-                impl.ThrowNoRow();
-            if (!adding) {
-                newRowId = impl.rowId;
-            } else if (dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
-                if (!impl.lastRowIdQuery) {
-                    impl.lastRowIdQuery.Allocate(db);
-                    static char query[] = "SELECT last_insert_rowid()";
-                    SQLRETURN pr = SQLPrepare(impl.lastRowIdQuery.Get(), reinterpret_cast<SQLCHAR*>(query), SQL_NTS);
-                    if (!SQL_SUCCEEDED(pr))
-                        db.ThrowDBException(pr, impl.lastRowIdQuery.Get());
-                }
-                SQLRETURN er = SQLExecute(impl.lastRowIdQuery.Get());
-                if (!SQL_SUCCEEDED(er))
-                    db.ThrowDBException(er, impl.lastRowIdQuery.Get());
-                newRowId = impl.ReadReturnedRowId(impl.lastRowIdQuery.Get());
+    if (batchable && (impl.pendingRows.empty() || impl.insertFields == listed)) {
+        // Held back and sent with the next rows as one array (see SetInsertBatch). The row has
+        // no identifier until then: Edit and Delete do not act on it.
+        for (ParamValue& p : params)
+            p.data = nullptr;        // the values move with the row; see ExecuteBatch
+        impl.insertFields = listed;
+        for (const ParamValue& p : params)
+            impl.pendingBytes += p.text.size() + sizeof(double);
+        impl.pendingRows.push_back(std::move(params));
+        size_t maxParams = dialect.GetDbms() == CSqlDialect::dbmsSQLite ? kInsertBatchParamsSQLite
+                                                                        : kInsertBatchParamsOther;
+        if (impl.pendingRows.size() >= std::min(kInsertBatch, maxParams / std::max<size_t>(listed.size(), 1)) ||
+            impl.pendingBytes >= kInsertBatchBytes)
+            impl.FlushInserts();
+    } else {
+        impl.FlushInserts();
+        CStatement* found = impl.FindPrepared(key);
+        if (found == nullptr) {
+            std::string sql;
+            if (adding) {
+                sql = impl.InsertSql(listed, dialect.ReturnsRowId());
+            } else {
+                std::string sets;
+                for (int i : listed)
+                    sets += (sets.empty() ? "" : ", ") + dialect.QuoteIdentifier(impl.fields[static_cast<size_t>(i)].name).str() + " = ?";
+                sql = "UPDATE " + m_strTableName.str() + " SET " + sets + " WHERE " + dialect.GetRowIdCondition();
+                if (dialect.ReturnsRowId())
+                    sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
             }
+            found = &impl.GetPrepared(key, sql);
         }
-    } catch (...) {
+        SQLHSTMT h = found->Get();
+        try {
+            if (!adding) {
+                ParamValue& p = params.back();
+                p.text = impl.rowId.str();
+                p.data = p.text.c_str();
+                p.length = p.indicator = static_cast<SQLLEN>(p.text.size());
+                p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+            }
+            impl.BindParams(h, params);
+            SQLRETURN r = SQLExecute(h);
+            if (!db.Check(r))
+                db.ThrowDBException(r, h);
+            if (dialect.ReturnsRowId()) {
+                newRowId = r == SQL_NO_DATA ? CString() : impl.ReadReturnedRowId(h);
+                if (newRowId.IsEmpty() && !adding)
+                    impl.ThrowNoRow();
+            } else {
+                SQLLEN affected = -1;
+                SQLRowCount(h, &affected);
+                SQLFreeStmt(h, SQL_CLOSE);
+                if (!adding && (r == SQL_NO_DATA || affected == 0))
+                    impl.ThrowNoRow();
+                if (!adding) {
+                    newRowId = impl.rowId;
+                } else if (dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+                    if (!impl.lastRowIdQuery) {
+                        impl.lastRowIdQuery.Allocate(db);
+                        static char query[] = "SELECT last_insert_rowid()";
+                        SQLRETURN pr = SQLPrepare(impl.lastRowIdQuery.Get(), reinterpret_cast<SQLCHAR*>(query), SQL_NTS);
+                        if (!SQL_SUCCEEDED(pr))
+                            db.ThrowDBException(pr, impl.lastRowIdQuery.Get());
+                    }
+                    SQLRETURN er = SQLExecute(impl.lastRowIdQuery.Get());
+                    if (!SQL_SUCCEEDED(er))
+                        db.ThrowDBException(er, impl.lastRowIdQuery.Get());
+                    newRowId = impl.ReadReturnedRowId(impl.lastRowIdQuery.Get());
+                }
+            }
+        } catch (...) {
+            impl.UnlockParams(params);
+            SQLFreeStmt(h, SQL_CLOSE);
+            throw;
+        }
         impl.UnlockParams(params);
-        SQLFreeStmt(h, SQL_CLOSE);
-        throw;
     }
-    impl.UnlockParams(params);
     impl.rowId = newRowId;
     impl.haveRowId = !newRowId.IsEmpty();
     if (adding)
         m_bDeleted = FALSE;
-    for (size_t k = 0; k < changed.size(); ++k) {
-        FieldInfo& f = impl.fields[static_cast<size_t>(changed[k])];
+    for (size_t k = 0; k < listed.size(); ++k) {
+        FieldInfo& f = impl.fields[static_cast<size_t>(listed[k])];
         f.isNull = nulls[k];
     }
     for (FieldInfo& f : impl.fields)
@@ -722,12 +972,31 @@ BOOL CRecordset::Update()
     return TRUE;
 }
 
+void CRecordset::SetInsertBatch(BOOL batch)
+{
+    if (!batch)
+        m_pImpl->FlushInserts();
+    m_pImpl->batchInserts = batch != FALSE;
+}
+
+void CRecordset::FlushInserts()
+{
+    m_pImpl->FlushInserts();
+}
+
+void CRecordset::DiscardInserts()
+{
+    m_pImpl->pendingRows.clear();
+    m_pImpl->pendingBytes = 0;
+}
+
 void CRecordset::Delete()
 {
     if (!CanUpdate())
         AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
     if (m_nEditMode != noMode)
         CancelUpdate();
+    m_pDatabase->FlushInserts();
     CRecordsetImpl& impl = *m_pImpl;
     if (!impl.haveRowId || m_bDeleted)
         AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");

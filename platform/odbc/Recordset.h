@@ -8,6 +8,9 @@
 // DBMS quoted). SQL text given to Open that starts with SELECT is used as it stands, with the
 // filter and sort appended; such a set is read-only. Filter and sort go through the dialect
 // adapter (SqlDialect.h) before they reach the driver.
+// The text literals of the query ('...') reach the driver as parameters of the prepared
+// statement, with the same meaning; a Requery whose query differs only in its literals, after
+// the last run was read to its end, runs the statement already prepared again.
 //
 // Row identity. An updatable set (one table, plain column names, not opened readOnly, connection
 // not read-only) also selects a hidden row identifier: SQLite's rowid, PostgreSQL's ctid. Edit,
@@ -22,8 +25,9 @@
 //   A table without such an identifier (a view) opens read-only.
 //
 // Walking. Rows stream: they are fetched in blocks (bound columns) from a forward cursor, so
-// memory stays flat however large the table. Long texts (binding maximum above 8000) and long
-// binaries are read with SQLGetData in chunks. MoveNext moves inside the block or fetches the
+// memory stays flat however large the table (a block holds at most 4 MiB of bound data and 256
+// rows). Long texts (binding maximum above 65535) and long binaries are read with SQLGetData in
+// chunks, one row at a time. MoveNext moves inside the block or fetches the
 // next one. MoveFirst, MovePrev, Move back and MoveLast re-run the query and step forward to the
 // row number wanted (no driver scrolling is relied on); rows inserted or deleted meanwhile by
 // other statements can therefore shift what a row number means. On SQLite a walk may see rows
@@ -49,12 +53,26 @@
 // field Update stores nothing and returns FALSE. After an insert the members keep the values just
 // stored (the previous record is not restored) and the inserted row becomes the row that Edit and
 // Delete act on, while the walk position (IsBOF, IsEOF, MoveNext) stays where it was; the walk
-// shows the new row after Requery. Inserts and updates run as prepared statements, prepared once
-// per set and per set of changed columns, with the parameters bound again before every execution.
+// shows the new row after Requery. Inserts and updates run as prepared statements, with the parameters bound again before every
+// execution. An UPDATE lists the changed columns and is prepared once per set of them. An INSERT
+// lists every column, storing NULL in the unchanged ones, so that one statement serves every
+// row; only an unchanged column that the driver describes as NOT NULL is left out, so that its
+// default applies.
 // Update's checks: multi-row fetch option: FALSE; not in AddNew or Edit mode: 1005 (illegal mode);
 // adding to a set that cannot append or editing one that cannot update: 1009 (read-only);
 // editing without a current record: 1007 (no current record). CancelUpdate restores the values
 // of before AddNew or Edit.
+//
+// Batched inserts (SetInsertBatch): inside a transaction, the rows Update adds are held back and
+// sent up to 256 at a time (fewer for wide rows) as one INSERT of many rows.
+// A held-back row has no identifier: after its Update, Edit and Delete find no current record.
+// The rows are sent before anything else on the connection could see or depend on them: when 256
+// are held, and before any other statement of the connection (ExecuteSQL, an Open, Requery,
+// Edit, Delete or walk of any set on it, CommitTrans); Rollback drops them unsent, as does the
+// destructor. When that INSERT fails it stores none of its rows, and the rows are sent one at a
+// time, so the CDBException raised (by Update, Close, CommitTrans or any of the above) is the
+// one of the first row that fails, with the driver's own texts. A set with a long binary column
+// does not batch.
 //
 // Several sets may be open on one connection at once (one walking while others insert or
 // update), inside and across transactions; see Database.h for what a rollback does to them.
@@ -134,6 +152,15 @@ public:
     virtual void Delete();
     void CancelUpdate();
 
+    // Batched inserts (see above). While on and the connection is inside a transaction, the
+    // rows that Update adds are held back and sent together. Turning it off sends them.
+    void SetInsertBatch(BOOL batch);
+    // Sends the held-back rows; a failure raises the CDBException of the first row that fails
+    // and holds back nothing more.
+    void FlushInserts();
+    // Drops the held-back rows unsent (the transaction is being rolled back).
+    void DiscardInserts();
+
     // The field is a member exchanged by DoFieldExchange; NULL means every field.
     void SetFieldDirty(void* field, BOOL dirty = TRUE);
     void SetFieldNull(void* field, BOOL null = TRUE);
@@ -175,6 +202,8 @@ protected:
     CString m_strTableName;
 
 private:
+    void CloseNow();
+
     friend class CFieldExchange;
     friend struct CRecordsetImpl;
     std::unique_ptr<CRecordsetImpl> m_pImpl;

@@ -140,6 +140,8 @@ void CFieldExchange::Exchange(const char* name, CColumnDescriptor::Kind kind, in
         d.maxLength = kind == CColumnDescriptor::kindText ? maxLength : 0;
         d.decimals = scale;
         d.sqlType = sqlType;
+        d.address = value;
+        d.valueType = valueType;
         m_columns.push_back(d);
         return;
     }
@@ -154,7 +156,7 @@ void CFieldExchange::Exchange(const char* name, CColumnDescriptor::Kind kind, in
         f.sqlType = sqlType;
         f.plain = CSqlDialect::IsPlainIdentifier(name);
         f.longData = kind == CColumnDescriptor::kindLongBinary ||
-                     (kind == CColumnDescriptor::kindText && maxLength > kLongTextLimit);
+                     (kind == CColumnDescriptor::kindText && maxLength > kBoundTextLimit);
         impl.byAddress[value] = static_cast<int>(impl.fields.size());
         impl.fields.push_back(std::move(f));
         return;
@@ -203,7 +205,7 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
         FixupLong(f);
         return;
     }
-    const char* data = f.buffer.data() + static_cast<size_t>(pos) * f.width;
+    const char* data = f.buffer + static_cast<size_t>(pos) * f.width;
     SQLLEN ind = f.indicators[static_cast<size_t>(pos)];
     f.isNull = ind == SQL_NULL_DATA;
     f.isDirty = false;

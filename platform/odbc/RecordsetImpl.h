@@ -16,9 +16,16 @@
 
 namespace odbc_internal {
 
-inline const int kLongTextLimit = 8000;          // texts bound above this are read with SQLGetData
-inline const size_t kBlockBytes = 256 * 1024;     // bytes of bound row data per block
+inline const int kLongTextLimit = 8000;          // texts above this go as SQL_LONGVARCHAR
+inline const int kBoundTextLimit = 65535;        // texts bound above this are read with SQLGetData
+inline const size_t kBlockBytes = 4 * 1024 * 1024; // bytes of bound row data per block
 inline const SQLULEN kMaxRowset = 256;
+inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT, at most
+// and at most this many parameters and bytes of values: SQLite takes 32766 parameters; the
+// PostgreSQL driver drops the connection on statements of some 8000 parameters and more.
+inline const size_t kInsertBatchParamsSQLite = 30000;
+inline const size_t kInsertBatchParamsOther = 4000;
+inline const size_t kInsertBatchBytes = 1024 * 1024;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
 inline const size_t kStatementCache = 16;
 inline const LONG kPseudoNullLong = INT_MIN;
@@ -48,7 +55,7 @@ struct FieldInfo {
     bool numericColumn = false;
     int column = 0;                 // 1-based column of the result; 0 when not selected
     size_t width = 0;               // bytes per row: the array stride of column-wise binding
-    std::vector<char> buffer;
+    char* buffer = nullptr;         // this column's part of the set's block
     std::vector<SQLLEN> indicators;
     // Remembered at AddNew / Edit.
     bool savedNull = false;
@@ -110,7 +117,15 @@ struct CRecordsetImpl {
     bool rowRead = false;            // the current row's long columns were read
     bool hasLongData = false;
     bool executed = false;           // the statement ran once: a new run makes it anew
+    std::string preparedShape;       // the SQLite query prepared, literals taken out (see Prepare)
+    unsigned preparedGeneration = 0;
+    std::vector<std::string> literalParams;
+    std::vector<SQLLEN> literalIndicators;
     bool registered = false;         // listed by the connection (while open)
+    // The bound rows: one allocation for every column, left unzeroed so that only the rows a
+    // fetch fills are ever touched.
+    std::unique_ptr<char[]> block;
+    size_t blockSize = 0;
     std::vector<char> rowIdBuffer;
     std::vector<SQLLEN> rowIdIndicators;
 
@@ -126,6 +141,12 @@ struct CRecordsetImpl {
     std::vector<std::unique_ptr<Prepared>> cache;
     CStatement lastRowIdQuery;
     unsigned statementGeneration = 0;
+
+    // Batched inserts: the fields an INSERT lists (fixed per set) and the rows held back.
+    bool batchInserts = false;
+    std::vector<int> insertFields;
+    std::vector<std::vector<ParamValue>> pendingRows;
+    size_t pendingBytes = 0;
 
     CDatabase& Db() { return *rs.m_pDatabase; }
 
@@ -150,7 +171,12 @@ struct CRecordsetImpl {
     bool FetchBlock();
     bool PositionTo(long target);
     void RunFixup();
+    CStatement* FindPrepared(const std::string& key);
     CStatement& GetPrepared(const std::string& key, const std::string& sql);
+    std::string InsertSql(const std::vector<int>& columns, bool returning, size_t rows = 1);
+    void ExecuteInsertRow(CStatement& statement, std::vector<ParamValue>& params);
+    void FlushInserts();
+    void ExecuteBatch(SQLHSTMT h, std::vector<std::vector<ParamValue>>& rows);
     void BindParams(SQLHSTMT h, std::vector<ParamValue>& params);
     void UnlockParams(std::vector<ParamValue>& params);
     void ThrowNoRow();

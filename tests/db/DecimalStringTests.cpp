@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(DecimalString, ConstructionForms)
@@ -96,6 +98,29 @@ TEST(DecimalString, TrimZeros)
     CDecimalString half(".500");
     half.TrimZeros();
     EXPECT_EQ(half.m_dValue, 0.5);
+}
+
+// Plain decimals take a fast path; every form reads as the C library reads it, and a text that
+// is no number leaves the value as it was.
+TEST(DecimalString, ParseTextReadsAsTheCLibrary)
+{
+    const char* numbers[] = {"12.5",  "-0.25", ".5",  "-.5",   "1.",   "0.1", "123456789.123456789",
+                             "9007199254740993", "0.30000000000000004", "1e5", " 7", "+3", "1.2.3",
+                             "12abc", "-0",   "00012.50"};
+    for (const char* text : numbers) {
+        SCOPED_TRACE(text);
+        CDecimalString value(text);
+        value.m_dValue = -99;
+        value.ParseText();
+        EXPECT_EQ(value.m_dValue, std::strtod(text, nullptr));
+    }
+    for (const char* text : {"", "-", ".", "abc", "-.", "--1"}) {
+        SCOPED_TRACE(text);
+        CDecimalString value(text);
+        value.m_dValue = -99;
+        value.ParseText();
+        EXPECT_EQ(value.m_dValue, -99);
+    }
 }
 
 TEST(DecimalString, GetValueAndReset)

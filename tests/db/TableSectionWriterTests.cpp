@@ -66,7 +66,9 @@ public:
     }
 };
 
-TEST_P(TableSectionWriterTest, RowsThatVanishDuringTheWalkAreNotPromised)
+// The table is read once: rows another statement deletes once the walk has begun do not change
+// what the section holds, and its count is the rows written.
+TEST_P(TableSectionWriterTest, TheCountIsTheRowsOfTheOneWalk)
 {
     for (const char* seq : {"1", "2", "3"})
         AddRow(Db(), {"W1", seq, "", "", std::nullopt, std::nullopt});
@@ -78,12 +80,12 @@ TEST_P(TableSectionWriterTest, RowsThatVanishDuringTheWalkAreNotPromised)
         EXPECT_TRUE(set.ExportTable(&ar, TRUE, nullptr));
         ar << CString("[END]");
     });
-    const std::string expected = CBytes()
-                                     .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE", "INSERT", 1)
-                                     .Text("W1").Text("1").Text("").Text("").NullDate().U32(0)
-                                     .Text("[END]")
-                                     .str();
-    EXPECT_EQ(stream.Bytes(), expected);
+    CBytes expected;
+    expected.Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE", "INSERT", 3);
+    for (const char* seq : {"1", "2", "3"})
+        expected.Text("W1").Text(seq).Text("").Text("").NullDate().U32(0);
+    EXPECT_EQ(stream.Bytes(), expected.Text("[END]").str());
+    EXPECT_EQ(CountRows("ZQ_XFER_SAMPLE"), 1);
 }
 
 TEST_P(TableSectionWriterTest, FailuresWriteNothingOrReportTheDatabaseError)

@@ -54,6 +54,50 @@ TEST(SchemaSqlTest, StatementPerDbms)
               "    \"offset\" NUMERIC\n)");
 }
 
+// The key columns come from each class's own key filter, also where the class builds it only for
+// non-empty members, and in the filter's order; the members keep their values. The indexes follow.
+TEST(SchemaSqlTest, IndexesFollowTheKeyFiltersOfTheClasses)
+{
+    struct Case {
+        const char* className;
+        std::vector<std::string> keys;
+        std::vector<std::string> indexes;
+    };
+    const Case cases[] = {
+        {"CWellSet", {"UWI"}, {"CREATE INDEX XK_ZQ_WELL ON ZQ_WELL (UWI)"}},
+        {"CSurveyCoordsSet", {"UWI"}, {"CREATE INDEX XK_ZQ_SURVEY_COORDS ON ZQ_SURVEY_COORDS (UWI)"}},
+        {"CBusinessAssociateSet", {"ID"}, {"CREATE INDEX XK_ZQ_BUSINESS_ASSOCIATE ON ZQ_BUSINESS_ASSOCIATE (ID)"}},
+        {"CDLSNTSSet",
+         {"n_node_id", "source", "n_loc_qual", "loc_obs_no"},
+         {"CREATE INDEX XK_node_dls_nts ON node_dls_nts (n_node_id, source, n_loc_qual, loc_obs_no)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const CRecordsetClass* cls = CRecordsetCatalog::FindClass(c.className);
+        ASSERT_NE(cls, nullptr);
+        std::unique_ptr<CExtRecordset> set(cls->Create(nullptr));
+        std::vector<std::string> keys;
+        for (const CString& key : DeriveKeyColumns(*set))
+            keys.push_back(key.str());
+        EXPECT_EQ(keys, c.keys);
+        std::vector<std::string> indexes;
+        for (const CString& index : BuildCreateIndexes(*set, CSqlDialect("SQLite")))
+            indexes.push_back(index.str());
+        EXPECT_EQ(indexes, c.indexes);
+    }
+    // A class without a key filter: the UWI index only (delete statements select by UWI); its
+    // members and key filter keep their values.
+    CKindsSet kinds;
+    kinds.m_UWI = "W1";
+    kinds.m_strKeyFilter = "kept";
+    EXPECT_TRUE(DeriveKeyColumns(kinds).empty());
+    EXPECT_EQ(kinds.m_UWI, "W1");
+    EXPECT_EQ(kinds.m_strKeyFilter, "kept");
+    std::vector<CString> statements = BuildCreateStatements(kinds, CSqlDialect("PostgreSQL"));
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements[1], "CREATE INDEX XU_ZQ_KINDS ON ZQ_KINDS (UWI)");
+}
+
 // The statements the tool prints for the DBMS ("sqlite" or "postgresql").
 std::vector<std::string> ToolStatements(const char* dbms)
 {

@@ -2,6 +2,8 @@
 // identity, the walk, several sets at once, transactions.
 #include "SampleSets.h"
 
+#include "platform/odbc/SqlText.h"
+
 #include <cmath>
 
 using namespace xfer_test;
@@ -312,6 +314,161 @@ TEST_P(RecordsetTest, UpdateRules)
     // A set without a database does not open.
     CSampleSet orphan(nullptr);
     EXPECT_FALSE(orphan.Open());
+}
+
+// Inserts held back inside a transaction (SetInsertBatch) arrive whole: every value and NULL as
+// if sent one by one, seen by another set as soon as it opens, over several batches and a last
+// short one. A row the database refuses inside a batch raises the error of that row sent alone,
+// and the rollback leaves none of the batch.
+TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
+{
+    Execute({IsSQLite() ? "CREATE TABLE XT_BATCH (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE "
+                          "PRECISION, SEQ INTEGER CHECK (SEQ <> 13), REPORT_DATE TIMESTAMP)"
+                        : "CREATE TABLE XT_BATCH (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE "
+                          "PRECISION, SEQ INTEGER CONSTRAINT seq_not_13 CHECK (SEQ <> 13), REPORT_DATE TIMESTAMP)"});
+    class CBatchSet : public CRecordset {
+    public:
+        explicit CBatchSet(CDatabase* db) : CRecordset(db) { m_nFields = 6; }
+        CString GetDefaultSQL() override { return "XT_BATCH"; }
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            pFX->SetFieldType(CFieldExchange::outputColumn);
+            RFX_Text(pFX, "NAME", m_name);
+            RFX_Text(pFX, "REMARK", m_remark, 40000);
+            RFX_Text(pFX, "DEPTH", m_depth);
+            RFX_Double(pFX, "RATIO", m_ratio);
+            RFX_Long(pFX, "SEQ", m_seq);
+            RFX_Date(pFX, "REPORT_DATE", m_date);
+        }
+        CString m_name, m_remark, m_depth;
+        double m_ratio = 0;
+        LONG m_seq = 0;
+        TIMESTAMP_STRUCT m_date{};
+    };
+    // Row i: some columns NULL, each in its own pattern; long remarks now and then, and a run of
+    // rows with remarks near the column's limit.
+    auto fill = [](CBatchSet& set, int i) {
+        if (i % 3 != 0)
+            set.m_name.Format("%s %d", kAccented, i);
+        if (i % 50 == 0 || (i >= 500 && i < 530))
+            set.m_remark = CString(std::string(i >= 500 && i < 530 ? 39000 : 9000 + i, 'r').c_str());
+        if (i % 4 != 0)
+            set.m_depth.Format("%d.25", i);
+        if (i % 5 != 0)
+            set.m_ratio = i * 0.5;
+        set.m_seq = i + 100;
+        if (i % 2 != 0)
+            set.m_date = MakeDate(2000 + i % 20, 1 + i % 12, 1 + i % 28);
+    };
+    const int rows = 600;
+    {
+        CBatchSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        Db().BeginTrans();
+        set.SetInsertBatch(TRUE);
+        for (int i = 0; i < rows; ++i) {
+            set.AddNew();
+            fill(set, i);
+            ASSERT_TRUE(set.Update());
+        }
+        CBatchSet check(&Db());
+        check.m_strSort = "SEQ";
+        check.Open();
+        int i = 0;
+        for (; !check.IsEOF(); check.MoveNext(), ++i) {
+            SCOPED_TRACE(i);
+            CBatchSet expected(nullptr);
+            fill(expected, i);
+            EXPECT_EQ(check.m_name, expected.m_name);
+            EXPECT_EQ(check.IsFieldNull(&check.m_name), expected.m_name.IsEmpty());
+            EXPECT_EQ(check.m_remark, expected.m_remark);
+            EXPECT_EQ(check.m_depth, expected.m_depth);
+            EXPECT_EQ(check.IsFieldNull(&check.m_ratio), i % 5 == 0);
+            EXPECT_EQ(check.m_ratio, expected.m_ratio);
+            EXPECT_EQ(check.m_seq, i + 100);
+            EXPECT_EQ(check.IsFieldNull(&check.m_date), i % 2 == 0);
+            EXPECT_TRUE(SameDate(check.m_date, expected.m_date));
+        }
+        EXPECT_EQ(i, rows);
+        Db().CommitTrans();
+    }
+    // The error of row 13 as it is when that row is sent alone.
+    CString alone;
+    {
+        CBatchSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        set.AddNew();
+        fill(set, 13);
+        set.m_seq = 13;
+        try {
+            set.Update();
+            ADD_FAILURE() << "row 13 was stored";
+        } catch (CDBException& e) {
+            alone = e.m_strError;
+        }
+    }
+    ASSERT_FALSE(alone.IsEmpty());
+    CString batched;
+    {
+        CBatchSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        Db().BeginTrans();
+        set.SetInsertBatch(TRUE);
+        try {
+            for (int i = 0; i < 40; ++i) {
+                set.AddNew();
+                fill(set, i);
+                set.m_seq = i;
+                set.Update();
+            }
+            set.Close();   // sends what is held back
+            ADD_FAILURE() << "row 13 was stored";
+        } catch (CDBException& e) {
+            batched = e.m_strError;
+        }
+        Db().Rollback();
+    }
+    EXPECT_EQ(batched, alone);
+    EXPECT_EQ(CountRows("XT_BATCH", "SEQ < 100"), 0);
+    EXPECT_EQ(CountRows("XT_BATCH"), rows);
+}
+
+// A set requeried with one filter after another finds each filter's rows, whatever its literals
+// hold (apostrophes, question marks, texts that look like names) and with apostrophes in comments.
+TEST_P(RecordsetTest, RequeriedFiltersFindTheirRows)
+{
+    CShortSet add(&Db());
+    add.Open();
+    const char* names[] = {"O'Brien", "what?", "SEQ", "a''b", ""};
+    for (int i = 0; i < 5; ++i) {
+        add.AddNew();
+        add.m_name = names[i];
+        add.m_seq = i;
+        add.Update();
+    }
+    CShortSet set(&Db());
+    set.m_strFilter = "1 = 2";
+    set.Open();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        set.m_strFilter = "NAME = " + AfxSqlQuoteText(names[i]) + " AND SEQ >= 0";
+        set.Requery();
+        ASSERT_FALSE(set.IsEOF());
+        EXPECT_EQ(set.m_seq, i);
+        set.MoveNext();
+        EXPECT_TRUE(set.IsEOF());
+    }
+    set.m_strFilter = "NAME = 'nobody' /* it's */ -- isn't\n OR SEQ = 1";
+    set.Requery();
+    ASSERT_FALSE(set.IsEOF());
+    EXPECT_EQ(set.m_seq, 1);
+    set.m_strFilter = "SEQ = 4";
+    set.Requery();
+    ASSERT_FALSE(set.IsEOF());
+    EXPECT_TRUE(set.IsFieldNull(&set.m_name));
 }
 
 TEST_P(RecordsetTest, WalksForwardAndBackInBlocks)

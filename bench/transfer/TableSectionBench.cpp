@@ -1,0 +1,199 @@
+// One step of the table-section benchmark (bench/run drives the steps and the anchors): the well
+// header table written and read through the table-section writer and reader, each step in a
+// process of its own so that its peak memory is its own. Prints "seconds peak-KiB" on stdout.
+//
+//   table_section_bench generate <rows> <INSERT|UPDATE> <stream>   rows of generated wells, no database
+//   table_section_bench schema   <connect>                         the table with its indexes
+//   table_section_bench import   <connect> <stream>                the sections into the table
+//   table_section_bench export   <connect> <stream>                the table as sections
+//
+// The generated rows vary like real headers: most columns are sometimes NULL, each in its own
+// pattern, decimals have up to four places, one row in eight carries a remark of a few hundred
+// characters.
+#include "recordsets/WellSets.h"
+#include "tools/SchemaSql.h"
+
+#include "db/Connection.h"
+#include "db/TableSection.h"
+
+#include "platform/core/Archive.h"
+#include "platform/core/CLocale.h"
+#include "platform/core/File.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kFileVersion[] = "2016.0.2.0";
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "table_section_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+long PeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Fills every column of the set for row `n`; a column is NULL (empty) in about one row in five,
+// decided per column so that the NULL patterns differ from row to row.
+void FillRow(CWellSet& set, long n)
+{
+    std::vector<CColumnDescriptor> columns;
+    set.GetColumnDescriptors(columns);
+    unsigned x = static_cast<unsigned>(n) * 2654435761u + 12345u;
+    auto next = [&x] { return x = x * 1103515245u + 12345u, x >> 8; };
+    int index = 0;
+    for (const CColumnDescriptor& column : columns) {
+        bool null = index > 0 && next() % 5 == 0;
+        ++index;
+        switch (column.valueType) {
+        case CFieldExchange::valueText: {
+            CString& text = *static_cast<CString*>(column.address);
+            if (index == 1) {
+                text = AfxFormatC("100/%02ld-%02ld-%03ld-%02ldW5/00", n % 16 + 1, n / 16 % 36 + 1,
+                                  n / 576 % 1000, n / 576000 % 30 + 1);
+            } else if (null) {
+                text.Empty();
+            } else if (column.kind == CColumnDescriptor::kindDecimal) {
+                text = AfxFormatC("%u.%u", next() % 5000, next() % 1000 + 1);
+                if (text.Right(1) == "0")
+                    text += "1";
+            } else if (column.maxLength > 255) {
+                if (n % 8 == 0)
+                    text = AfxFormatC("Remark %ld: %s", n, std::string(200 + next() % 400, 'r').c_str());
+                else
+                    text.Empty();
+            } else {
+                text = AfxFormatC("%s %u", column.name.Left(6).GetString(), next() % 1000);
+                if (text.GetLength() > column.maxLength)
+                    text = text.Left(column.maxLength);
+            }
+            break;
+        }
+        case CFieldExchange::valueTimestamp: {
+            TIMESTAMP_STRUCT& ts = *static_cast<TIMESTAMP_STRUCT*>(column.address);
+            ts = TIMESTAMP_STRUCT{};
+            if (!null) {
+                ts.year = static_cast<int16_t>(1950 + next() % 70);
+                ts.month = static_cast<uint16_t>(1 + next() % 12);
+                ts.day = static_cast<uint16_t>(1 + next() % 28);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Generate(long rows, const CString& mode, const char* path)
+{
+    CWellSet set(nullptr);
+    set.m_strFileVersion = kFileVersion;
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    CString statement = mode == "INSERT" ? set.GetDeleteStatement() : CString("DELETE");
+    long written = 0;
+    do {
+        long count = std::min<long>(rows - written, TABLE_SECTION_MAX_ROWS);
+        ar << CString(TABLE_SECTION_TAG) << SectionTableName(set.GetDefaultSQL()) << statement << mode
+           << static_cast<WORD>(count);
+        statement = "DELETE";
+        for (long i = 0; i < count; ++i, ++written) {
+            FillRow(set, written);
+            set.Serialize(ar);
+        }
+    } while (written < rows);
+    ar.Close();
+}
+
+void Open(CDynaDatabase& db, const char* connect)
+{
+    if (!db.Open(nullptr, FALSE, FALSE, connect))
+        Fail("cannot connect");
+}
+
+void Schema(const char* connect)
+{
+    CDynaDatabase db;
+    Open(db, connect);
+    CWellSet set(&db);
+    for (const CString& statement : BuildCreateStatements(set, db.GetDialect()))
+        db.ExecuteSQL(statement);
+}
+
+void Import(const char* connect, const char* path)
+{
+    CDynaDatabase db;
+    Open(db, connect);
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    ULONGLONG size = file.GetLength();
+    while (true) {
+        ar.Flush();
+        if (file.GetPosition() >= size)
+            break;
+        CString tag, name;
+        ar >> tag >> name;
+        if (tag != TABLE_SECTION_TAG)
+            Fail("not a table section");
+        CWellSet set(&db);
+        set.m_strServerKind = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL ? SERVER_SYBASE : SERVER_JET;
+        set.m_strFileVersion = kFileVersion;
+        CString error;
+        if (!set.ImportTable(&ar, nullptr, TRUE, &error))
+            Fail("import failed: " + error.str());
+    }
+}
+
+void Export(const char* connect, const char* path)
+{
+    CDynaDatabase db;
+    Open(db, connect);
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    CWellSet set(&db);
+    set.m_strServerKind = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL ? SERVER_SYBASE : SERVER_JET;
+    set.m_strFileVersion = kFileVersion;
+    if (!set.ExportTable(&ar, TRUE, nullptr))
+        Fail("export failed");
+    ar.Close();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string step = argc > 1 ? argv[1] : "";
+    auto start = std::chrono::steady_clock::now();
+    try {
+        if (step == "generate" && argc == 5)
+            Generate(std::atol(argv[2]), argv[3], argv[4]);
+        else if (step == "schema" && argc == 3)
+            Schema(argv[2]);
+        else if (step == "import" && argc == 4)
+            Import(argv[2], argv[3]);
+        else if (step == "export" && argc == 4)
+            Export(argv[2], argv[3]);
+        else
+            Fail("usage: generate <rows> <INSERT|UPDATE> <stream> | schema <connect> | "
+                 "import <connect> <stream> | export <connect> <stream>");
+    } catch (CException& e) {
+        Fail(e.GetMessageText().str());
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f %ld\n", seconds, PeakKiB());
+    return 0;
+}
