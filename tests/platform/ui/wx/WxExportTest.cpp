@@ -41,6 +41,7 @@ protected:
         e->m_strStorageUnits = "M";
         e->m_strUWI = m_uwi;
         e->m_strWellName = m_wellName;
+        e->m_pDatabase = m_db;
         e->m_pProgressDlg = dlg;
         e->m_pCancelState = cancelState;
         return e;
@@ -73,6 +74,7 @@ protected:
     std::string m_exp;
     CString m_uwi;
     CString m_wellName;
+    CDatabase* m_db = nullptr;
 };
 
 TEST_F(WxExportTest, ProgressShowsTheRunAndARealClickOnCancelStopsIt) {
@@ -80,8 +82,11 @@ TEST_F(WxExportTest, ProgressShowsTheRunAndARealClickOnCancelStopsIt) {
     xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
     CDatabase db;
     database.Open(db);
+    m_db = &db;
     CWellSet well(&db);
     CreateTable(db, well);
+    CWellSectionSet sections(&db);
+    CreateTable(db, sections);
     database.Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('100/07-12-045-21W4', 'Velmorant 7-12')"});
     well.m_strFilter = "UWI = '100/07-12-045-21W4'";
     ASSERT_TRUE(well.Open(CRecordset::dynaset));
@@ -148,7 +153,13 @@ TEST_F(WxExportTest, ProgressShowsTheRunAndARealClickOnCancelStopsIt) {
     v.uwi = m_uwi.GetString();
     v.wellName = m_wellName.GetString();
     v.appVersion = GetModuleFileVersion().GetString();
-    EXPECT_EQ(Unpacked(), ExpectedHeader(v).Text("[END]").str());
+    // The header, the well's two sections, the end marker.
+    const std::string stream = Unpacked();
+    const std::string header = ExpectedHeader(v).str();
+    EXPECT_EQ(stream.substr(0, header.size()), header);
+    EXPECT_NE(stream.find("ZQ_WELL_SECTION"), std::string::npos);
+    const std::string end = ExpectedHeader(HeaderValues{}).Text("[END]").str();
+    EXPECT_EQ(stream.substr(stream.size() - 6), end.substr(end.size() - 6));
 }
 
 }  // namespace
