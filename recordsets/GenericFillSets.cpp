@@ -68,6 +68,7 @@ void CFillTypesSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "FACIES_CODE", m_FACIES_CODE);
 }
 
+// The colours travel red, green, blue; they are bound red, blue, green.
 const char* CFillTypesSet::GetRecordOrder() const
 {
     return "BG_COLOR_RED BG_COLOR_GREEN BG_COLOR_BLUE FG_COLOR_RED FG_COLOR_GREEN FG_COLOR_BLUE";

@@ -78,7 +78,9 @@ TEST(GenericFillSets, FillTypeRecord)
 // place, with the rest of the stream.
 TEST(GenericFillSets, MarkerLikeIdentifiersReadBackUnshifted)
 {
-    const std::pair<const char*, const char*> ids[] = {{"", "sand"}, {"g=1", "sand"}, {"g1", ""}, {"g1", "a=b"}, {"", ""}};
+    const std::pair<const char*, const char*> ids[] = {
+        {"", "sand"}, {"g=1", "sand"}, {"g1", ""}, {"g1", "a=b"}, {"", ""},
+    };
     for (const auto& [group, fillId] : ids) {
         SCOPED_TRACE(std::string(group) + "|" + fillId);
         CFillTypesSet fill(nullptr);
@@ -216,11 +218,13 @@ protected:
                  "INSERT INTO ZQ_FACIES_FILL_TYPES (GROUP_ID, FILL_ID, LONG_NAME) VALUES ('g3', 'unused', 'Unused')",
                  "INSERT INTO ZQ_FACIES_FILL_TYPES (GROUP_ID, FILL_ID, LONG_NAME) VALUES ('g4', '   []', 'Odd')",
                  "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) VALUES ('W1', 'g1', 'sand', 1)",
-                 "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) VALUES ('W1', 'g1', 'sand   []', 2)",
+                 "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) "
+                 "VALUES ('W1', 'g1', 'sand   []', 2)",
                  "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) VALUES ('W1', 'g2', 'shale', 3)",
                  "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) VALUES ('W1', 'g9', 'gone', 4)",
                  "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) VALUES ('W1', 'g4', '   []', 5)",
-                 "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) VALUES ('W2', 'g3', 'unused', 6)"});
+                 "INSERT INTO ZQ_GENERIC_CATEGORY (UWI, GROUP_ID, FILL_ID, TOP_DEPTH) "
+                 "VALUES ('W2', 'g3', 'unused', 6)"});
     }
 
     // Writes the fill types of `uwi` (or the whole table, by group) and returns the sections
