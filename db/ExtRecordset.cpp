@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -371,9 +372,11 @@ const std::vector<CRecordGate>& CExtRecordset::GetRecordGates()
     return m_recordGates;
 }
 
-void CExtRecordset::SerializeRecord(CArchive& ar)
+void CExtRecordset::SerializeRecord(CArchive& ar, size_t firstField)
 {
-    const std::vector<CRecordField>& fields = GetRecordFields();
+    const std::vector<CRecordField>& all = GetRecordFields();
+    const size_t first = std::min(firstField, all.size());
+    const std::span<const CRecordField> fields(all.data() + first, all.size() - first);
     if (ar.IsStoring()) {
         for (const CRecordField& f : fields) {
             switch (f.kind) {

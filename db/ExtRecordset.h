@@ -90,8 +90,9 @@ public:
 
     // The export record of a class that has one: writes the columns in record order with their
     // stream helpers, or reads them, honouring the gates DoFieldExchange states (see
-    // ExtFieldExchange.h). A class's Serialize calls it, with its own code around it.
-    void SerializeRecord(CArchive& ar);
+    // ExtFieldExchange.h). A class's Serialize calls it, with its own code around it. A class that
+    // exchanges the first fields of its record itself passes the number of them as `firstField`.
+    void SerializeRecord(CArchive& ar, size_t firstField = 0);
     // TRUE when every column of the export record is NULL (empty texts and numbers, NULL dates,
     // no long-binary block): such a record read from a file is not stored.
     BOOL IsRecordEmpty();

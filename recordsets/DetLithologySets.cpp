@@ -1,6 +1,17 @@
 #include "recordsets/DetLithologySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+#include "recordsets/LegacyColour.h"
+
+namespace {
+
+int ImportMethodOf(int method)
+{
+    return method >= 1 ? method : 2;
+}
+
+} // namespace
 
 // CDetLithologyGroupSet
 
@@ -21,6 +32,23 @@ void CDetLithologyGroupSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "GROUP_ID", m_GROUP_ID);
+}
+
+void CDetLithologyGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDetLithologyGroupSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_GROUP_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND GROUP_ID = ", m_GROUP_ID);
+}
+
+int CDetLithologyGroupSet::GetImportMethod()
+{
+    return ImportMethodOf(m_nImportMethod);
 }
 
 // CDetLithologySet
@@ -56,6 +84,23 @@ void CDetLithologySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
 }
 
+void CDetLithologySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsStoring())
+        return;
+    // Only the polygons' group is upper-cased on ORACLE; groups, scales and accessories keep
+    // theirs as read.
+    if (IsOracle())
+        m_GROUP_ID.MakeUpper();
+    RepairLegacyColour(*this, LegacyColourVariant::DetailedLithology, m_MAJOR_ROCK_TYPE, m_COLOR);
+}
+
+int CDetLithologySet::GetImportMethod()
+{
+    return ImportMethodOf(m_nImportMethod);
+}
+
 // CDetLithScaleSet
 
 IMPLEMENT_DYNAMIC(CDetLithScaleSet, CExtRecordset)
@@ -82,6 +127,28 @@ void CDetLithScaleSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "RIGHT_SCALE", m_RIGHT_SCALE, 5);
 }
 
+void CDetLithScaleSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CDetLithScaleSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (m_TOP_DEPTH.m_strText.IsEmpty() || m_BASE_DEPTH.m_strText.IsEmpty())
+        return;
+    m_strKeyFilter = CKeyFilter()
+                         .Text("UWI = ", m_UWI)
+                         .Text(" AND GROUP_ID = ", m_GROUP_ID)
+                         .Number(" AND TOP_DEPTH = ", m_TOP_DEPTH)
+                         .Number("  AND BASE_DEPTH = ", m_BASE_DEPTH);
+}
+
+int CDetLithScaleSet::GetImportMethod()
+{
+    return ImportMethodOf(m_nImportMethod);
+}
+
 // CDetAccessorySet
 
 IMPLEMENT_DYNAMIC(CDetAccessorySet, CExtRecordset)
@@ -105,4 +172,14 @@ void CDetAccessorySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "TVD", m_TVD, 2);
     RFX_ExtText(pFX, "CATEGORY", m_CATEGORY);
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
+}
+
+void CDetAccessorySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+int CDetAccessorySet::GetImportMethod()
+{
+    return ImportMethodOf(m_nImportMethod);
 }

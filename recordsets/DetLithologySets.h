@@ -13,6 +13,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record, the same in every file.
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND GROUP_ID = 'g'"; empty without a group.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -27,6 +33,11 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record. Reading upper-cases GROUP_ID on ORACLE and repairs the older colour
+    // codes of shale polygons. The key filter is the base one.
+    void Serialize(CArchive& ar) override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -52,6 +63,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record, the same in every file.
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND GROUP_ID = 'g' AND TOP_DEPTH = t  AND BASE_DEPTH = b"; empty when a depth is
+    // empty.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_GROUP_ID;
@@ -70,6 +88,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record, the same in every file. The key filter is the base one.
+    void Serialize(CArchive& ar) override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CString m_GROUP_ID;

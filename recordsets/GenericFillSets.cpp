@@ -1,6 +1,31 @@
 #include "recordsets/GenericFillSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+
+#include "db/ShowMessage.h"
+#include "db/TableSection.h"
+
+#include "platform/ui/CWnd.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The field older files put before GROUP_ID and FILL_ID; any field that is empty or holds "="
+// counts as one.
+const char kFillMarker[] = "=========================";
+// The generic records' FILL_ID ending of files up to 7.0.0.0.
+const char kOldFillEnding[] = "   []";
+
+bool IsFillMarker(const CString& field)
+{
+    return field.IsEmpty() || field.Find('=') >= 0;
+}
+
+} // namespace
 
 // CFillTypesSet
 
@@ -31,7 +56,9 @@ void CFillTypesSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "FG_COLOR_GREEN", m_FG_COLOR_GREEN, 0);
     RFX_ExtText(pFX, "PATTERN", m_PATTERN);
     RFX_ExtText(pFX, "GRADIENT", m_GRADIENT);
+    RFX_Since(pFX, "9.0.0.2");
     RFX_ExtText(pFX, "SEQ_NO", m_SEQ_NO.m_strText);
+    RFX_Since(pFX, "2015.0.0.0");
     RFX_ExtText(pFX, "TYPE", m_TYPE);
     RFX_ExtText(pFX, "TEXT1", m_TEXT1);
     RFX_ExtDecimal(pFX, "SAMPLE", m_SAMPLE, 2);
@@ -39,6 +66,107 @@ void CFillTypesSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "SAMPLE_MAX", m_SAMPLE_MAX, 2);
     RFX_ExtDecimal(pFX, "LC_MAX", m_LC_MAX, 2);
     RFX_ExtText(pFX, "FACIES_CODE", m_FACIES_CODE);
+}
+
+// The colours travel red, green, blue; they are bound red, blue, green.
+const char* CFillTypesSet::GetRecordOrder() const
+{
+    return "BG_COLOR_RED BG_COLOR_GREEN BG_COLOR_BLUE FG_COLOR_RED FG_COLOR_GREEN FG_COLOR_BLUE";
+}
+
+void CFillTypesSet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (IsFillMarker(m_GROUP_ID) || IsFillMarker(m_FILL_ID))
+            ar << CString(kFillMarker) << CString(kFillMarker);
+        SerializeRecord(ar);
+        return;
+    }
+
+    // The first two fields are GROUP_ID and FILL_ID, or markers in front of them.
+    const int maxLength = GetRecordFields()[0].maxLength;
+    CString first, second;
+    ar >> first >> second;
+    for (auto [field, column] : {std::pair{&first, &m_GROUP_ID}, std::pair{&second, &m_FILL_ID}}) {
+        if (IsFillMarker(*field))
+            ar >> *column;
+        else
+            *column = *field;
+        if (column->GetLength() > maxLength)
+            *column = column->Left(maxLength);
+    }
+    SerializeRecord(ar, 2);
+    m_FILL_ID.Replace(",", "-");
+    m_LONG_NAME.Replace(",", "-");
+}
+
+void CFillTypesSet::BuildKeyFilter()
+{
+    CKeyFilter filter;
+    filter.Text("GROUP_ID = ", m_GROUP_ID);
+    if (!m_FILL_ID.IsEmpty())
+        filter.Text(" AND FILL_ID = ", m_FILL_ID);
+    m_strKeyFilter = filter;
+}
+
+BOOL CFillTypesSet::AcceptImportedRecord()
+{
+    CFillTypesSet existing(m_pDatabase);
+    existing.m_strFilter = CKeyFilter().Text("GROUP_ID = ", m_GROUP_ID).Text(" AND FILL_ID = ", m_FILL_ID);
+    try {
+        return existing.Open(snapshot) && existing.IsBOF() && existing.IsEOF();
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_OK);
+        return FALSE;
+    }
+}
+
+BOOL CFillTypesSet::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
+{
+    if (m_bExportWholeTable)
+        return CExtRecordset::ExportTable(ar, insertMode, status);
+    if (!ar || ar->IsLoading())
+        return FALSE;
+    if (status)
+        status->SetWindowText("");
+    try {
+        CGenericSet generic(m_pDatabase);
+        generic.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
+        if (!generic.Open(snapshot))
+            return FALSE;
+        // The fill types written, by group and fill.
+        std::set<std::pair<std::string, std::string>> written;
+        for (; !generic.IsBOF() && !generic.IsEOF(); generic.MoveNext()) {
+            CString fill = generic.m_FILL_ID;
+            const int ending = fill.Find(kOldFillEnding);
+            if (ending > 0)
+                fill = fill.Left(ending);
+            if (!written.emplace(generic.m_GROUP_ID.str(), fill.str()).second)
+                continue;
+
+            if (IsOpen())
+                Close();
+            m_strFilter = CKeyFilter().Text("GROUP_ID = ", generic.m_GROUP_ID).Text(" AND FILL_ID = ", fill);
+            if (!Open(snapshot))
+                continue;
+            for (; !IsBOF() && !IsEOF(); MoveNext()) {
+                *ar << CString(TABLE_SECTION_TAG);
+                *ar << SectionTableName(GetDefaultSQL());
+                *ar << (insertMode ? GetDeleteStatement() : CString("DELETE"));
+                *ar << CString(insertMode ? "INSERT" : "UPDATE");
+                *ar << static_cast<WORD>(1);
+                if (status)
+                    status->SetWindowText("Record [1]...");
+                Serialize(*ar);
+            }
+            Close();
+        }
+        generic.Close();
+        return TRUE;
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        return FALSE;
+    }
 }
 
 // CGenericGroupSet
@@ -60,7 +188,22 @@ void CGenericGroupSet::DoFieldExchange(CFieldExchange* pFX)
     pFX->SetFieldType(CFieldExchange::outputColumn);
     RFX_ExtText(pFX, "UWI", m_UWI);
     RFX_ExtText(pFX, "ID", m_ID);
+    RFX_Since(pFX, "2015.0.0.0");
     RFX_ExtText(pFX, "TYPE", m_TYPE);
+}
+
+void CGenericGroupSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CGenericGroupSet::BuildKeyFilter()
+{
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI);
+    if (!m_ID.IsEmpty())
+        filter.Text(" AND ID = ", m_ID);
+    m_strKeyFilter = filter;
 }
 
 // CGenericSet
@@ -92,7 +235,32 @@ void CGenericSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "DISPLAY_TEXT", m_DISPLAY_TEXT);
     RFX_ExtText(pFX, "DISPLAY_LONGFORM", m_DISPLAY_LONGFORM);
     RFX_ExtText(pFX, "DISPLAY_TEXT_OPAQUE", m_DISPLAY_TEXT_OPAQUE);
+    RFX_Gate(pFX, "7.1.0.0", ">=", CAbsent::Keep());
     RFX_ExtText(pFX, "SYSTEM_INFO", m_SYSTEM_INFO);
+    RFX_Gate(pFX, "12.0.0.0", ">=", CAbsent::Keep());
     RFX_ExtDecimal(pFX, "NUM_DATA1", m_NUM_DATA1, 2);
     RFX_ExtText(pFX, "TEXT_DATA1", m_TEXT_DATA1);
+}
+
+void CGenericSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsStoring())
+        return;
+    if (CompareVersion("7.0.0.0", "<="))
+        m_FILL_ID += kOldFillEnding;
+    if (m_FILL_ID.IsEmpty())
+        m_FILL_ID = "missing";
+}
+
+void CGenericSet::BuildKeyFilter()
+{
+    // The three columns are texts: quoted, whatever they hold.
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI);
+    if (!m_GROUP_ID.IsEmpty())
+        filter.Text(" AND GROUP_ID = ", m_GROUP_ID);
+    if (!m_FILL_ID.IsEmpty())
+        filter.Text(" AND FILL_ID = ", m_FILL_ID);
+    m_strKeyFilter = filter;
 }

@@ -1,6 +1,7 @@
 #include "recordsets/GeologyTextSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
 
 // CGeologyDescTextSet
 
@@ -28,9 +29,32 @@ void CGeologyDescTextSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "TEXT", m_TEXT, 40000);
     RFX_ExtText(pFX, "LONG_HEADING", m_LONG_HEADING);
     RFX_ExtText(pFX, "LONG_TEXT", m_LONG_TEXT, 40000);
+    RFX_Since(pFX, "3.1");
     RFX_ExtText(pFX, "ZX_ROCK_TYPE", m_ZX_ROCK_TYPE);
     RFX_ExtText(pFX, "ZX_ROCK_MODIFIER", m_ZX_ROCK_MODIFIER);
     RFX_ExtText(pFX, "ZX_ROCK_COLOR", m_ZX_ROCK_COLOR);
+}
+
+void CGeologyDescTextSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CGeologyDescTextSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (m_TOP_DEPTH.m_strText.IsEmpty() || m_BASE_DEPTH.m_strText.IsEmpty() || m_HEADING.IsEmpty())
+        return;
+    m_strKeyFilter = CKeyFilter()
+                         .Text("UWI = ", m_UWI)
+                         .Number(" AND TOP_DEPTH = ", m_TOP_DEPTH)
+                         .Number("  AND BASE_DEPTH = ", m_BASE_DEPTH)
+                         .Text(" AND HEADING = ", m_HEADING);
+}
+
+int CGeologyDescTextSet::GetImportMethod()
+{
+    return m_nImportMethod >= 1 ? m_nImportMethod : 2;
 }
 
 // CLithDescSummarySet
@@ -57,6 +81,29 @@ void CLithDescSummarySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "REMARK", m_REMARK, 40000);
 }
 
+void CLithDescSummarySet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CLithDescSummarySet::BuildKeyFilter()
+{
+    // A NULL report date, and one that needed repair when read (NULL then too), gives no filter.
+    m_strKeyFilter.Empty();
+    if (DateLiteral(m_REPORT_DATE).IsEmpty())
+        return;
+    CKeyFilter filter;
+    filter.Text("UWI = ", m_UWI).Date(" AND REPORT_DATE = ", *this, m_REPORT_DATE);
+    if (!m_TOP_DEPTH.m_strText.IsEmpty())
+        filter.Number(" AND TOP_DEPTH = ", m_TOP_DEPTH);
+    m_strKeyFilter = filter;
+}
+
+int CLithDescSummarySet::GetImportMethod()
+{
+    return m_nImportMethod >= 1 ? m_nImportMethod : 2;
+}
+
 // CLithDescTpSet
 
 IMPLEMENT_DYNAMIC(CLithDescTpSet, CExtRecordset)
@@ -78,6 +125,13 @@ void CLithDescTpSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "ROCK_TYPE", m_ROCK_TYPE);
     RFX_ExtDecimal(pFX, "SEQ_NO", m_SEQ_NO, 0);
     RFX_ExtDecimal(pFX, "PROPERTY_ID", m_PROPERTY_ID, 0);
+}
+
+void CLithDescTpSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_TP_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("TP_ID = ", m_TP_ID);
 }
 
 // CDistinctLithDescTpSet

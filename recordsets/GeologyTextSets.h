@@ -14,6 +14,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; files before 3.1 lack the three ZX_ columns (read as empty).
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND TOP_DEPTH = t  AND BASE_DEPTH = b AND HEADING = 'h'"; empty when the heading
+    // or a depth is empty.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
@@ -38,6 +45,13 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; a report date that needs repair is stored as NULL.
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND REPORT_DATE = " + the date as the server kind writes it, then
+    // " AND TOP_DEPTH = t" when the top depth is set; empty without a valid date.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     TIMESTAMP_STRUCT m_REPORT_DATE{};
@@ -55,6 +69,8 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // "TP_ID = 't'"; empty without a template.
+    void BuildKeyFilter() override;
 
     CString m_TP_ID;
     CString m_ROCK_TYPE;

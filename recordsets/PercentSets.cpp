@@ -48,6 +48,23 @@ CString CPercentSet::GetDeleteStatement()
     return statement + (m_strFilter.IsEmpty() ? wellFilter : m_strFilter);
 }
 
+void CPercentSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CPercentSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ID.IsEmpty())
+        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
+}
+
+BOOL CPercentSet::AcceptImportedRecord()
+{
+    return TRUE;
+}
+
 // CPercentFillSet
 
 IMPLEMENT_DYNAMIC(CPercentFillSet, CExtRecordset)
@@ -75,4 +92,35 @@ void CPercentFillSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtDecimal(pFX, "FG_COLOR_BLUE", m_FG_COLOR_BLUE, 0);
     RFX_ExtText(pFX, "PATTERN", m_PATTERN);
     RFX_ExtText(pFX, "GRADIENT", m_GRADIENT);
+}
+
+void CPercentFillSet::Serialize(CArchive& ar)
+{
+    const BOOL legacy = ar.IsLoading() && CompareVersion("7.1", "<");
+    ULONGLONG position = 0;
+    if (legacy) {
+        ar.Flush();
+        position = ar.GetFile()->GetPosition();
+    }
+    // The older layout has the same ten fields in the same places; its second is not a log and is
+    // dropped with the rest below.
+    SerializeRecord(ar);
+    if (!legacy)
+        return;
+
+    if (position != m_nLastLegacyPosition) {
+        CString text;
+        for (const CString* value : {&m_BG_COLOR_BLUE.m_strText, &m_BG_COLOR_GREEN.m_strText,
+                                     &m_BG_COLOR_RED.m_strText, &m_FG_COLOR_BLUE.m_strText,
+                                     &m_FG_COLOR_GREEN.m_strText, &m_FG_COLOR_RED.m_strText, &m_GRADIENT,
+                                     &m_ID, &m_PATTERN})
+            text += *value + "|";
+        m_astrLegacyFills.Add(text);
+        m_nLastLegacyPosition = position;
+    }
+    for (CString* value : {&m_ID, &m_LOG_ID, &m_PATTERN, &m_GRADIENT})
+        value->Empty();
+    for (CDecimalString* value : {&m_BG_COLOR_RED, &m_BG_COLOR_GREEN, &m_BG_COLOR_BLUE, &m_FG_COLOR_RED,
+                                  &m_FG_COLOR_GREEN, &m_FG_COLOR_BLUE})
+        value->m_strText.Empty();
 }

@@ -14,6 +14,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record, the same in every file.
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND ID = 'i'"; empty without an ID.
+    void BuildKeyFilter() override;
+    // Every record read is stored.
+    BOOL AcceptImportedRecord() override;
     // The statement that removes the layers the section replaces: when the exported well
     // (m_strUWI) has percent layers in this set's database, "DELETE FROM <table>  WHERE " + the
     // export's filter (the well and the chosen depth intervals; the well alone when there is
@@ -38,6 +44,10 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record. A record of a file before 7.1 (ID, a field not kept, the six colours,
+    // PATTERN, GRADIENT) is collected into m_astrLegacyFills and leaves every column empty, so it
+    // is not stored itself.
+    void Serialize(CArchive& ar) override;
 
     CString m_ID;
     CString m_LOG_ID;
@@ -53,4 +63,9 @@ public:
     // The fills read in the older layout of files before 7.1, one text per record in the order
     // read; kept for the life of the set (a whole table section).
     CStringArray m_astrLegacyFills;
+
+private:
+    // Where in the stream the last collected record began: an update section reads each record
+    // twice (once for its key), and the second reading of the same record is not collected again.
+    ULONGLONG m_nLastLegacyPosition = ~0ULL;
 };

@@ -1,6 +1,30 @@
 #include "recordsets/SampleSets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/KeyFilter.h"
+#include "recordsets/LegacyColour.h"
+
+namespace {
+
+// "UWI = 'U' AND TOP_DEPTH = t AND BASE_DEPTH = b AND ROCK_TYPE = 'r'": the interval and rock of
+// a description, which its category lines share.
+template <class Set>
+CKeyFilter DescriptionKey(const Set& set)
+{
+    CKeyFilter filter;
+    filter.Text("UWI = ", set.m_UWI)
+        .Number(" AND TOP_DEPTH = ", set.m_TOP_DEPTH)
+        .Number(" AND BASE_DEPTH = ", set.m_BASE_DEPTH)
+        .Text(" AND ROCK_TYPE = ", set.m_ROCK_TYPE);
+    return filter;
+}
+
+int ImportMethodOf(int method)
+{
+    return method >= 1 ? method : 2;
+}
+
+} // namespace
 
 // CSampleDescSet
 
@@ -118,6 +142,25 @@ void CSampleDescSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "SAMPLE_DESC", m_SAMPLE_DESC, 40000);
 }
 
+void CSampleDescSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+    if (ar.IsLoading())
+        RepairLegacyColour(*this, LegacyColourVariant::SampleDescription, m_ROCK_TYPE, m_COLOR);
+}
+
+void CSampleDescSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_ROCK_TYPE.IsEmpty())
+        m_strKeyFilter = DescriptionKey(*this);
+}
+
+int CSampleDescSet::GetImportMethod()
+{
+    return ImportMethodOf(m_nImportMethod);
+}
+
 // CSampleDataSet
 
 IMPLEMENT_DYNAMIC(CSampleDataSet, CExtRecordset)
@@ -145,6 +188,25 @@ void CSampleDataSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_ExtText(pFX, "OBJ_TYPE", m_OBJ_TYPE);
     RFX_ExtDecimal(pFX, "PCT_DISTRIBUTION", m_PCT_DISTRIBUTION, 0);
     RFX_ExtText(pFX, "SUFFIX_COMMENT", m_SUFFIX_COMMENT);
+}
+
+void CSampleDataSet::Serialize(CArchive& ar)
+{
+    SerializeRecord(ar);
+}
+
+void CSampleDataSet::BuildKeyFilter()
+{
+    m_strKeyFilter.Empty();
+    if (!m_OBJ_TYPE.IsEmpty()) {
+        CKeyFilter filter = DescriptionKey(*this);
+        m_strKeyFilter = filter.Text(" AND CATEGORY = ", m_CATEGORY).Text(" AND OBJ_TYPE = ", m_OBJ_TYPE);
+    }
+}
+
+int CSampleDataSet::GetImportMethod()
+{
+    return ImportMethodOf(m_nImportMethod);
 }
 
 // CMaxTopDepthSampleDescSet

@@ -7,7 +7,7 @@
 
 // CSampleDescSet (table ZQ_SAMPLE_DESCRIPTION): sample descriptions: per depth interval and rock,
 // the rock's share, its properties with a comment before and after each group, and the description
-// text.
+// text. Every file carries the same record; files before 3.3 have their colour codes repaired.
 class CSampleDescSet : public CExtRecordset {
     DECLARE_DYNAMIC(CSampleDescSet)
 public:
@@ -15,6 +15,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record; reading repairs the older colour codes.
+    void Serialize(CArchive& ar) override;
+    // "UWI = 'U' AND TOP_DEPTH = t AND BASE_DEPTH = b AND ROCK_TYPE = 'r'"; empty without a rock.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
@@ -123,6 +129,12 @@ public:
     CString GetDefaultConnect() override;
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
+    // The export record, the same in every file.
+    void Serialize(CArchive& ar) override;
+    // The description's key with " AND CATEGORY = 'c' AND OBJ_TYPE = 'o'"; empty without an item.
+    void BuildKeyFilter() override;
+    // The run's import method, 2 when none is set.
+    int GetImportMethod() override;
 
     CString m_UWI;
     CDecimalString m_TOP_DEPTH;
