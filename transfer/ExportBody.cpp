@@ -6,7 +6,9 @@
 #include "transfer/ProgressDlg.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/GenericFillSets.h"
 #include "recordsets/KeyFilter.h"
+#include "recordsets/SymbolSets.h"
 
 #include "db/ArchiveFields.h"
 #include "db/ExtRecordset.h"
@@ -277,7 +279,14 @@ BOOL CImportExport::ExportSystemSymbols(CArchive& ar)
 {
     if (!BeginSection(m_bSystemSymbolsOnly, "System Symbols"))
         return TRUE;
-    for (const char* className : {"CSymbolSet", "CSymbolRefSet", "CChoiceListSet", "CFavoritesSet"})
+    // The symbols carry their two drawings from the home directory's symbol folders.
+    CSymbolSet symbols(m_pDatabase);
+    HandOver(symbols, TRUE);
+    symbols.m_strSymbolFolder = m_strHomeDirectory + "\\SYMBOL";
+    symbols.m_strSymbolMFolder = m_strHomeDirectory + "\\SYMBOLM";
+    if (!symbols.ExportTable(&ar, TRUE, GetRecordLine()))
+        return FALSE;
+    for (const char* className : {"CSymbolRefSet", "CChoiceListSet", "CFavoritesSet"})
         if (!ExportClassTable(ar, className, CString(), TRUE))
             return FALSE;
     return TRUE;
@@ -287,5 +296,9 @@ BOOL CImportExport::ExportGenericCategories(CArchive& ar)
 {
     if (!BeginSection(m_bGenericCategoriesOnly, "Generic Categories"))
         return TRUE;
-    return ExportClassTable(ar, "CFillTypesSet", CString(), FALSE);
+    // The whole fill-type library in one section; the set keeps the server kind it read.
+    CFillTypesSet fills(m_pDatabase);
+    HandOver(fills, FALSE);
+    fills.m_bExportWholeTable = TRUE;
+    return fills.ExportTable(&ar, TRUE, GetRecordLine());
 }
