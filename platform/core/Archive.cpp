@@ -263,7 +263,13 @@ CArchive& CArchive::operator<<(const CString& text)
 
 CArchive& CArchive::operator>>(CString& text)
 {
-    bool wide = false;
+    ReadText(text, static_cast<uint64_t>(INT_MAX));
+    return *this;
+}
+
+uint64_t CArchive::ReadTextLength(bool& wide)
+{
+    wide = false;
     uint64_t length = ReadLE(1);
     if (length == 0xFF) {
         length = ReadLE(2);
@@ -283,9 +289,20 @@ CArchive& CArchive::operator>>(CString& text)
     // A text is at most what CString can count: a longer one cannot be in a sound stream.
     if (length > static_cast<uint64_t>(INT_MAX))
         ThrowEndOfFile();
+    return length;
+}
+
+BOOL CArchive::ReadText(CString& text, uint64_t maxLength)
+{
+    bool wide = false;
+    uint64_t length = ReadTextLength(wide);
+    if (length > maxLength) {
+        text.Empty();
+        return FALSE;
+    }
     if (!wide) {
         text = CString(ReadBytes(length));
-        return *this;
+        return TRUE;
     }
     if (length > UINT64_MAX / 2)
         ThrowEndOfFile();
@@ -296,7 +313,7 @@ CArchive& CArchive::operator>>(CString& text)
                                          (static_cast<BYTE>(raw[2 * i + 1]) << 8));
     }
     text = CString(Cp1252FromUtf16(units));
-    return *this;
+    return TRUE;
 }
 
 CArchive& CArchive::operator<<(const CTime& time)

@@ -77,6 +77,10 @@ public:
     CArchive& operator>>(float& value);
     CArchive& operator>>(double& value);
     CArchive& operator>>(CString& text);
+    // Reads a text as operator>> does, but only when its length prefix says at most `maxLength`
+    // characters: a longer one is refused before any of it is read or held (FALSE, text empty,
+    // the archive left after the prefix). For texts from a file that are parsed afterwards.
+    BOOL ReadText(CString& text, uint64_t maxLength);
     CArchive& operator>>(CTime& time);
 
 private:
@@ -88,6 +92,8 @@ private:
     uint64_t ReadLE(int bytes);
     // Reads count bytes (or count UTF-16 units) in bounded pieces.
     std::string ReadBytes(uint64_t count);
+    // A text's length prefix: the length in characters, and whether 16-bit characters follow.
+    uint64_t ReadTextLength(bool& wide);
 
     CFile* m_pFile;
     UINT m_nMode;
