@@ -11,6 +11,7 @@
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -110,14 +111,13 @@ CArchive& ArchiveWriteText(CArchive& ar, const CString& text)
 
 CArchive& ArchiveReadText(CArchive& ar, CString& text)
 {
+    // Into a text column of the set being read: cut to the column's maximum, as storing would;
+    // the rest of a longer text is skipped in the stream, never held.
+    int maxLength = 0;
+    if (CExtRecordset* set = CExtRecordset::GetReadingSet())
+        maxLength = set->GetFieldMaxLength(&text);
     CString read;
-    ar >> read;
-    // Into a text column of the set being read: cut to the column's maximum, as storing would.
-    if (CExtRecordset* set = CExtRecordset::GetReadingSet()) {
-        int maxLength = set->GetFieldMaxLength(&text);
-        if (maxLength > 0 && read.GetLength() > maxLength)
-            read = read.Left(maxLength);
-    }
+    ar.ReadText(read, maxLength > 0 ? static_cast<uint64_t>(maxLength) : static_cast<uint64_t>(INT_MAX), TRUE);
     text = read;
     return ar;
 }

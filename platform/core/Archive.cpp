@@ -292,21 +292,36 @@ uint64_t CArchive::ReadTextLength(bool& wide)
     return length;
 }
 
-BOOL CArchive::ReadText(CString& text, uint64_t maxLength)
+void CArchive::SkipBytes(uint64_t count)
+{
+    char scratch[4096];
+    while (count > 0) {
+        size_t piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof scratch));
+        ReadExactly(scratch, piece);
+        count -= piece;
+    }
+}
+
+BOOL CArchive::ReadText(CString& text, uint64_t maxLength, BOOL cut)
 {
     bool wide = false;
     uint64_t length = ReadTextLength(wide);
+    uint64_t skipped = 0;
     if (length > maxLength) {
-        text.Empty();
-        return FALSE;
+        if (!cut) {
+            text.Empty();
+            return FALSE;
+        }
+        skipped = length - maxLength;
+        length = maxLength;
     }
+    const int unit = wide ? 2 : 1;
+    std::string raw = ReadBytes(length * unit);
+    SkipBytes(skipped * unit);
     if (!wide) {
-        text = CString(ReadBytes(length));
+        text = CString(std::move(raw));
         return TRUE;
     }
-    if (length > UINT64_MAX / 2)
-        ThrowEndOfFile();
-    std::string raw = ReadBytes(length * 2);
     std::u16string units(raw.size() / 2, u'\0');
     for (size_t i = 0; i < units.size(); ++i) {
         units[i] = static_cast<char16_t>(static_cast<BYTE>(raw[2 * i]) |
