@@ -152,8 +152,11 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind)
         Attribute* dsn = FindAttribute(attrs, "DSN");
         if (settings == nullptr && dsn != nullptr)
             value = ProfileString(Unbrace(dsn->value).c_str(), "ConnSettings", "odbc.ini");
-        // Ours come last, so that nothing in the data source's settings undoes them.
+        // Ours are added at the end, so that nothing in the data source's settings undoes them
+        // (CheckLiteralRules reads the literal rule back after connecting).
         for (const char* setting : {kEncodingSetting, kLiteralSetting}) {
+            if (value.find(setting) != std::string::npos)
+                continue;
             if (!value.empty() && value.back() != ';')
                 value += ";";
             value += setting;
@@ -512,7 +515,6 @@ void CDatabase::CheckLiteralRules()
         if (SQL_SUCCEEDED(r))
             value = buffer;
     }
-    m_dialect.SetBackslashEscapes(value != "on");
     if (value == "on")
         return;
     Close();

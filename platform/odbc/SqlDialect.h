@@ -56,9 +56,9 @@ public:
                     const std::vector<CString>* dateColumns = nullptr) const;
 
     // TRUE when the server reads a backslash inside a text literal as an escape (PostgreSQL with
-    // standard_conforming_strings off). CDatabase sets it from the server after connecting and
-    // refuses such a connection; the rule is kept here so that every reader of literals (the
-    // rewriting, the quoting helper, the delete-statement check) can follow the server.
+    // standard_conforming_strings off). CDatabase refuses such a connection, so the rule of an
+    // open connection is FALSE; it is kept here so that every reader of literals (the rewriting,
+    // the quoting helper, the delete-statement check) follows the one rule of the connection.
     BOOL BackslashEscapes() const { return m_bBackslashEscapes; }
     void SetBackslashEscapes(BOOL escapes) { m_bBackslashEscapes = escapes; }
 
