@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -29,6 +30,14 @@ std::string Folder()
     return folder;
 }
 
+// Removes the folder at exit; registered after the folder's name exists, so it runs before the
+// name is destroyed.
+void RemoveFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+}
+
 int CountEntries(const std::string& folder)
 {
     int count = 0;
@@ -44,7 +53,7 @@ int CountEntries(const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = CrushStartup() == CRUSH_OK;
+    static bool started = CrushStartup() == CRUSH_OK && !Folder().empty() && std::atexit(RemoveFolder) == 0;
     if (!started)
         std::abort();
     const std::string archive = Folder() + "/input.exp";

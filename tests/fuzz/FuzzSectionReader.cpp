@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // The drivers keep a few bytes they never free; they are not ours.
@@ -95,6 +96,10 @@ void Setup()
     if (!made)
         std::abort();
     g_folder = made;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     const char* driver = std::getenv("XFER_FUZZ_SQLITE_DRIVER");
     std::string connect = std::string("ODBC;Driver=") +
                           (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") +
