@@ -5,11 +5,13 @@
 
 #include "platform/core/File.h"
 #include "platform/core/GlobalMemory.h"
+#include "platform/os/ContainedFile.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -26,14 +28,12 @@ ULONGLONG RemainingBytes(CArchive& ar)
     return length > position ? length - position : 0;
 }
 
-// Reads a whole native file; FALSE when it cannot be opened (silently) or not read whole.
-// A file error while reading is raised to the caller.
-BOOL ReadNativeFile(CByteArray& data, const char* nativePath)
+// Reads the whole of an open file from its start; FALSE when it could not be read whole. A file
+// error while reading is raised to the caller.
+BOOL ReadOpenFile(CFile& file, CByteArray& data)
 {
     data.RemoveAll();
-    CFile file;
-    if (!file.Open(nativePath, CFile::modeRead | CFile::shareDenyNone))
-        return FALSE;
+    file.SeekToBegin();
     ULONGLONG length = file.GetLength();
     data.SetSize(static_cast<INT_PTR>(length));
     ULONGLONG done = 0;
@@ -51,9 +51,22 @@ BOOL ReadNativeFile(CByteArray& data, const char* nativePath)
     return TRUE;
 }
 
-void WriteNativeFile(const char* nativePath, const CByteArray& data)
+// Reads a whole native file; FALSE when it cannot be opened (silently) or not read whole.
+// A file error while reading is raised to the caller.
+BOOL ReadNativeFile(CByteArray& data, const char* nativePath)
 {
-    CFile file(nativePath, CFile::modeCreate | CFile::modeWrite);
+    data.RemoveAll();
+    CFile file;
+    if (!file.Open(nativePath, CFile::modeRead | CFile::shareDenyNone))
+        return FALSE;
+    return ReadOpenFile(file, data);
+}
+
+// Replaces the contents of an open file with `data` and closes it.
+void RewriteOpenFile(CFile& file, const CByteArray& data)
+{
+    file.SetLength(0);
+    file.SeekToBegin();
     if (data.GetSize() > 0)
         file.Write(data.GetData(), static_cast<UINT>(data.GetSize()));
     file.Close();
@@ -98,14 +111,13 @@ CArchive& ArchiveWriteText(CArchive& ar, const CString& text)
 
 CArchive& ArchiveReadText(CArchive& ar, CString& text)
 {
+    // Into a text column of the set being read: cut to the column's maximum, as storing would;
+    // the rest of a longer text is skipped in the stream, never held.
+    int maxLength = 0;
+    if (CExtRecordset* set = CExtRecordset::GetReadingSet())
+        maxLength = set->GetFieldMaxLength(&text);
     CString read;
-    ar >> read;
-    // Into a text column of the set being read: cut to the column's maximum, as storing would.
-    if (CExtRecordset* set = CExtRecordset::GetReadingSet()) {
-        int maxLength = set->GetFieldMaxLength(&text);
-        if (maxLength > 0 && read.GetLength() > maxLength)
-            read = read.Left(maxLength);
-    }
+    ar.ReadText(read, maxLength > 0 ? static_cast<uint64_t>(maxLength) : static_cast<uint64_t>(INT_MAX), TRUE);
     text = read;
     return ar;
 }
@@ -215,27 +227,30 @@ BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, con
         return FALSE;
 
     // The path comes out of an export file: every part after the caller's folder must be a plain
-    // name, and no link may lead out of the folder.
-    // The caller's folder is trusted: create it first, so that links inside it can be resolved.
+    // name. The caller's folder is trusted: create it first. Below it the file is reached from the
+    // folder's own descriptor without following links, and only a regular file (or a new one) is
+    // opened, so that no link swapped in and no pipe or device of that name is written through.
     if (!AfxFolderExists(folder) && !AfxCreateFolderPath(folder + "\\"))
         return FALSE;
     CStringArray components;
+    CFile file;
     CString nativePath;
-    BOOL contained = ContainedComponents(path, folder, components);
-    CString current = folder;
-    for (INT_PTR i = 0; contained && i < components.GetSize(); ++i) {
-        contained = AfxJoinContained(current, components[i], nativePath);
-        if (!contained)
-            break;
-        if (i + 1 < components.GetSize()) {
-            if (!AfxCreateFolder(AfxSystemPath(nativePath)))
-                return FALSE;
-            current = AfxSystemPath(nativePath);
-        }
-    }
-    if (!contained) {
+    ContainedOpen opened = ContainedComponents(path, folder, components)
+                               ? AfxOpenContainedFile(folder, components, file, nativePath)
+                               : ContainedOpen::outside;
+    switch (opened) {
+    case ContainedOpen::opened:
+    case ContainedOpen::created:
+        break;
+    case ContainedOpen::outside:
         AfxMessageBox("The export file names the file \"" + path + "\", which lies outside the folder "
                       + folder + ". The file was not written.", MB_ICONSTOP);
+        return FALSE;
+    case ContainedOpen::notRegular:
+        AfxMessageBox("The export file names the file \"" + path + "\", which is not a regular file here "
+                      "(a pipe, a device or a folder). The file was not written.", MB_ICONSTOP);
+        return FALSE;
+    case ContainedOpen::failed:
         return FALSE;
     }
     CString lower = path;
@@ -243,19 +258,15 @@ BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, con
     BOOL secondSymbolFolder = lower.Find("symbolm") >= 0;
 
     try {
-        CFile file;
-        if (!file.Open(nativePath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
-            return FALSE;
         if (file.GetLength() == 0) {
             file.Write(data->GetData(), static_cast<UINT>(data->GetSize()));
             file.Close();
             return TRUE;
         }
         CString fileName = file.GetFileName();
-        file.Close();
 
         CByteArray existing;
-        if (!ReadNativeFile(existing, nativePath))
+        if (!ReadOpenFile(file, existing))
             return FALSE;
         if (existing == *data)
             return TRUE;
@@ -263,7 +274,7 @@ BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, con
         if (secondSymbolFolder) {
             if (m_bReplaceFiles) {
                 m_bReplaceFiles = FALSE;
-                WriteNativeFile(nativePath, *data);
+                RewriteOpenFile(file, *data);
             }
             return TRUE;
         }
@@ -273,7 +284,7 @@ BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, con
                                      + "\n\nDo you want to replace this file with the one in the EXP file?",
                                  "Symbol File Import Options", MB_YESNOCANCEL | MB_ICONSTOP);
         if (answer == IDYES) {
-            WriteNativeFile(nativePath, *data);
+            RewriteOpenFile(file, *data);
             m_bReplaceFiles = TRUE;
         }
         return TRUE;

@@ -52,7 +52,7 @@ bool IsDateChar(char c)
            c == '/' || c == ':' || c == '.';
 }
 
-std::vector<Token> Tokenize(const CString& sql)
+std::vector<Token> Tokenize(const CString& sql, BOOL backslashEscapes)
 {
     std::vector<Token> tokens;
     const int n = sql.GetLength();
@@ -90,23 +90,13 @@ std::vector<Token> Tokenize(const CString& sql)
             }
             tokens.push_back({Token::number, sql.Mid(start, i - start)});
         } else if (c == '\'') {
-            CString value;
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    Refuse("a text literal is not closed");
-                if (sql[i] == '\'') {
-                    if (i + 1 < n && sql[i + 1] == '\'') {
-                        value += '\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += sql[i++];
-            }
-            tokens.push_back({Token::text, value});
+            // The literal ends where the server ends it (a backslash escapes on some servers).
+            size_t close = AfxSqlLiteralEnd(std::string_view(sql.GetString(), static_cast<size_t>(n)),
+                                            static_cast<size_t>(i), backslashEscapes);
+            if (close == std::string_view::npos)
+                Refuse("a text literal is not closed");
+            tokens.push_back({Token::text, sql.Mid(i + 1, static_cast<int>(close) - i - 1)});
+            i = static_cast<int>(close) + 1;
         } else if (c == '#') {
             int start = ++i;
             while (i < n && sql[i] != '#') {
@@ -340,9 +330,21 @@ private:
 
 } // namespace
 
-DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
-                                              CString* reason)
+CString DeleteStatementTooLong()
 {
+    CString text;
+    text.Format("it is longer than %d characters", DELETE_STATEMENT_MAX_LENGTH);
+    return text;
+}
+
+DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
+                                              CString* reason, BOOL backslashEscapes)
+{
+    if (statement.GetLength() > DELETE_STATEMENT_MAX_LENGTH) {
+        if (reason)
+            *reason = DeleteStatementTooLong();
+        return DeleteStatementAction::Refused;
+    }
     CString trimmed = statement;
     trimmed.Trim();
     if (trimmed.IsEmpty() || statement == "DELETE")
@@ -355,7 +357,7 @@ DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CS
     if (tables.front().CompareNoCase("ZQ_ANNOTATION") == 0)
         tables.push_back("ZQ_RTF_ANNOTATION");
     try {
-        std::vector<Token> tokens = Tokenize(statement);
+        std::vector<Token> tokens = Tokenize(statement, backslashEscapes);
         for (const Token& token : tokens) {
             if (token.kind == Token::word && token.value == "SELECT")
                 Refuse("it holds a sub-query");

@@ -11,7 +11,10 @@
 //       = <> < > <= >= LIKE BETWEEN..AND IN (..), AND, OR, NOT and parentheses,
 //     with free spacing and keywords in any letter case.
 // Anything else (another table, a second statement, a sub-query, a function call, a comment, any
-// other character) is refused, with the reason in words.
+// other character) is refused, with the reason in words. So is a statement longer than
+// DELETE_STATEMENT_MAX_LENGTH, before anything of it is looked at.
+// Text literals end where the server ends them: with `backslashEscapes` (the connection's
+// CSqlDialect::BackslashEscapes) a backslash keeps the character after it inside the literal.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -27,4 +30,11 @@ enum class DeleteStatementAction {
 // On refusal *reason (when given) says why, for example "it deletes from another table
 // (ZQ_FORMATION)".
 DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
-                                              CString* reason);
+                                              CString* reason, BOOL backslashEscapes = FALSE);
+
+// The longest delete statement a file may carry. The longest this system writes lists 40 survey
+// identifiers of at most 255 characters each (about 21,000 characters); the limit leaves more
+// than ten times that, and keeps the check of a hostile statement small and quick.
+#define DELETE_STATEMENT_MAX_LENGTH 262144
+// The reason given for a longer statement.
+CString DeleteStatementTooLong();

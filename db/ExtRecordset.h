@@ -119,8 +119,10 @@ public:
     void CleanText(CString& text, BOOL option);
     // Writes a file carried in an export record to `path`, which must lie inside `folder` (both
     // the system's paths, with "\"): a path whose rest after the folder holds "..", a drive or an
-    // absolute part, or that leads out of the folder through a link, is refused with a message and
-    // nothing is written. An identical file is left alone; a differing one is replaced or kept as
+    // absolute part, or that meets a link on its way, is refused with a message and nothing is
+    // written; so is a name that is a pipe, device or folder (only regular files are written). The
+    // file is opened from the folder's descriptor without following links (AfxOpenContainedFile),
+    // so a link swapped in while it is written cannot redirect it. An identical file is left alone; a differing one is replaced or kept as
     // the rules of the symbol folders say (m_bReplaceFiles carries a Yes to the second copy).
     BOOL WriteEmbeddedFile(CByteArray* data, const CString& path, const CString& folder);
 

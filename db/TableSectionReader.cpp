@@ -125,8 +125,9 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
     // its end.
     const BOOL ownTransaction = !db.IsInTransaction();
     try {
+        // A statement longer than any this system writes is refused before it is read.
         CString statement;
-        *ar >> statement;
+        const BOOL tooLong = !ar->ReadText(statement, DELETE_STATEMENT_MAX_LENGTH);
         CString upper = statement;
         upper.MakeUpper();
 
@@ -158,17 +159,29 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             SetStatus(status, statement.Find("RETAIN") >= 0 ? "Filtering new records in..." : "Deleting...");
         }
 
-        if (!fillTypes) {
-            CString reason;
-            switch (ValidateDeleteStatement(statement, table, &reason)) {
+        if (!fillTypes || tooLong) {
+            CString reason = tooLong ? DeleteStatementTooLong() : CString();
+            DeleteStatementAction action = tooLong ? DeleteStatementAction::Refused
+                                                   : ValidateDeleteStatement(statement, table, &reason,
+                                                                             db.GetDialect().BackslashEscapes());
+            // Month-name date literals are read as dates only where they meet a date column.
+            std::vector<CString> dateColumns;
+            if (action == DeleteStatementAction::Execute) {
+                std::vector<CColumnDescriptor> columns;
+                GetColumnDescriptors(columns);
+                for (const CColumnDescriptor& column : columns)
+                    if (column.kind == CColumnDescriptor::kindDate)
+                        dateColumns.push_back(column.name);
+            }
+            switch (action) {
             case DeleteStatementAction::Execute:
                 if (ownTransaction)
                     db.BeginTrans();
-                db.ExecuteSQL(statement);
+                db.ExecuteSQL(statement, &dateColumns);
                 if (IsOracle()) {
                     CString second = statement;
                     second.MakeUpper();
-                    db.ExecuteSQL(second);
+                    db.ExecuteSQL(second, &dateColumns);
                 }
                 break;
             case DeleteStatementAction::Refused: {
@@ -193,7 +206,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
 
         CString mode;
         WORD rows = 0;
-        *ar >> mode;
+        if (!ar->ReadText(mode, 16))
+            AfxThrowArchiveException(CArchiveException::badSchema);
         *ar >> rows;
         if (rows == 0) {
             if (ownTransaction)

@@ -140,6 +140,8 @@ BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamF
         // the caller finds none and asks for the password again.
         return TRUE;
     case CRUSH_E_DISK_FULL:
+    case CRUSH_E_SPACE:
+        // Full, or too small for what the file says it holds: nothing is left behind.
         return fail(CString(kExpandDiskFull) + " (" + folder + ").");
     case CRUSH_E_WRITE:
     case CRUSH_E_OPEN:

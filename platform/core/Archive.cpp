@@ -263,7 +263,13 @@ CArchive& CArchive::operator<<(const CString& text)
 
 CArchive& CArchive::operator>>(CString& text)
 {
-    bool wide = false;
+    ReadText(text, static_cast<uint64_t>(INT_MAX));
+    return *this;
+}
+
+uint64_t CArchive::ReadTextLength(bool& wide)
+{
+    wide = false;
     uint64_t length = ReadLE(1);
     if (length == 0xFF) {
         length = ReadLE(2);
@@ -283,20 +289,46 @@ CArchive& CArchive::operator>>(CString& text)
     // A text is at most what CString can count: a longer one cannot be in a sound stream.
     if (length > static_cast<uint64_t>(INT_MAX))
         ThrowEndOfFile();
-    if (!wide) {
-        text = CString(ReadBytes(length));
-        return *this;
+    return length;
+}
+
+void CArchive::SkipBytes(uint64_t count)
+{
+    char scratch[4096];
+    while (count > 0) {
+        size_t piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof scratch));
+        ReadExactly(scratch, piece);
+        count -= piece;
     }
-    if (length > UINT64_MAX / 2)
-        ThrowEndOfFile();
-    std::string raw = ReadBytes(length * 2);
+}
+
+BOOL CArchive::ReadText(CString& text, uint64_t maxLength, BOOL cut)
+{
+    bool wide = false;
+    uint64_t length = ReadTextLength(wide);
+    uint64_t skipped = 0;
+    if (length > maxLength) {
+        if (!cut) {
+            text.Empty();
+            return FALSE;
+        }
+        skipped = length - maxLength;
+        length = maxLength;
+    }
+    const int unit = wide ? 2 : 1;
+    std::string raw = ReadBytes(length * unit);
+    SkipBytes(skipped * unit);
+    if (!wide) {
+        text = CString(std::move(raw));
+        return TRUE;
+    }
     std::u16string units(raw.size() / 2, u'\0');
     for (size_t i = 0; i < units.size(); ++i) {
         units[i] = static_cast<char16_t>(static_cast<BYTE>(raw[2 * i]) |
                                          (static_cast<BYTE>(raw[2 * i + 1]) << 8));
     }
     text = CString(Cp1252FromUtf16(units));
-    return *this;
+    return TRUE;
 }
 
 CArchive& CArchive::operator<<(const CTime& time)

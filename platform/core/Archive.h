@@ -77,6 +77,12 @@ public:
     CArchive& operator>>(float& value);
     CArchive& operator>>(double& value);
     CArchive& operator>>(CString& text);
+    // Reads a text as operator>> does, but only when its length prefix says at most `maxLength`
+    // characters: a longer one is refused before any of it is read or held (FALSE, text empty,
+    // the archive left after the prefix). For texts from a file that are parsed afterwards.
+    // With `cut`, a longer text is read whole from the stream but only its first `maxLength`
+    // characters are kept (the rest is skipped in pieces, never held), and the result is TRUE.
+    BOOL ReadText(CString& text, uint64_t maxLength, BOOL cut = FALSE);
     CArchive& operator>>(CTime& time);
 
 private:
@@ -88,6 +94,9 @@ private:
     uint64_t ReadLE(int bytes);
     // Reads count bytes (or count UTF-16 units) in bounded pieces.
     std::string ReadBytes(uint64_t count);
+    void SkipBytes(uint64_t count);
+    // A text's length prefix: the length in characters, and whether 16-bit characters follow.
+    uint64_t ReadTextLength(bool& wide);
 
     CFile* m_pFile;
     UINT m_nMode;

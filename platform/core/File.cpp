@@ -46,6 +46,14 @@ CFile::~CFile()
         Abort();
 }
 
+void CFile::Attach(int fd, const char* nativePath)
+{
+    if (IsOpen())
+        Abort();
+    m_hFile = fd;
+    m_strFileName = nativePath;
+}
+
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
 {
     if (IsOpen())

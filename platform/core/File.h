@@ -68,6 +68,9 @@ public:
     virtual void Close();
     // Closes the file and ignores every error.
     virtual void Abort();
+    // Takes over a descriptor opened elsewhere (platform/os opens files without following links);
+    // `nativePath` is the file's path for GetFilePath and messages. An open file is aborted first.
+    void Attach(int fd, const char* nativePath);
 
     BOOL IsOpen() const { return m_hFile != hFileNull; }
     // The full path of the open file (a relative name is made absolute against the current

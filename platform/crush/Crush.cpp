@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +29,8 @@
 namespace {
 
 const unsigned char kMagic[8] = {'O', 'M', 'B', 'R', 'A', 'C', 'X', 0x1A};
-const uint16_t kFormatVersion = 1;
+const uint16_t kFormatVersion = 2;             // written; 1 (no recorded size) is still read
+const uint16_t kFormatWithoutSize = 1;
 const size_t kPrefixBytes = 11;                 // magic, version, entry count
 const size_t kChunk = 65536;                    // plaintext bytes per chunk at most
 const size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
@@ -185,6 +187,17 @@ int CreateTemporaryBeside(const std::string& native, mode_t mode, std::string& t
     return -1;
 }
 
+// The bytes an unprivileged writer can still put in the folder of `native` (a file's path).
+uint64_t FreeSpace(const std::string& native)
+{
+    size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+    struct statvfs vfs;
+    if (statvfs(folder.c_str(), &vfs) != 0)
+        return 0;
+    return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+}
+
 // The last component of a system path ("\" or "/").
 std::string LastComponent(const char* path)
 {
@@ -335,7 +348,10 @@ private:
 
 // The header as read from a file.
 struct Header {
+    int version = 0;
     int count = 0;
+    bool hasSize = false;                       // format 2 on: the entry's size is recorded
+    uint64_t size = 0;
     std::string name;
     unsigned char salt[kSaltBytes];
     uint32_t ops = 0, memKiB = 0;
@@ -345,7 +361,8 @@ struct Header {
 
 bool MagicAndVersion(const unsigned char* p)
 {
-    return memcmp(p, kMagic, sizeof kMagic) == 0 && (p[8] | p[9] << 8) == kFormatVersion;
+    int version = p[8] | p[9] << 8;
+    return memcmp(p, kMagic, sizeof kMagic) == 0 && (version == kFormatVersion || version == kFormatWithoutSize);
 }
 
 // CRUSH_E_NOT_ARCHIVE for a foreign file, CRUSH_E_DAMAGED for a header that cannot be sound.
@@ -357,6 +374,8 @@ SHORT ReadHeader(HashedReader& in, Header& h)
     if (!MagicAndVersion(prefix))
         return CRUSH_E_NOT_ARCHIVE;
     h.bytes.assign(prefix, prefix + sizeof prefix);
+    h.version = prefix[8] | prefix[9] << 8;
+    h.hasSize = h.version >= kFormatVersion;
     h.count = prefix[10];
     if (h.count == 0)
         return CRUSH_OK;
@@ -365,7 +384,7 @@ SHORT ReadHeader(HashedReader& in, Header& h)
     unsigned char length;
     if (!in.Read(&length, 1) || length == 0)
         return CRUSH_E_DAMAGED;
-    std::vector<unsigned char> rest(length + kSaltBytes + 8 + kStreamHeaderBytes);
+    std::vector<unsigned char> rest(length + kSaltBytes + 8 + (h.hasSize ? 8 : 0) + kStreamHeaderBytes);
     if (!in.Read(rest.data(), rest.size()))
         return CRUSH_E_DAMAGED;
     const unsigned char* p = rest.data();
@@ -376,6 +395,10 @@ SHORT ReadHeader(HashedReader& in, Header& h)
     h.ops = GetLE32(p);
     h.memKiB = GetLE32(p + 4);
     p += 8;
+    if (h.hasSize) {
+        h.size = GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32;
+        p += 8;
+    }
     memcpy(h.streamHeader, p, kStreamHeaderBytes);
     h.bytes.push_back(length);
     h.bytes.insert(h.bytes.end(), rest.begin(), rest.end());
@@ -469,9 +492,10 @@ bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& s
 }
 
 // Compresses and seals the file behind `in` after the header. CRUSH_OK or a failure status.
-SHORT PackEntry(int in, HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
+SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
                 const std::vector<unsigned char>& header)
 {
+    uint64_t total = 0;
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
         return CRUSH_E_MEMORY;
@@ -485,6 +509,10 @@ SHORT PackEntry(int in, HashedWriter& out, crypto_secretstream_xchacha20poly1305
     for (;;) {
         ssize_t n = ReadSome(in, input.data(), input.size());
         if (n < 0)
+            return CRUSH_E_READ;
+        // The header records the size: a file that changed while it was packed is not packed.
+        total += static_cast<uint64_t>(n);
+        if (total > size || (n == 0 && total != size))
             return CRUSH_E_READ;
         ZSTD_EndDirective directive = n == 0 ? ZSTD_e_end : ZSTD_e_continue;
         ZSTD_inBuffer zin{input.data(), static_cast<size_t>(n), 0};
@@ -513,8 +541,10 @@ SHORT PackEntry(int in, HashedWriter& out, crypto_secretstream_xchacha20poly1305
 }
 
 // Opens, authenticates and decompresses the chunks into `out`. CRUSH_OK or a failure status.
+// The output may reach `limit` bytes; past it, `overrun` is the status (the recorded size: the
+// entry is damaged; without one, the free space: it is too large).
 SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly1305_state& stream,
-                  const std::vector<unsigned char>& header)
+                  const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written)
 {
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!dctx)
@@ -552,8 +582,11 @@ SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly13
             frameLeft = ZSTD_decompressStream(dctx.get(), &zout, &zin);
             if (ZSTD_isError(frameLeft))
                 return CRUSH_E_DAMAGED;
+            if (zout.pos > limit - *written)
+                return overrun;
             if (!WriteAll(out, output.data(), zout.pos))
                 return CRUSH_E_WRITE;
+            *written += zout.pos;
             full = zout.pos == zout.size;
         }
     }
@@ -693,11 +726,12 @@ SHORT CrushAddFile(LPCTSTR filePath)
     header.insert(header.end(), salt, salt + sizeof salt);
     PutLE(header, ops, 4);
     PutLE(header, memKiB, 4);
+    PutLE(header, size, 8);
     header.insert(header.end(), streamHeader, streamHeader + sizeof streamHeader);
 
     SHORT status = CRUSH_E_WRITE;
     if (s.writer->Write(header))
-        status = PackEntry(in, *s.writer, stream, header);
+        status = PackEntry(in, size, *s.writer, stream, header);
     sodium_memzero(&stream, sizeof stream);
     if (status != CRUSH_OK) {
         s.spoiled = true;
@@ -748,16 +782,28 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (init != 0)
         return CRUSH_E_AUTH;
 
+    // The entry must fit in the free space of its folder: a recorded size that does not is
+    // refused before anything is written, and the output stops where the recorded size (or, in a
+    // file without one, the free space) ends, so a small hostile file cannot fill the disk.
+    uint64_t space = FreeSpace(dest.str());
+    if (h.hasSize && h.size > space) {
+        sodium_memzero(&stream, sizeof stream);
+        return CRUSH_E_SPACE;
+    }
     std::string temporary;
     int out = CreateTemporaryBeside(dest.str(), 0600, temporary);
     if (out < 0) {
         sodium_memzero(&stream, sizeof stream);
         return CRUSH_E_OPEN;
     }
-    status = UnpackEntry(in, out, stream, h.bytes);
+    uint64_t written = 0;
+    status = UnpackEntry(in, out, stream, h.bytes, h.hasSize ? h.size : space,
+                         h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written);
     if (status == CRUSH_E_WRITE && (errno == ENOSPC || errno == EDQUOT))
         status = CRUSH_E_DISK_FULL;
     sodium_memzero(&stream, sizeof stream);
+    if (status == CRUSH_OK && h.hasSize && written != h.size)
+        status = CRUSH_E_DAMAGED;
     if (status == CRUSH_OK && !in.ChecksumMatches())
         status = CRUSH_E_DAMAGED;
     if (close(out) != 0 && status == CRUSH_OK)

@@ -7,7 +7,7 @@
 //
 //   offset   size  item
 //   0        8     magic: 'O' 'M' 'B' 'R' 'A' 'C' 'X' 0x1A
-//   8        2     format version: 1
+//   8        2     format version: 2 (1: the same without the entry's size, still read)
 //   10       1     entry count: 1, or 0 for an archive finished without an entry
 //   -- the entry, when the count is 1 --
 //   11       1     name length N, 1 to 255
@@ -15,12 +15,13 @@
 //   12+N     16    Argon2id salt (random per archive)
 //   28+N     4     Argon2id operations limit, 1 to 10
 //   32+N     4     Argon2id memory limit in KiB, 8 to 262144
-//   36+N     24    XChaCha20-Poly1305 secretstream header
-//   60+N           chunks, one after the other, each:
+//   36+N     8     the entry's size in bytes (the added file's size); not in format 1
+//   44+N     24    XChaCha20-Poly1305 secretstream header
+//   68+N           chunks, one after the other, each:
 //                    4  ciphertext length L, 17 to 65553
 //                    L  the next at most 65536 bytes of one zstd frame (the file's bytes
 //                       compressed at level 3), sealed by the secretstream; the first chunk
-//                       also authenticates bytes 0 to 59+N as additional data; the last chunk
+//                       also authenticates bytes 0 to 67+N as additional data; the last chunk
 //                       carries the FINAL tag, every other the MESSAGE tag
 //   -- end --
 //   size-32  32    BLAKE2b-256 (unkeyed) of every byte before it
@@ -58,6 +59,7 @@ enum : SHORT {
     CRUSH_E_NAME = -10,           // entry not in the archive, or a name that would leave the folder
     CRUSH_E_MEMORY = -11,         // the key derivation could not get its memory
     CRUSH_E_DISK_FULL = -12,      // CrushExtractFile: writing failed for want of space (disk full, quota)
+    CRUSH_E_SPACE = -13,          // the entry is larger than the free space of the destination folder
 };
 
 // Modes of CrushOpenArchive.
@@ -112,6 +114,10 @@ SHORT CrushAddFile(LPCTSTR filePath);
 // under a temporary name and renamed only after the last chunk authenticated and the checksum
 // matched, so a wrong password or a damaged archive leaves no file of that name behind. A write
 // that fails for want of space gives CRUSH_E_DISK_FULL, any other CRUSH_E_WRITE.
+// The entry's recorded size must fit in the folder's free space (CRUSH_E_SPACE before anything is
+// written); unpacking stops as soon as the data runs past the recorded size (CRUSH_E_DAMAGED), and
+// an entry that ends short of it is damaged too. An archive of format 1, which records no size,
+// stops where the folder's free space at the start ends (CRUSH_E_SPACE).
 SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder);
 // First finishing call: completes the open operation. Adding: writes the checksum (and, without an
 // entry, the empty archive's header), flushes the file to disk, reads it back through the

@@ -22,6 +22,10 @@ IMPLEMENT_DYNAMIC(CDatabase, CObject)
 namespace {
 
 const char kEncodingSetting[] = "SET client_encoding TO 'WIN1252'";
+// Text literals take a backslash as an ordinary character, as the system's quoting and its check
+// of delete statements assume; a database or role default of "off" is overridden per session.
+const char kLiteralSetting[] = "SET standard_conforming_strings TO on";
+const char kLiteralProbe[] = "SHOW standard_conforming_strings";
 const char kExtensionProbe[] = "SELECT xfersql_version()";
 
 std::string UpperAscii(std::string_view s)
@@ -159,15 +163,19 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD b
         Attribute* dsn = FindAttribute(attrs, "DSN");
         if (settings == nullptr && dsn != nullptr)
             value = ProfileString(Unbrace(dsn->value).c_str(), "ConnSettings", "odbc.ini");
-        if (value.find(kEncodingSetting) == std::string::npos) {
+        // Ours are added at the end, so that nothing in the data source's settings undoes them
+        // (CheckLiteralRules reads the literal rule back after connecting).
+        for (const char* setting : {kEncodingSetting, kLiteralSetting}) {
+            if (value.find(setting) != std::string::npos)
+                continue;
             if (!value.empty() && value.back() != ';')
                 value += ";";
-            value += kEncodingSetting;
-            if (settings)
-                settings->value = "{" + value + "}";
-            else
-                attrs.push_back({"ConnSettings", "{" + value + "}"});
+            value += setting;
         }
+        if (settings)
+            settings->value = "{" + value + "}";
+        else
+            attrs.push_back({"ConnSettings", "{" + value + "}"});
     } else if (kind == DriverKind::sqlite) {
         // Without a Timeout of its own, the driver waits 100 seconds for each statement that meets
         // another program's lock: the wait is bounded to the connection's busy timeout instead.
@@ -491,9 +499,49 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     }
     m_bReadOnly = readOnly;
     ReadInfo();
+    CheckDialect();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite)
         CheckExtension();
+    if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL)
+        CheckLiteralRules();
     return TRUE;
+}
+
+void CDatabase::CheckDialect()
+{
+    CString message = AfxSqlCheckDbms(m_strDBMSName);
+    if (message.IsEmpty())
+        return;
+    Disconnect();
+    m_strDBMSName.Empty();
+    m_dialect = CSqlDialect();
+    AfxThrowDBException(AFX_SQL_ERROR_CONNECT_FAIL, message);
+}
+
+void CDatabase::CheckLiteralRules()
+{
+    std::string value;
+    {
+        CStatement st;
+        st.Allocate(*this);
+        SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(kLiteralProbe)), SQL_NTS);
+        if (SQL_SUCCEEDED(r))
+            r = SQLFetch(st.Get());
+        char buffer[64] = "";
+        SQLLEN length = 0;
+        if (SQL_SUCCEEDED(r))
+            r = SQLGetData(st.Get(), 1, SQL_C_CHAR, buffer, sizeof buffer, &length);
+        if (SQL_SUCCEEDED(r))
+            value = buffer;
+    }
+    if (value == "on")
+        return;
+    Close();
+    AfxThrowDBException(AFX_SQL_ERROR_CONNECT_FAIL,
+                        CString("The database reads a backslash in a text literal as an escape "
+                                "(standard_conforming_strings is \"" + value + "\"), and the connection "
+                                "could not change that. It was closed: a text from an export file "
+                                "could otherwise change what a statement does."));
 }
 
 void CDatabase::ReadInfo()
@@ -576,14 +624,14 @@ CString CDatabase::GetDatabaseName() const
     return m_strDatabaseName.IsEmpty() ? m_strDSN : m_strDatabaseName;
 }
 
-void CDatabase::ExecuteSQL(const char* sql)
+void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColumns)
 {
     if (!IsOpen())
         AfxThrowDBException(AFX_SQL_ERROR, "The database is not open.");
     FlushInserts();
     CStatement st;
     st.Allocate(*this);
-    std::string text = ToDriverText(*this, m_dialect.Rewrite(sql).str());
+    std::string text = ToDriverText(*this, m_dialect.Rewrite(sql, nullptr, dateColumns).str());
     SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
                                 static_cast<SQLINTEGER>(text.size()));
     if (!Check(r))

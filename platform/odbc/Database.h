@@ -9,6 +9,13 @@
 //   - SQLite (the SQLite3 driver): StepAPI=1 (rows are stepped, not loaded whole) and
 //     LoadExt=<absolute path of the project's SQL-functions extension> are added; the extension
 //     is then called once, and Open raises a CDBException when it did not load.
+//   - PostgreSQL: ConnSettings also sets standard_conforming_strings on (a backslash in a text
+//     literal is an ordinary character, as the quoting helper and the delete-statement check
+//     assume), and Open reads the setting back; when it is not on, the connection is closed and
+//     Open raises a CDBException.
+//   - A DBMS the dialect adapter does not know (neither SQLite nor PostgreSQL) is refused right
+//     after connecting, before anything runs on it, with a CDBException naming it: its quoting and
+//     comment rules differ from the ones every SQL text of the system is built and checked for.
 //   - No login dialog is ever shown (no prompt); a refused log-in raises a CDBException.
 //   - The cursor-library flag is kept but no cursor library is loaded: record sets never need
 //     one (they emulate scrolling themselves, see Recordset.h), and it would buffer whole results.
@@ -123,9 +130,10 @@ public:
     BOOL CanTransact() const { return IsOpen() && m_bTransactions; }
     BOOL IsInTransaction() const { return m_bInTransaction; }
 
-    // Runs one statement (rewritten by the dialect adapter). Touching no row is a success; any
-    // error raises CDBException with the driver's texts.
-    void ExecuteSQL(const char* sql);
+    // Runs one statement (rewritten by the dialect adapter; `dateColumns` names the date columns
+    // of the table it works on, see CSqlDialect::Rewrite). Touching no row is a success; any error
+    // raises CDBException with the driver's texts.
+    void ExecuteSQL(const char* sql, const std::vector<CString>* dateColumns = nullptr);
 
     BOOL BeginTrans();
     BOOL CommitTrans();
@@ -154,6 +162,8 @@ private:
     void Disconnect();
     void ReadInfo();
     void CheckExtension();
+    void CheckDialect();
+    void CheckLiteralRules();
     void EndTransaction(bool commit);
 
     DWORD m_dwLoginTimeout = 15;

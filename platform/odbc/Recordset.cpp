@@ -13,10 +13,13 @@ IMPLEMENT_DYNAMIC(CRecordset, CObject)
 void CRecordsetImpl::BuildQuery(const char* sql)
 {
     const CSqlDialect& dialect = Db().GetDialect();
-    std::vector<CString> names;
-    for (const FieldInfo& f : fields)
+    std::vector<CString> names, dates;
+    for (const FieldInfo& f : fields) {
         if (f.plain)
             names.push_back(f.name);
+        if (f.plain && f.kind == CColumnDescriptor::kindDate)
+            dates.push_back(f.name);
+    }
     CString source = sql != nullptr && *sql != '\0' ? CString(sql) : rs.GetDefaultSQL();
     CString trimmed = source;
     trimmed.Trim();
@@ -72,7 +75,7 @@ void CRecordsetImpl::BuildQuery(const char* sql)
         text += " WHERE " + rs.m_strFilter.str();
     if (!rs.m_strSort.IsEmpty())
         text += " ORDER BY " + rs.m_strSort.str();
-    rs.m_strSQL = dialect.Rewrite(text.c_str(), &names);
+    rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
 }
 

@@ -267,7 +267,110 @@ const char* CSqlDialect::GetRowIdCondition() const
     }
 }
 
-CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraReserved) const
+namespace {
+
+// What the date-column rule remembers of the text before a literal.
+struct Seen {
+    enum Kind { name, value, symbol } kind;
+    std::string text;   // names upper-cased, without a table qualifier
+};
+
+bool IsComparison(std::string_view op)
+{
+    return op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+// The column a literal is compared with, looking back from it: over the other values and commas
+// of an IN list or the first bound and AND of a BETWEEN, the comparison, NOT, IN, BETWEEN and the
+// parentheses, to the name in front. Empty when another key word comes first.
+std::string SubjectBefore(const std::vector<Seen>& seen)
+{
+    bool needBetween = false;
+    for (size_t k = seen.size(); k-- > 0;) {
+        const Seen& s = seen[k];
+        if (s.kind == Seen::value || (s.kind == Seen::symbol && s.text != ";"))
+            continue;
+        if (s.kind == Seen::symbol)
+            return std::string();
+        if (s.text == "AND") {
+            if (needBetween)
+                return std::string();
+            needBetween = true;
+        } else if (s.text == "BETWEEN") {
+            needBetween = false;
+        } else if (s.text == "NOT" || s.text == "IN") {
+        } else if (needBetween || s.text == "OR" || s.text == "WHERE" || s.text == "LIKE" ||
+                   s.text == "IS" || s.text == "ON" || s.text == "SET" || s.text == "SELECT" ||
+                   s.text == "FROM" || s.text == "HAVING" || s.text == "WHEN" || s.text == "THEN") {
+            return std::string();
+        } else {
+            return s.text;
+        }
+    }
+    return std::string();
+}
+
+// The column after a literal that comes first in its comparison ('Dec 12, 2026' = SPUD_DATE).
+std::string SubjectAfter(std::string_view in, size_t i)
+{
+    while (i < in.size() && AfxIsSpace(in[i]))
+        ++i;
+    size_t op = i;
+    while (i < in.size() && (in[i] == '=' || in[i] == '<' || in[i] == '>' || in[i] == '!'))
+        ++i;
+    if (!IsComparison(in.substr(op, i - op)))
+        return std::string();
+    while (i < in.size() && AfxIsSpace(in[i]))
+        ++i;
+    if (i < in.size() && in[i] == '[')
+        ++i;
+    size_t start = i;
+    while (i < in.size() && (IsIdentChar(in[i]) || in[i] == '.'))
+        ++i;
+    std::string name = Upper(in.substr(start, i - start));
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+bool IsDateColumn(const std::vector<CString>* dateColumns, const std::string& upper)
+{
+    return !upper.empty() && ContainsNoCase(dateColumns, upper);
+}
+
+} // namespace
+
+size_t AfxSqlLiteralEnd(std::string_view sql, size_t open, BOOL backslashEscapes)
+{
+    size_t j = open + 1;
+    while (j < sql.size()) {
+        if (backslashEscapes && sql[j] == '\\') {
+            j += 2;
+            continue;
+        }
+        if (sql[j] == '\'') {
+            if (j + 1 < sql.size() && sql[j + 1] == '\'') {
+                j += 2;
+                continue;
+            }
+            return j;
+        }
+        ++j;
+    }
+    return std::string_view::npos;
+}
+
+CString AfxSqlCheckDbms(const char* dbmsName)
+{
+    if (CSqlDialect(dbmsName).GetDbms() != CSqlDialect::dbmsOther)
+        return CString();
+    CString name = dbmsName != nullptr && *dbmsName != '\0' ? CString(dbmsName) : CString("(no name)");
+    return "The database system \"" + name + "\" is not supported: this program works with SQLite "
+           "and PostgreSQL databases only, whose rules for quoting texts and comments its SQL is "
+           "built and checked for. The connection was closed before anything ran on it.";
+}
+
+CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraReserved,
+                             const std::vector<CString>* dateColumns) const
 {
     if (sql == nullptr)
         return CString();
@@ -284,35 +387,50 @@ CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraR
                 return true;
         return ContainsNoCase(extraReserved, u) && IsReserved(u.c_str());
     };
+    // Only SQLite rewrites quoted literals, and only next to a date column.
+    const bool dateLiterals = !pg && dateColumns != nullptr && !dateColumns->empty();
+    std::vector<Seen> seen;
+    auto remember = [&](Seen::Kind kind, std::string_view text) {
+        if (!dateLiterals)
+            return;
+        std::string t = kind == Seen::name ? Upper(text) : std::string(text);
+        if (kind == Seen::name) {
+            size_t dot = t.rfind('.');
+            if (dot != std::string::npos)
+                t.erase(0, dot + 1);
+        }
+        seen.push_back({kind, std::move(t)});
+    };
     size_t i = 0;
     while (i < in.size()) {
         char c = in[i];
         if (c == '\'') {
-            size_t j = i + 1;
-            std::string content;
-            bool closed = false;
-            while (j < in.size()) {
-                if (in[j] == '\'') {
-                    if (j + 1 < in.size() && in[j + 1] == '\'') {
-                        content += '\'';
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                content += in[j++];
-            }
+            size_t close = AfxSqlLiteralEnd(in, i, m_bBackslashEscapes);
+            size_t end = close == std::string_view::npos ? in.size() : close + 1;
             TIMESTAMP_STRUCT ts;
-            if (closed && !pg && ParseMonthNameDate(content, ts))
-                out += QuotedTimestamp(ts).str();
-            else
-                out.append(in.substr(i, (closed ? j + 1 : in.size()) - i));
-            i = closed ? j + 1 : in.size();
+            bool rewritten = false;
+            if (close != std::string_view::npos && dateLiterals) {
+                std::string content;
+                for (size_t k = i + 1; k < close; ++k) {
+                    content += in[k];
+                    if (in[k] == '\'')
+                        ++k;
+                }
+                if (ParseMonthNameDate(content, ts) &&
+                    (IsDateColumn(dateColumns, SubjectBefore(seen)) || IsDateColumn(dateColumns, SubjectAfter(in, end)))) {
+                    out += QuotedTimestamp(ts).str();
+                    rewritten = true;
+                }
+            }
+            if (!rewritten)
+                out.append(in.substr(i, end - i));
+            remember(Seen::value, "");
+            i = end;
         } else if (c == '"') {
             size_t j = in.find('"', i + 1);
             j = (j == std::string_view::npos) ? in.size() : j + 1;
             out.append(in.substr(i, j - i));
+            remember(Seen::name, in.substr(i + 1, j > i + 1 ? j - i - 2 : 0));
             i = j;
         } else if (c == '-' && i + 1 < in.size() && in[i + 1] == '-') {
             size_t j = in.find('\n', i);
@@ -331,11 +449,13 @@ CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraR
                 std::string_view inner = in.substr(i + 1, j - i - 1);
                 if (ParseMonthNameDate(inner, ts) || ParseNumericDate(inner, ts)) {
                     out += QuotedTimestamp(ts).str();
+                    remember(Seen::value, "");
                     i = j + 1;
                     continue;
                 }
             }
             out += c;
+            remember(Seen::symbol, "#");
             ++i;
         } else if (c == '[' && pg) {
             size_t j = in.find(']', i + 1);
@@ -356,6 +476,7 @@ CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraR
                 out += QuoteIdentifier(std::string(ident).c_str()).str();
             else
                 out.append(ident);
+            remember(Seen::name, ident);
             i = j;
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             // A number (or a name starting with digits on some DBMS): copied as one token so that
@@ -364,9 +485,19 @@ CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraR
             while (j < in.size() && (IsIdentChar(in[j]) || in[j] == '.'))
                 ++j;
             out.append(in.substr(i, j - i));
+            remember(Seen::value, "");
             i = j;
         } else {
             out += c;
+            if (c == '[' || c == ']' || c == '.' || AfxIsSpace(c)) {
+                // brackets, qualifiers and blanks leave the names around them as they are
+            } else if ((c == '<' || c == '>' || c == '!') && i + 1 < in.size() && (in[i + 1] == '=' || in[i + 1] == '>')) {
+                out += in[i + 1];
+                remember(Seen::symbol, in.substr(i, 2));
+                ++i;
+            } else {
+                remember(Seen::symbol, in.substr(i, 1));
+            }
             ++i;
         }
     }

@@ -7,17 +7,20 @@
 //     Accepted inside the hashes: "Dec 12, 2026", "December 12, 2026", "12-Dec-2026",
 //     "12/12/2026" (month first), "2026-12-12", each optionally followed by "HH:MM[:SS]", with
 //     free spacing. A text that is no such date is left alone (the DBMS then reports it).
-//   - On SQLite, where dates are stored as 'YYYY-MM-DD HH:MM:SS' text and compared as text, every
+//   - On SQLite, where dates are stored as 'YYYY-MM-DD HH:MM:SS' text and compared as text, a
 //     quoted literal that is as a whole a month-name date, 'Dec 12, 2026' (Sybase) or
-//     '12-Dec-2026' / '12-DEC-2026' (Oracle), optionally with a time, becomes that stored form, so
-//     =, <>, <, >, <=, >=, BETWEEN and IN compare as dates. The rule looks at the literal only, not
-//     at the column it is compared with: these month-name shapes are what the system writes for
-//     dates and nothing else. ISO texts ('2026-12-12') are not touched; they match only rows
-//     stored with exactly that text. PostgreSQL reads the month-name forms natively.
+//     '12-Dec-2026' / '12-DEC-2026' (Oracle), optionally with a time, becomes that stored form
+//     where it meets a date column (one of `dateColumns`, from the column descriptors of the set):
+//     the column before =, <>, <, >, <=, >=, BETWEEN (both bounds) or IN (every item), or the
+//     column after the comparison when the literal comes first. The same literal compared with a
+//     text column, or in a text with no date columns given, is kept as written. ISO texts
+//     ('2026-12-12') are not touched; they match only rows stored with exactly that text.
+//     PostgreSQL reads the month-name forms natively.
 //   - On PostgreSQL, column names that are reserved words there (OFFSET, the one the schema has;
 //     plus any column of the set being opened) are quoted in lower case ("offset"), and Jet's
 //     bracketed names ([SPUD_DATE]) lose their brackets.
 //   Texts between apostrophes, double-quoted names and comments are otherwise copied unchanged.
+//   Literals are found by the rules of the connected server (see SetBackslashEscapes).
 //
 // Functions: Year(), Month(), Day(), trunc(date), trunc(date, 'DDD'|'MONTH'|'YYYY'...) and
 // to_date(text, format) work on both: on SQLite through the project's extension (loaded by
@@ -36,6 +39,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Timestamp.h"
 
+#include <string_view>
 #include <vector>
 
 class CSqlDialect {
@@ -48,7 +52,15 @@ public:
 
     // The text as the DBMS should receive it (see above). `extraReserved` lists further column
     // names to quote when they are reserved here (the columns of the set being opened).
-    CString Rewrite(const char* sql, const std::vector<CString>* extraReserved = nullptr) const;
+    CString Rewrite(const char* sql, const std::vector<CString>* extraReserved = nullptr,
+                    const std::vector<CString>* dateColumns = nullptr) const;
+
+    // TRUE when the server reads a backslash inside a text literal as an escape (PostgreSQL with
+    // standard_conforming_strings off). CDatabase refuses such a connection, so the rule of an
+    // open connection is FALSE; it is kept here so that every reader of literals (the rewriting,
+    // the quoting helper, the delete-statement check) follows the one rule of the connection.
+    BOOL BackslashEscapes() const { return m_bBackslashEscapes; }
+    void SetBackslashEscapes(BOOL escapes) { m_bBackslashEscapes = escapes; }
 
     // A column text for a generated SELECT, INSERT or UPDATE list: a plain name that is a
     // reserved word here is quoted (lower case on PostgreSQL); anything else is returned as is.
@@ -70,7 +82,17 @@ public:
 
 private:
     Dbms m_dbms;
+    BOOL m_bBackslashEscapes = FALSE;
 };
+
+// Empty when the dialect adapter knows the DBMS of this SQL_DBMS_NAME (SQLite, PostgreSQL);
+// otherwise the message that refuses a connection to it, naming it.
+CString AfxSqlCheckDbms(const char* dbmsName);
+
+// The end of the text literal whose opening apostrophe is at `open`: the index of its closing
+// apostrophe, or npos when it is not closed. A doubled apostrophe stays inside; with
+// `backslashEscapes`, so does any character after a backslash.
+size_t AfxSqlLiteralEnd(std::string_view sql, size_t open, BOOL backslashEscapes);
 
 // The stored text of a date, "YYYY-MM-DD HH:MM:SS", with ".fff" milliseconds appended only when
 // the fraction is not zero.

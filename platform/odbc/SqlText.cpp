@@ -3,12 +3,12 @@
 
 #include <cctype>
 
-CString AfxSqlQuoteText(const char* text)
+CString AfxSqlQuoteText(const char* text, BOOL backslashEscapes)
 {
     std::string out = "'";
     for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\'')
-            out += '\'';
+        if (*p == '\'' || (backslashEscapes && *p == '\\'))
+            out += *p;
         out += *p;
     }
     out += '\'';

@@ -10,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -233,6 +239,64 @@ TEST_F(EmbeddedFileTest, NamesLeadingOutOfTheFolderAreRefused)
     EXPECT_FALSE(std::filesystem::exists(Native("evil.wmf")));
     EXPECT_FALSE(std::filesystem::exists(Native("outside/evil.wmf")));
     EXPECT_FALSE(std::filesystem::exists(Native("SYMBOLevil.wmf")));
+}
+
+// Links are never followed, not even to a place inside the folder, and only regular files are
+// written: a pipe of the file's name is refused at once instead of blocking the import.
+TEST_F(EmbeddedFileTest, LinksPipesAndFoldersOfTheFilesNameAreRefused)
+{
+    std::filesystem::create_directories(Native("SYMBOL/folder.wmf"));
+    ASSERT_EQ(mkfifo(Native("SYMBOL/pipe.wmf").c_str(), 0600), 0);
+    std::filesystem::create_symlink(Native("SYMBOL/real.wmf"), Native("SYMBOL/inside.wmf"));
+    CByteArray data = Data("payload");
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"\\pipe.wmf", "which is not a regular file here"},
+        {"\\folder.wmf", "which is not a regular file here"},
+        {"\\inside.wmf", "which lies outside the folder"},
+    };
+    for (const Case& c : cases) {
+        m_ui.AnswerBox(IDOK);
+        EXPECT_FALSE(m_set.WriteEmbeddedFile(&data, Symbol() + c.name, Symbol())) << c.name;
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_NE(m_ui.Boxes().back().text.Find(c.message), -1) << m_ui.Boxes().back().text.GetString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Native("SYMBOL/real.wmf")));
+}
+
+// A thread swaps a folder on the file's way for a link to a folder outside, and back, while files
+// are written: none ever lands outside.
+TEST_F(EmbeddedFileTest, ALinkSwappedInWhileWritingNeverLeadsOutside)
+{
+    std::filesystem::create_directories(Native("SYMBOL/sub"));
+    std::filesystem::create_directories(Native("outside"));
+    std::filesystem::create_symlink(Native("outside"), Native("SYMBOL/swap"));
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::string a = Native("SYMBOL/sub"), b = Native("SYMBOL/swap");
+        while (!stop)
+            renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+    });
+    CByteArray data = Data("payload");
+    size_t answers = 0;
+    int written = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (m_ui.Boxes().size() == answers) {
+            m_ui.AnswerBox(IDOK);   // a refusal (the link met on the way) shows one box
+            ++answers;
+        }
+        CString name;
+        name.Format("\\sub\\f%d.wmf", i);
+        written += m_set.WriteEmbeddedFile(&data, Symbol() + name, Symbol()) ? 1 : 0;
+    }
+    stop = true;
+    swapper.join();
+    if (m_ui.Boxes().size() < answers)
+        m_set.WriteEmbeddedFile(&data, Symbol() + "\\..\\x.wmf", Symbol());
+    EXPECT_TRUE(std::filesystem::is_empty(Native("outside")));
+    EXPECT_GT(written, 0);
 }
 
 } // namespace

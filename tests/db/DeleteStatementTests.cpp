@@ -121,4 +121,21 @@ TEST(DeleteStatementTest, EverythingElseIsRefusedWithItsReason)
     EXPECT_EQ(ValidateDeleteStatement(negated + "A = 1", "ZQ_WELL", nullptr), Action::Refused);
 }
 
+TEST(DeleteStatementTest, LiteralsEndWhereTheServerEndsThemAndLengthIsBounded)
+{
+    // One text where a backslash is an ordinary character; where it escapes, the first literal
+    // runs on to the second apostrophe and a second statement follows.
+    const CString attack = "DELETE FROM ZQ_WELL WHERE UWI = 'W1\\' OR UWI = '; DELETE FROM ZQ_FORMATION; --'";
+    CString reason;
+    EXPECT_EQ(ValidateDeleteStatement(attack, "ZQ_WELL", &reason, FALSE), Action::Execute);
+    EXPECT_EQ(ValidateDeleteStatement(attack, "ZQ_WELL", &reason, TRUE), Action::Refused);
+    EXPECT_NE(reason.Find("second statement"), -1) << reason.GetString();
+
+    CString longest = "DELETE FROM ZQ_WELL WHERE UWI = '" + CString('w', DELETE_STATEMENT_MAX_LENGTH - 34) + "'";
+    ASSERT_EQ(longest.GetLength(), DELETE_STATEMENT_MAX_LENGTH);
+    EXPECT_EQ(ValidateDeleteStatement(longest, "ZQ_WELL", nullptr), Action::Execute);
+    EXPECT_EQ(ValidateDeleteStatement(longest + " ", "ZQ_WELL", &reason), Action::Refused);
+    EXPECT_EQ(reason, "it is longer than 262144 characters");
+}
+
 } // namespace

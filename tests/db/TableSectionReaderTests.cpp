@@ -4,6 +4,8 @@
 // date rewriting of carried statements.
 #include "TableSectionSupport.h"
 
+#include "db/DeleteStatement.h"
+
 #include "platform/ui/ScriptedUiDriver.h"
 
 namespace {
@@ -250,6 +252,53 @@ TEST_P(TableSectionReaderTest, HostileDeleteStatementsAreRefused)
               "The table ZQ_XFER_SAMPLE was not imported: its delete statement is not one this program writes "
               "(it deletes from another table (ZQ_XFER_OTHER)).\nNothing of this table was deleted or stored.");
     EXPECT_EQ(CountRows("ZQ_XFER_OTHER"), 1);
+}
+
+// A statement longer than any this program writes is refused before it is read or checked, even
+// when its length prefix promises far more than the stream holds.
+TEST_P(TableSectionReaderTest, OversizedStatementsAreRefusedBeforeTheyAreRead)
+{
+    AddRow(Db(), {"W1", "1", "", "existing", std::nullopt, std::nullopt});
+    // A statement of 32-bit length: 0xFF, 0xFFFF, then the length.
+    auto longText = [](uint32_t length, const std::string& bytes) {
+        return CBytes().Raw("\xff").U16(0xffff).U32(length).Raw(bytes).str();
+    };
+    std::string valid = "DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'W1'";
+    while (valid.size() <= DELETE_STATEMENT_MAX_LENGTH)
+        valid += " OR UWI = 'W1'";
+    const std::string streams[] = {
+        longText(static_cast<uint32_t>(valid.size()), valid) + CBytes().Text("INSERT").U16(0).str(),
+        longText(200u << 20, "DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'W1' OR "),
+    };
+    for (const std::string& bytes : streams) {
+        CStreamFile stream;
+        stream.SetBytes(bytes);
+        auto set = MakeSet(Db());
+        CString error;
+        stream.Load([&](CArchive& ar) { EXPECT_FALSE(set->ImportTable(&ar, nullptr, TRUE, &error)); });
+        EXPECT_NE(error.Find("longer than 262144 characters"), -1) << error.GetString();
+        EXPECT_EQ(ReadRows(Db()), std::vector<std::string>{"W1|1||existing|NULL|NULL"});
+    }
+}
+
+// A month-name text is a date only beside a date column: a text column compared with it, in a
+// delete statement or in a key filter, finds its own row.
+TEST_P(TableSectionReaderTest, MonthNameTextsStayTextsBesideTextColumns)
+{
+    AddRow(Db(), {"W1", "1", "", "Jan 2, 2020", Date(2001, 1, 1), std::nullopt});
+    AddRow(Db(), {"W1", "2", "", "2020-01-02 00:00:00", Date(2001, 1, 1), std::nullopt});
+    AddRow(Db(), {"W1", "3", "", "dated", Date(2020, 1, 2), std::nullopt});
+    AddRow(Db(), {"Jan 2, 2020", "4", "1", "keyed", std::nullopt, std::nullopt});
+    CStreamFile stream;
+    stream.SetBytes(CBytes()
+                        .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE WHERE NOTE = 'Jan 2, 2020'", "INSERT", 0)
+                        .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE WHERE SPUD_DATE = 'Jan 2, 2020'", "INSERT", 0)
+                        .Header("ZQ_XFER_SAMPLE", "DELETE", "UPDATE", 1).Row("Jan 2, 2020", "4", "2", "updated")
+                        .Text("[END]").str());
+    CString error;
+    ASSERT_TRUE(ImportStream(stream, Db(), &error)) << error.GetString();
+    EXPECT_EQ(ReadRows(Db()), (std::vector<std::string>{"Jan 2, 2020|4|2|updated|NULL|NULL",
+                                                        "W1|2||2020-01-02 00:00:00|2001-01-01 00:00:00|NULL"}));
 }
 
 // A stream that ends inside a row raises the archive exception; the section's open transaction is

@@ -135,6 +135,39 @@ TEST_F(ArchiveTest, SixteenBitCharacterTextIsReadAsWindows1252)
     });
 }
 
+// A bounded read refuses a longer text after its prefix, holding none of it; a cut read keeps the
+// first characters and leaves the archive at the next item, for 8-bit and 16-bit texts alike.
+TEST_F(ArchiveTest, BoundedTextReadsRefuseOrCutLongTexts)
+{
+    const std::string bytes = Bytes().Byte(5).Chars("short").Byte(0xFF).Word(300).Chars(std::string(300, 'a'))
+                                  .Byte(0xFF).Word(0xFFFE).Byte(12).Utf16(u"\u00e9bcdefghijkl").Byte(4).Chars("next").str();
+    Load(bytes, [](CArchive& ar) {
+        CString text;
+        EXPECT_TRUE(ar.ReadText(text, 10));
+        EXPECT_EQ(text, "short");
+        EXPECT_FALSE(ar.ReadText(text, 10));
+        EXPECT_EQ(text, "");
+    });
+    Load(bytes, [](CArchive& ar) {
+        CString first, second, third, fourth;
+        EXPECT_TRUE(ar.ReadText(first, 3, TRUE));
+        EXPECT_TRUE(ar.ReadText(second, 10, TRUE));
+        EXPECT_TRUE(ar.ReadText(third, 2, TRUE));
+        ar >> fourth;
+        EXPECT_EQ(first, "sho");
+        EXPECT_EQ(second, "aaaaaaaaaa");
+        EXPECT_EQ(third, "\xE9" "b");
+        EXPECT_EQ(fourth, "next");
+    });
+    // A cut text whose length runs past the end still ends in the end-of-file exception.
+    EXPECT_EQ(LoadCause(Bytes().Byte(0xFF).Word(300).Chars("abc").str(),
+                        [](CArchive& ar) {
+                            CString text;
+                            ar.ReadText(text, 2, TRUE);
+                        }),
+              CArchiveException::endOfFile);
+}
+
 TEST_F(ArchiveTest, ScalarsAreLittleEndian)
 {
     std::string written = Store([](CArchive& ar) {

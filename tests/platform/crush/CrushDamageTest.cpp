@@ -11,7 +11,7 @@ namespace {
 // The archive's parts as the layout in Crush.h places them.
 struct Layout {
     size_t nameLength;
-    size_t chunksBegin;                                  // 60 + name length
+    size_t chunksBegin;                                  // 68 + name length
     std::vector<std::pair<size_t, size_t>> chunks;       // offset and size (length field included)
 };
 
@@ -19,7 +19,7 @@ Layout Parse(const std::string& a)
 {
     Layout l;
     l.nameLength = static_cast<unsigned char>(a[11]);
-    l.chunksBegin = 60 + l.nameLength;
+    l.chunksBegin = 68 + l.nameLength;
     size_t end = a.size() - 32;
     for (size_t pos = l.chunksBegin; pos < end;) {
         uint32_t length = 0;

@@ -631,13 +631,22 @@ TEST_P(RecordsetTest, DateLiteralsOfEveryServerKindFindTheirRows)
         {"trunc(REPORT_DATE, 'MONTH')=to_date('1-Dec-2026', 'DD-MON-YYYY')", 4},
         {"trunc(REPORT_DATE, 'YYYY')>to_date('1-Jan-1900', 'DD-MON-YYYY')", 5},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CountRows("XT_SAMPLE", c.filter), c.count) << c.filter;
+    // Counted through a set that binds REPORT_DATE: its descriptors tell the adapter it is a date.
+    for (const Case& c : cases) {
+        CSampleSet counter(&Db());
+        counter.m_strFilter = c.filter;
+        counter.Open();
+        long count = 0;
+        for (; !counter.IsEOF(); counter.MoveNext())
+            ++count;
+        EXPECT_EQ(count, c.count) << c.filter;
+    }
     CShortSet set(&Db());
     set.m_strFilter = "REPORT_DATE = #Dec 12, 2026#";
     set.Open();
     EXPECT_EQ(set.m_seq, 12);
-    Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE REPORT_DATE BETWEEN 'Dec 11, 2026' AND 'Dec 12, 2026'");
+    const std::vector<CString> dates = {"REPORT_DATE"};
+    Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE REPORT_DATE BETWEEN 'Dec 11, 2026' AND 'Dec 12, 2026'", &dates);
     EXPECT_EQ(CountRows("XT_SAMPLE"), 3);
 }
 

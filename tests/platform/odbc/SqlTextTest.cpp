@@ -61,9 +61,52 @@ TEST(SqlDialectTest, RewritesDateLiteralsNamesAndBrackets)
         {"PostgreSQL", "Year([SPUD_DATE]) =2005 AND NAME = '[X]'", "Year(SPUD_DATE) =2005 AND NAME = '[X]'"},
         {"PostgreSQL", "A = \"OFFSET\" -- OFFSET\n", "A = \"OFFSET\" -- OFFSET\n"},
         {"Other", "REPORT_DATE = #Mar 5, 2015#", "REPORT_DATE = #Mar 5, 2015#"},
+        // Month-name texts become dates only where they meet a date column (REPORT_DATE, D).
+        {"SQLite", "NOTE = 'Jan 2, 2020' OR REPORT_DATE = 'Jan 2, 2020'",
+         "NOTE = 'Jan 2, 2020' OR REPORT_DATE = '2020-01-02 00:00:00'"},
+        {"SQLite", "'Jan 2, 2020' = T.REPORT_DATE AND 'Jan 2, 2020' = NOTE",
+         "'2020-01-02 00:00:00' = T.REPORT_DATE AND 'Jan 2, 2020' = NOTE"},
+        {"SQLite", "D NOT BETWEEN 'Jan 1, 2000' AND '2-Feb-2001' AND NOTE IN ('Jan 1, 2000')",
+         "D NOT BETWEEN '2000-01-01 00:00:00' AND '2001-02-02 00:00:00' AND NOTE IN ('Jan 1, 2000')"},
+        {"SQLite", "REPORT_DATE >= 'Jan 1, 2000' AND NOTE <= 'Jan 1, 2000'",
+         "REPORT_DATE >= '2000-01-01 00:00:00' AND NOTE <= 'Jan 1, 2000'"},
+        {"SQLite", "trunc(REPORT_DATE) = '12-Dec-2026' AND NOTE LIKE 'Dec 12, 2026'",
+         "trunc(REPORT_DATE) = '2026-12-12 00:00:00' AND NOTE LIKE 'Dec 12, 2026'"},
+        {"SQLite", "UWI = 'Mar 5, 2015'", "UWI = 'Mar 5, 2015'"},
     };
+    const std::vector<CString> dates = {"REPORT_DATE", "D"};
     for (const Case& c : cases)
-        EXPECT_STREQ(CSqlDialect(c.dbms).Rewrite(c.in), c.out) << c.dbms << ": " << c.in;
+        EXPECT_STREQ(CSqlDialect(c.dbms).Rewrite(c.in, nullptr, &dates), c.out) << c.dbms << ": " << c.in;
+    // With no date columns known, a quoted text stays as written.
+    EXPECT_STREQ(CSqlDialect("SQLite").Rewrite("REPORT_DATE = 'Mar 5, 2015'"), "REPORT_DATE = 'Mar 5, 2015'");
+}
+
+TEST(SqlDialectTest, LiteralsEndWhereTheServerEndsThem)
+{
+    // On a server that reads a backslash as an escape, 'W1\' OR X = ' is one literal.
+    const char sql[] = "A = 'W1\\' OR D = 'Jan 2, 2020'";
+    CSqlDialect lite("SQLite");
+    const std::vector<CString> dates = {"D"};
+    EXPECT_STREQ(lite.Rewrite(sql, nullptr, &dates), "A = 'W1\\' OR D = '2020-01-02 00:00:00'");
+    lite.SetBackslashEscapes(TRUE);
+    EXPECT_STREQ(lite.Rewrite(sql, nullptr, &dates), sql);
+    EXPECT_EQ(AfxSqlLiteralEnd("'a''b\\' x'", 0, FALSE), 6u);
+    EXPECT_EQ(AfxSqlLiteralEnd("'a''b\\' x'", 0, TRUE), 9u);
+    EXPECT_EQ(AfxSqlLiteralEnd("'open", 0, FALSE), std::string_view::npos);
+
+    EXPECT_STREQ(AfxSqlQuoteText("\\' OR 1=1; --"), "'\\'' OR 1=1; --'");
+    EXPECT_STREQ(AfxSqlQuoteText("\\' OR 1=1; --", TRUE), "'\\\\'' OR 1=1; --'");
+}
+
+TEST(SqlDialectTest, OnlyKnownDatabaseSystemsAreAccepted)
+{
+    EXPECT_STREQ(AfxSqlCheckDbms("SQLite"), "");
+    EXPECT_STREQ(AfxSqlCheckDbms("PostgreSQL"), "");
+    for (const char* name : {"MySQL", "Microsoft SQL Server", "Oracle"}) {
+        CString message = AfxSqlCheckDbms(name);
+        EXPECT_GE(message.Find(CString("\"") + name + "\" is not supported"), 0) << message.GetString();
+    }
+    EXPECT_GE(AfxSqlCheckDbms("").Find("(no name)"), 0);
 }
 
 TEST(SqlDialectTest, QuotesReservedColumnNamesOnPostgreSQL)

@@ -1,0 +1,26 @@
+// Writing a file whose place comes out of an export file, so that nothing can redirect it: the
+// walk starts at the trusted folder's own descriptor and opens each component without following
+// links, and only a regular file (or a new one) is opened at the end.
+#pragma once
+
+#include "platform/core/Collections.h"
+#include "platform/core/File.h"
+#include "platform/core/WinTypes.h"
+
+enum class ContainedOpen {
+    opened,        // an existing regular file
+    created,       // a new, empty file
+    outside,       // a name that is not plain, or a link (or a non-folder) on the way or at the end
+    notRegular,    // the name is a pipe, device, socket or folder
+    failed,        // the system refused (errno tells)
+};
+
+// Opens, for reading and writing, the file that `components` (plain names, Windows-1252, from
+// outside) name below `folder` (the system's path of a folder the caller trusts; it must exist).
+// Each component is looked up in the folder reached so far (in the letter case of an existing
+// entry when one differs only in case); the folders on the way are created when missing and
+// entered with O_NOFOLLOW | O_DIRECTORY; the last component is opened with O_NOFOLLOW and
+// O_NONBLOCK (a pipe never blocks) and kept only when it is a regular file, or created with
+// O_EXCL when missing. On `opened` or `created`, `file` holds the descriptor (position 0) and
+// `nativePath` the path walked; on any other result nothing is open and nothing was written.
+ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath);

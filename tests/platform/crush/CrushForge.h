@@ -1,0 +1,78 @@
+// Containers made by hand, as a hostile sender would make them: any format version, any recorded
+// size, any content, and key-derivation limits of the sender's choice. The layout is the one of
+// platform/crush/Crush.h; the content is one zstd frame cut into chunks of at most 65536 bytes.
+#pragma once
+
+#include <sodium.h>
+#include <zstd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace crush_forge {
+
+inline void PutLE(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(value >> (8 * i));
+}
+
+// Format 2 records `declared` (format 1 records nothing). `compressed`, when given, is sealed in
+// place of the zstd frame of `content`.
+inline std::string Forge(int version, const std::string& name, uint64_t declared, const std::string& content,
+                         const char* password, uint32_t ops = 1, uint32_t memKiB = 8,
+                         const std::optional<std::string>& compressed = std::nullopt)
+{
+    std::string header("OMBRACX\x1a", 8);
+    PutLE(header, static_cast<uint64_t>(version), 2);
+    header += '\x01';
+    header += static_cast<char>(name.size());
+    header += name;
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    randombytes_buf(salt, sizeof salt);
+    header.append(reinterpret_cast<const char*>(salt), sizeof salt);
+    PutLE(header, ops, 4);
+    PutLE(header, memKiB, 4);
+    if (version >= 2)
+        PutLE(header, declared, 8);
+    unsigned char key[crypto_secretstream_xchacha20poly1305_KEYBYTES];
+    std::string pw = password ? password : "";
+    if (crypto_pwhash(key, sizeof key, pw.data(), pw.size(), salt, ops, size_t(memKiB) * 1024,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return std::string();
+    crypto_secretstream_xchacha20poly1305_state state;
+    unsigned char streamHeader[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+    crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader, key);
+    header.append(reinterpret_cast<const char*>(streamHeader), sizeof streamHeader);
+
+    std::string frame;
+    if (compressed) {
+        frame = *compressed;
+    } else {
+        frame.resize(ZSTD_compressBound(content.size()));
+        frame.resize(ZSTD_compress(frame.data(), frame.size(), content.data(), content.size(), 1));
+    }
+    std::string body = header;
+    size_t at = 0;
+    do {
+        size_t piece = std::min<size_t>(65536, frame.size() - at);
+        bool last = at + piece == frame.size();
+        std::string sealed(piece + crypto_secretstream_xchacha20poly1305_ABYTES, '\0');
+        unsigned long long sealedLength = 0;
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, reinterpret_cast<unsigned char*>(sealed.data()), &sealedLength,
+            reinterpret_cast<const unsigned char*>(frame.data() + at), piece,
+            at == 0 ? reinterpret_cast<const unsigned char*>(header.data()) : nullptr, at == 0 ? header.size() : 0,
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        PutLE(body, sealedLength, 4);
+        body.append(sealed.data(), static_cast<size_t>(sealedLength));
+        at += piece;
+    } while (at < frame.size());
+    unsigned char digest[32];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+                       nullptr, 0);
+    return body + std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+} // namespace crush_forge
