@@ -33,9 +33,7 @@ class CFuzzSet : public CExtRecordset {
 public:
     explicit CFuzzSet(CDatabase* database) : CExtRecordset(database)
     {
-        m_nFields = 6;
-        m_SEQ.SetDecimals(0);
-        m_DEPTH.SetDecimals(2);
+        InitColumns();
         m_strServerKind = "MICROSOFT JET";
         m_strFileVersion = "2016.0.2.0";
     }
@@ -44,23 +42,16 @@ public:
     {
         pFX->SetFieldType(CFieldExchange::outputColumn);
         RFX_ExtText(pFX, "UWI", m_UWI);
-        RFX_ExtDecimal(pFX, "SEQ", m_SEQ);
-        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH);
+        RFX_ExtDecimal(pFX, "SEQ", m_SEQ, 0);
+        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
         RFX_ExtText(pFX, "NOTE", m_NOTE, 40000);
         RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
         RFX_ExtLongBinary(pFX, "DATA", m_DATA, 0x7fffffff);
     }
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsStoring())
-            return;
-        ArchiveReadText(ar, m_UWI);
-        ArchiveReadText(ar, m_SEQ.m_strText);
-        ArchiveReadText(ar, m_DEPTH.m_strText);
-        ArchiveReadText(ar, m_NOTE);
-        ArchiveReadTimestamp(ar, m_SPUD_DATE);
-        RepairDate(m_SPUD_DATE);
-        ArchiveReadLongBinary(ar, m_DATA);
+        if (ar.IsLoading())
+            SerializeRecord(ar);
     }
     void BuildKeyFilter() override
     {
