@@ -53,7 +53,9 @@ std::string HashFile(const std::string& path)
 TEST_F(CrushTest, LargeStreamPacksAndUnpacksWithFlatMemory)
 {
     const size_t size = 200u << 20;
-    const long allowedGrowthKiB = 32 << 10;
+    // Packing runs two compression workers, each with its own job buffers: a bounded amount,
+    // far below the stream's 200 MiB.
+    const long allowedGrowthKiB = 64 << 10;
 
     std::string stream = m_work + "/" + kStream;
     std::string digest = WriteLargeStream(stream, size);
