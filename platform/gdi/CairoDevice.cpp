@@ -20,8 +20,9 @@ namespace {
 PangoFontMap* g_fontMap = nullptr;
 PangoContext* g_measuringContext = nullptr;
 
-// One font map for the process (pango caches faces in it). It and fontconfig's caches are
-// released at exit so that leak checkers see a clean process.
+// One font map for the process (pango caches faces in it), released at exit with fontconfig's
+// caches. Cairo's static caches stay: resetting them at exit aborts the process whenever one of
+// its objects is still alive somewhere.
 PangoFontMap* FontMap() {
     if (!g_fontMap) {
         g_fontMap = pango_cairo_font_map_new();
@@ -31,7 +32,6 @@ PangoFontMap* FontMap() {
             g_object_unref(g_fontMap);
             g_measuringContext = nullptr;
             g_fontMap = nullptr;
-            cairo_debug_reset_static_data();
             FcFini();
         });
     }
