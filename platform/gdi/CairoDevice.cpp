@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <numbers>
 #include <pango/pangocairo.h>
 
@@ -20,9 +19,9 @@ namespace {
 PangoFontMap* g_fontMap = nullptr;
 PangoContext* g_measuringContext = nullptr;
 
-// One font map for the process (pango caches faces in it), released at exit with fontconfig's
-// caches. Cairo's static caches stay: resetting them at exit aborts the process whenever one of
-// its objects is still alive somewhere.
+// One font map for the process (pango caches faces in it), released at exit. The libraries' own
+// static caches stay until the process ends: resetting cairo's or finishing fontconfig at exit
+// aborts the process whenever one of their objects is still alive somewhere.
 PangoFontMap* FontMap() {
     if (!g_fontMap) {
         g_fontMap = pango_cairo_font_map_new();
@@ -32,7 +31,6 @@ PangoFontMap* FontMap() {
             g_object_unref(g_fontMap);
             g_measuringContext = nullptr;
             g_fontMap = nullptr;
-            FcFini();
         });
     }
     return g_fontMap;
