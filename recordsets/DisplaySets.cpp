@@ -36,6 +36,12 @@ BOOL TakeNextSequenceValue(CDatabase* database, const char* name, CDecimalString
     }
 }
 
+// "ID = '<ID>'" (the number quoted) for the colour and layer types; empty without an ID.
+CString TypeKeyFilter(const CDecimalString& id)
+{
+    return id.m_strText.IsEmpty() ? CString() : CString(CKeyFilter().Text("ID = ", id.m_strText));
+}
+
 } // namespace
 
 // CColorTypeSet
@@ -64,9 +70,7 @@ void CColorTypeSet::DoFieldExchange(CFieldExchange* pFX)
 
 void CColorTypeSet::BuildKeyFilter()
 {
-    m_strKeyFilter.Empty();
-    if (!m_ID.m_strText.IsEmpty())
-        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID.m_strText);
+    m_strKeyFilter = TypeKeyFilter(m_ID);
 }
 
 BOOL CColorTypeSet::AssignNextID()
@@ -97,9 +101,7 @@ void CLayerTypeSet::DoFieldExchange(CFieldExchange* pFX)
 
 void CLayerTypeSet::BuildKeyFilter()
 {
-    m_strKeyFilter.Empty();
-    if (!m_ID.m_strText.IsEmpty())
-        m_strKeyFilter = CKeyFilter().Text("ID = ", m_ID.m_strText);
+    m_strKeyFilter = TypeKeyFilter(m_ID);
 }
 
 BOOL CLayerTypeSet::AssignNextID()

@@ -3,7 +3,7 @@
 // records of files before 5.1.1, key filters, and both families carried through both databases.
 #include "recordsets/CorePlugSets.h"
 
-#include "tests/recordsets/TableClassTestKit.h"
+#include "tests/recordsets/WellTablesRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(CorePlugSets, FormatField)
     EXPECT_STREQ(plain, "   12");
 }
 
-class CorePlugSetsDatabase : public xfer_test::DatabaseTest {};
+class CorePlugSetsDatabase : public rs_test::WellTablesDatabase {};
 
 // The record line of a plug: widths, alignments, the missing marks and the cut sample number.
 TEST_P(CorePlugSetsDatabase, RecordLine)
@@ -130,36 +130,21 @@ TEST(CorePlugSets, KeyFilters)
 
 TEST_P(CorePlugSetsDatabase, SectionsRoundTrip)
 {
-    std::vector<std::unique_ptr<CExtRecordset>> sets;
-    sets.emplace_back(new CCorePlugGroupSet(&Db()));
-    sets.emplace_back(new CCorePlugDataSet(&Db()));
-    sets.emplace_back(new CSideWallCoreRunSet(&Db()));
-    sets.emplace_back(new CSideWallCoreSet(&Db()));
-    std::vector<CString> rows;
+    CCorePlugGroupSet group(&Db());
+    CCorePlugDataSet plugs(&Db());
+    CSideWallCoreSet cores(&Db());
+    RoundTrip({&group, &plugs, &cores});
+
+    // A run's date does not travel: the run comes back with TEST_DATE NULL.
+    CSideWallCoreRunSet runs(&Db());
+    CreateTable(Db(), runs);
+    rs_test::InsertDistinctRow(Db(), runs);
+    runs.m_strFilter = "UWI = 'f1'";
     rs_test::ScratchFile stream;
-    {
-        CFile file(stream.Path(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        for (auto& set : sets) {
-            CreateTable(Db(), *set);
-            rows.push_back(rs_test::InsertDistinctRow(Db(), *set));
-            set->m_strFilter = "UWI = 'f1'";
-            ASSERT_TRUE(set->ExportTable(&ar, TRUE, nullptr));
-        }
-        ar.Close();
-    }
-    for (auto& set : sets)
-        Execute({"DELETE FROM " + set->GetDefaultSQL()});
+    ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&runs, TRUE}}));
+    Execute({"DELETE FROM ZQ_SIDEWALL_CORE_RUN"});
     ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
-    for (size_t i = 0; i < sets.size(); ++i) {
-        SCOPED_TRACE(sets[i]->GetDefaultSQL().GetString());
-        if (sets[i]->GetDefaultSQL() == "ZQ_SIDEWALL_CORE_RUN") {
-            // The run's date does not travel.
-            EXPECT_EQ(CountRows("ZQ_SIDEWALL_CORE_RUN", "UWI = 'f1' AND TEST_DATE IS NULL AND DISPLAY = 'f12'"), 1);
-            continue;
-        }
-        EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), rows[i]), 1);
-    }
+    EXPECT_EQ(CountRows("ZQ_SIDEWALL_CORE_RUN", "UWI = 'f1' AND TEST_DATE IS NULL AND DISPLAY = 'f12'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CorePlugSetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

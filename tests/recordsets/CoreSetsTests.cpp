@@ -3,7 +3,7 @@
 // columns below 2015.0.0.1), the key filters, and a cored well carried through both databases.
 #include "recordsets/CoreSets.h"
 
-#include "tests/recordsets/TableClassTestKit.h"
+#include "tests/recordsets/WellTablesRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -131,44 +131,22 @@ TEST(CoreSets, KeyFilters)
     }
 }
 
-class CoreSetsDatabase : public xfer_test::DatabaseTest {};
+class CoreSetsDatabase : public rs_test::WellTablesDatabase {};
 
 // Every core table of one well goes out and comes back, other wells untouched; box and row
 // records of a file before 7.0 store nothing.
 TEST_P(CoreSetsDatabase, CoredWellRoundTrip)
 {
-    std::vector<std::unique_ptr<CExtRecordset>> sets;
-    sets.emplace_back(new CWellCoreSet(&Db()));
-    sets.emplace_back(new CCoreHeaderSet(&Db()));
-    sets.emplace_back(new CCoreAnalysisGroupSet(&Db()));
-    sets.emplace_back(new CCoreAnalysisSet(&Db()));
-    sets.emplace_back(new CCoreAnalysisSectionsSet(&Db()));
-    sets.emplace_back(new CCoreBoxSet(&Db()));
-    sets.emplace_back(new CCoreRowSet(&Db()));
-    sets.emplace_back(new CCoreTestSet(&Db()));
-    sets.emplace_back(new CDeanStarkDataSet(&Db()));
-    std::vector<CString> rows;
-    rs_test::ScratchFile stream;
-    {
-        CFile file(stream.Path(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        for (auto& set : sets) {
-            CreateTable(Db(), *set);
-            rows.push_back(rs_test::InsertDistinctRow(Db(), *set));
-            Execute({"INSERT INTO " + set->GetDefaultSQL() + " (UWI) VALUES ('other')"});
-            set->m_strFilter = "UWI = 'f1'";
-            ASSERT_TRUE(set->ExportTable(&ar, TRUE, nullptr));
-        }
-        ar.Close();
-    }
-    for (auto& set : sets)
-        Execute({"DELETE FROM " + set->GetDefaultSQL() + " WHERE UWI = 'f1'"});
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
-    for (size_t i = 0; i < sets.size(); ++i) {
-        SCOPED_TRACE(sets[i]->GetDefaultSQL().GetString());
-        EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), rows[i]), 1);
-        EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), "UWI = 'other'"), 1);
-    }
+    CWellCoreSet core(&Db());
+    CCoreHeaderSet header(&Db());
+    CCoreAnalysisGroupSet group(&Db());
+    CCoreAnalysisSet analysis(&Db());
+    CCoreAnalysisSectionsSet sections(&Db());
+    CCoreBoxSet box(&Db());
+    CCoreRowSet row(&Db());
+    CCoreTestSet test(&Db());
+    CDeanStarkDataSet deanStark(&Db());
+    RoundTrip({&core, &header, &group, &analysis, &sections, &box, &row, &test, &deanStark});
 
     // A box section of a 6.x file: records without fields, nothing stored.
     rs_test::ScratchFile old;

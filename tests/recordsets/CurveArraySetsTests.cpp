@@ -2,7 +2,7 @@
 // MID_RGB from 2015.0.0.1), key filters, and the six tables carried through both databases.
 #include "recordsets/CurveArraySets.h"
 
-#include "tests/recordsets/TableClassTestKit.h"
+#include "tests/recordsets/WellTablesRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -68,34 +68,18 @@ TEST(CurveArraySets, KeyFilters)
     EXPECT_STREQ(dip.m_strKeyFilter, "UWI = 'W1'");
 }
 
-class CurveArraySetsDatabase : public xfer_test::DatabaseTest {};
+class CurveArraySetsDatabase : public rs_test::WellTablesDatabase {};
 
 TEST_P(CurveArraySetsDatabase, SectionsRoundTrip)
 {
-    std::vector<std::unique_ptr<CExtRecordset>> sets;
+    std::vector<std::unique_ptr<CExtRecordset>> owned;
+    std::vector<CExtRecordset*> sets;
     for (const char* table : {"ZQ_CURVE_ANALYSIS", "ZQ_CURVE_ANALYSIS_SCALE", "ZQ_MULTICURVE_ARRAY_GROUP",
-                              "ZQ_MULTICURVE_ARRAY", "ZQ_DIP_METER_GROUP", "ZQ_DIP_METER"})
-        sets.emplace_back(CRecordsetCatalog::FindTable(table)->Create(&Db()));
-    std::vector<CString> rows;
-    rs_test::ScratchFile stream;
-    {
-        CFile file(stream.Path(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        for (auto& set : sets) {
-            CreateTable(Db(), *set);
-            rows.push_back(rs_test::InsertDistinctRow(Db(), *set));
-            set->m_strFilter = "UWI = 'f1'";
-            ASSERT_TRUE(set->ExportTable(&ar, TRUE, nullptr));
-        }
-        ar.Close();
+                              "ZQ_MULTICURVE_ARRAY", "ZQ_DIP_METER_GROUP", "ZQ_DIP_METER"}) {
+        owned.emplace_back(CRecordsetCatalog::FindTable(table)->Create(&Db()));
+        sets.push_back(owned.back().get());
     }
-    for (auto& set : sets)
-        Execute({"DELETE FROM " + set->GetDefaultSQL()});
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
-    for (size_t i = 0; i < sets.size(); ++i) {
-        SCOPED_TRACE(sets[i]->GetDefaultSQL().GetString());
-        EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), rows[i]), 1);
-    }
+    RoundTrip(sets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CurveArraySetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

@@ -3,7 +3,7 @@
 // through both databases.
 #include "recordsets/PermeabilitySets.h"
 
-#include "tests/recordsets/TableClassTestKit.h"
+#include "tests/recordsets/WellTablesRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -38,24 +38,13 @@ TEST(PermeabilitySets, FilesBefore511CarryNoFields)
     EXPECT_TRUE(geo.m_PERMEABILITY_TYPE.IsEmpty());
 }
 
-class PermeabilitySetsDatabase : public xfer_test::DatabaseTest {};
+class PermeabilitySetsDatabase : public rs_test::WellTablesDatabase {};
 
 TEST_P(PermeabilitySetsDatabase, SectionsRoundTripAndOldRecordsStoreNothing)
 {
     CCorePermeabilitySet core(&Db());
     CGeoPermeabilitySet geo(&Db());
-    CreateTable(Db(), core);
-    CreateTable(Db(), geo);
-    const CString coreRow = rs_test::InsertDistinctRow(Db(), core);
-    const CString geoRow = rs_test::InsertDistinctRow(Db(), geo);
-    core.m_strFilter = geo.m_strFilter = "UWI = 'f1'";
-    rs_test::ScratchFile stream;
-    ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&core, TRUE}, {&geo, TRUE}}));
-    Execute({"DELETE FROM ZQ_CORE_PERMEABILITY", "DELETE FROM ZQ_GEO_PERMEABILITY"});
-
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
-    EXPECT_EQ(CountRows("ZQ_CORE_PERMEABILITY", coreRow), 1);
-    EXPECT_EQ(CountRows("ZQ_GEO_PERMEABILITY", geoRow), 1);
+    RoundTrip({&core, &geo});
 
     // A record of a file before 5.1.1 has no fields: read into a new row it sets no column,
     // and the row is not stored.

@@ -178,14 +178,8 @@ TEST_P(ReportSetsDatabase, MorningReportKeyFindsItsRow)
 
         key.m_REPORT_DEPTH.m_strText.Empty();
         key.BuildKeyFilter();
-        // Counted through the set: its date column tells the dialect where the date literal stands.
         CMorningReportSet matches(&Db());
-        matches.m_strFilter = key.m_strKeyFilter;
-        ASSERT_TRUE(matches.Open(CRecordset::snapshot));
-        int rows = 0;
-        for (; !matches.IsEOF(); matches.MoveNext())
-            ++rows;
-        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(rs_test::CountThroughSet(matches, key.m_strKeyFilter), 2);
     }
 }
 

@@ -3,7 +3,7 @@
 // and the four tables carried through both databases.
 #include "recordsets/SteeringSets.h"
 
-#include "tests/recordsets/TableClassTestKit.h"
+#include "tests/recordsets/WellTablesRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(SteeringSets, KeyFilterIsTheWellAlone)
     EXPECT_STREQ(zone.m_strKeyFilter, "UWI = 'O''Brien' ");
 }
 
-class SteeringSetsDatabase : public xfer_test::DatabaseTest {};
+class SteeringSetsDatabase : public rs_test::WellTablesDatabase {};
 
 // Each table's rows of one well go out and come back in place of the well's rows, other wells
 // untouched.
@@ -74,25 +74,7 @@ TEST_P(SteeringSetsDatabase, SectionsRoundTrip)
     CSteerRefSet ref(&Db());
     CSteerCurveSet curve(&Db());
     CSteerZoneSet zone(&Db());
-    std::vector<CExtRecordset*> sets{&segment, &ref, &curve, &zone};
-    std::vector<CString> rows;
-    for (CExtRecordset* set : sets) {
-        CreateTable(Db(), *set);
-        rows.push_back(rs_test::InsertDistinctRow(Db(), *set));
-        Execute({"INSERT INTO " + set->GetDefaultSQL() + " (UWI) VALUES ('other')"});
-        set->m_strFilter = "UWI = 'f1'";
-    }
-    rs_test::ScratchFile stream;
-    ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&segment, TRUE}, {&ref, TRUE}, {&curve, TRUE}, {&zone, TRUE}}));
-    for (CExtRecordset* set : sets)
-        Execute({"DELETE FROM " + set->GetDefaultSQL() + " WHERE UWI = 'f1'"});
-
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
-    for (size_t i = 0; i < sets.size(); ++i) {
-        SCOPED_TRACE(sets[i]->GetDefaultSQL().GetString());
-        EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), rows[i]), 1);
-        EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), "UWI = 'other'"), 1);
-    }
+    RoundTrip({&segment, &ref, &curve, &zone});
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SteeringSetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

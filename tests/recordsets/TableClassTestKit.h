@@ -252,6 +252,21 @@ inline CString InsertDistinctRow(CDatabase& db, CRecordset& set)
     return condition;
 }
 
+// The rows of the set's table that the filter selects, counted through the set: its date columns
+// tell the dialect where a date literal stands, which a plain COUNT(*) cannot.
+inline int CountThroughSet(CExtRecordset& set, const CString& filter)
+{
+    set.m_strFilter = filter;
+    set.m_bFetchLongBinary = FALSE;
+    if (!set.Open(CRecordset::snapshot))
+        return -1;
+    int rows = 0;
+    for (; !set.IsEOF(); set.MoveNext())
+        ++rows;
+    set.Close();
+    return rows;
+}
+
 // The set's table, made by the schema generator.
 inline void CreateTable(CDatabase& db, CRecordset& set)
 {
