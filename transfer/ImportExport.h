@@ -83,6 +83,16 @@ public:
     // section was written. Virtual, so that a run can be given another body.
     virtual BOOL ExportData(CArchive& ar);
 
+    // --- Import driver ---------------------------------------------------------------------------
+
+    // Reads m_strExportFile (or only its header) into the connected database. Results: 1 read,
+    // 0 container rejected, -1 wrong password, -2 format not recognised, -3 storage units do not
+    // suit the database, -4 header rejected or body failed. Virtual, so that a dialog can be run
+    // against another engine.
+    virtual int Import(BOOL headerOnly, BOOL quiet, CString* errorText);
+    // Rebuilds the well's own symbols from the staging table after an import that carried it.
+    BOOL ImportWellSymbols(CString UWI);
+
     // --- Import of table sections ----------------------------------------------------------------
 
     // Reads one table section into the database through `set` (a table class on m_pDatabase
