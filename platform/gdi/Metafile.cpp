@@ -7,6 +7,8 @@
 #include "platform/os/Path.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -636,13 +638,16 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE metafile, ENHMFENUMPROC proc, LPVOID 
     const int outerFloor = std::exchange(t_playbackFloor, saved);
     if (hdc && rect) {
         const RECT& b = metafile->bounds;
-        const int bw = b.right - b.left, bh = b.bottom - b.top;
-        if (bw > 0 && bh > 0 && rect->right != rect->left && rect->bottom != rect->top) {
+        const long long bw = static_cast<long long>(b.right) - b.left, bh = static_cast<long long>(b.bottom) - b.top;
+        const long long rw = static_cast<long long>(rect->right) - rect->left;
+        const long long rh = static_cast<long long>(rect->bottom) - rect->top;
+        if (bw > 0 && bh > 0 && bw <= INT32_MAX && bh <= INT32_MAX && rw != 0 && rh != 0 && std::llabs(rw) <= INT32_MAX &&
+            std::llabs(rh) <= INT32_MAX) {
             hdc->SetMapMode(MM_ANISOTROPIC);
             hdc->SetWindowOrg(b.left, b.top);
-            hdc->SetWindowExt(bw, bh);
+            hdc->SetWindowExt(static_cast<int>(bw), static_cast<int>(bh));
             hdc->SetViewportOrg(rect->left, rect->top);
-            hdc->SetViewportExt(rect->right - rect->left, rect->bottom - rect->top);
+            hdc->SetViewportExt(static_cast<int>(rw), static_cast<int>(rh));
         }
     }
     const BYTE* bytes = reinterpret_cast<const BYTE*>(metafile->words.data());

@@ -216,6 +216,15 @@ TEST_F(Playback, EnhancedMetafilesPlayAndStopOnABadRecord) {
     EXPECT_TRUE(PlayEnhMetaFile(&dc, cut.get(), nullptr));
     EXPECT_TRUE(device.CallsOf(Kind::Polygons).empty());
 
+    // Bounds whose width does not fit an int leave the mapping alone.
+    std::vector<BYTE> wide = EmfBuilder().Polygon16({{3, 4}, {20, 4}, {20, 30}}).Eof().Bytes(1);
+    WriteDwordAt(wide.data(), 8, 0x80000000u);
+    EnhMetaFilePtr wideBounds(SetEnhMetaFileBits(static_cast<UINT>(wide.size()), wide.data()));
+    device.Clear();
+    EXPECT_TRUE(PlayEnhMetaFile(&dc, wideBounds.get(), &target));
+    ASSERT_EQ(device.CallsOf(Kind::Polygons).size(), 1u);
+    EXPECT_EQ(device.CallsOf(Kind::Polygons)[0].polygons[0][0], (DPoint{3, 4}));
+
     std::vector<BYTE> header = EmfBuilder().Bytes(1);
     header[40] = 'X';   // the signature
     EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(header.size()), header.data()), nullptr);
