@@ -192,8 +192,11 @@ void CCrashLogWriter::WriteCallStack(const CrashRegisters& context) {
     WriteLine("\nCall stack:\n");
     WriteLine("Address   Frame     Logical addr  Module\n");
     WriteFrameLine(context.rip, context.rbp, this);
+    // The stack is the writable mapping that holds the stack pointer; after a stack overflow the
+    // stack pointer lies below it, and the frame pointer's mapping serves.
     CrashMapping stack;
-    if (AfxFindMapping(context.rsp, &stack) && stack.writable)
+    if ((AfxFindMapping(context.rsp, &stack) && stack.writable) ||
+        (AfxFindMapping(context.rbp, &stack) && stack.writable))
         AfxWalkFrames(context.rbp, stack.start, stack.end, WriteFrameLine, this);
 }
 

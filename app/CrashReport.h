@@ -39,7 +39,8 @@ public:
     void WriteReport(const CrashInfo& info);
     // "Call stack:", the column heading, the line of the instruction and frame pointers, then one
     // line per caller of the frame-pointer walk over the stack mapping that holds the stack
-    // pointer: "%016lX  %016lX  %04X:%016lX %s" (address, frame, segment, offset, module).
+    // pointer (or the frame pointer, after a stack overflow): "%016lX  %016lX  %04X:%016lX %s"
+    // (address, frame, segment, offset, module).
     void WriteCallStack(const CrashRegisters& context);
     // The name of an exception code: the 22 Windows names of the table; otherwise the system's
     // text for the signal behind the code ("Aborted" for abort()), empty when there is none.

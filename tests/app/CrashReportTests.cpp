@@ -4,12 +4,14 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +206,25 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) int IntegerDivide
     return a / static_cast<int>(g_zero);
 }
 __attribute__((noinline)) void IllegalInstruction() { __builtin_trap(); }
+// Reading a mapped page of a file that has since been emptied.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void BusError() {
+    char name[] = "/tmp/crash-bus.XXXXXX";
+    const int fd = mkstemp(name);
+    unlink(name);
+    if (fd < 0 || ftruncate(fd, 4096) != 0)
+        _exit(2);
+    auto* page = static_cast<volatile char*>(mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0));
+    if (page == MAP_FAILED || ftruncate(fd, 0) != 0)
+        _exit(2);
+    (void)page[0];
+}
+__attribute__((noinline, no_sanitize("address", "undefined"))) int Recurse(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == INT_MAX)
+        return frame[0];
+    return Recurse(depth + 1) + frame[0];
+}
 __attribute__((noinline)) void Breakpoint() { asm volatile("int3"); }
 __attribute__((noinline)) void Abort() { std::abort(); }
 __attribute__((noinline)) void Throw() { throw std::runtime_error("nothing catches this"); }
@@ -245,6 +266,8 @@ TEST(CrashReportChildren, EachKindLeavesOneReportTheMarkerAndItsOwnEnd) {
     const Case cases[] = {
         {"null store", NullStore, SIGSEGV, "Exception code: C0000005 ACCESS_VIOLATION", true, true},
         {"integer divide", [] { IntegerDivide(); }, SIGFPE, "Exception code: C0000094 INT_DIVIDE_BY_ZERO", true, true},
+        {"bus error", BusError, SIGBUS, "Exception code: C0000006 IN_PAGE_ERROR", true, true},
+        {"stack overflow", [] { Recurse(0); }, SIGSEGV, "Exception code: C00000FD STACK_OVERFLOW", true, true},
         {"illegal instruction", IllegalInstruction, SIGILL, "Exception code: C000001D ILLEGAL_INSTRUCTION", true, true},
         {"breakpoint", Breakpoint, SIGTRAP, "Exception code: 80000003 BREAKPOINT", true, true},
         {"abort", Abort, SIGABRT, "Exception code: 40000015 Aborted", false, false},
