@@ -307,7 +307,6 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
                                    .Text(" AND CATEGORY = ", category)
                                    .Text(" AND UWI = ", m_strUWI);
 
-    BOOL appended = FALSE;
     ++m_nLookups;
     try {
         if (wellFirst) {
@@ -315,7 +314,7 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
                 CWellSymbolSet well(m_pConnection);
                 if (OpenFirstRow(well, wellFilter)) {
                     results.Add(ItemFromRow(well, m_strUWI).release());
-                    return appended = TRUE;
+                    return TRUE;
                 }
             }
             CSymbolSet system(m_pConnection);
@@ -330,7 +329,7 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
                 return FALSE;
             m_mapCollected.SetAt(fileKey, fileKey);
             results.Add(item.release());
-            return appended = TRUE;
+            return TRUE;
         }
         {
             CSymbolSet system(m_pConnection);
@@ -338,17 +337,17 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
                 std::unique_ptr<CSymbolDesc> item = ItemFromRow(system, CString());
                 item->m_strName = DisplayName(system, FALSE);
                 results.Add(item.release());
-                return appended = TRUE;
+                return TRUE;
             }
         }
         CWellSymbolSet well(m_pConnection);
         if (OpenFirstRow(well, wellFilter)) {
             results.Add(ItemFromRow(well, m_strUWI).release());
-            return appended = TRUE;
+            return TRUE;
         }
     } catch (CDBException& e) {
         ShowMessage(nullptr, e.m_strError, "Database Error", MB_ICONERROR);
-        return appended;
+        return FALSE;
     }
     return FALSE;
 }

@@ -23,6 +23,7 @@
 #include "platform/core/Collections.h"
 
 #include <functional>
+#include <map>
 
 class CDatabase;
 
@@ -68,8 +69,8 @@ public:
     // with an empty mode, unless the settings key "Well Specific" of [General] is exactly "n";
     // else the system table first. With the well's table first, a system symbol whose file and
     // display name were already taken is not appended again (FALSE). FALSE when neither table
-    // has the symbol. A database error is shown ("Database Error") and gives TRUE only when the
-    // item had been appended before it.
+    // has the symbol. A database error is shown ("Database Error") and gives FALSE; the item is
+    // appended only after its lookup succeeded.
     BOOL AddSymbol(CObArray& results, CString shortForm, CString category);
 
     // The label suffix of a category, such as " (Rock)"; empty for a category outside the table.
@@ -128,13 +129,13 @@ protected:
     // The system translation of a term with a category code through the symbol-name map.
     CString Translate(const CString& code, const CString& term) const;
     // The colour a coloured rock without modifier takes from ZQ_LITH_ROCK_COLOR: COLOR of the
-    // first row of the well at the same top depth whose base is not below `base`; "m gy" when
-    // there is none or a depth is no number.
-    CString RockColour(const CString& top, const CString& base, BOOL sorted);
+    // first row of the well (in TOP_DEPTH order) at the same top depth whose base is not below
+    // `base`; "m gy" when there is none or a depth is no number. The well's colour rows are read
+    // once per collector, at its first coloured rock, instead of one query per rock row.
+    CString RockColour(const CString& top, const CString& base);
     // The short form of a rock: a coloured rock (sh, cgl, cht, clyst; any case) gets its modifier,
     // or else its colour, appended after a blank.
-    CString RockShortForm(const CString& rock, const CString& modifier, const CString& top, const CString& base,
-                          BOOL sortColours);
+    CString RockShortForm(const CString& rock, const CString& modifier, const CString& top, const CString& base);
 
     CDatabase* m_pConnection = nullptr;
     CMapStringToString m_mapCollected;
@@ -144,4 +145,24 @@ protected:
     double m_dBaseDepth = -1.0;
     BOOL m_bDepthRange = FALSE;
     long m_nLookups = 0;
+
+    // The well's rock colours by top depth (base depth and colour), in TOP_DEPTH order, while a
+    // rock collector runs.
+    struct CRockColour {
+        double base;
+        CString colour;
+    };
+    std::multimap<double, CRockColour> m_rockColours;
+    bool m_bRockColoursRead = false;
+    // Empties the colours before and after a rock collector, so each reads the table afresh.
+    struct ForgetRockColours {
+        explicit ForgetRockColours(CSymbolCollection& c) : collection(c) { Forget(); }
+        ~ForgetRockColours() { Forget(); }
+        void Forget()
+        {
+            collection.m_rockColours.clear();
+            collection.m_bRockColoursRead = false;
+        }
+        CSymbolCollection& collection;
+    };
 };

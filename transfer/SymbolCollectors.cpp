@@ -40,37 +40,55 @@ BOOL IsColouredRock(const CString& rock)
 
 const char kDefaultRockColour[] = "m gy";
 
+// The number a depth text holds (C locale).
+double DepthValue(const CString& text)
+{
+    CDecimalString value;
+    value.SetText(text);
+    return value.m_dValue;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Rocks
 
-CString CSymbolCollection::RockColour(const CString& top, const CString& base, BOOL sorted)
+CString CSymbolCollection::RockColour(const CString& top, const CString& base)
 {
     // A depth that is no number cannot be compared: the rock takes the colour of a rock without
     // colour rows.
     if (!AfxSqlIsNumber(top) || !AfxSqlIsNumber(base))
         return kDefaultRockColour;
-    CLithRockColorSet colours(m_pConnection);
-    if (OpenRows(colours, WellClause() + " AND TOP_DEPTH = " + top + " AND BASE_DEPTH <= " + base,
-                 sorted ? "TOP_DEPTH" : nullptr) &&
-        !colours.IsEOF())
-        return colours.m_COLOR;
+    if (!m_bRockColoursRead) {
+        m_bRockColoursRead = true;
+        CLithRockColorSet colours(m_pConnection);
+        if (OpenRows(colours, WellClause(), "TOP_DEPTH"))
+            for (; !colours.IsEOF(); colours.MoveNext())
+                // A row without depths matches no rock.
+                if (!colours.m_TOP_DEPTH.m_strText.IsEmpty() && !colours.m_BASE_DEPTH.m_strText.IsEmpty())
+                    m_rockColours.emplace(DepthValue(colours.m_TOP_DEPTH.m_strText),
+                                          CRockColour{DepthValue(colours.m_BASE_DEPTH.m_strText), colours.m_COLOR});
+    }
+    const auto [first, last] = m_rockColours.equal_range(DepthValue(top));
+    for (auto it = first; it != last; ++it)
+        if (it->second.base <= DepthValue(base))
+            return it->second.colour;
     return kDefaultRockColour;
 }
 
 CString CSymbolCollection::RockShortForm(const CString& rock, const CString& modifier, const CString& top,
-                                         const CString& base, BOOL sortColours)
+                                         const CString& base)
 {
     if (!IsColouredRock(rock))
         return rock;
     if (!modifier.IsEmpty())
         return rock + " " + modifier;
-    return rock + " " + RockColour(top, base, sortColours);
+    return rock + " " + RockColour(top, base);
 }
 
 void CSymbolCollection::CollectRockTypes(CObArray& results)
 {
+    ForgetRockColours forget(*this);
     RunCollector(Catch::all, [&] {
         CLithRockTypeSet rows(m_pConnection);
         if (!OpenRows(rows, WellClause() + DepthClause(), "MAJOR_ROCK_TYPE,  ROCK_MODIFIER"))
@@ -78,7 +96,7 @@ void CSymbolCollection::CollectRockTypes(CObArray& results)
         for (; !rows.IsEOF(); rows.MoveNext())
             AddSymbol(results,
                       RockShortForm(rows.m_MAJOR_ROCK_TYPE, rows.m_ROCK_MODIFIER, rows.m_TOP_DEPTH.m_strText,
-                                    rows.m_BASE_DEPTH.m_strText, TRUE),
+                                    rows.m_BASE_DEPTH.m_strText),
                       "rock");
     });
 }
@@ -100,6 +118,7 @@ void CSymbolCollection::CollectDetailedLithology(CObArray& results)
 
 void CSymbolCollection::CollectDescriptionRocks(CObArray& results)
 {
+    ForgetRockColours forget(*this);
     RunCollector(Catch::all, [&] {
         CGeologyDescTextSet rows(m_pConnection);
         if (!OpenRows(rows, WellClause() + DepthClause(), "ZX_ROCK_TYPE,  ZX_ROCK_MODIFIER"))
@@ -107,7 +126,7 @@ void CSymbolCollection::CollectDescriptionRocks(CObArray& results)
         for (; !rows.IsEOF(); rows.MoveNext())
             AddSymbol(results,
                       RockShortForm(rows.m_ZX_ROCK_TYPE, rows.m_ZX_ROCK_MODIFIER, rows.m_TOP_DEPTH.m_strText,
-                                    rows.m_BASE_DEPTH.m_strText, FALSE),
+                                    rows.m_BASE_DEPTH.m_strText),
                       "rock");
     });
 }

@@ -121,7 +121,7 @@ BOOL CImportExport::ImportWellSymbols(CString UWI)
         }
         m_pDatabase->CommitTrans();
     } catch (CDBException& e) {
-        ShowMessage(nullptr, e.m_strError, "", MB_ICONERROR);
+        MessageBox(nullptr, e.m_strError, nullptr, MB_ICONERROR);
         if (m_pDatabase->IsInTransaction())
             m_pDatabase->Rollback();
         return FALSE;

@@ -10,6 +10,7 @@
 // The connection must reach an empty database (or schema) of its own.
 #include "transfer/SymbolCollection.h"
 
+#include "recordsets/Catalog.h"
 #include "recordsets/GeologyTextSets.h"
 #include "recordsets/RockSets.h"
 #include "recordsets/SymbolDesc.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -44,7 +46,11 @@ double Seconds(std::chrono::steady_clock::time_point since)
 std::string Rock(long i)
 {
     const long n = i % 40;
-    return n % 4 == 0 ? (n % 8 == 0 ? "sh" : "cgl") : "r" + std::to_string(n);
+    if (n % 4 == 0)
+        return n % 8 == 0 ? "sh" : "cgl";
+    char name[16];
+    std::snprintf(name, sizeof name, "r%ld", n);
+    return name;
 }
 
 template <class Set>
@@ -72,13 +78,12 @@ int main(int argc, char** argv)
     try {
         CDynaDatabase db;
         db.Open(nullptr, FALSE, FALSE, argv[1]);
-        CSymbolSet symbols(&db);
-        CWellSymbolSet wellSymbols(&db);
-        CLithRockTypeSet rocks(&db);
-        CLithRockColorSet colours(&db);
-        CGeologyDescTextSet descriptions(&db);
-        for (CRecordset* set : std::initializer_list<CRecordset*>{&symbols, &wellSymbols, &rocks, &colours, &descriptions})
-            CreateTable(db, *set);
+        // Every table, so that each collector finds its own (most of them empty).
+        for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses())
+            if (entry->m_bDefinesTable) {
+                std::unique_ptr<CExtRecordset> set(entry->Create(&db));
+                CreateTable(db, *set);
+            }
 
         db.BeginTrans();
         for (long n = 0; n < 40; ++n) {
