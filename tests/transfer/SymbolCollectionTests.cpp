@@ -82,7 +82,7 @@ protected:
         Symbol("gen", "fossil", "generic fossil", "GEN.WMF");
         Symbol("ud1", "ab", "my symbol", "ud1.wmf", "y");
         WellSymbol("W1", "ss", "rock", "well sandstone", "wss.wmf");
-        WellSymbol("W2", "sh calc", "rock", "other well's shale", "w2.wmf");
+        WellSymbol("W2", "sh calc", "rock", "other shale", "w2.wmf");
         m_map.SetAt("pyrite rkc", "pyr accessory");
         for (const char* sql : {
                  "INSERT INTO ZQ_LITH_MAJOR_ROCK_TYPE (UWI, TOP_DEPTH, BASE_DEPTH, MAJOR_ROCK_TYPE, ROCK_MODIFIER) "

@@ -267,6 +267,33 @@ TEST_P(WellSymbolsTest, NothingToStage)
     }
 }
 
+// A failure while inserting the staging rows: the stop box, FALSE, no section, and no staging
+// row left for the well (its previous rows were removed before the inserts).
+TEST_P(WellSymbolsTest, FailedStagingLeavesNoRows)
+{
+    HomeFolder home;
+    Run(Db(), {"CREATE UNIQUE INDEX ZQ_TEST_STAGING ON ZQ_WELL_SYMBOL_STAGING (UWI, FILENAME)",
+               "INSERT INTO ZQ_WELL_SYMBOL_STAGING (UWI, SHORT_FORM, CATEGORY) VALUES ('W1', 'stale', 'rock')",
+               "INSERT INTO ZQ_SYMBOL (SHORT_FORM, CATEGORY, LONG_FORM, FILENAME) VALUES ('a', 'rock', 'a', 'same.wmf')",
+               "INSERT INTO ZQ_SYMBOL (SHORT_FORM, CATEGORY, LONG_FORM, FILENAME) VALUES ('b', 'rock', 'b', 'same.wmf')",
+               "INSERT INTO ZQ_LITH_MAJOR_ROCK_TYPE (UWI, TOP_DEPTH, MAJOR_ROCK_TYPE) VALUES ('W1', 1, 'a')",
+               "INSERT INTO ZQ_LITH_MAJOR_ROCK_TYPE (UWI, TOP_DEPTH, MAJOR_ROCK_TYPE) VALUES ('W1', 2, 'b')"});
+    CScriptedUiDriver ui;
+    ui.AnswerBox(IDOK);
+    auto engine = Engine(Db(), ServerKind(), home);
+    {
+        CFile file(m_stream.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        EXPECT_FALSE(engine->ExportWellSymbols(ar));
+        ar.Close();
+    }
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(CountRows("ZQ_WELL_SYMBOL_STAGING"), 0);
+    CFile file(m_stream.c_str(), CFile::modeRead);
+    EXPECT_EQ(file.GetLength(), 0u);
+}
+
 // Every staged symbol equals B's system symbol: no well symbol, the copies and then the empty
 // well folders go. A staged name that is not one plain name deletes nothing outside the well's
 // folder (its drawings count as not carried).
