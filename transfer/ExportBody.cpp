@@ -267,14 +267,6 @@ BOOL CImportExport::ExportGeologyDictionary(CArchive& ar)
     return ExportClassTable(ar, "CGeologyDictSet", CString(), TRUE);
 }
 
-BOOL CImportExport::ExportWellSymbols(CArchive& ar)
-{
-    // The well's symbols are staged and written by the symbol export; without it the well
-    // carries none.
-    (void)ar;
-    return TRUE;
-}
-
 BOOL CImportExport::ExportSystemSymbols(CArchive& ar)
 {
     if (!BeginSection(m_bSystemSymbolsOnly, "System Symbols"))

@@ -32,6 +32,7 @@ class CExtRecordset;
 class CProgressDlg;
 class CWnd;
 class CExtRecordset;
+class CWellSymbolStagingSet;
 
 // Texts of the inner stream.
 inline constexpr const char EXP_SIGNATURE[] = "VELMORANT EARTHWORKS LTD.";
@@ -90,8 +91,19 @@ public:
     // suit the database, -4 header rejected or body failed. Virtual, so that a dialog can be run
     // against another engine.
     virtual int Import(BOOL headerOnly, BOOL quiet, CString* errorText);
-    // Rebuilds the well's own symbols from the staging table after an import that carried it.
+    // Rebuilds the well's own symbols from the staging table after an import that carried it
+    // (WellSymbolsImport.cpp). In one transaction: the well's rows of ZQ_WELL_SYMBOL,
+    // ZQ_WELL_CHOICE_LIST and ZQ_WELL_SYMBOL_REFERENCE are deleted, and every staged symbol of the
+    // well that the database does not hold as a system symbol with the same drawings is stored
+    // again (AddWellSymbol). The well's copies of drawings equal to the system's are deleted; when
+    // no symbol was stored, the well's symbol folders are removed if they hold no drawing. A
+    // database error is shown (error icon), rolls everything back, so that the well keeps the
+    // symbols it had, and gives FALSE.
     BOOL ImportWellSymbols(CString UWI);
+    // Stores one staged symbol as a well symbol with its choice-list entry and, for a rock
+    // component (accessory, fossil, grain, texture), its reference. A database error drops this
+    // symbol's rows silently and leaves the rest of the rebuild's transaction intact. Always TRUE.
+    BOOL AddWellSymbol(CWellSymbolStagingSet* staged);
 
     // --- Import of table sections ----------------------------------------------------------------
 
@@ -132,7 +144,17 @@ public:
     BOOL ExportRecordCategories(CArchive& ar);
     BOOL ExportLogTracks(CArchive& ar);
     BOOL ExportGeologyDictionary(CArchive& ar);
+    // The well's symbols (WellSymbolsExport.cpp): collected for the whole well, staged as the
+    // well's rows of ZQ_WELL_SYMBOL_STAGING (replacing the rows of its previous export) and
+    // written as that table's section with each symbol's drawings. TRUE without a UWI or when the
+    // well uses no symbol (nothing staged, no section); FALSE after a database error while
+    // staging (shown with the stop icon) or when the section could not be written.
     BOOL ExportWellSymbols(CArchive& ar);
+    // Fills m_mapSymbolNames: every symbol reference ("REF_SHORT_FORM REF_CATEGORY" to
+    // "SHORT_FORM CATEGORY", a later row replacing an earlier one), then, for a UWI, the well's
+    // references under keys led by the UWI and a blank (the first row of a key wins). A database
+    // error is shown (empty caption); the entries made so far stay.
+    void BuildSymbolNameMap(CString uwi);
     BOOL ExportSystemSymbols(CArchive& ar);
     BOOL ExportGenericCategories(CArchive& ar);
     // The one-table writer of the record categories: writes the set when the category runs

@@ -14,6 +14,7 @@
 #include "platform/os/TempFolder.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
+#include "recordsets/Catalog.h"
 #include "recordsets/WellSets.h"
 #include "tools/SchemaSql.h"
 #include "transfer/ImportExport.h"
@@ -87,6 +88,14 @@ TEST_F(WxExportTest, ProgressShowsTheRunAndARealClickOnCancelStopsIt) {
     CreateTable(db, well);
     CWellSectionSet sections(&db);
     CreateTable(db, sections);
+    // The rest of the schema, as a real database has it: the export's well-symbols step reads
+    // the symbol and lithology tables.
+    for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses()) {
+        std::unique_ptr<CExtRecordset> set(entry->Create(&db));
+        if (entry->m_bDefinesTable && set->GetDefaultSQL() != well.GetDefaultSQL() &&
+            set->GetDefaultSQL() != sections.GetDefaultSQL())
+            CreateTable(db, *set);
+    }
     database.Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('100/07-12-045-21W4', 'Velmorant 7-12')"});
     well.m_strFilter = "UWI = '100/07-12-045-21W4'";
     ASSERT_TRUE(well.Open(CRecordset::dynaset));
