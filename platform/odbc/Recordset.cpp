@@ -127,16 +127,19 @@ static std::string WithLiteralsAsParameters(const std::string& sql, std::vector<
     return shape;
 }
 
-// Prepares the query. On SQLite, where a text literal and a text parameter compare alike, the
-// literals go in as parameters and a query whose text differs from the last one prepared only in
-// its literals, and whose last run was read to its end, runs again on the same statement: a set
-// requeried with one key filter after another (the update-mode import) then parses its SELECT
-// once.
+// Prepares the query. When it runs again on a statement whose last run was read to its end (a
+// requery), its text literals go in as parameters (a text literal and a text parameter compare
+// alike), and a query whose text differs from the last one prepared only in its literals runs
+// again on the same statement: a set requeried with one key filter after another (the
+// update-mode import) then parses its SELECT once. A set's first run keeps its literals in the
+// text: the SQLite driver steps through the rows of a query without parameters, but loads the
+// whole result of one with parameters into memory before the first row, which made a walk over a
+// large table (an export) grow with the table.
 void CRecordsetImpl::Prepare()
 {
     std::vector<std::string> values;
     std::string shape = rs.m_strSQL.str();
-    bool parameters = !catalog;
+    bool parameters = !catalog && select && exhausted;
     if (parameters)
         shape = WithLiteralsAsParameters(shape, values);
     // Only a query read to its end runs again correctly on the SQLite driver's statement.
