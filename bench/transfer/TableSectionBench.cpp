@@ -7,9 +7,8 @@
 //   table_section_bench import   <connect> <stream>                the sections into the table
 //   table_section_bench export   <connect> <stream>                the table as sections
 //
-// The generated rows vary like real headers: most columns are sometimes NULL, each in its own
-// pattern, decimals have up to four places, one row in eight carries a remark of a few hundred
-// characters.
+// The generated rows vary like real headers (GeneratedRows.h).
+#include "bench/transfer/GeneratedRows.h"
 #include "recordsets/WellSets.h"
 #include "tools/SchemaSql.h"
 
@@ -46,56 +45,15 @@ long PeakKiB()
     return usage.ru_maxrss;
 }
 
-// Fills every column of the set for row `n`; a column is NULL (empty) in about one row in five,
-// decided per column so that the NULL patterns differ from row to row.
+// Fills every column of the set for row `n` (GeneratedRows.h); the first column, the UWI, is
+// a well of its own per row.
 void FillRow(CWellSet& set, long n)
 {
     std::vector<CColumnDescriptor> columns;
     set.GetColumnDescriptors(columns);
-    unsigned x = static_cast<unsigned>(n) * 2654435761u + 12345u;
-    auto next = [&x] { return x = x * 1103515245u + 12345u, x >> 8; };
-    int index = 0;
-    for (const CColumnDescriptor& column : columns) {
-        bool null = index > 0 && next() % 5 == 0;
-        ++index;
-        switch (column.valueType) {
-        case CFieldExchange::valueText: {
-            CString& text = *static_cast<CString*>(column.address);
-            if (index == 1) {
-                text = AfxFormatC("100/%02ld-%02ld-%03ld-%02ldW5/00", n % 16 + 1, n / 16 % 36 + 1,
-                                  n / 576 % 1000, n / 576000 % 30 + 1);
-            } else if (null) {
-                text.Empty();
-            } else if (column.kind == CColumnDescriptor::kindDecimal) {
-                text = AfxFormatC("%u.%u", next() % 5000, next() % 1000 + 1);
-                if (text.Right(1) == "0")
-                    text += "1";
-            } else if (column.maxLength > 255) {
-                if (n % 8 == 0)
-                    text = AfxFormatC("Remark %ld: %s", n, std::string(200 + next() % 400, 'r').c_str());
-                else
-                    text.Empty();
-            } else {
-                text = AfxFormatC("%s %u", column.name.Left(6).GetString(), next() % 1000);
-                if (text.GetLength() > column.maxLength)
-                    text = text.Left(column.maxLength);
-            }
-            break;
-        }
-        case CFieldExchange::valueTimestamp: {
-            TIMESTAMP_STRUCT& ts = *static_cast<TIMESTAMP_STRUCT*>(column.address);
-            ts = TIMESTAMP_STRUCT{};
-            if (!null) {
-                ts.year = static_cast<int16_t>(1950 + next() % 70);
-                ts.month = static_cast<uint16_t>(1 + next() % 12);
-                ts.day = static_cast<uint16_t>(1 + next() % 28);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    const CString uwi = AfxFormatC("100/%02ld-%02ld-%03ld-%02ldW5/00", n % 16 + 1, n / 16 % 36 + 1, n / 576 % 1000,
+                                   n / 576000 % 30 + 1);
+    FillGeneratedRow(columns, n, {{columns.front().name, uwi}});
 }
 
 void Generate(long rows, const CString& mode, const char* path)

@@ -127,16 +127,19 @@ static std::string WithLiteralsAsParameters(const std::string& sql, std::vector<
     return shape;
 }
 
-// Prepares the query. On SQLite, where a text literal and a text parameter compare alike, the
-// literals go in as parameters and a query whose text differs from the last one prepared only in
-// its literals, and whose last run was read to its end, runs again on the same statement: a set
-// requeried with one key filter after another (the update-mode import) then parses its SELECT
-// once.
+// Prepares the query. When it runs again on a statement whose last run was read to its end (a
+// requery), its text literals go in as parameters (a text literal and a text parameter compare
+// alike), and a query whose text differs from the last one prepared only in its literals runs
+// again on the same statement: a set requeried with one key filter after another (the
+// update-mode import) then parses its SELECT once. A set's first run keeps its literals in the
+// text: the SQLite driver steps through the rows of a query without parameters, but loads the
+// whole result of one with parameters into memory before the first row, which made a walk over a
+// large table (an export) grow with the table.
 void CRecordsetImpl::Prepare()
 {
     std::vector<std::string> values;
     std::string shape = rs.m_strSQL.str();
-    bool parameters = !catalog;
+    bool parameters = !catalog && select && exhausted;
     if (parameters)
         shape = WithLiteralsAsParameters(shape, values);
     // Only a query read to its end runs again correctly on the SQLite driver's statement.
@@ -482,21 +485,33 @@ void CRecordsetImpl::FlushInserts()
         ExecuteInsertRow(one, row);
 }
 
-// The rows' values bound as the parameters of the many-row INSERT, row after row.
+// Binds one parameter; a failure raises the driver's diagnostics.
+void CRecordsetImpl::BindParam(SQLHSTMT h, SQLUSMALLINT number, ParamValue& p)
+{
+    SQLRETURN r = SQLBindParameter(h, number, SQL_PARAM_INPUT, p.cType, p.sqlType, p.columnSize, p.digits,
+                                   const_cast<void*>(p.data), p.length, &p.indicator);
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, h);
+}
+
+// The rows' values bound as the parameters of the many-row INSERT, row after row. Parameters
+// are bound from the last to the first: drivers grow their parameter array to the highest
+// number bound so far (SQLite's reallocates it at every new number), so binding the highest
+// first sizes it once instead of copying it once per parameter, which made a batch of a few
+// thousand parameters cost quadratic time.
 void CRecordsetImpl::ExecuteBatch(SQLHSTMT h, std::vector<std::vector<ParamValue>>& rows)
 {
     SQLFreeStmt(h, SQL_CLOSE);
     SQLFreeStmt(h, SQL_RESET_PARAMS);
-    SQLUSMALLINT number = 0;
+    size_t count = 0;
     for (std::vector<ParamValue>& row : rows) {
         PointAtValues(row);
-        for (ParamValue& p : row) {
-            SQLRETURN r = SQLBindParameter(h, ++number, SQL_PARAM_INPUT, p.cType, p.sqlType, p.columnSize,
-                                           p.digits, const_cast<void*>(p.data), p.length, &p.indicator);
-            if (!SQL_SUCCEEDED(r))
-                Db().ThrowDBException(r, h);
-        }
+        count += row.size();
     }
+    SQLUSMALLINT number = static_cast<SQLUSMALLINT>(count);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        for (auto p = row->rbegin(); p != row->rend(); ++p)
+            BindParam(h, number--, *p);
     SQLRETURN r = SQLExecute(h);
     if (!Db().Check(r))
         Db().ThrowDBException(r, h);
@@ -506,14 +521,8 @@ void CRecordsetImpl::BindParams(SQLHSTMT h, std::vector<ParamValue>& params)
 {
     SQLFreeStmt(h, SQL_CLOSE);
     SQLFreeStmt(h, SQL_RESET_PARAMS);
-    for (size_t i = 0; i < params.size(); ++i) {
-        ParamValue& p = params[i];
-        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType,
-                                       p.sqlType, p.columnSize, p.digits, const_cast<void*>(p.data),
-                                       p.length, &p.indicator);
-        if (!SQL_SUCCEEDED(r))
-            Db().ThrowDBException(r, h);
-    }
+    for (size_t i = params.size(); i > 0; --i)
+        BindParam(h, static_cast<SQLUSMALLINT>(i), params[i - 1]);
 }
 
 void CRecordsetImpl::UnlockParams(std::vector<ParamValue>& params)
