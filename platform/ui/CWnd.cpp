@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WndState.h"
 
@@ -199,6 +200,7 @@ CWnd* MakeWrapper(UINT kind) {
     case UI_EDIT: return new CEdit;
     case UI_LISTBOX: return new CListBox;
     case UI_COMBOBOX: return new CComboBox;
+    case UI_SCROLLBAR: return new CScrollBar;
     default: return new CWnd;
     }
 }
@@ -704,6 +706,8 @@ void CWnd::PostNcDestroy() {}
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
 void CWnd::OnSysCommand(UINT, LPARAM) {}
 void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {}
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {}
 
 void CWnd::AddCommandHandler(UINT nCode, UINT nFirstID, UINT nLastID, std::function<void(UINT)> handler) {
     m_commands.push_back(CommandEntry{nCode, nFirstID, nLastID, std::move(handler)});
@@ -839,6 +843,23 @@ BOOL CWnd::UserDblClk(int nID, int nIndex) {
     ++c->changes;
     if (c->style & LBS_NOTIFY)
         AfxNotifyParent(c, LBN_DBLCLK);
+    return TRUE;
+}
+
+BOOL CWnd::UserScroll(int nID, UINT nSBCode, int nPos) {
+    HWND c = RequireChild(this, nID);
+    if (c->kind != UI_SCROLLBAR)
+        WrongKind(c, "scrolling");
+    if (!IsUsable(c))
+        return FALSE;
+    auto* bar = static_cast<CScrollBar*>(FromHandle(c));
+    BOOL vertical = (c->style & SBS_VERT) != 0;
+    AfxCallHandler(this, [&] {
+        if (vertical)
+            OnVScroll(nSBCode, static_cast<UINT>(nPos), bar);
+        else
+            OnHScroll(nSBCode, static_cast<UINT>(nPos), bar);
+    });
     return TRUE;
 }
 

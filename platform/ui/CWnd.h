@@ -23,6 +23,7 @@
 #include <vector>
 
 class CWnd;
+class CScrollBar;
 
 // Keeps track of a window object while its handlers run; outlives the object.
 struct CWndLife {
@@ -117,6 +118,10 @@ public:
     virtual BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
     virtual void OnClose();
+    // A scroll bar control of this window was used: the code (SB_LINEUP ...), the thumb position
+    // for SB_THUMBPOSITION and SB_THUMBTRACK, and the control.
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // User actions on this window's child controls, as a driver reports them. FALSE when the
     // control is disabled or hidden (nothing happens). A control id with no control raises
@@ -128,6 +133,10 @@ public:
     BOOL UserFocus(int nID);                  // moves the focus (kill-focus of the old control)
     BOOL UserKey(UINT nVirtKey);              // Enter, Escape or F1 in this top-level window
     BOOL UserClose();                         // the close box
+    // A scroll bar control: the code and, for SB_THUMBPOSITION, where the thumb was released (a
+    // vertical bar reaches OnVScroll, a horizontal one OnHScroll). The thumb stays where the
+    // handler leaves it.
+    BOOL UserScroll(int nID, UINT nSBCode, int nPos = 0);
 
     // Handlers of commands, newest registration first; the ON_* macros below register them.
     void AddCommandHandler(UINT nCode, UINT nFirstID, UINT nLastID, std::function<void(UINT)> handler);

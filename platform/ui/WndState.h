@@ -55,6 +55,9 @@ struct CWndState {
     int selStart = 0;              // edits: the selection
     int selEnd = 0;
     std::vector<int> tabStops;     // list boxes, in dialog units
+    int scrollMin = 0;             // scroll bars: range and thumb position
+    int scrollMax = 100;
+    int scrollPos = 0;
 
     // Painting: the window's pixels, painted by OnEraseBkgnd and OnPaint when invalid.
     BOOL invalid = FALSE;
