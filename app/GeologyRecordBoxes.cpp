@@ -238,6 +238,8 @@ void CVisualRangeBox::SetFilter() {
     m_set.m_strFilter = filter;
 }
 void CVisualRangeBox::FormatItem(CString& text) {
-    BOOL decreasing = ItemText(m_set.m_DIR_TYPE).IsEmpty() || m_set.m_DIR_TYPE.GetValue(0) == 0;
+    CDecimalString direction = m_set.m_DIR_TYPE;
+    direction.ParseText();
+    BOOL decreasing = direction.m_strText.IsEmpty() || direction.m_dValue == 0;
     text = SubInterval(ItemText(m_set.m_TOP_DEPTH), ItemText(m_set.m_BASE_DEPTH)) + " [ " + (decreasing ? "Decreasing ]" : "Increasing ]");
 }

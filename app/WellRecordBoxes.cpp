@@ -89,6 +89,7 @@ BOOL CRecCurveBox::Select() {
             if (found)
                 m_strDepthUnits = interval.m_depth_units;
             // The scale of the first pass; a curve without interval rows has no pass to look up.
+            // The pass number is held as text, so it is compared as one.
             CString pass = found ? interval.m_pass_no.m_strText : CString();
             scale.m_strFilter = CKeyFilter()
                                     .Text("wb_uwi = ", found ? interval.m_wb_uwi : CString())
@@ -96,8 +97,7 @@ BOOL CRecCurveBox::Select() {
                                     .Text(" AND wlj_job_id = ", found ? interval.m_wlj_job_id : CString())
                                     .Text(" AND wlt_log_run = ", found ? interval.m_wlt_log_run.m_strText : CString())
                                     .Text(" AND crv_curve_id = ", found ? interval.m_crv_curve_id : CString())
-                                    .Literal(" AND ci_pass_no = ")
-                                    .Literal(AfxSqlNumberValue(pass));
+                                    .Text(" AND ci_pass_no = ", AfxSqlNumberValue(pass));
             scale.m_strSort = "top_depth";
             interval.Close();
         } catch (CDBException&) {
@@ -108,8 +108,13 @@ BOOL CRecCurveBox::Select() {
         if (!scale.Open(CRecordset::snapshot))
             return FALSE;
         if (!scale.IsEOF()) {
-            m_dLeftScale = scale.m_left_scale.GetValue(0);
-            m_dRightScale = scale.m_right_scale.GetValue(0);
+            // The scales are bound as texts: their values are read from them.
+            CDecimalString left = scale.m_left_scale;
+            CDecimalString right = scale.m_right_scale;
+            left.ParseText();
+            right.ParseText();
+            m_dLeftScale = left.GetValue(0);
+            m_dRightScale = right.GetValue(0);
             m_strBackupScaleType = scale.m_backup_scale_type;
         }
         scale.Close();

@@ -3,6 +3,8 @@
 #include "app/resources/resource.h"
 #include "platform/ui/DialogTemplate.h"
 
+void RegisterLookupTableResources();
+
 namespace {
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -19,6 +21,7 @@ const CDialogTemplate kProgress{
 
 int RegisterResources() {
     AfxRegisterDialogTemplate(&kProgress);
+    RegisterLookupTableResources();
     AfxRegisterString(IDS_APP_TITLE, "Ombra*Log Data Transfer");
     AfxRegisterString(IDS_HELP_LAUNCH_FAILED, "Failed to launch help.");
     return 1;
