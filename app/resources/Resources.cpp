@@ -4,6 +4,7 @@
 #include "platform/ui/DialogTemplate.h"
 
 void RegisterLookupTableResources();
+void RegisterOpenLogListResources();
 
 namespace {
 
@@ -22,6 +23,7 @@ const CDialogTemplate kProgress{
 int RegisterResources() {
     AfxRegisterDialogTemplate(&kProgress);
     RegisterLookupTableResources();
+    RegisterOpenLogListResources();
     AfxRegisterString(IDS_APP_TITLE, "Ombra*Log Data Transfer");
     AfxRegisterString(IDS_HELP_LAUNCH_FAILED, "Failed to launch help.");
     return 1;
