@@ -10,15 +10,15 @@ const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 const CDialogTemplate kLookupTable{
     IDD_LOOKUP_TABLE, "Lookup Table", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    223, 243, "MS Sans Serif", 8,
+    230, 243, "MS Sans Serif", 8,
     {
-        {IDC_LOOKUP_CAPTION, UI_STATIC, kChild | SS_LEFT | SS_NOPREFIX, "", 7, 7, 209, 9},
-        {IDC_LOOKUP_COMBO, UI_COMBOBOX, kChild | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_AUTOHSCROLL, "", 7, 18, 197, 196},
-        {IDC_LOOKUP_SCROLL, UI_SCROLLBAR, kChild | SBS_VERT, "", 205, 18, 11, 196},
-        {IDC_LOOKUP_QUERY, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Query", 7, 222, 48, 14},
-        {IDOK, UI_BUTTON, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "Select", 61, 222, 48, 14},
-        {IDC_LOOKUP_CLEAR, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Clear Field", 115, 222, 48, 14},
-        {IDCANCEL, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Cancel", 168, 222, 48, 14},
+        {IDC_LOOKUP_CAPTION, UI_STATIC, kChild | SS_LEFT | SS_NOPREFIX, "", 7, 7, 216, 9},
+        {IDC_LOOKUP_COMBO, UI_COMBOBOX, kChild | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_AUTOHSCROLL, "", 7, 18, 204, 196},
+        {IDC_LOOKUP_SCROLL, UI_SCROLLBAR, kChild | SBS_VERT, "", 212, 18, 11, 196},
+        {IDC_LOOKUP_QUERY, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Query", 7, 222, 52, 14},
+        {IDOK, UI_BUTTON, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "Select", 63, 222, 52, 14},
+        {IDC_LOOKUP_CLEAR, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Clear Field", 119, 222, 52, 14},
+        {IDCANCEL, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Cancel", 175, 222, 48, 14},
     }};
 
 }  // namespace

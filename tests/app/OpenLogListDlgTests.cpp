@@ -106,7 +106,7 @@ TEST_P(FinderTest, WellsLogsAndTheSettingsThatRuleThem) {
     EXPECT_EQ(dlg.m_lcWells.GetColumnHeading(0), "Well Name            ");
     EXPECT_EQ(dlg.m_lcWells.GetColumnWidth(3), 90);
     EXPECT_EQ(dlg.m_lcWells.GetImageList(LVSIL_SMALL)->GetImageCount(), 1);
-    EXPECT_FALSE(dlg.GetDlgItem(IDC_OLL_CASE)->IsWindowVisible());
+    EXPECT_EQ(dlg.GetDlgItem(IDC_OLL_CASE)->IsWindowVisible(), std::string(ServerKind()) == "ORACLE");
     EXPECT_EQ(dlg.m_strUWI, kBeta);   // the first well's logs: a facies well, its log hidden
     EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
     EXPECT_EQ(dlg.m_cbField.GetCurSel(), 0);
