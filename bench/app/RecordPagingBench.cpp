@@ -1,17 +1,17 @@
-// The Lookup dialog's well box over a table of N wells (default 1,000,000) and the finder's
-// field search over M wells (default 100,000), on SQLite, headless. Prints the time of the first
+// The Lookup dialog's well box over a table of 1,000,000 wells and the finder's field search over
+// 100,000 wells, on SQLite, headless. Prints the time of the first
 // page, a page down, a typed filter (Query), the last page and the first page again; then the
 // time of a finder search against the same query run through a bare record set.
 //
-//   record_paging_bench [wells] [finder-wells]
-// The database is a file of XFER_TEST_SCRATCH (or /tmp), reached through the SQLite ODBC driver
-// (XFER_BENCH_SQLITE_DRIVER, default the Debian path).
+//   record_paging_bench [digits] [finder-digits]      10^digits wells (6 and 5 by default)
+// The database is a fresh SQLite file of the test fixtures (XFER_TEST_SCRATCH, or /tmp).
 #include "app/LookupTable.h"
 #include "app/OpenLogListDlg.h"
 #include "app/WellRecordBoxes.h"
 #include "app/resources/resource.h"
 
 #include "platform/ui/ScriptedUiDriver.h"
+#include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
 
 #include <chrono>
@@ -28,38 +28,66 @@ double Seconds(const std::function<void()>& step) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string OpenDatabase(CDynaDatabase& db, const char* name) {
-    const char* scratch = std::getenv("XFER_TEST_SCRATCH");
-    std::string path = std::string(scratch ? scratch : "/tmp") + "/" + name + std::to_string(getpid()) + ".db";
-    std::remove(path.c_str());
-    const char* driver = std::getenv("XFER_BENCH_SQLITE_DRIVER");
-    std::string connect = std::string("ODBC;Driver=") +
-                          (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") + ";Database=" + path + ";";
-    db.Open(nullptr, FALSE, FALSE, connect.c_str());
+void OpenDatabase(xfer_test::CTestDatabase& database, CDynaDatabase& db) {
+    database.Open(db);
     CWellSet well(&db);
     CreateTable(db, well);
-    return path;
 }
 
-void Fill(CDynaDatabase& db, long wells) {
-    std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(wells) +
-                      ") INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD, DRILL_TOTAL_DEPTH) SELECT printf('1%015d', i), "
-                      "printf('Well %07d', (i * 7919) % " + std::to_string(wells) + "), printf('Field %d', i % 50), i % 4000 FROM n";
+long CountWells(CDatabase& db) {
+    CWellSet set(&db);
+    set.Open(CRecordset::snapshot);
+    long n = 0;
+    for (; !set.IsEOF(); set.MoveNext())
+        ++n;
+    return n;
+}
+
+// 10^digits wells from a table of the ten digits joined with itself: UWIs in order, names in
+// another order (the digits reversed), fifty fields.
+void Fill(CDynaDatabase& db, int digits) {
+    db.ExecuteSQL("CREATE TABLE BENCH_DIGITS (V VARCHAR(1))");
+    for (int d = 0; d < 10; ++d)
+        db.ExecuteSQL(("INSERT INTO BENCH_DIGITS (V) VALUES ('" + std::to_string(d) + "')").c_str());
+    std::string uwi = "'1'", name = "'Well '", from;
+    for (int i = 0; i < digits; ++i) {
+        std::string t = "d" + std::to_string(i);
+        uwi += " || " + t + ".V";
+        name += " || d" + std::to_string(digits - 1 - i) + ".V";
+        from += (i ? ", " : "") + std::string("BENCH_DIGITS ") + t;
+    }
+    std::string sql = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD, DRILL_TOTAL_DEPTH) SELECT " + uwi + ", " +
+                      name + ", 'Field ' || d0.V, 1500 FROM " + from;
+    db.BeginTrans();
     db.ExecuteSQL(sql.c_str());
+    db.CommitTrans();
 }
 
 }  // namespace
 
+static int Run(int argc, char** argv);
+
 int main(int argc, char** argv) {
-    long wells = argc > 1 ? std::atol(argv[1]) : 1000000;
-    long finderWells = argc > 2 ? std::atol(argv[2]) : 100000;
+    try {
+        return Run(argc, argv);
+    } catch (CException& e) {
+        std::fprintf(stderr, "failed: %s\n", e.GetMessageText().GetString());
+        return 1;
+    }
+}
+
+
+static int Run(int argc, char** argv) {
+    int digits = argc > 1 ? std::atoi(argv[1]) : 6;
+    int finderDigits = argc > 2 ? std::atoi(argv[2]) : 5;
     CScriptedUiDriver driver;
 
     {
+        xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
         CDynaDatabase db;
-        std::string path = OpenDatabase(db, "paging");
-        double fill = Seconds([&] { Fill(db, wells); });
-        std::printf("record combo box over %ld wells (filled in %.2f s)\n", wells, fill);
+        OpenDatabase(database, db);
+        double fill = Seconds([&] { Fill(db, digits); });
+        std::printf("record combo box over %ld wells (filled in %.2f s)\n", CountWells(db), fill);
         CRecWellBox box;
         box.m_set.m_pDatabase = &db;
         CLookupTable dlg;
@@ -78,13 +106,14 @@ int main(int argc, char** argv) {
         dlg.DestroyWindow();
         box.m_set.Close();
         db.Close();
-        std::remove(path.c_str());
     }
     {
+        xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
         CDynaDatabase db;
-        std::string path = OpenDatabase(db, "finder");
-        Fill(db, finderWells);
-        const char* filter = "ASSIGNED_FIELD = 'Field 7'";
+        OpenDatabase(database, db);
+        Fill(db, finderDigits);
+        long finderWells = CountWells(db);
+        const char* filter = "ASSIGNED_FIELD = 'Field 7'";   // a tenth of the wells
         double bare = Seconds([&] {
             CWellSet set(&db);
             set.m_strFilter = filter;
@@ -109,7 +138,6 @@ int main(int argc, char** argv) {
                     finderWells, open, filter, search, dlg.m_lcWells.GetItemCount(), bare);
         dlg.DestroyWindow();
         db.Close();
-        std::remove(path.c_str());
     }
     return 0;
 }
