@@ -10,6 +10,7 @@
 #include "app/WellRecordBoxes.h"
 #include "app/resources/resource.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
@@ -44,22 +45,21 @@ long CountWells(CDatabase& db) {
 }
 
 // 10^digits wells from a table of the ten digits joined with itself: UWIs in order, names in
-// another order (the digits reversed), fifty fields.
+// another order (the digits reversed), ten fields of a tenth of the wells each.
 void Fill(CDynaDatabase& db, int digits) {
     db.ExecuteSQL("CREATE TABLE BENCH_DIGITS (V VARCHAR(1))");
     for (int d = 0; d < 10; ++d)
-        db.ExecuteSQL(("INSERT INTO BENCH_DIGITS (V) VALUES ('" + std::to_string(d) + "')").c_str());
-    std::string uwi = "'1'", name = "'Well '", from;
+        db.ExecuteSQL(CString(AfxFormatC("INSERT INTO BENCH_DIGITS (V) VALUES ('%d')", d).c_str()));
+    CString uwi = "'1'", name = "'Well '", from;
     for (int i = 0; i < digits; ++i) {
-        std::string t = "d" + std::to_string(i);
-        uwi += " || " + t + ".V";
-        name += " || d" + std::to_string(digits - 1 - i) + ".V";
-        from += (i ? ", " : "") + std::string("BENCH_DIGITS ") + t;
+        uwi += AfxFormatC(" || d%d.V", i).c_str();
+        name += AfxFormatC(" || d%d.V", digits - 1 - i).c_str();
+        from += AfxFormatC("%sBENCH_DIGITS d%d", i ? ", " : "", i).c_str();
     }
-    std::string sql = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD, DRILL_TOTAL_DEPTH) SELECT " + uwi + ", " +
-                      name + ", 'Field ' || d0.V, 1500 FROM " + from;
+    CString sql = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD, DRILL_TOTAL_DEPTH) SELECT " + uwi + ", " + name +
+                  ", 'Field ' || d0.V, 1500 FROM " + from;
     db.BeginTrans();
-    db.ExecuteSQL(sql.c_str());
+    db.ExecuteSQL(sql);
     db.CommitTrans();
 }
 
