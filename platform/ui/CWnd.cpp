@@ -6,6 +6,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WndState.h"
 
@@ -199,6 +201,8 @@ CWnd* MakeWrapper(UINT kind) {
     case UI_EDIT: return new CEdit;
     case UI_LISTBOX: return new CListBox;
     case UI_COMBOBOX: return new CComboBox;
+    case UI_SCROLLBAR: return new CScrollBar;
+    case UI_LISTVIEW: return new CListCtrl;
     default: return new CWnd;
     }
 }
@@ -704,6 +708,9 @@ void CWnd::PostNcDestroy() {}
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
 void CWnd::OnSysCommand(UINT, LPARAM) {}
 void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {}
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {}
 
 void CWnd::AddCommandHandler(UINT nCode, UINT nFirstID, UINT nLastID, std::function<void(UINT)> handler) {
     m_commands.push_back(CommandEntry{nCode, nFirstID, nLastID, std::move(handler)});
@@ -839,6 +846,92 @@ BOOL CWnd::UserDblClk(int nID, int nIndex) {
     ++c->changes;
     if (c->style & LBS_NOTIFY)
         AfxNotifyParent(c, LBN_DBLCLK);
+    return TRUE;
+}
+
+BOOL CWnd::UserScroll(int nID, UINT nSBCode, int nPos) {
+    HWND c = RequireChild(this, nID);
+    if (c->kind != UI_SCROLLBAR)
+        WrongKind(c, "scrolling");
+    if (!IsUsable(c))
+        return FALSE;
+    auto* bar = static_cast<CScrollBar*>(FromHandle(c));
+    BOOL vertical = (c->style & SBS_VERT) != 0;
+    AfxCallHandler(this, [&] {
+        if (vertical)
+            OnVScroll(nSBCode, static_cast<UINT>(nPos), bar);
+        else
+            OnHScroll(nSBCode, static_cast<UINT>(nPos), bar);
+    });
+    return TRUE;
+}
+
+namespace {
+
+HWND RequireListView(const CWnd* wnd, int nID) {
+    HWND c = RequireChild(wnd, nID);
+    if (c->kind != UI_LISTVIEW)
+        WrongKind(c, "a list-view action");
+    return c;
+}
+
+void NotifyListView(CWnd* parent, HWND c, UINT code, int item, int subItem) {
+    NMITEMACTIVATE nm{};
+    nm.hdr.hwndFrom = c;
+    nm.hdr.idFrom = c->id;
+    nm.hdr.code = code;
+    nm.iItem = item;
+    nm.iSubItem = subItem;
+    if (item >= 0 && item < static_cast<int>(c->items.size()))
+        nm.lParam = static_cast<LPARAM>(c->items[static_cast<size_t>(item)].data);
+    LRESULT result = 0;
+    AfxCallHandler(parent, [&] { parent->OnNotify(c->id, reinterpret_cast<LPARAM>(&nm), &result); });
+}
+
+}  // namespace
+
+BOOL CWnd::UserListClick(int nID, int nItem, int nSubItem) {
+    HWND c = RequireListView(this, nID);
+    if (!IsUsable(c))
+        return FALSE;
+    MoveFocusTo(c);
+    if (AfxIsWindow(c) && nItem >= 0)
+        AfxListViewSelect(c, nItem, TRUE);
+    if (AfxIsWindow(c))
+        NotifyListView(this, c, NM_CLICK, nItem, nSubItem);
+    return TRUE;
+}
+
+BOOL CWnd::UserListDblClk(int nID, int nItem, int nSubItem) {
+    if (!UserListClick(nID, nItem, nSubItem))
+        return FALSE;
+    HWND c = RequireListView(this, nID);
+    NotifyListView(this, c, NM_DBLCLK, nItem, nSubItem);
+    return TRUE;
+}
+
+BOOL CWnd::UserColumnClick(int nID, int nColumn) {
+    HWND c = RequireListView(this, nID);
+    if (!IsUsable(c))
+        return FALSE;
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = c;
+    nm.hdr.idFrom = c->id;
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = nColumn;
+    LRESULT result = 0;
+    AfxCallHandler(this, [&] { OnNotify(c->id, reinterpret_cast<LPARAM>(&nm), &result); });
+    return TRUE;
+}
+
+BOOL CWnd::UserColumnWidth(int nID, int nColumn, int nWidth) {
+    HWND c = RequireListView(this, nID);
+    if (!IsUsable(c) || nColumn < 0 || nColumn >= static_cast<int>(c->columns.size()))
+        return FALSE;
+    c->columns[static_cast<size_t>(nColumn)].width = nWidth;
+    ++c->changes;
+    NotifyListView(this, c, HDN_ENDTRACK, -1, nColumn);
     return TRUE;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CWnd;
+class CScrollBar;
 
 // Keeps track of a window object while its handlers run; outlives the object.
 struct CWndLife {
@@ -117,6 +118,13 @@ public:
     virtual BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
     virtual void OnClose();
+    // A scroll bar control of this window was used: the code (SB_LINEUP ...), the thumb position
+    // for SB_THUMBPOSITION and SB_THUMBTRACK, and the control.
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // A control's WM_NOTIFY: lParam points to its NMHDR (NMLISTVIEW, NMITEMACTIVATE ...); the
+    // handler may set *pResult. Base: FALSE.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // User actions on this window's child controls, as a driver reports them. FALSE when the
     // control is disabled or hidden (nothing happens). A control id with no control raises
@@ -128,6 +136,17 @@ public:
     BOOL UserFocus(int nID);                  // moves the focus (kill-focus of the old control)
     BOOL UserKey(UINT nVirtKey);              // Enter, Escape or F1 in this top-level window
     BOOL UserClose();                         // the close box
+    // A scroll bar control: the code and, for SB_THUMBPOSITION, where the thumb was released (a
+    // vertical bar reaches OnVScroll, a horizontal one OnHScroll). The thumb stays where the
+    // handler leaves it.
+    BOOL UserScroll(int nID, UINT nSBCode, int nPos = 0);
+    // A list view: a click on a row (-1: below the rows) in a column selects the row, then sends
+    // NM_CLICK; a double-click then sends NM_DBLCLK; a click on a column heading sends
+    // LVN_COLUMNCLICK; a dragged column border sets the width, then sends HDN_ENDTRACK.
+    BOOL UserListClick(int nID, int nItem, int nSubItem = 0);
+    BOOL UserListDblClk(int nID, int nItem, int nSubItem = 0);
+    BOOL UserColumnClick(int nID, int nColumn);
+    BOOL UserColumnWidth(int nID, int nColumn, int nWidth);
 
     // Handlers of commands, newest registration first; the ON_* macros below register them.
     void AddCommandHandler(UINT nCode, UINT nFirstID, UINT nLastID, std::function<void(UINT)> handler);

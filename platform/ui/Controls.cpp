@@ -77,7 +77,7 @@ int InsertItem(HWND h, int index, const CString& text) {
     int count = static_cast<int>(h->items.size());
     if (index < 0 || index > count)
         index = count;
-    h->items.insert(h->items.begin() + index, CListItem{text, 0, FALSE});
+    h->items.insert(h->items.begin() + index, CListItem{text, 0, FALSE, {}});
     if (h->curSel >= index)
         ++h->curSel;
     if (h->caret >= index)

@@ -49,6 +49,16 @@ public:
     void PressAtPump(int n, UINT templateId, int buttonId);
     int GetPumpCount() const { return m_nPumps; }
 
+    // The text popups shown, in order.
+    struct Popup {
+        HWND owner;
+        CString text;
+        POINT at;
+        COLORREF background;
+        RECT margins;
+    };
+    const std::vector<Popup>& Popups() const { return m_popups; }
+
     int GetWaitCursorCount() const { return m_nWaitCursors; }   // wait cursors begun
     int GetWaitCursorDepth() const { return m_nWaitDepth; }     // begun and not ended
 
@@ -60,6 +70,9 @@ public:
     INT_PTR RunModal(CDialog& dlg) override;
     int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
     void PumpMessages() override;
+    void ShowTextPopup(HWND hOwner, const CString& text, POINT at, COLORREF background, const RECT& margins) override {
+        m_popups.push_back(Popup{hOwner, text, at, background, margins});
+    }
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -87,4 +100,5 @@ private:
     int m_nWaitCursors = 0;
     int m_nWaitDepth = 0;
     std::vector<CString> m_failures;
+    std::vector<Popup> m_popups;
 };

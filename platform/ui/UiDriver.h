@@ -37,6 +37,9 @@ public:
     virtual void WindowDestroyed(HWND) {}
     // Paints an invalid window now (default: into its backing surface).
     virtual void UpdateWindow(HWND hWnd);
+    // A context-help text popup at a screen point: text in black on the background colour, with
+    // the margins (pixels) around it; it goes at the next click or key.
+    virtual void ShowTextPopup(HWND, const CString&, POINT, COLORREF, const RECT&) {}
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 

@@ -74,6 +74,52 @@ enum { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5, SW_MIN
 constexpr UINT VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_UP = 0x26,
     VK_DOWN = 0x28, VK_F1 = 0x70;
 
+// Scroll-bar codes of WM_VSCROLL and WM_HSCROLL.
+enum { SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+       SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8 };
+enum { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2 };
+
+// Notifications of WM_NOTIFY: the header every one starts with, and those of list views.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
+    NM_SETFOCUS = static_cast<UINT>(-7), LVN_ITEMCHANGING = static_cast<UINT>(-100),
+    LVN_ITEMCHANGED = static_cast<UINT>(-101), LVN_COLUMNCLICK = static_cast<UINT>(-108),
+    LVN_KEYDOWN = static_cast<UINT>(-155), LVN_ODSTATECHANGED = static_cast<UINT>(-115),
+    HDN_ITEMCLICK = static_cast<UINT>(-302), HDN_ENDTRACK = static_cast<UINT>(-306);
+// List-view item states and flags.
+constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVNI_ALL = 0x0, LVNI_SELECTED = 0x2;
+constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8;
+constexpr UINT LVCF_FMT = 0x1, LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4, LVCF_SUBITEM = 0x8;
+constexpr int LVCFMT_LEFT = 0x0, LVCFMT_RIGHT = 0x1, LVCFMT_CENTER = 0x2;
+constexpr int LVSIL_NORMAL = 0, LVSIL_SMALL = 1;
+// LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_COLUMNCLICK (iSubItem: the column).
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+};
+// NM_CLICK and NM_DBLCLK: the row and column clicked (-1 for no row).
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+};
+
 enum { HELPINFO_WINDOW = 1, HELPINFO_MENUITEM = 2 };
 struct HELPINFO {
     UINT cbSize;

@@ -20,7 +20,16 @@ enum UiKind : UINT {
 struct CListItem {
     CString text;
     DWORD_PTR data = 0;
-    BOOL selected = FALSE;   // multiple-selection lists only
+    BOOL selected = FALSE;   // multiple-selection lists; list views: the row's selection
+    std::vector<CString> subItems;   // list views: the texts of columns 1 and on
+};
+
+// A list view's column.
+struct CListColumn {
+    CString heading;
+    int width = 0;           // pixels
+    int format = 0;          // LVCFMT_LEFT ...
+    int subItem = 0;
 };
 
 struct CWndState {
@@ -55,6 +64,11 @@ struct CWndState {
     int selStart = 0;              // edits: the selection
     int selEnd = 0;
     std::vector<int> tabStops;     // list boxes, in dialog units
+    std::vector<CListColumn> columns;   // list views
+    void* smallImages = nullptr;   // list views: the CImageList of small images
+    int scrollMin = 0;             // scroll bars: range and thumb position
+    int scrollMax = 100;
+    int scrollPos = 0;
 
     // Painting: the window's pixels, painted by OnEraseBkgnd and OnPaint when invalid.
     BOOL invalid = FALSE;

@@ -503,6 +503,11 @@ CRect CWxUiDriver::GetScreenRect() const {
     return CRect(0, 0, size.x, size.y);
 }
 
+int CWxUiDriver::GetItemHeight(HWND h) const {
+    int row = WxListRowHeight(NativeOf(h));
+    return row > 0 ? row : CUiDriver::GetItemHeight(h);
+}
+
 CRect CWxUiDriver::GetClientRect(HWND h) const {
     wxWindow* win = NativeOf(h);
     if (!win)

@@ -49,6 +49,8 @@ public:
     int GetAverageCharWidth(HWND) const override;
     CRect GetScreenRect() const override;
     CRect GetClientRect(HWND hWnd) const override;
+    int GetItemHeight(HWND hWnd) const override;
+    void ShowTextPopup(HWND hOwner, const CString& text, POINT at, COLORREF background, const RECT& margins) override;
 
     // The native window of a model window, or NULL.
     wxWindow* NativeOf(HWND hWnd) const;
@@ -62,6 +64,7 @@ public:
     // Test hooks (WxTesting.h).
     std::function<void()> m_boxWatcher;
     wxMessageDialog* m_pShownBox = nullptr;
+    wxWindow* m_pShownPopup = nullptr;       // the last text popup, until the next one
 
 private:
     void Build(HWND hWnd);
@@ -99,3 +102,9 @@ CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
 wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 // Pushes a control's state (text, check) to its native window.
 void WxPushControl(HWND hControl, wxWindow* win);
+// The scroll bar, combo box and list view kinds (WxListKinds.cpp): the native control, NULL for
+// another kind; pushing the model's state, FALSE for another kind; a simple combo's list row
+// height in pixels, 0 for other windows.
+wxWindow* WxCreateListKind(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
+BOOL WxPushListKind(HWND hControl, wxWindow* win);
+int WxListRowHeight(wxWindow* win);

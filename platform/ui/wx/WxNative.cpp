@@ -172,13 +172,20 @@ wxWindow* WxCreateControl(CWxUiDriver& driver, HWND h, wxWindow* parent) {
         break;
     }
     case UI_CUSTOM: win = new CWxCustomWindow(parent, h); break;
-    default:
+    case UI_SCROLLBAR:
+    case UI_COMBOBOX:
+    case UI_LISTVIEW: win = WxCreateListKind(driver, h, parent); break;
+    default: break;
+    }
+    if (!win) {
         // Kinds whose native form comes with the dialogs that use them: a plain framed area
         // keeps the layout visible meanwhile.
         win = new wxWindow(parent, wxID_ANY, pos, size, wxBORDER_SIMPLE);
-        break;
     }
     win->SetSize(ToWx(h->rect));
+    // A drop-down combo's rectangle includes its dropped list: the closed box keeps its own height.
+    if (h->kind == UI_COMBOBOX && (h->style & CBS_TYPEMASK) != CBS_SIMPLE)
+        win->SetSize(h->rect.left, h->rect.top, h->rect.Width(), win->GetBestSize().y);
     WxPushControl(h, win);
     BindUserEvents(driver, h, win);
     return win;
@@ -236,6 +243,6 @@ void WxPushControl(HWND h, wxWindow* win) {
         if (h->invalid)
             win->Refresh(false);
         break;
-    default: break;
+    default: WxPushListKind(h, win); break;
     }
 }

@@ -253,6 +253,16 @@ BOOL AfxWxSaveShownBox(const CString& pngPath) {
     return SaveWindowPixels(driver->m_pShownBox->GetHandle(), pngPath);
 }
 
+BOOL AfxWxSaveShownPopup(const CString& pngPath) {
+    CWxUiDriver* driver = WxDriver();
+    if (!driver || !driver->m_pShownPopup || !driver->m_pShownPopup->IsShownOnScreen())
+        return FALSE;
+    driver->m_pShownPopup->Refresh();
+    driver->m_pShownPopup->Update();
+    AfxWxSettle(100);
+    return SaveWindowPixels(driver->m_pShownPopup->GetHandle(), pngPath);
+}
+
 void AfxWxAnswerShownBox(int answer) {
     CWxUiDriver* driver = WxDriver();
     if (!driver || !driver->m_pShownBox || !driver->m_pShownBox->GetHandle())

@@ -54,5 +54,7 @@ BOOL AfxWxSaveScreenshot(HWND hDialog, const CString& pngPath);
 // answer it (AfxWxAnswerShownBox), or the box stays until the user answers.
 void AfxWxWhenBoxShows(std::function<void()> action);
 BOOL AfxWxSaveShownBox(const CString& pngPath);
+// Saves the last context-help text popup while it shows; FALSE when none shows.
+BOOL AfxWxSaveShownPopup(const CString& pngPath);
 // Answers the box on the screen with IDOK, IDCANCEL, IDYES or IDNO, as its button would.
 void AfxWxAnswerShownBox(int answer);

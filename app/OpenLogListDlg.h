@@ -1,0 +1,134 @@
+// COpenLogListDlg: the "Open Well" finder. It lists the wells of ZQ_WELL in a sortable report
+// list, the logs of the well last clicked and the most recently opened logs, and narrows the
+// wells by a field search, a DLS/NTS location pattern of the UWI or the spud date. It returns
+// texts only: m_strLog or m_strRecent ("H  ", "F  " or "V  " and the log's ID) and m_strUWI; the
+// caller looks the log up itself.
+//
+// Settings: [General] "AutoLoadWells" (exactly "y" loads the wells at start), "Show All Logs",
+// "Edit System Log", "MRU1" to "MRU10" and "Last MRU"; [Open Log Columns] the nine column widths
+// in pixels, saved when the dialog closes.
+//
+// Every value that enters a filter (UWIs read from the database, typed search values) goes
+// through the quoting helper; the total depth goes in bare only as a number, any other text takes
+// the path of a query the database refused (the wells-reload message).
+#pragma once
+
+#include "db/Connection.h"
+#include "db/DecimalString.h"
+
+#include "platform/core/Collections.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/ListCtrl.h"
+
+// One row of the wells list: the ZQ_WELL columns the finder shows or carries.
+struct CWellEntry {
+    CString m_strUWI;
+    CString m_strStorageUnits;
+    CString m_strWellName;
+    CString m_strSpudDate;       // "MMM DD, YYYY"; empty for a NULL or out-of-range date
+    CString m_strProvState;
+    CString m_strDistrict;
+    CString m_strCountry;
+    CString m_strCounty;
+    CString m_strHoleDirection;
+    CString m_strGroundElev;
+    CString m_strTotalDepth;
+    CString m_strLicense;
+    CString m_strField;
+    CString m_strPool;
+    CString m_strWellStatus;
+};
+
+class COpenLogListDlg : public CDialog {
+public:
+    explicit COpenLogListDlg(CWnd* pParent = nullptr);
+    ~COpenLogListDlg() override;
+
+    CString m_strServerKind;
+    std::vector<CWellEntry*> m_arrWells;
+    CDynaDatabase* m_pDatabase = nullptr;
+    BOOL m_bFillingList = FALSE;
+    BOOL m_bOracle = FALSE;
+    CComboBox m_cbOperator;
+    CListBox m_lbRecent;
+    CComboBox m_cbField;
+    CListBox m_lbLogs;
+    CListCtrl m_lcWells;
+    CString m_strField;
+    CString m_strSearch;
+    CString m_strLog;
+    CString m_strRecent;
+    int m_bCaseSensitive = FALSE;
+    // The location fields, DLS then NTS.
+    CDecimalString m_dsDlsSurvey, m_dsDlsLocEx, m_dsDlsLsd, m_dsDlsSec, m_dsDlsTownship, m_dsDlsRange, m_dsDlsMer,
+        m_dsDlsOA, m_dsDlsES;
+    CDecimalString m_dsNtsSurvey, m_dsNtsLocEx, m_dsNtsQuarter, m_dsNtsUnit, m_dsNtsBlock, m_dsNtsPQuad,
+        m_dsNtsLQuad, m_dsNtsSixteenth, m_dsNtsES;
+    int m_nEastWest = -1;
+    int m_nSearchBy = 0;
+    CString m_strYear, m_strMonth, m_strDay;
+    CString m_strOperator;
+    int m_nWellNameCol = 1, m_nUWICol = 1, m_nDateCol = 1, m_nTDCol = 1, m_nFieldCol = 1, m_nPoolCol = 1,
+        m_nDirCol = 1, m_nProvCol = 1, m_nLicCol = 1;
+    CString m_strUWI;
+
+    BOOL OnInitDialog() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
+    void OnDestroy() override;
+
+    void LoadColumnWidths();
+    void SaveColumnWidths();
+    void InsertListColumn(LPCTSTR heading, int column, int width, int subItem = -1,
+                          UINT mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM, int format = LVCFMT_LEFT);
+    // Reloads m_arrWells from ZQ_WELL; a database error is shown and the array keeps what it held.
+    void LoadWells(const CString& filter, const CString& sort);
+    // Reloads the wells list for the filter, sorted by the selected field.
+    void ApplyFilter(const CString& filter);
+    void FillLogList(const CString& uwi);
+    void LoadRecentList();
+    void SaveRecentList();
+    // The sort comparison of the wells list by column; the direction is the process-wide flag.
+    static int CompareWells(const CWellEntry* entry1, const CWellEntry* entry2, int column);
+    // The sort flag: 1 at program start, inverted by every column click.
+    static int& SortFlag();
+    // Open with neither a log nor a recent entry selected does nothing.
+    void OnOpen();
+
+    // The search panel.
+    void OnSearch();
+    BOOL SearchByField(CString& value);
+    BOOL SearchByLocation();
+    BOOL SearchBySpudDate();
+    void OnClearQuery();
+    void GetSearchField(CString& column);
+    void GetOperator(CString& op);
+    void SetTextEntry(BOOL textEntry);
+    void SetSearchMode(int byLocation);
+    BOOL HasDlsInput();
+    BOOL HasNtsInput();
+    // The clause a search gave ApplyFilter last (for the caller's record).
+    CString m_strLastClause;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void InsertWellRows();
+    void DeleteEntries();
+    void ShowDatabaseError(const CString& text);
+    void OnFieldSelChange();
+    void OnTakeData();
+    void OnByField();
+    void OnLogsSelChange();
+    void OnRecentSelChange();
+    void OnSearchChanged();
+    void OnLocationChanged();
+
+    CImageList m_imageList;
+};
+
+// Equality helpers of the search panel: whole numbers of decimal strings and integers.
+BOOL CompareDecimalWhole(const CDecimalString& a, const CDecimalString& b);
+BOOL CompareDecimalInt(const CDecimalString& a, int b);
+BOOL CompareInts(int a, int b);

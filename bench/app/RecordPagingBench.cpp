@@ -1,0 +1,143 @@
+// The Lookup dialog's well box over a table of 1,000,000 wells and the finder's field search over
+// 100,000 wells, on SQLite, headless. Prints the time of the first
+// page, a page down, a typed filter (Query), the last page and the first page again; then the
+// time of a finder search against the same query run through a bare record set.
+//
+//   record_paging_bench [digits] [finder-digits]      10^digits wells (6 and 5 by default)
+// The database is a fresh SQLite file of the test fixtures (XFER_TEST_SCRATCH, or /tmp).
+#include "app/LookupTable.h"
+#include "app/OpenLogListDlg.h"
+#include "app/WellRecordBoxes.h"
+#include "app/resources/resource.h"
+
+#include "platform/core/CLocale.h"
+#include "platform/ui/ScriptedUiDriver.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/SchemaSql.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+double Seconds(const std::function<void()>& step) {
+    auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void OpenDatabase(xfer_test::CTestDatabase& database, CDynaDatabase& db) {
+    database.Open(db);
+    CWellSet well(&db);
+    CreateTable(db, well);
+}
+
+long CountWells(CDatabase& db) {
+    CWellSet set(&db);
+    set.Open(CRecordset::snapshot);
+    long n = 0;
+    for (; !set.IsEOF(); set.MoveNext())
+        ++n;
+    return n;
+}
+
+// 10^digits wells from a table of the ten digits joined with itself: UWIs in order, names in
+// another order (the digits reversed), ten fields of a tenth of the wells each.
+void Fill(CDynaDatabase& db, int digits) {
+    db.ExecuteSQL("CREATE TABLE BENCH_DIGITS (V VARCHAR(1))");
+    for (int d = 0; d < 10; ++d)
+        db.ExecuteSQL(CString(AfxFormatC("INSERT INTO BENCH_DIGITS (V) VALUES ('%d')", d).c_str()));
+    CString uwi = "'1'", name = "'Well '", from;
+    for (int i = 0; i < digits; ++i) {
+        uwi += AfxFormatC(" || d%d.V", i).c_str();
+        name += AfxFormatC(" || d%d.V", digits - 1 - i).c_str();
+        from += AfxFormatC("%sBENCH_DIGITS d%d", i ? ", " : "", i).c_str();
+    }
+    CString sql = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD, DRILL_TOTAL_DEPTH) SELECT " + uwi + ", " + name +
+                  ", 'Field ' || d0.V, 1500 FROM " + from;
+    db.BeginTrans();
+    db.ExecuteSQL(sql);
+    db.CommitTrans();
+}
+
+}  // namespace
+
+static int Run(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (CException& e) {
+        std::fprintf(stderr, "failed: %s\n", e.GetMessageText().GetString());
+        return 1;
+    }
+}
+
+
+static int Run(int argc, char** argv) {
+    int digits = argc > 1 ? std::atoi(argv[1]) : 6;
+    int finderDigits = argc > 2 ? std::atoi(argv[2]) : 5;
+    CScriptedUiDriver driver;
+
+    {
+        xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
+        CDynaDatabase db;
+        OpenDatabase(database, db);
+        double fill = Seconds([&] { Fill(db, digits); });
+        std::printf("record combo box over %ld wells (filled in %.2f s)\n", CountWells(db), fill);
+        CRecWellBox box;
+        box.m_set.m_pDatabase = &db;
+        CLookupTable dlg;
+        dlg.m_pComboBox = &box;
+        double first = Seconds([&] { dlg.Create(IDD_LOOKUP_TABLE, nullptr); });
+        dlg.ShowWindow(SW_SHOW);
+        std::printf("  first page (%d rows)      %8.3f s\n", box.m_nPageSize, first);
+        std::printf("  page down                 %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
+        std::printf("  page down again           %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
+        std::printf("  line up                   %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_LINEUP); }));
+        dlg.UserType(IDC_LOOKUP_COMBO, "Well 05");
+        std::printf("  typed filter (Query)      %8.3f s\n", Seconds([&] { dlg.UserClick(IDC_LOOKUP_QUERY); }));
+        std::printf("  page down after the query %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
+        std::printf("  last page                 %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_BOTTOM); }));
+        std::printf("  first page again          %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_TOP); }));
+        dlg.DestroyWindow();
+        box.m_set.Close();
+        db.Close();
+    }
+    {
+        xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
+        CDynaDatabase db;
+        OpenDatabase(database, db);
+        Fill(db, finderDigits);
+        long finderWells = CountWells(db);
+        const char* filter = "ASSIGNED_FIELD = 'Field 7'";   // a tenth of the wells
+        double bare = Seconds([&] {
+            CWellSet set(&db);
+            set.m_strFilter = filter;
+            set.m_strSort = "ASSIGNED_FIELD";
+            set.Open(CRecordset::snapshot);
+            long n = 0;
+            for (; !set.IsEOF(); set.MoveNext())
+                ++n;
+            set.Close();
+        });
+        COpenLogListDlg dlg;
+        dlg.m_pDatabase = &db;
+        dlg.m_strServerKind = "MICROSOFT JET";
+        double open = Seconds([&] { dlg.Create(IDD_OPEN_LOG_LIST, nullptr); });
+        dlg.ShowWindow(SW_SHOW);
+        dlg.UserSelect(IDC_OLL_FIELD, 4);
+        dlg.UserSelect(IDC_OLL_OPERATOR, 0);
+        dlg.UserType(IDC_OLL_SEARCH, "Field 7");
+        double search = Seconds([&] { dlg.UserClick(IDC_OLL_DO_SEARCH); });
+        std::printf("finder over %ld wells: opening (all wells listed) %.3f s; search %s: %.3f s "
+                    "(%d wells) against the bare query %.3f s\n",
+                    finderWells, open, filter, search, dlg.m_lcWells.GetItemCount(), bare);
+        dlg.DestroyWindow();
+        db.Close();
+    }
+    return 0;
+}

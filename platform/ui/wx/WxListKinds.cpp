@@ -1,0 +1,362 @@
+// Native forms of the scroll bar, the combo boxes and the list view. The model keeps the items,
+// the selection and the order; these controls show what the model holds (a record combo box's
+// list only ever holds the page the model filled) and turn the user's actions into the model's:
+//   simple combo     an edit over a list; a click copies the item into the edit, a double-click
+//                    is the combo's double-click, typing is the edit's change;
+//   drop-down        wxComboBox; choosing gives CBN_SELCHANGE then CBN_SELENDOK;
+//   drop-down list   wxChoice;
+//   scroll bar       range and thumb as the model holds them; line, page, top, bottom and thumb
+//                    release reach the parent as scroll codes, and the thumb goes back to where
+//                    the model keeps it;
+//   list view        report view; a click selects and gives NM_CLICK with the column under the
+//                    pointer, a double-click NM_DBLCLK, a heading click LVN_COLUMNCLICK, a dragged
+//                    border the new width.
+#include "platform/ui/wx/WxInternal.h"
+
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/ScrollBar.h"
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/scrolbar.h>
+
+#include <algorithm>
+
+namespace {
+
+CWnd* Target(HWND h) { return AfxIsWindow(h) && h->parent ? CWnd::FromHandle(h->parent) : nullptr; }
+int Id(HWND h) { return static_cast<int>(h->id); }
+
+wxArrayString ItemTexts(HWND h) {
+    wxArrayString texts;
+    for (const CListItem& item : h->items)
+        texts.Add(WxFromCp1252(item.text));
+    return texts;
+}
+
+template <class TList>
+void PushItems(TList* list, HWND h) {
+    wxArrayString texts = ItemTexts(h);
+    bool same = list->GetCount() == texts.size();
+    for (unsigned i = 0; same && i < texts.size(); ++i)
+        same = list->GetString(i) == texts[i];
+    if (!same) {
+        list->Clear();
+        if (!texts.empty())
+            list->Append(texts);
+    }
+    int sel = h->curSel;
+    if (list->GetSelection() != sel)
+        list->SetSelection(sel >= 0 && sel < static_cast<int>(texts.size()) ? sel : wxNOT_FOUND);
+}
+
+// The simple combo box: an edit over a list.
+class CWxSimpleCombo : public wxPanel {
+public:
+    CWxSimpleCombo(CWxUiDriver& driver, wxWindow* parent, HWND h, const wxPoint& pos, const wxSize& size)
+        : wxPanel(parent, wxID_ANY, pos, size), m_hWnd(h) {
+        CWxUiDriver* d = &driver;
+        m_edit = new wxTextCtrl(this, wxID_ANY);
+        m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxLB_SINGLE | wxLB_NEEDED_SB);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_edit, 0, wxEXPAND);
+        sizer->Add(m_list, 1, wxEXPAND);
+        SetSizer(sizer);
+        m_edit->Bind(wxEVT_TEXT, [d, h, this](wxCommandEvent&) {
+            if (d->IsSyncing())
+                return;
+            CString typed = Cp1252FromWx(m_edit->GetValue());
+            d->Dispatch([h, typed] {
+                if (CWnd* t = Target(h))
+                    t->UserType(Id(h), typed);
+            });
+        });
+        m_list->Bind(wxEVT_LISTBOX, [d, h](wxCommandEvent& event) {
+            if (d->IsSyncing() || event.GetSelection() < 0)
+                return;
+            int index = event.GetSelection();
+            d->Dispatch([h, index] {
+                if (CWnd* t = Target(h); t && index < static_cast<int>(h->items.size()))
+                    t->UserSelect(Id(h), index);
+            });
+        });
+        m_list->Bind(wxEVT_LISTBOX_DCLICK, [d, h](wxCommandEvent& event) {
+            if (d->IsSyncing() || event.GetSelection() < 0)
+                return;
+            int index = event.GetSelection();
+            d->Dispatch([h, index] {
+                if (CWnd* t = Target(h); t && index < static_cast<int>(h->items.size()))
+                    t->UserDblClk(Id(h), index);
+            });
+        });
+    }
+    void Push() {
+        wxString text = WxFromCp1252(m_hWnd->text);
+        if (m_edit->GetValue() != text)
+            m_edit->ChangeValue(text);
+        PushItems(m_list, m_hWnd);
+    }
+    int RowHeight() const { return m_list->GetCharHeight() + 8; }
+
+private:
+    HWND m_hWnd;
+    wxTextCtrl* m_edit;
+    wxListBox* m_list;
+};
+
+void PushScrollBar(HWND h, wxScrollBar* bar) {
+    int low = std::min(h->scrollMin, h->scrollMax);
+    int high = std::max(h->scrollMin, h->scrollMax);
+    int position = h->scrollPos - low;
+    if (bar->GetRange() != high - low + 1 || bar->GetThumbPosition() != position)
+        bar->SetScrollbar(position, 1, high - low + 1, 1);
+}
+
+wxWindow* CreateScrollBar(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+    auto* bar = new wxScrollBar(parent, wxID_ANY, pos, size, (h->style & SBS_VERT) ? wxSB_VERTICAL : wxSB_HORIZONTAL);
+    CWxUiDriver* d = &driver;
+    auto bind = [d, h, bar](const auto& type, UINT code) {
+        bar->Bind(type, [d, h, bar, code](wxScrollEvent& event) {
+            if (d->IsSyncing())
+                return;
+            int low = std::min(h->scrollMin, h->scrollMax);
+            int pos = event.GetPosition() + low;
+            d->Dispatch([h, code, pos] {
+                if (CWnd* t = Target(h))
+                    t->UserScroll(Id(h), code, pos);
+            });
+            // The thumb goes back to where the model keeps it.
+            if (AfxIsWindow(h))
+                bar->CallAfter([h, bar] {
+                    if (AfxIsWindow(h))
+                        PushScrollBar(h, bar);
+                });
+        });
+    };
+    bind(wxEVT_SCROLL_LINEUP, SB_LINEUP);
+    bind(wxEVT_SCROLL_LINEDOWN, SB_LINEDOWN);
+    bind(wxEVT_SCROLL_PAGEUP, SB_PAGEUP);
+    bind(wxEVT_SCROLL_PAGEDOWN, SB_PAGEDOWN);
+    bind(wxEVT_SCROLL_TOP, SB_TOP);
+    bind(wxEVT_SCROLL_BOTTOM, SB_BOTTOM);
+    bind(wxEVT_SCROLL_THUMBRELEASE, SB_THUMBPOSITION);
+    return bar;
+}
+
+wxWindow* CreateCombo(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+    CWxUiDriver* d = &driver;
+    DWORD type = h->style & CBS_TYPEMASK;
+    if (type == CBS_SIMPLE)
+        return new CWxSimpleCombo(driver, parent, h, pos, size);
+    auto select = [d, h](wxCommandEvent& event) {
+        if (d->IsSyncing() || event.GetSelection() < 0)
+            return;
+        int index = event.GetSelection();
+        d->Dispatch([h, index] {
+            if (CWnd* t = Target(h); t && index < static_cast<int>(h->items.size()))
+                t->UserSelect(Id(h), index);
+        });
+    };
+    if (type == CBS_DROPDOWNLIST) {
+        auto* choice = new wxChoice(parent, wxID_ANY, pos, wxDefaultSize);
+        choice->Bind(wxEVT_CHOICE, select);
+        return choice;
+    }
+    auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), pos, wxSize(size.x, -1));
+    combo->Bind(wxEVT_COMBOBOX, select);
+    combo->Bind(wxEVT_TEXT, [d, h, combo](wxCommandEvent&) {
+        if (d->IsSyncing())
+            return;
+        CString typed = Cp1252FromWx(combo->GetValue());
+        d->Dispatch([h, typed] {
+            if (CWnd* t = Target(h))
+                t->UserType(Id(h), typed);
+        });
+    });
+    return combo;
+}
+
+// The column under a point of the list view, from the column widths.
+int ColumnAt(HWND h, int x) {
+    int right = 0;
+    for (size_t i = 0; i < h->columns.size(); ++i) {
+        right += h->columns[i].width;
+        if (x < right)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+class CWxReportList : public wxListCtrl {
+public:
+    CWxReportList(CWxUiDriver& driver, wxWindow* parent, HWND h, const wxPoint& pos, const wxSize& size)
+        : wxListCtrl(parent, wxID_ANY, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN), m_hWnd(h) {
+        CWxUiDriver* d = &driver;
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            m_lastX = event.GetX() + GetScrollPos(wxHORIZONTAL);
+            event.Skip();
+        });
+        Bind(wxEVT_LIST_ITEM_SELECTED, [d, h, this](wxListEvent& event) {
+            if (d->IsSyncing())
+                return;
+            int item = static_cast<int>(event.GetIndex());
+            int column = ColumnAt(h, m_lastX);
+            d->Dispatch([h, item, column] {
+                if (CWnd* t = Target(h))
+                    t->UserListClick(Id(h), item, column);
+            });
+        });
+        Bind(wxEVT_LIST_ITEM_ACTIVATED, [d, h, this](wxListEvent& event) {
+            if (d->IsSyncing())
+                return;
+            int item = static_cast<int>(event.GetIndex());
+            int column = ColumnAt(h, m_lastX);
+            d->Dispatch([h, item, column] {
+                if (CWnd* t = Target(h))
+                    t->UserListDblClk(Id(h), item, column);
+            });
+        });
+        Bind(wxEVT_LIST_COL_CLICK, [d, h](wxListEvent& event) {
+            if (d->IsSyncing())
+                return;
+            int column = event.GetColumn();
+            d->Dispatch([h, column] {
+                if (CWnd* t = Target(h))
+                    t->UserColumnClick(Id(h), column);
+            });
+        });
+        Bind(wxEVT_LIST_COL_END_DRAG, [d, h, this](wxListEvent& event) {
+            event.Skip();
+            int column = event.GetColumn();
+            CallAfter([d, h, this, column] {
+                if (!AfxIsWindow(h) || column < 0 || column >= GetColumnCount())
+                    return;
+                int width = GetColumnWidth(column);
+                d->Dispatch([h, column, width] {
+                    if (CWnd* t = Target(h))
+                        t->UserColumnWidth(Id(h), column, width);
+                });
+            });
+        });
+    }
+
+    void Push() {
+        HWND h = m_hWnd;
+        PushImages();
+        bool columnsSame = GetColumnCount() == static_cast<int>(h->columns.size());
+        for (int i = 0; columnsSame && i < GetColumnCount(); ++i) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            GetColumn(i, column);
+            columnsSame = column.GetText() == WxFromCp1252(h->columns[static_cast<size_t>(i)].heading);
+        }
+        if (!columnsSame) {
+            DeleteAllColumns();
+            for (size_t i = 0; i < h->columns.size(); ++i)
+                InsertColumn(static_cast<long>(i), WxFromCp1252(h->columns[i].heading), wxLIST_FORMAT_LEFT,
+                             h->columns[i].width);
+        }
+        for (int i = 0; i < GetColumnCount(); ++i)
+            if (GetColumnWidth(i) != h->columns[static_cast<size_t>(i)].width)
+                SetColumnWidth(i, h->columns[static_cast<size_t>(i)].width);
+        // Rows: rewritten whole when they differ from the model's.
+        const int rows = static_cast<int>(h->items.size());
+        Freeze();
+        if (GetItemCount() != rows)
+            DeleteAllItems();
+        for (int r = 0; r < rows; ++r) {
+            const CListItem& item = h->items[static_cast<size_t>(r)];
+            if (r >= GetItemCount())
+                InsertItem(r, WxFromCp1252(item.text), -1);
+            else if (GetItemText(r, 0) != WxFromCp1252(item.text))
+                SetItem(r, 0, WxFromCp1252(item.text));
+            for (size_t c = 1; c < h->columns.size(); ++c) {
+                wxString text = c <= item.subItems.size() ? WxFromCp1252(item.subItems[c - 1]) : wxString();
+                if (GetItemText(r, static_cast<int>(c)) != text)
+                    SetItem(r, static_cast<int>(c), text);
+            }
+            bool selected = GetItemState(r, wxLIST_STATE_SELECTED) != 0;
+            if (selected != (item.selected != FALSE))
+                SetItemState(r, item.selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        }
+        Thaw();
+    }
+
+private:
+    void PushImages() {
+        auto* model = static_cast<CImageList*>(m_hWnd->smallImages);
+        if (model == m_pShownImages)
+            return;
+        m_pShownImages = model;
+        if (!model || !model->IsCreated()) {
+            SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+            return;
+        }
+        CSize size = model->GetImageSize();
+        auto* images = new wxImageList(size.cx, size.cy, true);
+        for (int i = 0; i < model->GetImageCount(); ++i) {
+            std::vector<uint32_t> pixels = model->GetImagePixels(i);
+            wxImage image(size.cx, size.cy);
+            image.InitAlpha();
+            for (int y = 0; y < size.cy; ++y)
+                for (int x = 0; x < size.cx; ++x) {
+                    uint32_t p = pixels[static_cast<size_t>(y * size.cx + x)];
+                    image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                    image.SetAlpha(x, y, (p >> 24) ? 255 : 0);
+                }
+            images->Add(wxBitmap(image));
+        }
+        AssignImageList(images, wxIMAGE_LIST_SMALL);
+    }
+
+    HWND m_hWnd;
+    int m_lastX = 0;
+    CImageList* m_pShownImages = nullptr;
+};
+
+}  // namespace
+
+wxWindow* WxCreateListKind(CWxUiDriver& driver, HWND h, wxWindow* parent) {
+    const wxPoint pos(h->rect.left, h->rect.top);
+    const wxSize size(h->rect.Width(), h->rect.Height());
+    switch (h->kind) {
+    case UI_SCROLLBAR: return CreateScrollBar(driver, h, parent, pos, size);
+    case UI_COMBOBOX: return CreateCombo(driver, h, parent, pos, size);
+    case UI_LISTVIEW: return new CWxReportList(driver, parent, h, pos, size);
+    default: return nullptr;
+    }
+}
+
+BOOL WxPushListKind(HWND h, wxWindow* win) {
+    if (auto* simple = dynamic_cast<CWxSimpleCombo*>(win)) {
+        simple->Push();
+        return TRUE;
+    }
+    if (auto* combo = dynamic_cast<wxComboBox*>(win)) {
+        PushItems(combo, h);
+        wxString text = WxFromCp1252(h->text);
+        if (combo->GetValue() != text)
+            combo->ChangeValue(text);
+        return TRUE;
+    }
+    if (auto* choice = dynamic_cast<wxChoice*>(win)) {
+        PushItems(choice, h);
+        return TRUE;
+    }
+    if (auto* bar = dynamic_cast<wxScrollBar*>(win)) {
+        PushScrollBar(h, bar);
+        return TRUE;
+    }
+    if (auto* list = dynamic_cast<CWxReportList*>(win)) {
+        list->Push();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int WxListRowHeight(wxWindow* win) {
+    if (auto* simple = dynamic_cast<CWxSimpleCombo*>(win))
+        return simple->RowHeight();
+    return 0;
+}

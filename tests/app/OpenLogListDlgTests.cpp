@@ -1,0 +1,389 @@
+// The "Open Well" finder over real databases: loading wells and logs by the settings, the recent
+// list, Open, sorting, column widths and popups; then every search clause as its exact text per
+// server kind, run on each database and checked by the wells it finds.
+#include "app/OpenLogListDlg.h"
+#include "app/resources/resource.h"
+
+#include "recordsets/LogSets.h"
+#include "recordsets/WellSets.h"
+
+#include "platform/core/Time.h"
+#include "platform/ui/ScriptedUiDriver.h"
+#include "platform/ui/WinApp.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/SchemaSql.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using xfer_test::DatabaseTest;
+
+class FinderTest : public DatabaseTest {
+protected:
+    std::unique_ptr<CDatabase> MakeConnection() override { return std::make_unique<CDynaDatabase>(); }
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        AfxSetAppName("Test Title");
+        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("finder") + ".ini";
+        std::ofstream(m_ini) << "[General]\n";
+        app.m_pszProfileName = m_ini.c_str();
+        COpenLogListDlg::SortFlag() = 1;
+        CTime::SetClock([] { return static_cast<time_t>(1742036400); });   // 2025-03-15
+        CWellSet well(&Db());
+        CProjectSet project(&Db());
+        CreateTable(Db(), well);
+        CreateTable(Db(), project);
+        Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, WELL_NO, ASSIGNED_FIELD) VALUES "
+                 "('100051004510W500', 'O''Brien 1', 1500, '2005-03-15 00:00:00', 'A12B', 'Leduc')",
+                 "INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, WELL_NO, CONFIDENTIAL_FORM) VALUES "
+                 "('200A010B001C0100', 'Beta', 900, '1999-12-01 00:00:00', 'X99', 'FACIES')",
+                 "INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, WELL_NO) VALUES "
+                 "('102061104511E600', 'Cabc well', 1500, 'Z1')",
+                 "INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('LOG1', '100051004510W500', 'vert')",
+                 "INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('HZ', '100051004510W500', 'HORZ')",
+                 "INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('FAC', '200A010B001C0100', 'vert')"});
+    }
+    void TearDown() override {
+        if (m_pDlg && m_pDlg->GetSafeHwnd())
+            m_pDlg->DestroyWindow();
+        m_pDlg.reset();
+        CTime::SetClock(nullptr);
+        std::remove(m_ini.c_str());
+        EXPECT_EQ(driver.Unused(), "");
+        DatabaseTest::TearDown();
+    }
+    void Set(const char* key, const char* value, const char* section = "General") {
+        app.WriteProfileString(section, key, value);
+    }
+    CString Get(const char* key, const char* section = "General") { return app.GetProfileString(section, key, "<none>"); }
+    COpenLogListDlg& Open(const char* serverKind = nullptr) {
+        m_pDlg = std::make_unique<COpenLogListDlg>();
+        m_pDlg->m_pDatabase = static_cast<CDynaDatabase*>(&Db());
+        m_pDlg->m_strServerKind = serverKind ? serverKind : ServerKind();
+        EXPECT_TRUE(m_pDlg->Create(IDD_OPEN_LOG_LIST, nullptr));
+        m_pDlg->ShowWindow(SW_SHOW);
+        return *m_pDlg;
+    }
+    static std::vector<std::string> ListItems(CListBox& list) {
+        std::vector<std::string> items;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString text;
+            list.GetText(i, text);
+            items.push_back(text.GetString());
+        }
+        return items;
+    }
+    static std::vector<std::string> Column(CListCtrl& list, int column) {
+        std::vector<std::string> items;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            items.push_back(list.GetItemText(i, column).GetString());
+        return items;
+    }
+
+    CWinApp app{"Test"};
+    std::string m_ini;
+    CScriptedUiDriver driver;
+    std::unique_ptr<COpenLogListDlg> m_pDlg;
+};
+
+const char* const kO = "100051004510W500";
+const char* const kBeta = "200A010B001C0100";
+const char* const kAbc = "102061104511E600";
+
+TEST_P(FinderTest, WellsLogsAndTheSettingsThatRuleThem) {
+    COpenLogListDlg& dlg = Open();
+    EXPECT_EQ(Column(dlg.m_lcWells, 0), (std::vector<std::string>{"Beta", "Cabc well", "O'Brien 1"}));
+    EXPECT_EQ(dlg.m_lcWells.GetColumnHeading(0), "Well Name            ");
+    EXPECT_EQ(dlg.m_lcWells.GetColumnWidth(3), 90);
+    EXPECT_EQ(dlg.m_lcWells.GetImageList(LVSIL_SMALL)->GetImageCount(), 1);
+    EXPECT_EQ(dlg.GetDlgItem(IDC_OLL_CASE)->IsWindowVisible(), std::string(ServerKind()) == "ORACLE");
+    EXPECT_EQ(dlg.m_strUWI, kBeta);   // the first well's logs: a facies well, its log hidden
+    EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
+    EXPECT_EQ(dlg.m_cbField.GetCurSel(), 0);
+    EXPECT_EQ(static_cast<CComboBox*>(dlg.GetDlgItem(IDC_OLL_YEAR))->GetCount(), 2025 - 1930 + 1);
+
+    struct Case {
+        const char* showAll;
+        const char* uwi;
+        int row;
+        std::vector<std::string> logs;
+    };
+    const Case cases[] = {
+        {"n", kO, 2, {"V  LOG1"}},
+        {"Y", kO, 2, {"H  HZ", "V  LOG1"}},
+        {"n", kBeta, 0, {}},
+        {"y", kBeta, 0, {"F  FAC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.showAll << " " << c.uwi);
+        Set("Show All Logs", c.showAll);
+        dlg.UserListClick(IDC_OLL_WELLS, c.row, 3);   // another column: nothing
+        dlg.UserListClick(IDC_OLL_WELLS, -1, 0);
+        dlg.UserListClick(IDC_OLL_WELLS, c.row, 0);
+        EXPECT_EQ(dlg.m_strUWI, c.uwi);
+        EXPECT_EQ(ListItems(dlg.m_lbLogs), c.logs);
+        EXPECT_EQ(dlg.m_lbLogs.GetCurSel(), c.logs.empty() ? -1 : 0);
+    }
+    // A system well lists logs only when "Edit System Log" is exactly "y".
+    Execute({"INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('SYS', 'SYSTEM (M)', 'vert')"});
+    Set("Edit System Log", "Y");
+    dlg.FillLogList("SYSTEM (M)");
+    EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
+    Set("Edit System Log", "y");
+    dlg.FillLogList("SYSTEM (M)");
+    EXPECT_EQ(ListItems(dlg.m_lbLogs), std::vector<std::string>{"V  SYS"});
+    dlg.DestroyWindow();
+
+    Set("AutoLoadWells", "Y");
+    COpenLogListDlg& empty = Open();
+    EXPECT_EQ(empty.m_lcWells.GetItemCount(), 0);
+    EXPECT_EQ(empty.m_lbLogs.GetCount(), 0);
+}
+
+TEST_P(FinderTest, RecentEntriesLoadedOpenedAndSaved) {
+    Set("MRU1", "V  LOG1");
+    Set("MRU2", "V  OTHER");
+    Set("MRU4", "H  HZ");   // a gap: the empty MRU3 is skipped
+    Set("Last MRU", "v  oth");
+    COpenLogListDlg& dlg = Open();
+    EXPECT_EQ(ListItems(dlg.m_lbRecent), (std::vector<std::string>{"V  LOG1", "V  OTHER", "H  HZ"}));
+    EXPECT_EQ(dlg.m_lbRecent.GetCurSel(), 1);
+    // Exclusive selections.
+    dlg.UserListClick(IDC_OLL_WELLS, 2);
+    EXPECT_EQ(dlg.m_lbLogs.GetCurSel(), 0);
+    EXPECT_EQ(dlg.m_lbRecent.GetCurSel(), -1);
+    dlg.UserSelect(IDC_OLL_RECENT, 2);
+    EXPECT_EQ(dlg.m_lbLogs.GetCurSel(), -1);
+    dlg.UserSelect(IDC_OLL_LOGS, 0);
+    EXPECT_EQ(dlg.m_lbRecent.GetCurSel(), -1);
+    dlg.DestroyWindow();
+
+    // Opening an entry already listed in another case moves it to the top.
+    Set("MRU1", "v  log1");
+    Set("Last MRU", "not listed");
+    struct Run {
+        std::function<void(CDialog&)> act;
+        INT_PTR result;
+        std::vector<std::string> mru;   // MRU1.. afterwards
+        const char* last;
+    };
+    const Run runs[] = {
+        {[](CDialog& d) { d.UserListClick(IDC_OLL_WELLS, 2); d.UserDblClk(IDC_OLL_LOGS, 0); }, IDOK,
+         {"V  LOG1", "not listed", "V  OTHER", "H  HZ"}, "V  LOG1"},
+        // Nothing selected: Open does nothing; the dialog stays until Cancel.
+        {[](CDialog& d) { d.UserClick(IDOK); d.UserClick(IDCANCEL); }, IDCANCEL,
+         {"V  LOG1", "not listed", "V  OTHER", "H  HZ"}, "V  LOG1"},
+    };
+    for (const Run& r : runs) {
+        COpenLogListDlg modal;
+        modal.m_pDatabase = static_cast<CDynaDatabase*>(&Db());
+        modal.m_strServerKind = ServerKind();
+        driver.OnModal(IDD_OPEN_LOG_LIST, [&](CDialog& d) {
+            if (r.result == IDCANCEL)
+                static_cast<COpenLogListDlg&>(d).m_lbRecent.SetCurSel(-1);
+            r.act(d);
+        });
+        EXPECT_EQ(modal.DoModal(), r.result);
+        for (size_t i = 0; i < r.mru.size(); ++i)
+            EXPECT_EQ(Get(("MRU" + std::to_string(i + 1)).c_str()), r.mru[i].c_str()) << i;
+        EXPECT_EQ(Get("Last MRU"), r.last);
+        if (r.result == IDOK) {
+            EXPECT_EQ(modal.m_strRecent, "V  LOG1");
+            EXPECT_EQ(modal.m_strUWI, kO);
+        }
+    }
+}
+
+TEST_P(FinderTest, ColumnSortWidthsAndPopups) {
+    Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH) VALUES ('W4', 'Zed', NULL)"});
+    COpenLogListDlg& dlg = Open();
+    struct Click {
+        int column;
+        std::vector<std::string> uwis;
+    };
+    const Click clicks[] = {
+        // The first click of the run sorts descending; equal depths compare as -1 in either
+        // direction, so the merge's order of the two 1500 wells depends on where they stand.
+        {3, {kO, kAbc, kBeta, "W4"}},
+        {3, {"W4", kBeta, kO, kAbc}},
+        // Descending again: two empty dates compare as 1 in both directions.
+        {2, {kO, kBeta, kAbc, "W4"}},
+        {0, {kBeta, kAbc, kO, "W4"}},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.column);
+        dlg.UserColumnClick(IDC_OLL_WELLS, c.column);
+        EXPECT_EQ(Column(dlg.m_lcWells, 1), c.uwis);
+    }
+    EXPECT_EQ(COpenLogListDlg::SortFlag(), 1);
+
+    // Context help: the search string and the operator have a text; other controls none.
+    struct Help {
+        int id;
+        const char* starts;
+    };
+    for (const Help& h : {Help{IDC_OLL_SEARCH, "Wildcards: \nPercent ( % ) represents any characters\n\tExample: %a%"},
+                          Help{IDC_OLL_OPERATOR, "Operators:\nUse these to search for records\nof ascending"},
+                          Help{IDC_OLL_FIELD, nullptr}, Help{IDOK, nullptr}}) {
+        size_t before = driver.Popups().size();
+        dlg.UserFocus(h.id);
+        dlg.UserKey(VK_F1);
+        ASSERT_EQ(driver.Popups().size(), before + (h.starts ? 1 : 0)) << h.id;
+        if (h.starts) {
+            const auto& popup = driver.Popups().back();
+            EXPECT_EQ(popup.text.Left(static_cast<int>(std::strlen(h.starts))), h.starts);
+            EXPECT_EQ(popup.background, RGB(190, 240, 185));
+            EXPECT_EQ(popup.margins.left, 15);
+        }
+    }
+
+    dlg.UserColumnWidth(IDC_OLL_WELLS, 1, 140);
+    dlg.DestroyWindow();
+    EXPECT_EQ(Get("m_nUWICol", "Open Log Columns"), "140");
+    EXPECT_EQ(Get("m_nLicCol", "Open Log Columns"), "90");
+}
+
+// The panel: date entry by the field combo, radios switched by typing.
+TEST_P(FinderTest, PanelSwitchesEntryAndSearchKind) {
+    COpenLogListDlg& dlg = Open();
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_OLL_SEARCH)->IsWindowVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_OLL_YEAR)->IsWindowVisible());
+    dlg.UserSelect(IDC_OLL_FIELD, 2);
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_OLL_SEARCH)->IsWindowVisible());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_OLL_MONTH)->IsWindowVisible());
+    CString label;
+    dlg.GetDlgItemText(IDC_OLL_SEARCH_LABEL, label);
+    EXPECT_EQ(label, "Enter Date");
+    dlg.UserType(IDC_DLS_LSD, "5");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_OLL_BY_LOCATION), 1u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_OLL_BY_FIELD), 0u);
+    dlg.UserSelect(IDC_OLL_FIELD, 1);
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_OLL_SEARCH)->IsWindowVisible());
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_OLL_BY_FIELD), 1u);
+    dlg.UserSelect(IDC_DLS_EW, 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_OLL_BY_LOCATION), 1u);
+    dlg.UserType(IDC_OLL_SEARCH, "x");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_OLL_BY_FIELD), 1u);
+    // A location field that is no number: "Enter a number." and no search.
+    dlg.UserType(IDC_DLS_SEC, "x");
+    driver.ExpectBox("Enter a number.");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
+}
+
+// One search: what the user does, the clause per server kind, and the wells it finds.
+struct Search {
+    const char* name;
+    std::function<void(CDialog&)> act;
+    const char* jet;      // MICROSOFT JET and SYBASE
+    const char* oracle;   // NULL: as jet
+    std::set<std::string> found;       // same on every kind unless foundOracle is given
+    std::set<std::string> foundOracle;
+};
+
+TEST_P(FinderTest, EveryClauseAsItsTextAndWhatItFinds) {
+    auto field = [](int f, int op, const char* value) {
+        return [=](CDialog& d) {
+            d.UserSelect(IDC_OLL_FIELD, f);
+            if (op >= 0)
+                d.UserSelect(IDC_OLL_OPERATOR, op);
+            d.UserType(IDC_OLL_SEARCH, value);
+            d.UserClick(IDC_OLL_DO_SEARCH);
+        };
+    };
+    auto date = [](int op, const char* month, const char* day, const char* year) {
+        return [=](CDialog& d) {
+            d.UserSelect(IDC_OLL_FIELD, 2);
+            if (op >= 0)
+                d.UserSelect(IDC_OLL_OPERATOR, op);
+            d.UserType(IDC_OLL_MONTH, month);
+            d.UserType(IDC_OLL_DAY, day);
+            d.UserType(IDC_OLL_YEAR, year);
+            d.UserClick(IDC_OLL_DO_SEARCH);
+        };
+    };
+    const Search searches[] = {
+        {"apostrophe", field(1, 0, "O'Brien 1"), "WELL_NAME = 'O''Brien 1'", "upper(WELL_NAME)  = 'O''BRIEN 1'", {kO}, {}},
+        {"like wraps", field(8, 5, "12"), "WELL_NO LIKE '%12%'", "upper(WELL_NO)  LIKE '%12%'", {kO}, {}},
+        {"wildcard forces like", field(1, 0, "%well"), "WELL_NAME LIKE '%well'", "upper(WELL_NAME)  LIKE '%WELL'", {kAbc}, {}},
+        {"oracle upper", field(1, 5, "abc"), "WELL_NAME LIKE '%abc%'", "upper(WELL_NAME)  LIKE '%ABC%'", {kAbc}, {}},
+        {"depth bare", field(3, 1, "1000"), "DRILL_TOTAL_DEPTH > 1000", nullptr, {kO, kAbc}, {}},
+        {"field renamed", field(4, 0, "Leduc"), "ASSIGNED_FIELD = 'Leduc'", "upper(ASSIGNED_FIELD)  = 'LEDUC'", {kO}, {}},
+        {"DLS", [](CDialog& d) { d.UserType(IDC_DLS_LSD, "5"); d.UserClick(IDC_OLL_DO_SEARCH); },
+         "UWI LIKE '1__05___________'", nullptr, {kO}, {}},
+        {"NTS letters", [](CDialog& d) {
+             d.UserType(IDC_NTS_QUARTER, "a");
+             d.UserType(IDC_NTS_BLOCK, "B");
+             d.UserType(IDC_NTS_L_QUAD, "C");
+             d.UserClick(IDC_OLL_DO_SEARCH);
+         }, "UWI LIKE '2__A___B___C__0_'", nullptr, {kBeta}, {}},
+        {"DLS or NTS", [](CDialog& d) {
+             d.UserType(IDC_DLS_TOWNSHIP, "45");
+             d.UserSelect(IDC_DLS_EW, 1);
+             d.UserType(IDC_NTS_UNIT, "10");
+             d.UserClick(IDC_OLL_DO_SEARCH);
+         }, "UWI LIKE '1______045__E___' OR UWI LIKE '2___010_______0_'", nullptr, {kAbc, kBeta}, {}},
+        {"spud after, no year", date(1, "", "", ""), "SPUD_DATE >#Jan 1, 1900 00:00:00#",
+         "trunc(SPUD_DATE, 'YYYY')>to_date('1-Jan-1900', 'DD-MON-YYYY')", {kO, kBeta}, {}},
+        {"spud before", date(2, "Mar", "", ""), "SPUD_DATE <#Mar 1, 2025 23:59:59#",
+         "trunc(SPUD_DATE, 'MONTH')<to_date('1-Mar-2025', 'DD-MON-YYYY')", {kO, kBeta}, {}},
+        {"spud equal day", date(0, "Mar", "15", "2005"), "Year([SPUD_DATE]) =2005 AND Month([SPUD_DATE]) =3 AND Day([SPUD_DATE]) =15",
+         "trunc(SPUD_DATE, 'DDD')=to_date('15-Mar-2005', 'DD-MON-YYYY')", {kO}, {}},
+        {"spud month typed", date(0, "dec", "", ""), "Month([SPUD_DATE]) =12", nullptr, {kBeta}, {}},
+        {"clear query", [](CDialog& d) { d.UserClick(IDC_OLL_CLEAR_QUERY); }, "UWI <> ''", "", {kO, kBeta, kAbc}, {}},
+    };
+    const bool oracle = std::string(ServerKind()) == "ORACLE";
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.name);
+        // Oracle has no equality by parts (a month alone without a year stops), and its upper()
+        // of a number is not PostgreSQL's.
+        if (oracle && (std::string(s.name) == "spud month typed" || std::string(s.name) == "depth bare"))
+            continue;
+        COpenLogListDlg& dlg = Open();
+        s.act(dlg);
+        const char* expected = oracle && s.oracle ? s.oracle : s.jet;
+        EXPECT_EQ(dlg.m_strLastClause, expected);
+        std::set<std::string> found;
+        for (const std::string& uwi : Column(dlg.m_lcWells, 1))
+            found.insert(uwi);
+        EXPECT_EQ(found, oracle && !s.foundOracle.empty() ? s.foundOracle : s.found);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_P(FinderTest, SearchesThatStopOrAreRefused) {
+    COpenLogListDlg& dlg = Open();
+    // A month that is none of the list, a year of five digits: no reload.
+    for (const char* month : {"Mars", ""}) {
+        dlg.m_strLastClause = "unchanged";
+        dlg.UserSelect(IDC_OLL_FIELD, 2);
+        dlg.UserType(IDC_OLL_MONTH, month);
+        dlg.UserType(IDC_OLL_YEAR, *month ? "2005" : "20055");
+        dlg.UserClick(IDC_OLL_DO_SEARCH);
+        EXPECT_EQ(dlg.m_strLastClause, "unchanged") << month;
+    }
+    // Like on the total depth: the value is no number; the reload's message, nothing reloaded.
+    dlg.UserSelect(IDC_OLL_FIELD, 3);
+    dlg.UserSelect(IDC_OLL_OPERATOR, 5);
+    dlg.UserType(IDC_OLL_SEARCH, "15");
+    driver.ExpectBox("'%15%' is not a number.");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(driver.Boxes().back().caption, "");
+    EXPECT_EQ(dlg.m_strLastClause, "unchanged");
+    EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FinderTest, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
+                         xfer_test::DatabaseCaseName);
+
+}  // namespace

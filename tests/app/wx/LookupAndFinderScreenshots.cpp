@@ -1,0 +1,152 @@
+// The Lookup dialog and the "Open Well" finder as native windows over a small SQLite database:
+// screenshots of a page with typed text, the morning-report lookup, the finder in text and date
+// mode, with location patterns filled in, and its context popup.
+#include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "app/LookupTable.h"
+#include "app/OpenLogListDlg.h"
+#include "app/WellRecordBoxes.h"
+#include "app/resources/resource.h"
+
+#include "recordsets/LogSets.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/wx/WxTesting.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/SchemaSql.h"
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+class LookupAndFinderScreenshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XFER_REQUIRE_DISPLAY();
+        m_database = std::make_unique<xfer_test::CTestDatabase>(xfer_test::DatabaseKind::SQLite);
+        m_database->Open(m_db);
+        CWellSet well(&m_db);
+        CMorningReportSet report(&m_db);
+        CProjectSet project(&m_db);
+        CreateTable(m_db, well);
+        CreateTable(m_db, report);
+        CreateTable(m_db, project);
+        for (int n = 1; n <= 40; ++n) {
+            std::string sql = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, ASSIGNED_FIELD) VALUES ('1" +
+                              std::to_string(100 + n) + "05104510W500', 'Leduc " + std::to_string(n) + "', " +
+                              std::to_string(1000 + 25 * n) + ", '2004-0" + std::to_string(1 + n % 9) +
+                              "-11 00:00:00', 'Leduc-Woodbend')";
+            m_db.ExecuteSQL(sql.c_str());
+        }
+        for (int d = 1; d <= 12; ++d) {
+            std::string sql = "INSERT INTO ZQ_MORNING_REPORT (UWI, REPORT_DATE, REPORT_DEPTH) VALUES ('1101051"
+                              "04510W500', '2004-02-" + std::to_string(10 + d) + " 00:00:00', " + std::to_string(200 * d) + ")";
+            m_db.ExecuteSQL(sql.c_str());
+        }
+        m_db.ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('LOG-A', '110105104510W500', 'vert')");
+        m_db.ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('LOG-B', '110105104510W500', 'vert')");
+        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("shots") + ".ini";
+        std::ofstream(m_ini) << "[General]\nMRU1=V  LOG-A\nMRU2=V  CORE-7\nLast MRU=V  CORE\n";
+        m_app.m_pszProfileName = m_ini.c_str();
+    }
+    void TearDown() override {
+        m_db.Close();
+        m_database.reset();
+        if (!m_ini.empty())
+            std::remove(m_ini.c_str());
+    }
+    // Runs the dialog modally; `act` runs once it is on the screen and must leave it ending.
+    static void RunShown(CDialog& dlg, std::function<void()> act) {
+        AfxWxCallAfter([&] {
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            act();
+        });
+        dlg.DoModal();
+    }
+    static void Shoot(HWND h, const char* name, int minWidth, int minHeight) {
+        AfxPumpMessages();
+        AfxWxSettle(150);
+        const CString path = wx_test::ScreenshotPath(name);
+        ASSERT_TRUE(AfxWxSaveScreenshot(h, path)) << name;
+        wx_test::PngInfo png;
+        ASSERT_TRUE(wx_test::ReadPng(path, png));
+        EXPECT_GE(png.width, minWidth);
+        EXPECT_GE(png.height, minHeight);
+        EXPECT_GE(png.colours, 3) << "a blank picture";
+    }
+
+    CWinApp m_app{"Screenshots"};
+    std::unique_ptr<xfer_test::CTestDatabase> m_database;
+    CDynaDatabase m_db;
+    std::string m_ini;
+};
+
+TEST_F(LookupAndFinderScreenshots, LookupPagesWellsAndMorningReports) {
+    {
+        CRecWellBox box;
+        box.m_set.m_pDatabase = &m_db;
+        CLookupTable dlg;
+        dlg.m_pComboBox = &box;
+        dlg.m_strCaption = "Well List";
+        RunShown(dlg, [&] {
+            EXPECT_GT(box.GetCount(), 3);
+            EXPECT_LE(box.GetCount(), box.m_nPageSize);
+            dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN);
+            dlg.UserType(IDC_LOOKUP_COMBO, "Leduc 3");
+            Shoot(dlg.m_hWnd, "lookup-well-list.png", 250, 300);
+            EXPECT_EQ(AfxWxGetNativeText(dlg.m_hWnd), "Well List");
+            dlg.EndDialog(IDCANCEL);
+        });
+    }
+    CRecMorningReportBox box;
+    box.m_set.m_pDatabase = &m_db;
+    box.m_strUWI = "110105104510W500";
+    CLookupTable dlg;
+    dlg.m_pComboBox = &box;
+    dlg.m_strCaption = "Morning Date From";
+    RunShown(dlg, [&] {
+        EXPECT_EQ(box.GetCount(), 12);
+        dlg.UserSelect(IDC_LOOKUP_COMBO, 2);
+        Shoot(dlg.m_hWnd, "lookup-morning-date-from.png", 250, 300);
+        dlg.UserClick(IDOK);
+    });
+}
+
+TEST_F(LookupAndFinderScreenshots, FinderModesPatternsAndPopup) {
+    COpenLogListDlg dlg;
+    dlg.m_pDatabase = &m_db;
+    dlg.m_strServerKind = "MICROSOFT JET";
+    RunShown(dlg, [&] {
+        dlg.UserListClick(IDC_OLL_WELLS, 1, 0);
+        dlg.UserListClick(IDC_OLL_WELLS, 0, 0);
+        EXPECT_EQ(dlg.m_lbLogs.GetCount(), 2);
+        dlg.UserType(IDC_OLL_SEARCH, "Leduc%");
+        Shoot(dlg.m_hWnd, "open-well-text.png", 500, 400);
+        dlg.UserSelect(IDC_OLL_FIELD, 2);
+        dlg.UserType(IDC_OLL_YEAR, "2004");
+        Shoot(dlg.m_hWnd, "open-well-date.png", 500, 400);
+        dlg.UserType(IDC_DLS_LSD, "5");
+        dlg.UserType(IDC_DLS_TOWNSHIP, "45");
+        dlg.UserSelect(IDC_DLS_EW, 0);
+        dlg.UserType(IDC_NTS_QUARTER, "a");
+        dlg.UserType(IDC_NTS_BLOCK, "b");
+        Shoot(dlg.m_hWnd, "open-well-dls-nts.png", 500, 400);
+        dlg.UserFocus(IDC_OLL_SEARCH);
+        dlg.UserSelect(IDC_OLL_FIELD, 1);
+        dlg.UserFocus(IDC_OLL_SEARCH);
+        dlg.UserKey(VK_F1);
+        AfxPumpMessages();
+        AfxWxSettle(200);
+        const CString path = wx_test::ScreenshotPath("open-well-popup.png");
+        EXPECT_TRUE(AfxWxSaveShownPopup(path));
+        wx_test::PngInfo png;
+        EXPECT_TRUE(wx_test::ReadPng(path, png));
+        EXPECT_GE(png.colours, 2);
+        dlg.EndDialog(IDCANCEL);
+    });
+}
+
+}  // namespace
