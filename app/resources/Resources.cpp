@@ -3,6 +3,10 @@
 #include "app/resources/resource.h"
 #include "platform/ui/DialogTemplate.h"
 
+void RegisterConnectDatabaseDlgResources();
+void RegisterAboutDlgResources();
+void RegisterDirectoryDialogResources();
+
 namespace {
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -21,6 +25,9 @@ int RegisterResources() {
     AfxRegisterDialogTemplate(&kProgress);
     AfxRegisterString(IDS_APP_TITLE, "Ombra*Log Data Transfer");
     AfxRegisterString(IDS_HELP_LAUNCH_FAILED, "Failed to launch help.");
+    RegisterConnectDatabaseDlgResources();
+    RegisterAboutDlgResources();
+    RegisterDirectoryDialogResources();
     return 1;
 }
 
