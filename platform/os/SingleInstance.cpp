@@ -170,7 +170,9 @@ BOOL CSingleInstance::Claim(RaiseHandler handler)
     }
 
     impl.handler = std::move(handler);
-    impl.socketPath = folder + "/" + kSocketPrefix + std::to_string(getpid()) + kSocketSuffix;
+    static std::atomic<int> serial{0};
+    impl.socketPath = folder + "/" + kSocketPrefix + std::to_string(getpid()) + "-" + std::to_string(++serial) +
+                      kSocketSuffix;
     sockaddr_un addr {};
     if (!FillAddress(impl.socketPath, addr) || pipe2(impl.stopPipe, O_CLOEXEC) != 0) {
         impl.socketPath.clear();

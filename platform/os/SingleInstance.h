@@ -6,7 +6,7 @@
 //     or open to others is not used). Claim takes the lock exclusively when it can: that fails
 //     exactly while another copy runs. Every copy then holds the lock shared until it exits, so
 //     the lock stays as long as any copy runs, and ends with the process.
-//   - Each copy listens on <folder>/xfer-<pid>.sock. A request is one line "RAISE <caption>"; the
+//   - Each copy listens on <folder>/xfer-<pid>-<n>.sock. A request is one line "RAISE <caption>"; the
 //     answer is "YES" when the raise handler (called on the listening thread) says the caption is
 //     shown and it comes forward, else "NO". Peers of another user are not answered; sockets of
 //     copies that are gone are removed by the next asker.
