@@ -99,6 +99,8 @@ CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
 wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 // Pushes a control's state (text, check) to its native window.
 void WxPushControl(HWND hControl, wxWindow* win);
+// Saves a native window's pixels as a PNG file (the test hooks' screenshots).
+BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path);
 // The native kinds of their own files: list boxes and trees.
 wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 void WxPushListBox(HWND hControl, wxWindow* win);

@@ -10,6 +10,8 @@
 void AfxWxStartHelpViewer();
 // Closes the viewer's window and puts the previous viewer back.
 void AfxWxEndHelpViewer();
+// For tests: the viewer's window as a PNG file; FALSE when it is not shown.
+BOOL AfxWxSaveHelpViewer(const CString& pngPath);
 
 // Callable from any thread: brings the shown top-level window of that caption forward (restored
 // when minimised), then the newest window above it (its last active pop-up), on the toolkit's
