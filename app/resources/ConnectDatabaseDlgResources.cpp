@@ -9,7 +9,7 @@ const DWORD kHidden = WS_CHILD;
 
 const CDialogTemplate kConnectDatabase{
     IDD_CONNECT_DATABASE, "Connect Database",
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE | DS_SETFONT, 210, 142,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE | DS_SETFONT, 210, 160,
     "MS Sans Serif", 8,
     {
         {IDC_CONNECT_LABEL_SOURCES, UI_STATIC, kChild, "Databases:", 7, 7, 100, 8},
@@ -21,9 +21,9 @@ const CDialogTemplate kConnectDatabase{
         {IDC_PASSWORD, UI_EDIT, kChild | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, "", 50, 104, 96, 13},
         {IDC_CONNECT, UI_BUTTON, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "Connect", 153, 85, 50, 14},
         {IDCANCEL, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Cancel", 153, 103, 50, 14},
-        {IDC_CHANGE_PASSWORD, UI_BUTTON, kHidden | WS_TABSTOP | BS_PUSHBUTTON, "Change Password...", 133, 122, 70, 14},
-        {IDC_QUICK_DICTIONARY_LOAD, UI_BUTTON, kHidden | WS_TABSTOP | BS_AUTOCHECKBOX, "Quick Dictionary Load", 7, 124, 60, 10},
-        {IDC_BACKUP_DATABASE, UI_BUTTON, kHidden | WS_TABSTOP | BS_AUTOCHECKBOX, "Backup Database", 70, 124, 60, 10},
+        {IDC_CHANGE_PASSWORD, UI_BUTTON, kHidden | WS_TABSTOP | BS_PUSHBUTTON, "Change Password...", 123, 139, 80, 14},
+        {IDC_QUICK_DICTIONARY_LOAD, UI_BUTTON, kHidden | WS_TABSTOP | BS_AUTOCHECKBOX, "Quick Dictionary Load", 7, 124, 100, 10},
+        {IDC_BACKUP_DATABASE, UI_BUTTON, kHidden | WS_TABSTOP | BS_AUTOCHECKBOX, "Backup Database", 112, 124, 85, 10},
     }};
 
 } // namespace

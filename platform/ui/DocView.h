@@ -14,7 +14,7 @@ class CDocument : public CObject {
 public:
     // A new, empty document: TRUE.
     virtual BOOL OnNewDocument() { return TRUE; }
-    virtual void Serialize(CArchive&) {}
+    void Serialize(CArchive&) override {}
 };
 
 struct CPrintInfo {
