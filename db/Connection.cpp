@@ -48,17 +48,17 @@ CDataSource::~CDataSource()
         AfxSqlFreeEnv(m_henv);
 }
 
-BOOL CDataSource::GetFirstDataSource(CString& entry)
+BOOL CDataSource::GetFirstDataSource(CString& entry, CString* pName)
 {
-    return GetDataSource(entry, SQL_FETCH_FIRST);
+    return GetDataSource(entry, pName, SQL_FETCH_FIRST);
 }
 
-BOOL CDataSource::GetNextDataSource(CString& entry)
+BOOL CDataSource::GetNextDataSource(CString& entry, CString* pName)
 {
-    return GetDataSource(entry, SQL_FETCH_NEXT);
+    return GetDataSource(entry, pName, SQL_FETCH_NEXT);
 }
 
-BOOL CDataSource::GetDataSource(CString& entry, UWORD direction)
+BOOL CDataSource::GetDataSource(CString& entry, CString* pName, UWORD direction)
 {
     if (m_henv == nullptr)
         return FALSE;
@@ -70,5 +70,7 @@ BOOL CDataSource::GetDataSource(CString& entry, UWORD direction)
     if (!Check(r))
         AfxThrowEnvironmentException(r, m_henv);
     entry = CString(dsn) + " (" + description + ")";
+    if (pName)
+        *pName = CString(dsn);
     return TRUE;
 }

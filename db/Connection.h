@@ -43,12 +43,12 @@ public:
     // One SQLDataSources call each (first, then next): the entry becomes the data source name,
     // " (", its driver description and ")"; a name is cut to 31 characters and a description to
     // 254. FALSE, with the entry unchanged, when the list is exhausted or m_henv is 0; another
-    // failure raises CDBException.
-    BOOL GetFirstDataSource(CString& entry);
-    BOOL GetNextDataSource(CString& entry);
+    // failure raises CDBException. `pName`, when given, receives the data source name alone.
+    BOOL GetFirstDataSource(CString& entry, CString* pName = nullptr);
+    BOOL GetNextDataSource(CString& entry, CString* pName = nullptr);
 
     HENV m_henv;
 
 private:
-    BOOL GetDataSource(CString& entry, UWORD direction);
+    BOOL GetDataSource(CString& entry, CString* pName, UWORD direction);
 };

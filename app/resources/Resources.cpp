@@ -5,6 +5,9 @@
 
 void RegisterLookupTableResources();
 void RegisterOpenLogListResources();
+void RegisterConnectDatabaseDlgResources();
+void RegisterAboutDlgResources();
+void RegisterDirectoryDialogResources();
 
 namespace {
 
@@ -26,6 +29,9 @@ int RegisterResources() {
     RegisterOpenLogListResources();
     AfxRegisterString(IDS_APP_TITLE, "Ombra*Log Data Transfer");
     AfxRegisterString(IDS_HELP_LAUNCH_FAILED, "Failed to launch help.");
+    RegisterConnectDatabaseDlgResources();
+    RegisterAboutDlgResources();
+    RegisterDirectoryDialogResources();
     return 1;
 }
 

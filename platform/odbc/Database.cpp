@@ -58,7 +58,10 @@ std::vector<Attribute> ParseConnect(std::string_view text)
         size_t v = eq + 1;
         size_t end;
         if (v < text.size() && text[v] == '{') {
+            // Inside braces "}}" stands for one "}"; the first single "}" closes the value.
             size_t close = text.find('}', v);
+            while (close != std::string_view::npos && close + 1 < text.size() && text[close + 1] == '}')
+                close = text.find('}', close + 2);
             end = close == std::string_view::npos ? text.size() : close + 1;
         } else {
             end = text.find(';', v);
@@ -177,6 +180,15 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD b
         else
             attrs.push_back({"ConnSettings", "{" + value + "}"});
     } else if (kind == DriverKind::sqlite) {
+        // SQLite has no log-in, and its driver reads attribute values up to the next ";" without
+        // regard to braces: a user ID or password is dropped, so that nothing in it is read as
+        // another attribute.
+        attrs.erase(std::remove_if(attrs.begin(), attrs.end(),
+                                   [](const Attribute& a) {
+                                       std::string key = UpperAscii(a.key);
+                                       return key == "UID" || key == "PWD";
+                                   }),
+                    attrs.end());
         // Without a Timeout of its own, the driver waits 100 seconds for each statement that meets
         // another program's lock: the wait is bounded to the connection's busy timeout instead.
         Attribute* dsn = FindAttribute(attrs, "DSN");

@@ -75,6 +75,8 @@ struct CWndState {
     BOOL erase = FALSE;
     std::unique_ptr<CSurface> backing;
 
+    std::shared_ptr<void> kindData; // what a kind keeps beyond the fields above (a tree's items)
+
     DWORD changes = 0;             // bumped whenever something a display shows changes
     void* driverData = nullptr;    // the driver's own data for this window
 };

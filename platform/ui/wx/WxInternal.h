@@ -108,3 +108,10 @@ void WxPushControl(HWND hControl, wxWindow* win);
 wxWindow* WxCreateListKind(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
+// Saves a native window's pixels as a PNG file (the test hooks' screenshots).
+BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path);
+// The native kinds of their own files: list boxes and trees.
+wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
+void WxPushListBox(HWND hControl, wxWindow* win);
+wxWindow* WxCreateTree(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
+void WxPushTree(HWND hControl, wxWindow* win);

@@ -175,6 +175,8 @@ wxWindow* WxCreateControl(CWxUiDriver& driver, HWND h, wxWindow* parent) {
     case UI_SCROLLBAR:
     case UI_COMBOBOX:
     case UI_LISTVIEW: win = WxCreateListKind(driver, h, parent); break;
+    case UI_LISTBOX: win = WxCreateListBox(driver, h, parent); break;
+    case UI_TREEVIEW: win = WxCreateTree(driver, h, parent); break;
     default: break;
     }
     if (!win) {
@@ -243,6 +245,8 @@ void WxPushControl(HWND h, wxWindow* win) {
         if (h->invalid)
             win->Refresh(false);
         break;
+    case UI_LISTBOX: WxPushListBox(h, win); break;
+    case UI_TREEVIEW: WxPushTree(h, win); break;
     default: WxPushListKind(h, win); break;
     }
 }

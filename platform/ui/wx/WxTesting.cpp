@@ -31,7 +31,9 @@ wxWindow* Native(HWND h) {
     return driver && AfxIsWindow(h) ? driver->NativeOf(h) : nullptr;
 }
 
-BOOL SaveWindowPixels(GtkWidget* widget, const CString& path) {
+}  // namespace
+
+BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path) {
     _GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
     if (!window)
         return FALSE;
@@ -48,6 +50,8 @@ BOOL SaveWindowPixels(GtkWidget* widget, const CString& path) {
     cairo_surface_destroy(surface);
     return status == CAIRO_STATUS_SUCCESS;
 }
+
+namespace {
 
 // Greedy word wrap of a static's text: the lines it takes at this width, or -1 when a word alone
 // is wider.
@@ -238,7 +242,7 @@ BOOL AfxWxSaveScreenshot(HWND h, const CString& pngPath) {
     win->Refresh();
     win->Update();
     AfxWxSettle(100);
-    return SaveWindowPixels(win->GetHandle(), pngPath);
+    return WxSaveWindowPixels(win->GetHandle(), pngPath);
 }
 
 void AfxWxWhenBoxShows(std::function<void()> action) {
@@ -250,7 +254,7 @@ BOOL AfxWxSaveShownBox(const CString& pngPath) {
     CWxUiDriver* driver = WxDriver();
     if (!driver || !driver->m_pShownBox)
         return FALSE;
-    return SaveWindowPixels(driver->m_pShownBox->GetHandle(), pngPath);
+    return WxSaveWindowPixels(driver->m_pShownBox->GetHandle(), pngPath);
 }
 
 BOOL AfxWxSaveShownPopup(const CString& pngPath) {

@@ -1,0 +1,40 @@
+// The program's entry: takes the command line (the password leaves the argument memory), starts
+// the native user interface and the help viewer, and runs the application object's start-up.
+#include "app/CommandLine.h"
+#include "app/ImpExpApp.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/wx/WxProgram.h"
+#include "platform/ui/wx/WxUi.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Constructed before the entry runs, as the one application object of the program.
+CImpExpApp theApp;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CProgramArguments args = AfxTakeCommandLine(argc, argv);
+    std::vector<char*> toolkitArgv;
+    for (std::string& arg : args.toolkitArgs)
+        toolkitArgv.push_back(arg.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(args.toolkitArgs.size());
+    if (!AfxWxStartUi(toolkitArgc, toolkitArgv.data())) {
+        std::fprintf(stderr, "The program needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n");
+        return 1;
+    }
+    AfxWxStartHelpViewer();
+    theApp.m_lpCmdLine = args.commandLine;
+    theApp.m_raiseWindow = AfxWxRaiseFromOtherThread;
+    BOOL started = theApp.InitInstance();
+    int code = started ? AfxGetQuitCode() : 0;
+    AfxWxEndHelpViewer();
+    AfxWxEndUi();
+    return code;
+}

@@ -1,0 +1,190 @@
+// The native help viewer and the raise requests of other copies; see WxProgram.h.
+#include "platform/ui/wx/WxProgram.h"
+
+#include "platform/os/HelpFile.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/wx/WxInternal.h"
+
+#include <wx/evtloop.h>
+#include <wx/html/htmlwin.h>
+#include <wx/weakref.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The page's text, or FALSE when it cannot be read.
+BOOL ReadPage(const CString& page, wxString& text)
+{
+    std::ifstream in(page.GetString(), std::ios::binary);
+    if (!in)
+        return FALSE;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text = wxString::FromUTF8(bytes);
+    if (text.empty() && !bytes.empty())
+        text = WxFromCp1252(CString(bytes.c_str()));
+    return TRUE;
+}
+
+// The HTML window of the viewer: pages are read from the manual's folder and links between them
+// stay inside it.
+class CWxHelpHtml : public wxHtmlWindow {
+public:
+    explicit CWxHelpHtml(wxWindow* parent) : wxHtmlWindow(parent, wxID_ANY) {}
+
+    BOOL Show(const CString& helpFile, const CString& page, const CString& anchor)
+    {
+        wxString text;
+        if (!ReadPage(page, text))
+            return FALSE;
+        m_helpFile = helpFile;
+        SetPage(text);
+        if (!anchor.IsEmpty())
+            ScrollToAnchor(WxFromCp1252(anchor));
+        return TRUE;
+    }
+
+protected:
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override
+    {
+        CString href = Cp1252FromWx(link.GetHref());
+        CString anchor;
+        int hash = href.Find('#');
+        if (hash >= 0) {
+            anchor = href.Mid(hash + 1);
+            href = href.Left(hash);
+        }
+        if (href.IsEmpty()) {
+            ScrollToAnchor(WxFromCp1252(anchor));
+            return;
+        }
+        CHelpTopic topic;
+        topic.file = m_helpFile;
+        topic.entry = href;
+        CString page = AfxFindHelpPage(topic);
+        if (!page.IsEmpty())
+            Show(m_helpFile, page, anchor);
+    }
+
+private:
+    CString m_helpFile;
+};
+
+// One non-modal frame with an HTML window; it shows one page at a time.
+class CWxHelpViewer : public CHelpViewer {
+public:
+    ~CWxHelpViewer() override { Close(); }
+
+    BOOL DisplayTopic(HWND, const CString& pathAndTopic) override
+    {
+        CHelpTopic topic = AfxParseHelpTopic(pathAndTopic);
+        CString page = AfxFindHelpPage(topic);
+        if (page.IsEmpty())
+            return FALSE;
+        if (!m_frame) {
+            // A window of its own (no parent): it stays when the dialog that asked ends.
+            m_frame = new wxFrame(nullptr, wxID_ANY, WxFromCp1252(AfxGetAppName() + " Help"), wxDefaultPosition,
+                                  wxSize(720, 560));
+            m_html = new CWxHelpHtml(m_frame);
+        }
+        if (!m_html->Show(topic.file, page, topic.anchor))
+            return FALSE;
+        m_frame->Show();
+        m_frame->Raise();
+        return TRUE;
+    }
+
+    void Quit(const CString&) override { Close(); }
+
+    wxFrame* Frame() const { return m_frame.get(); }
+
+private:
+    void Close()
+    {
+        if (wxFrame* frame = m_frame.get()) {
+            m_frame = nullptr;
+            frame->Destroy();
+        }
+    }
+
+    // Weak: the user may close the window at any time.
+    wxWeakRef<wxFrame> m_frame;
+    wxWeakRef<CWxHelpHtml> m_html;
+};
+
+CWxHelpViewer* g_viewer = nullptr;
+CHelpViewer* g_previousViewer = nullptr;
+
+void Raise(wxWindow* win)
+{
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(win); top && top->IsIconized())
+        top->Iconize(false);
+    win->Raise();
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(win))
+        top->RequestUserAttention();
+}
+
+} // namespace
+
+void AfxWxStartHelpViewer()
+{
+    if (g_viewer)
+        return;
+    g_viewer = new CWxHelpViewer;
+    g_previousViewer = AfxSetHelpViewer(g_viewer);
+}
+
+void AfxWxEndHelpViewer()
+{
+    if (!g_viewer)
+        return;
+    AfxSetHelpViewer(g_previousViewer);
+    delete g_viewer;
+    g_viewer = nullptr;
+    g_previousViewer = nullptr;
+}
+
+BOOL AfxWxRaiseFromOtherThread(const CString& caption)
+{
+    if (!wxTheApp)
+        return FALSE;
+    wxTheApp->CallAfter([caption] {
+        CWxUiDriver* driver = WxDriver();
+        if (!driver)
+            return;
+        const std::vector<HWND>& tops = AfxGetTopLevelWindows();
+        HWND shown = nullptr;
+        for (HWND h : tops)
+            if (h->text == caption)
+                shown = h;
+        if (!shown)
+            return;
+        if (wxWindow* win = driver->NativeOf(shown))
+            Raise(win);
+        // The newest window above it (a box or a nested dialog) comes to the front last.
+        HWND newest = tops.back();
+        if (newest != shown)
+            if (wxWindow* win = driver->NativeOf(newest))
+                Raise(win);
+    });
+    return TRUE;
+}
+
+BOOL AfxWxSaveHelpViewer(const CString& pngPath)
+{
+    wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
+    if (!frame || !frame->IsShownOnScreen())
+        return FALSE;
+    frame->Refresh();
+    frame->Update();
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(10);
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            while (loop->Pending())
+                loop->Dispatch();
+    }
+    return WxSaveWindowPixels(frame->GetHandle(), pngPath);
+}

@@ -1,0 +1,268 @@
+// The Connect Database dialog on a private data-source file: which sources it lists and how,
+// preselection, the server kind, the log-in limits and messages, the settings it writes, and
+// connecting with names and passwords that carry connect-text characters, on SQLite and PostgreSQL.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/ConnectDatabaseDlg.h"
+#include "platform/ui/HelpViewer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace app_test;
+
+namespace {
+
+// Data sources of the suite and others, added to a private copy of the user data-source file
+// before any ODBC call of this program (the driver manager reads the file once).
+class SuiteDataSources : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const char* current = std::getenv("ODBCINI");
+        std::stringstream existing;
+        if (current)
+            existing << std::ifstream(current).rdbuf();
+        std::string scratch = xfer_test::ScratchFolder();
+        m_path = scratch + "/" + xfer_test::UniqueName("connect_odbc") + ".ini";
+        m_db = scratch + "/" + xfer_test::UniqueName("connect") + ".db";
+        std::ofstream out(m_path);
+        out << existing.str() << "\n"
+            << "[XA_LOWER]\nDescription=zqgeology lower-case description\nDriver=SQLite3\nDatabase=" << m_db << "\n\n"
+            << "[XA_ZQGEOLOGY_ORACLE]\nDescription=on SYBASE\nDriver=SQLite3\nDatabase=" << m_db << "\n\n"
+            << "[XA_ORACLE_ZQGEOLOGY]\nDriver=SQLite3\nDatabase=" << m_db << "\n\n"
+            << "[XA_OTHER]\nDescription=not of the suite\nDriver=SQLite3\nDatabase=" << m_db << "\n\n"
+            << "[XA(PAREN) ZQGEOLOGY]\nDescription=name with a parenthesis\nDriver=SQLite3\nDatabase=" << m_db << "\n\n"
+            << "[XA;DRIVER=x ZQGEOLOGY]\nDescription=hostile name\nDriver=SQLite3\nDatabase=" << m_db << "\n";
+        out.close();
+        setenv("ODBCINI", m_path.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::remove(m_path.c_str());
+        std::remove(m_db.c_str());
+    }
+
+private:
+    std::string m_path;
+    std::string m_db;
+};
+
+const auto* const g_sources = ::testing::AddGlobalTestEnvironment(new SuiteDataSources);
+
+// Records the help requests.
+class CHelpRecorder : public CHelpViewer {
+public:
+    BOOL DisplayTopic(HWND owner, const CString& topic) override
+    {
+        topics.push_back(topic);
+        owners.push_back(owner);
+        return answer;
+    }
+    void Quit(const CString& file) override { quits.push_back(file); }
+    std::vector<CString> topics;
+    std::vector<HWND> owners;
+    std::vector<CString> quits;
+    BOOL answer = TRUE;
+};
+
+class ConnectDialogTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // The profile operations go to this test's file.
+        m_app->m_pszProfileName = m_app->m_strSettingsFile;
+    }
+    CListBox& List(CDialog& dlg) { return *static_cast<CListBox*>(dlg.GetDlgItem(1007)); }
+    std::vector<CString> Entries(CDialog& dlg)
+    {
+        std::vector<CString> entries;
+        for (int i = 0; i < List(dlg).GetCount(); ++i) {
+            CString text;
+            List(dlg).GetText(i, text);
+            entries.push_back(text);
+        }
+        return entries;
+    }
+    // Runs the dialog with the script; returns its result.
+    INT_PTR Run(CConnectDatabaseDlg& dlg, CScriptedUiDriver::Script script)
+    {
+        m_driver.OnModal(104, std::move(script));
+        return dlg.DoModal();
+    }
+};
+
+TEST_F(ConnectDialogTest, ListsTheSuitesSourcesByNameOrDescription)
+{
+    WriteSettings("[General]\r\nDatabase Name=xa_zqgeology\r\n");
+    CConnectDatabaseDlg dlg;
+    std::vector<CString> entries;
+    CString selected;
+    Run(dlg, [&](CDialog& d) {
+        entries = Entries(d);
+        int sel = List(d).GetCurSel();
+        if (sel >= 0)
+            List(d).GetText(sel, selected);
+        EXPECT_STREQ(d.GetDlgItem(1010)->m_hWnd->text, "zqgeology");
+        EXPECT_STREQ(d.GetDlgItem(1011)->m_hWnd->text, "");
+        // The hidden controls exist and stay hidden; Backup Database is ticked by default.
+        for (int id : {3, 10502, 10503})
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowVisible()) << id;
+        EXPECT_EQ(d.IsDlgButtonChecked(10503), static_cast<UINT>(BST_CHECKED));
+        d.UserClick(IDCANCEL);
+    });
+    auto listed = [&](const char* entry) { return std::find(entries.begin(), entries.end(), CString(entry)) != entries.end(); };
+    EXPECT_TRUE(listed("XA_LOWER (zqgeology lower-case description)"));
+    EXPECT_TRUE(listed("XA_ZQGEOLOGY_ORACLE (on SYBASE)"));
+    EXPECT_TRUE(listed("XA_ORACLE_ZQGEOLOGY ()"));
+    EXPECT_TRUE(listed("XA(PAREN) ZQGEOLOGY (name with a parenthesis)"));
+    EXPECT_FALSE(listed("XA_OTHER (not of the suite)"));
+    // Sorted as the list sorts, whatever order the file has.
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                               [](const CString& a, const CString& b) { return AfxCompareListText(a, b) < 0; }));
+    // The last connected entry is selected by its beginning, without regard to case.
+    EXPECT_STREQ(selected, "XA_ZQGEOLOGY_ORACLE (on SYBASE)");
+}
+
+TEST_F(ConnectDialogTest, PreselectsTheFirstEntryWhenTheLastOneIsGone)
+{
+    WriteSettings("[General]\r\nDatabase Name=GONE_SOURCE (old)\r\nBackup Database=Y\r\n");
+    CConnectDatabaseDlg dlg;
+    Run(dlg, [&](CDialog& d) {
+        EXPECT_EQ(List(d).GetCurSel(), 0);
+        d.UserClick(IDCANCEL);
+    });
+    EXPECT_FALSE(dlg.m_bBackupDatabase);   // only "y" ticks it
+}
+
+TEST_F(ConnectDialogTest, ServerKindSybaseBeforeOracleAndTheSettingsWritten)
+{
+    struct Case {
+        const char* entry;
+        const char* kind;
+        const char* dsn;
+    };
+    const Case cases[] = {
+        {"XA_ZQGEOLOGY_ORACLE (on SYBASE)", "SYBASE", "XA_ZQGEOLOGY_ORACLE"},
+        {"XA_ORACLE_ZQGEOLOGY ()", "ORACLE", "XA_ORACLE_ZQGEOLOGY"},
+        {"XA_LOWER (zqgeology lower-case description)", "MICROSOFT JET", "XA_LOWER"},
+        // A name holding "(" opens by its own name.
+        {"XA(PAREN) ZQGEOLOGY (name with a parenthesis)", "MICROSOFT JET", "XA(PAREN) ZQGEOLOGY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        WriteSettings("[General]\r\nQuick Dictionary Load=y\r\n");
+        CConnectDatabaseDlg dlg;
+        INT_PTR result = Run(dlg, [&](CDialog& d) {
+            d.UserSelect(1007, List(d).FindStringExact(-1, c.entry));
+            d.UserType(1011, "p;w}d {x}");   // braced: the driver gets the whole password
+            d.UserClick(1000);
+        });
+        ASSERT_EQ(result, 1000);
+        EXPECT_STREQ(dlg.m_strServerKind, c.kind);
+        EXPECT_STREQ(dlg.m_strDSN, c.dsn);
+        ASSERT_NE(dlg.m_pDatabase, nullptr);
+        EXPECT_TRUE(dlg.m_pDatabase->IsOpen());
+        EXPECT_EQ(dlg.m_pDatabase->m_bUseDynaset, CString(c.kind) == "MICROSOFT JET");
+        EXPECT_STREQ(m_app->GetProfileString("General", "Database Name"), c.entry);
+        EXPECT_STREQ(m_app->GetProfileString("General", "Quick Dictionary Load"), "n");
+        EXPECT_TRUE(m_driver.Boxes().empty());
+    }
+}
+
+TEST_F(ConnectDialogTest, LogInMessagesKeepTheDialogOpen)
+{
+    CConnectDatabaseDlg dlg;
+    Run(dlg, [&](CDialog& d) {
+        // No password: 1002.
+        m_driver.ExpectBox("DB: User ID or password missing.");
+        d.UserClick(1000);
+        // Typing stops at 20 characters; a longer text set otherwise gets the exchange's own
+        // message, and nothing else happens.
+        d.UserType(1011, "123456789012345678901");
+        EXPECT_STREQ(d.GetDlgItem(1011)->m_hWnd->text, "12345678901234567890");
+        d.GetDlgItem(1011)->SetWindowText("123456789012345678901");
+        m_driver.ExpectBox("Enter no more than 20 characters.");
+        d.UserClick(1000);
+        d.UserType(1011, "12345678901234567890");
+        d.UserType(1010, "");
+        m_driver.ExpectBox("DB: User ID or password missing.");
+        d.UserClick(1000);
+        // A name that would carry attributes is refused as a failed log-in, never opened.
+        d.UserType(1010, "zqgeology");
+        d.UserSelect(1007, List(d).FindString(-1, "XA;DRIVER"));
+        m_driver.ExpectBox("DB: Invalid user ID or password or system error. Please try again.");
+        d.UserClick(1000);
+        EXPECT_EQ(static_cast<CConnectDatabaseDlg&>(d).m_pDatabase, nullptr);
+        EXPECT_FALSE(d.IsEndPending());
+        d.UserClick(IDCANCEL);
+    });
+    for (const auto& box : m_driver.Boxes())
+        EXPECT_STREQ(box.caption, "Ombra*Log Data Transfer");
+    EXPECT_EQ(m_app->GetProfileString("General", "Database Name", "<none>"), CString("<none>"));
+}
+
+TEST_F(ConnectDialogTest, ACancelledLogInPromptShowsItsMessage)
+{
+    xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
+    RedirectConnections(database, TRUE);
+    CConnectDatabaseDlg dlg;
+    Run(dlg, [&](CDialog& d) {
+        d.UserType(1011, "pw");
+        m_driver.ExpectBox("DB: Operation cancelled by user.");
+        d.UserClick(1000);
+        EXPECT_EQ(static_cast<CConnectDatabaseDlg&>(d).m_pDatabase, nullptr);
+        d.UserClick(IDCANCEL);
+    });
+    EXPECT_EQ(m_driver.Boxes().size(), 1u);
+}
+
+TEST_F(ConnectDialogTest, HelpShowsTheConnectTopic)
+{
+    CHelpRecorder recorder;
+    CHelpViewer* previous = AfxSetHelpViewer(&recorder);
+    m_app->m_pszHelpFilePath = "/opt/zq/Manual.chm";
+    CConnectDatabaseDlg dlg;
+    HWND shown = nullptr;
+    Run(dlg, [&](CDialog& d) {
+        shown = d.m_hWnd;
+        d.UserKey(VK_F1);
+        d.UserClick(IDCANCEL);
+    });
+    AfxSetHelpViewer(previous);
+    ASSERT_EQ(recorder.topics.size(), 1u);
+    EXPECT_STREQ(recorder.topics[0], "/opt/zq/Manual.chm::/Chapter One-File Menu.htm#a>OmbraSuite Help");
+    EXPECT_EQ(recorder.owners[0], shown);
+}
+
+// On PostgreSQL: the right log-in connects; a password carrying attributes is one wrong password.
+TEST_F(ConnectDialogTest, PostgreSqlLogIn)
+{
+    const char* dsn = std::getenv("XFER_TEST_PG_DSN");
+    if (!dsn)
+        GTEST_SKIP() << "PostgreSQL is not started here; run scripts/test";
+    CString entry = CString(dsn) + " (" + AfxGetDataSourceDescription(dsn) + ")";
+    std::string hostile = std::string(std::getenv("XFER_TEST_PG_PWD")) + ";UID=postgres";
+    for (const char* password : std::vector<const char*>{std::getenv("XFER_TEST_PG_PWD"), hostile.c_str()}) {
+        bool connects = std::string(password) == std::getenv("XFER_TEST_PG_PWD");
+        SCOPED_TRACE(password);
+        CConnectDatabaseDlg dlg;
+        INT_PTR result = Run(dlg, [&](CDialog& d) {
+            d.UserSelect(1007, List(d).FindStringExact(-1, entry));
+            d.UserType(1010, std::getenv("XFER_TEST_PG_UID"));
+            d.UserType(1011, password);
+            if (!connects)
+                m_driver.ExpectBox("DB: Invalid user ID or password or system error. Please try again.");
+            d.UserClick(1000);
+            if (!connects)
+                d.UserClick(IDCANCEL);
+        });
+        EXPECT_EQ(result, connects ? 1000 : IDCANCEL);
+        EXPECT_EQ(dlg.m_pDatabase != nullptr, connects);
+    }
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The program's own windows on the test display: the Connect dialog with the data sources of the
+// test run, start-up's "Failed to connect to database." after Cancel, the help viewer at the
+// Connect topic, the folder picker with "/" and a mount expanded, and the About box (rendered for
+// the resource check only: the program never shows it).
+#include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "app/AboutDlg.h"
+#include "app/ConnectDatabaseDlg.h"
+#include "app/DirectoryDialog.h"
+#include "app/ImpExpApp.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/wx/WxProgram.h"
+#include "platform/ui/wx/WxTesting.h"
+#include "tests/platform/core/CoreTestSupport.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+const int kLostEventTimeout = 20000;
+
+void CheckPicture(const CString& path, int minWidth, int minHeight)
+{
+    wx_test::PngInfo png;
+    ASSERT_TRUE(wx_test::ReadPng(path, png)) << path.GetString();
+    EXPECT_GE(png.width, minWidth);
+    EXPECT_GE(png.height, minHeight);
+    EXPECT_GE(png.colours, 3) << "a blank picture";
+}
+
+class StartupWxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        XFER_REQUIRE_DISPLAY();
+        AfxResetQuit();
+        m_app = std::make_unique<CImpExpApp>();
+        m_app->m_strSettingsFile = m_folder.Path("ZQGEOLOGY32.INI").c_str();
+        m_app->m_strInstanceFolder = m_folder.Path("run").c_str();
+        m_app->m_strProgramFolder = XFER_HELP_FOLDER "/";
+        m_app->m_pszProfileName = m_app->m_strSettingsFile;
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        AfxResetQuit();
+    }
+    TempFolder m_folder;
+    std::unique_ptr<CImpExpApp> m_app;
+};
+
+TEST_F(StartupWxTest, ConnectListsTheDataSources)
+{
+    CConnectDatabaseDlg dlg;
+    int listed = 0;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        listed = dlg.m_listDataSources.GetCount();
+        const CString path = wx_test::ScreenshotPath("connect.png");
+        EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, path));
+        AfxWxPressKey(VK_ESCAPE);
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_GE(listed, 1);   // the test run's own data sources are the suite's
+    CheckPicture(wx_test::ScreenshotPath("connect.png"), 200, 150);
+}
+
+TEST_F(StartupWxTest, CancelOnConnectEndsStartUpWithItsMessage)
+{
+    BOOL saved = FALSE;
+    CString shown;
+    AfxWxCallAfter([&] {
+        CDialog* connect = CDialog::FindOpen(104);
+        ASSERT_NE(connect, nullptr);
+        EXPECT_TRUE(AfxWxWaitUntilActive(connect->m_hWnd, 5000));
+        AfxWxWhenBoxShows([&] {
+            saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("connect-failed.png"));
+            AfxWxAnswerShownBox(IDOK);
+        });
+        AfxWxPressKey(VK_ESCAPE);
+    });
+    EXPECT_TRUE(m_app->InitInstance());
+    EXPECT_TRUE(AfxIsQuitPosted());
+    EXPECT_EQ(m_app->m_pDatabase, nullptr);
+    ASSERT_TRUE(saved);
+    CheckPicture(wx_test::ScreenshotPath("connect-failed.png"), 150, 60);
+}
+
+TEST_F(StartupWxTest, HelpViewerShowsTheConnectTopic)
+{
+    AfxWxStartHelpViewer();
+    m_app->m_pszHelpFilePath = XFER_HELP_FOLDER "/Manual.chm";
+    CConnectDatabaseDlg dlg;
+    BOOL saved = FALSE;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        AfxWxPressKey(VK_F1);
+        AfxWxSettle(500);
+        saved = AfxWxSaveHelpViewer(wx_test::ScreenshotPath("help-viewer.png"));
+        dlg.EndDialog(IDCANCEL);
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    dlg.DoModal();
+    AfxWxEndHelpViewer();
+    ASSERT_TRUE(saved);
+    CheckPicture(wx_test::ScreenshotPath("help-viewer.png"), 300, 200);
+}
+
+// The picker over volumes of the test's own: "/" and a mounted stick.
+class CTwoVolumes : public CVolumeProvider {
+public:
+    std::vector<CString> GetRoots() override { return {"/", "/media/usb/"}; }
+    UINT GetDriveType(const CString& root) override { return root == "/" ? DRIVE_FIXED : DRIVE_REMOVABLE; }
+    BOOL GetVolumeInformation(const CString& root, CString& label, DWORD& serial) override
+    {
+        label = root == "/" ? "System" : "USB DISK";
+        serial = root == "/" ? 1 : 2;
+        return TRUE;
+    }
+    BOOL ListFolders(const CString& path, std::vector<CString>& names) override
+    {
+        static const std::map<CString, std::vector<CString>> tree = {
+            {"/", {"home", "opt", "srv", "media"}},
+            {"/home/", {"geo"}},
+            {"/media/usb/", {"Data (old)", "Logs 2018", "Surveys"}},
+            {"/media/usb/Logs 2018/", {"Core"}},
+        };
+        auto it = tree.find(path);
+        names = it == tree.end() ? std::vector<CString>{} : it->second;
+        return TRUE;
+    }
+    BOOL IsFolder(const CString&) override { return TRUE; }
+};
+
+TEST_F(StartupWxTest, FolderPickerWithTwoVolumesExpanded)
+{
+    CTwoVolumes volumes;
+    CDirectoryDialog dlg;
+    dlg.m_pVolumes = &volumes;
+    dlg.m_strCaption = "Choose the export folder";
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        HTREEITEM root = dlg.m_tree.GetRootItem();
+        HTREEITEM usb = dlg.m_tree.GetNextSiblingItem(root);
+        dlg.m_tree.UserExpand(root, TVE_EXPAND);
+        dlg.m_tree.UserExpand(usb, TVE_EXPAND);
+        dlg.m_tree.UserSelectItem(dlg.FindSibling(dlg.m_tree.GetChildItem(usb), "Logs 2018"));
+        AfxPumpMessages();
+        AfxWxSettle(300);
+        EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath("folder-picker.png")));
+        AfxWxPressKey(VK_RETURN);
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_STREQ(dlg.GetPath(), "/media/usb/Logs 2018/");
+    CheckPicture(wx_test::ScreenshotPath("folder-picker.png"), 300, 200);
+}
+
+TEST_F(StartupWxTest, AboutBoxTemplateRenders)
+{
+    CAboutDlg dlg;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath("about.png")));
+        AfxWxPressKey(VK_RETURN);
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    CheckPicture(wx_test::ScreenshotPath("about.png"), 200, 60);
+}
+
+} // namespace
