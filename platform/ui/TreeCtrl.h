@@ -38,11 +38,6 @@ constexpr UINT TVIS_EXPANDED = 0x0020;
 // The item-expanding notification, in the 16 bits the model's notifications carry.
 constexpr UINT TVN_ITEMEXPANDING = 0xFE6B;
 
-struct NMHDR {
-    HWND hwndFrom = nullptr;
-    UINT_PTR idFrom = 0;
-    UINT code = 0;
-};
 struct TVITEM {
     HTREEITEM hItem = nullptr;
     UINT state = 0;

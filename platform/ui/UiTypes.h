@@ -81,9 +81,9 @@ enum { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2 };
 
 // Notifications of WM_NOTIFY: the header every one starts with, and those of list views.
 struct NMHDR {
-    HWND hwndFrom;
-    UINT_PTR idFrom;
-    UINT code;
+    HWND hwndFrom = nullptr;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
 };
 constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
     NM_SETFOCUS = static_cast<UINT>(-7), LVN_ITEMCHANGING = static_cast<UINT>(-100),

@@ -264,7 +264,7 @@ BOOL AfxWxSaveShownPopup(const CString& pngPath) {
     driver->m_pShownPopup->Refresh();
     driver->m_pShownPopup->Update();
     AfxWxSettle(100);
-    return SaveWindowPixels(driver->m_pShownPopup->GetHandle(), pngPath);
+    return WxSaveWindowPixels(driver->m_pShownPopup->GetHandle(), pngPath);
 }
 
 void AfxWxAnswerShownBox(int answer) {
