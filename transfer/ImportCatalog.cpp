@@ -4,6 +4,7 @@
 #include "transfer/ImportExport.h"
 
 #include "db/ExtRecordset.h"
+#include "recordsets/AnnotationSets.h"
 #include "recordsets/Catalog.h"
 #include "recordsets/PercentSets.h"
 #include "recordsets/SymbolSets.h"
@@ -204,6 +205,9 @@ CExtRecordset* CImportExport::CreateRecordset(const CString& tableName)
     set->m_strServerKind = m_strServerKind;
     const CString symbolFolder = m_strHomeDirectory + "\\SYMBOL";
     const CString symbolMFolder = m_strHomeDirectory + "\\SYMBOLM";
+    // A section of the older annotation table carries that table's records.
+    if (auto* annotations = dynamic_cast<CRTFAnnotationSet*>(set))
+        annotations->m_bOlderTableRecords = tableName.CompareNoCase("ZQ_ANNOTATION") == 0;
     if (auto* symbols = dynamic_cast<CSymbolSet*>(set)) {
         symbols->m_strSymbolFolder = symbolFolder;
         symbols->m_strSymbolMFolder = symbolMFolder;

@@ -134,7 +134,10 @@ void FillWells(CDatabase& db, bool otherWell)
             CString names, values;
             int i = 0;
             for (const CColumnDescriptor& c : rs_test::Columns(*set)) {
+                // Texts in upper case, which ORACLE gives curve and group names on import.
                 CString value = rs_test::SqlLiteral(c, ++i);
+                if (c.kind == CColumnDescriptor::kindText)
+                    value.MakeUpper();
                 if (c.name == "UWI" || c.name == "PRIMARY_UWI")
                     value = CString("'") + uwi + "'";
                 else if (c.name == "PRJ_ID" || c.name == "LOG_ID" || (c.name == "ID" && set->GetDefaultSQL() == "ZQ_PROJECT"))
@@ -435,6 +438,11 @@ TEST(ImportCatalogTest, NamesFindTheirClassesWithoutRegardToCase)
         EXPECT_EQ(set->GetDefaultSQL(), entry->m_strTableName);
     }
     EXPECT_EQ(named, 95);   // 98 names for 95 classes
+    // A section of the older annotation table carries that table's records.
+    std::unique_ptr<CExtRecordset> older(engine.CreateRecordset("zq_annotation"));
+    EXPECT_TRUE(static_cast<CRTFAnnotationSet&>(*older).m_bOlderTableRecords);
+    std::unique_ptr<CExtRecordset> rtf(engine.CreateRecordset("ZQ_RTF_ANNOTATION"));
+    EXPECT_FALSE(static_cast<CRTFAnnotationSet&>(*rtf).m_bOlderTableRecords);
     // The symbol sets get the home directory's two symbol folders.
     std::unique_ptr<CExtRecordset> symbols(engine.CreateRecordset("ZQ_SYMBOL"));
     EXPECT_EQ(static_cast<CSymbolSet&>(*symbols).m_strSymbolFolder, "/home/geo\\SYMBOL");
