@@ -17,7 +17,9 @@
 //
 // Where the code lives: container, header and versions in ExportFile.cpp, the export driver in
 // ExportDriver.cpp, the body in ExportBody.cpp, construction, status, cancel and the small
-// services in ImportExport.cpp.
+// services in ImportExport.cpp; the import driver and its body in ImportDriver.cpp, the header
+// read in ImportHeader.cpp, the table catalogue and the fix-ups in ImportCatalog.cpp, the
+// transactions of the table sections in ImportSections.cpp.
 #pragma once
 
 #include "platform/core/CObject.h"

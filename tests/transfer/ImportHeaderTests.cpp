@@ -429,4 +429,13 @@ TEST_F(SurveyViewImportTest, NamesThatLeaveTheFolderAreSkippedAndTheRestIsRead) 
     EXPECT_NE(error.Find("no home directory"), -1) << error.GetString();
 }
 
+TEST_F(SurveyViewImportTest, CancelEndsTheFileAndRemovesTheStream) {
+    engine.m_pCancelState = &m_cancel;
+    ui.AtPump(1, [this] { m_cancel = EXP_CANCEL_REQUESTED; });
+    Pack(Views("W1", {{"a.bmp", "x"}}), m_exp);
+    EXPECT_THROW(engine.Import(FALSE, TRUE, nullptr), CUserException);
+    EXPECT_FALSE(StreamLeft(engine));
+    EXPECT_FALSE(Exists(m_home + "/SurveyViews/W1/a.bmp"));
+}
+
 } // namespace
