@@ -152,20 +152,23 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
             set.reset();
             SerializeEnd(ar);
         }
+        // Only the end marker ends a whole file.
+        if (m_strSectionTag != EXP_TAG_END) {
+            AbandonTableSections();
+            m_bFormatFailure = TRUE;
+            Report(kDamaged, quiet, errorText);
+            return FALSE;
+        }
+        if (!CommitTableSections(quiet, errorText))
+            return FALSE;
+        // Old percent fills that no later log configuration took (files write it before them).
+        if (m_arrPercentFills.GetSize() > 0)
+            InsertOldPercentFills();
     } catch (CDBException& e) {
         AbandonTableSections();
         Report(e.m_strError, quiet, errorText);
         return FALSE;
     }
-    // Only the end marker ends a whole file.
-    if (m_strSectionTag != EXP_TAG_END) {
-        AbandonTableSections();
-        m_bFormatFailure = TRUE;
-        Report(kDamaged, quiet, errorText);
-        return FALSE;
-    }
-    if (!CommitTableSections(quiet, errorText))
-        return FALSE;
     if (stagingSeen && !ImportWellSymbols(m_strUWI)) {
         if (errorText && errorText->IsEmpty())
             *errorText = kSymbolsFailed;

@@ -364,6 +364,19 @@ TEST_P(ImportDriverTest, OldPercentFillsAreStoredWithTheFilesLog)
     }
     // The second file's section cleared the log's fills before its own was stored.
     EXPECT_EQ(CountRows("ZQ_PERCENT_FILL"), 1);
+
+    // A file whose log configuration comes before its fills, as files are written, stores them at
+    // its end.
+    Header h;
+    h.version = "6.5.0.0";
+    h.appVersion = false;
+    Bytes b = h.Write();
+    Section(b, "ZQ_PROJECT", "DELETE");
+    Section(b, "ZQ_PERCENT_FILL", "DELETE", 2).Raw(fill("F8", "y")).Raw(fill("", "y"));   // no ID: not stored
+    Pack(b.Text("[END]").str(), m_exp);
+    ASSERT_EQ(Import(), 1);
+    EXPECT_EQ(CountRows("ZQ_PERCENT_FILL", "ID = 'F8' AND LOG_ID = 'L1' AND GRADIENT = 'y'"), 1);
+    EXPECT_EQ(CountRows("ZQ_PERCENT_FILL"), 2);
 }
 
 TEST_P(ImportDriverTest, OlderTableNamesReadIntoTheirClasses)
