@@ -5,6 +5,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +163,12 @@ class CParser {
 public:
     explicit CParser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
 
+    // The UWI = '<text>' (and PRJ_ID, LOG_ID) terms of the AND chain at the top of the
+    // condition: column and the literal as written.
+    std::vector<std::pair<CString, CString>> m_wellTerms;
+    bool m_topHasOr = false;
+    bool m_hasCondition = false;
+
     void Statement(const std::vector<CString>& tables)
     {
         if (!IsWord("DELETE"))
@@ -184,6 +191,7 @@ public:
         if (!IsWord("WHERE"))
             Refuse("unexpected " + Describe(Peek()) + " after the table name");
         Next();
+        m_hasCondition = true;
         Condition();
         if (Peek().kind != Token::end)
             Refuse("unexpected " + Describe(Peek()));
@@ -228,6 +236,8 @@ private:
             Refuse("it nests too deeply");
         Term();
         while (IsWord("OR")) {
+            if (m_depth == 1)
+                m_topHasOr = true;
             Next();
             Term();
         }
@@ -235,11 +245,23 @@ private:
     }
     void Term()
     {
+        NoteWellTerm();
         Factor();
         while (IsWord("AND")) {
             Next();
+            NoteWellTerm();
             Factor();
         }
+    }
+    // At the top of the condition: a factor that is exactly UWI = '<text>'.
+    void NoteWellTerm()
+    {
+        if (m_depth != 1 || !(IsWord("UWI") || IsWord("PRJ_ID") || IsWord("LOG_ID")) ||
+            Peek(1).kind != Token::symbol || Peek(1).value != "=" || Peek(2).kind != Token::text)
+            return;
+        const Token& after = Peek(3);
+        if (after.kind == Token::end || (after.kind == Token::word && (after.value == "AND" || after.value == "OR")))
+            m_wellTerms.emplace_back(Peek().value, Peek(2).value);
     }
     void Factor()
     {
@@ -328,6 +350,40 @@ private:
     int m_depth = 0;
 };
 
+// The value of a text literal as the server reads it: '' is one apostrophe, and with backslash
+// escapes a backslash keeps the character after it.
+CString LiteralValue(const CString& raw, BOOL backslashEscapes)
+{
+    CString value;
+    const int n = raw.GetLength();
+    for (int i = 0; i < n; ++i) {
+        if (raw[i] == '\'' && i + 1 < n && raw[i + 1] == '\'')
+            ++i;
+        else if (backslashEscapes && raw[i] == '\\' && i + 1 < n)
+            ++i;
+        value += raw[i];
+    }
+    return value;
+}
+
+void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL backslashEscapes)
+{
+    if (!parser.m_hasCondition)
+        Refuse("it deletes the rows of every well");
+    if (parser.m_topHasOr)
+        Refuse("an OR at the top of its condition reaches beyond the file's well");
+    for (const auto& [column, raw] : parser.m_wellTerms) {
+        const CString value = LiteralValue(raw, backslashEscapes);
+        if (column == "UWI" && value.IsEmpty())
+            return;
+        for (const CString& id : column == "UWI" ? well.m_arrUWIs : well.m_arrLogIDs)
+            if (!id.IsEmpty() && value == id)
+                return;
+    }
+    Refuse(parser.m_wellTerms.empty() ? "its condition does not name the file's well (UWI = ...)"
+                                      : "it names another well or log than the file's");
+}
+
 } // namespace
 
 CString DeleteStatementTooLong()
@@ -338,7 +394,8 @@ CString DeleteStatementTooLong()
 }
 
 DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
-                                              CString* reason, BOOL backslashEscapes)
+                                              CString* reason, BOOL backslashEscapes,
+                                              const CDeleteStatementWell* well)
 {
     if (statement.GetLength() > DELETE_STATEMENT_MAX_LENGTH) {
         if (reason)
@@ -362,7 +419,10 @@ DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CS
             if (token.kind == Token::word && token.value == "SELECT")
                 Refuse("it holds a sub-query");
         }
-        CParser(std::move(tokens)).Statement(tables);
+        CParser parser(std::move(tokens));
+        parser.Statement(tables);
+        if (well && well->m_bTableHasUWI)
+            RequireWell(parser, *well, backslashEscapes);
     } catch (Refusal& refusal) {
         if (reason)
             *reason = refusal.reason;

@@ -11,13 +11,21 @@
 //       = <> < > <= >= LIKE BETWEEN..AND IN (..), AND, OR, NOT and parentheses,
 //     with free spacing and keywords in any letter case.
 // Anything else (another table, a second statement, a sub-query, a function call, a comment, any
-// other character) is refused, with the reason in words. So is a statement longer than
+// other character) is refused, with the reason in words.
+// A file may delete rows of its own well only: for a table with a UWI column (see
+// CDeleteStatementWell) the condition must be a chain of AND terms at its top, one of which is
+// UWI = '<the file's well>' or UWI = '' (which removes nothing), or, for the tables the writer
+// clears by log (ZQ_LOG_LAYER: "PRJ_ID = '<log>'"), PRJ_ID or LOG_ID = '<the file's log>' (not
+// empty); a statement without a condition, with an OR at its top or without such a term is
+// refused. Tables without a UWI column (the shared libraries) keep the rule above. So is a statement longer than
 // DELETE_STATEMENT_MAX_LENGTH, before anything of it is looked at.
 // Text literals end where the server ends them: with `backslashEscapes` (the connection's
 // CSqlDialect::BackslashEscapes) a backslash keeps the character after it inside the literal.
 #pragma once
 
 #include "platform/core/CString.h"
+
+#include <vector>
 
 enum class DeleteStatementAction {
     None,      // delete nothing
@@ -26,11 +34,22 @@ enum class DeleteStatementAction {
     Refused,   // run nothing and refuse the section
 };
 
+// The well whose rows a statement may delete, for a table that has a UWI column.
+struct CDeleteStatementWell {
+    BOOL m_bTableHasUWI = FALSE;
+    // The well's UWI as the file's header carries it and as the import stores it (either may be
+    // empty); compared exactly with the literal's value.
+    std::vector<CString> m_arrUWIs;
+    // The file's log (the header's), for the statements that clear a log's rows.
+    std::vector<CString> m_arrLogIDs;
+};
+
 // `tableName` is the section's table as the importing set names it (an owner prefix is ignored).
 // On refusal *reason (when given) says why, for example "it deletes from another table
-// (ZQ_FORMATION)".
+// (ZQ_FORMATION)". Without `well` (or for a table without a UWI column) no well is required.
 DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
-                                              CString* reason, BOOL backslashEscapes = FALSE);
+                                              CString* reason, BOOL backslashEscapes = FALSE,
+                                              const CDeleteStatementWell* well = nullptr);
 
 // The longest delete statement a file may carry. The longest this system writes lists 40 survey
 // identifiers of at most 255 characters each (about 21,000 characters); the limit leaves more

@@ -160,28 +160,39 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         }
 
         if (!fillTypes || tooLong) {
+            // A file deletes rows of its own well (or log) only: the header's UWI, or the one
+            // this import stores it under.
+            std::vector<CColumnDescriptor> columns;
+            GetColumnDescriptors(columns);
+            CDeleteStatementWell well;
+            well.m_arrUWIs = {m_strUWI, m_strWellUWI};
+            well.m_arrLogIDs = {m_strLogID};
+            for (const CColumnDescriptor& column : columns)
+                well.m_bTableHasUWI = well.m_bTableHasUWI || column.name == "UWI";
+            const BOOL backslashEscapes = db.GetDialect().BackslashEscapes();
             CString reason = tooLong ? DeleteStatementTooLong() : CString();
             DeleteStatementAction action = tooLong ? DeleteStatementAction::Refused
                                                    : ValidateDeleteStatement(statement, table, &reason,
-                                                                             db.GetDialect().BackslashEscapes());
+                                                                             backslashEscapes, &well);
             // Month-name date literals are read as dates only where they meet a date column.
             std::vector<CString> dateColumns;
-            if (action == DeleteStatementAction::Execute) {
-                std::vector<CColumnDescriptor> columns;
-                GetColumnDescriptors(columns);
-                for (const CColumnDescriptor& column : columns)
-                    if (column.kind == CColumnDescriptor::kindDate)
-                        dateColumns.push_back(column.name);
-            }
+            for (const CColumnDescriptor& column : columns)
+                if (column.kind == CColumnDescriptor::kindDate)
+                    dateColumns.push_back(column.name);
             switch (action) {
             case DeleteStatementAction::Execute:
                 if (ownTransaction)
                     db.BeginTrans();
                 db.ExecuteSQL(statement, &dateColumns);
                 if (IsOracle()) {
+                    // The upper-cased statement runs only where it still keeps to the well: an
+                    // upper-cased UWI would name another well on a case-sensitive server.
                     CString second = statement;
                     second.MakeUpper();
-                    db.ExecuteSQL(second, &dateColumns);
+                    if (second != statement &&
+                        ValidateDeleteStatement(second, table, nullptr, backslashEscapes, &well) ==
+                            DeleteStatementAction::Execute)
+                        db.ExecuteSQL(second, &dateColumns);
                 }
                 break;
             case DeleteStatementAction::Refused: {

@@ -7,23 +7,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
-
-namespace {
-
-// Deletes the temporary stream file when the run leaves, whichever way: the stream holds the
-// well's data unencrypted and must not outlive the run.
-class CStreamFileRemover {
-public:
-    explicit CStreamFileRemover(const CString& path) : m_strPath(path) {}
-    ~CStreamFileRemover() { AfxDeleteFile(m_strPath); }
-    CStreamFileRemover(const CStreamFileRemover&) = delete;
-    CStreamFileRemover& operator=(const CStreamFileRemover&) = delete;
-
-private:
-    CString m_strPath;
-};
-
-} // namespace
+#include "transfer/StreamFileRemover.h"
 
 BOOL CImportExport::Export()
 {

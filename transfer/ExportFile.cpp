@@ -158,10 +158,7 @@ BOOL CImportExport::SerializeHeader(CArchive& ar, BOOL headerOnly, BOOL quiet)
 {
     if (ar.IsStoring())
         return StoreHeader(ar);
-    // Reading the header comes with the import driver.
-    (void)headerOnly;
-    (void)quiet;
-    return FALSE;
+    return LoadHeader(ar, headerOnly, quiet);
 }
 
 BOOL CImportExport::StoreHeader(CArchive& ar)

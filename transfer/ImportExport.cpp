@@ -81,7 +81,11 @@ BOOL CImportExport::HasSurveyViews()
 BOOL CImportExport::ExecuteInTransaction(CString statement)
 {
     try {
-        m_pDatabase->BeginTrans();
+        if (m_pDatabase->IsInTransaction() || !m_pDatabase->BeginTrans()) {
+            MessageBox(nullptr, "The statement was not run: a transaction of its own could not be begun.", nullptr,
+                       MB_OK);
+            return FALSE;
+        }
         m_pDatabase->ExecuteSQL(statement);
         m_pDatabase->CommitTrans();
     } catch (CDBException& e) {

@@ -17,7 +17,9 @@
 //
 // Where the code lives: container, header and versions in ExportFile.cpp, the export driver in
 // ExportDriver.cpp, the body in ExportBody.cpp, construction, status, cancel and the small
-// services in ImportExport.cpp.
+// services in ImportExport.cpp; the import driver and its body in ImportDriver.cpp, the header
+// read in ImportHeader.cpp, the table catalogue and the fix-ups in ImportCatalog.cpp, the
+// transactions of the table sections in ImportSections.cpp.
 #pragma once
 
 #include "platform/core/CObject.h"
@@ -31,7 +33,6 @@ class CDatabase;
 class CExtRecordset;
 class CProgressDlg;
 class CWnd;
-class CExtRecordset;
 class CWellSymbolStagingSet;
 
 // Texts of the inner stream.
@@ -90,6 +91,16 @@ public:
     // 0 container rejected, -1 wrong password, -2 format not recognised, -3 storage units do not
     // suit the database, -4 header rejected or body failed. Virtual, so that a dialog can be run
     // against another engine.
+    // Before anything is read the overrides of an earlier file are emptied, and an export path
+    // that names no regular file (a pipe, a device, a folder) gives 0 ("Invalid export file.").
+    // Results beyond the unpacking: -1 when no stream came out (the container leaves none under
+    // a wrong password); -2 without the signature in the stream's first bytes, for a stream that
+    // ends early or holds what no writer writes (read past its end, a tag other than "[END]"
+    // after the sections: "Export file is damaged or incomplete.") and for a table the catalogue
+    // does not know ("Unknown table in export file: <name>"); -3 when the units letter (compared
+    // without regard to case) is neither the database's nor "G" or "S"; -4 when the header was
+    // refused or the body failed. On every failure the open table is rolled back; the stream
+    // file is deleted on every path, the user's cancel included.
     virtual int Import(BOOL headerOnly, BOOL quiet, CString* errorText);
     // Rebuilds the well's own symbols from the staging table after an import that carried it
     // (WellSymbolsImport.cpp). In one transaction: the well's rows of ZQ_WELL_SYMBOL,
@@ -104,6 +115,25 @@ public:
     // component (accessory, fossil, grain, texture), its reference. A database error drops this
     // symbol's rows silently and leaves the rest of the rebuild's transaction intact. Always TRUE.
     BOOL AddWellSymbol(CWellSymbolStagingSet* staged);
+    // The body: survey views, then while the tag is "[TABLE]" one table section each, read
+    // through the catalogue's class with the run's values and followed by the fix-ups; then the
+    // end marker, the last table's commit and the well-symbol rebuild when a section of
+    // ZQ_WELL_SYMBOL_STAGING was read. FALSE ends the file (the reason shown unless quiet, in
+    // *errorText when given); a database error of a fix-up ends it the same way.
+    BOOL ImportTableSections(CArchive& ar, BOOL quiet, CString* errorText);
+    // The "[VIEWS]" blocks while the tag is one: each bitmap is written whole (an older file of
+    // the name is replaced) into <m_strHomeDirectory>\SurveyViews\<UWI>\, the UWI's pieces
+    // between separators being folders; a name or UWI that would leave that folder, or a file
+    // that cannot be written, is reported (unless quiet, copied to *errorText) and skipped, and
+    // the blocks after it are read. FALSE when a block was skipped.
+    BOOL ImportSurveyViews(CArchive& ar, BOOL quiet = FALSE, CString* errorText = nullptr);
+    // A new set of the class the catalogue names for the table (names compared without regard
+    // to case), constructed without connection and given m_pDatabase and m_strServerKind; the
+    // symbol sets and the staging set also get the two symbol folders of m_strHomeDirectory. The
+    // caller deletes it. NULL for a name the catalogue does not know.
+    CExtRecordset* CreateRecordset(const CString& tableName);
+    // The class name the catalogue gives the table, or NULL.
+    static const char* FindCatalogClass(const CString& tableName);
 
     // --- Import of table sections ----------------------------------------------------------------
 
@@ -238,8 +268,9 @@ public:
     // TRUE when the well of m_strUWI has a survey-view bitmap: a file matching
     // <"Home Directory" of [General]>\SurveyViews\<UWI>\*.bmp.
     BOOL HasSurveyViews();
-    // Runs the statement in a transaction of its own and commits. A database error rolls back,
-    // shows its text in a box without owner or icon and gives FALSE.
+    // Runs the statement in a transaction of its own and commits. Nothing runs unless that
+    // transaction could be begun (not inside another one, which it would commit). A database
+    // error rolls back, shows its text in a box without owner or icon and gives FALSE.
     BOOL ExecuteInTransaction(CString statement);
 
     // --- Members ---------------------------------------------------------------------------------
@@ -310,6 +341,21 @@ private:
     CString StorageUnitsText() const;
     // The Morning Report value: the report-date range as text.
     CString MorningReportText() const;
+
+    // Import (ImportHeader.cpp, ImportCatalog.cpp, ImportDriver.cpp).
+    BOOL LoadHeader(CArchive& ar, BOOL headerOnly, BOOL quiet);
+    // The values of the run a set gets before it reads its section: file version, UWI, import
+    // method, log id, and the overrides when they are set.
+    void HandOverForImport(CExtRecordset& set);
+    // The corrections after a section was read (old percent fills, the well's extension rows,
+    // the well overrides, the choice lists and matrix symbols of old files). Those that write
+    // commit the section's table first and run outside its transaction. FALSE when that commit
+    // failed; database errors of the statements raise.
+    BOOL ApplyImportFixUps(CExtRecordset& set, const CString& tableName, BOOL quiet, CString* errorText);
+    void InsertOldPercentFills();
+    void AddWellExtensionRows(CString uwi);
+    BOOL WriteSurveyView(const CString& name, const CByteArray& bytes, CString& failure);
+    BOOL m_bFormatFailure = FALSE;        // the body failed because the stream is not one we read
 
     CTempFolder m_tempFolder;             // the private folder of the temporary stream
     CString m_strSectionGroup;            // the table whose sections the open transaction holds

@@ -29,6 +29,12 @@ BOOL AfxFolderExists(LPCTSTR path)
     return IsFolder(AfxMapPath(path).str());
 }
 
+BOOL AfxIsRegularFile(LPCTSTR path)
+{
+    struct stat st;
+    return stat(AfxMapPath(path).str().c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 BOOL AfxCreateFolder(LPCTSTR path)
 {
     std::string native = AfxMapPath(path).str();

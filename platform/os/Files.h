@@ -10,6 +10,10 @@ BOOL AfxFileExists(LPCTSTR path);
 // TRUE when the path names a folder (or a link to one).
 BOOL AfxFolderExists(LPCTSTR path);
 
+// TRUE when the path names a regular file (or a link to one): not a folder, pipe, device or
+// socket, which a reader could block on or misread.
+BOOL AfxIsRegularFile(LPCTSTR path);
+
 // Creates one folder (mode 0777 less the umask). A folder that exists is left
 // unchanged. TRUE when the path names a folder afterwards.
 BOOL AfxCreateFolder(LPCTSTR path);

@@ -138,4 +138,58 @@ TEST(DeleteStatementTest, LiteralsEndWhereTheServerEndsThemAndLengthIsBounded)
     EXPECT_EQ(reason, "it is longer than 262144 characters");
 }
 
+TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
+{
+    CDeleteStatementWell well;
+    well.m_bTableHasUWI = TRUE;
+    well.m_arrUWIs = {"W1 ", "W1"};   // as the header carries it, as the import stores it
+    well.m_arrLogIDs = {"L1"};
+    struct Case {
+        const char* statement;
+        Action expected;
+    };
+    const Case cases[] = {
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1'", Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1 '", Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION  WHERE UWI = ''", Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE uwi = 'W1' AND (TOP_DEPTH BETWEEN 1 AND 2 OR TOP_DEPTH > 9)",
+         Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE TOP_DEPTH > 1 AND UWI = 'W1'", Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = 'L1'", Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE LOG_ID = 'L1' AND ID IN ('a')", Action::Execute},
+        {"DELETE", Action::None},
+        {"[RETAIN]", Action::Retain},
+        // Beyond the well: another well, no well, an OR at the top, the well only inside a group.
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1' OR 1 = 1", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE 1 = 1 OR UWI = 'W1'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W2'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'w1'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI <> 'W1'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI LIKE 'W%'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE TOP_DEPTH > 0", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE (UWI = 'W1' OR 1 = 1)", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE NOT UWI = 'W2' AND 1 = 1", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = 'L2'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = ''", Action::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        CString reason;
+        EXPECT_EQ(ValidateDeleteStatement(c.statement, "ZQ_WELL_SECTION", &reason, FALSE, &well), c.expected)
+            << reason.GetString();
+    }
+    // An apostrophe in the well's UWI is compared as the server reads the literal.
+    well.m_arrUWIs = {"O'Brien\\1"};
+    EXPECT_EQ(ValidateDeleteStatement("DELETE FROM ZQ_T WHERE UWI = 'O''Brien\\1'", "ZQ_T", nullptr, FALSE, &well),
+              Action::Execute);
+    EXPECT_EQ(ValidateDeleteStatement("DELETE FROM ZQ_T WHERE UWI = 'O''Brien\\\\1'", "ZQ_T", nullptr, TRUE, &well),
+              Action::Execute);
+    // A table without a UWI column (a shared library) keeps the general rule.
+    well.m_bTableHasUWI = FALSE;
+    EXPECT_EQ(ValidateDeleteStatement("DELETE FROM ZQ_SYMBOL WHERE CATEGORY = 'x' OR 1 = 1", "ZQ_SYMBOL", nullptr,
+                                      FALSE, &well),
+              Action::Execute);
+}
+
 } // namespace

@@ -53,7 +53,8 @@ TEST_P(LiteralRulesTest, BackslashesNeitherEndLiteralsNorSplitStatements)
     // The delete statement's literal, then the key filter of an update record.
     const std::string attacks[] = {
         CBytes().Header("ZQ_XFER_SAMPLE",
-                        "DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'W1\\' OR UWI = '; DELETE FROM ZQ_XFER_OTHER; --'",
+                        "DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'W1' AND (NOTE = 'x\\' OR NOTE = '; DELETE FROM "
+                        "ZQ_XFER_OTHER; --')",
                         "INSERT", 0).Text("[END]").str(),
         CBytes().Header("ZQ_XFER_SAMPLE", "DELETE", "UPDATE", 1).Row(uwi, "1", "", "new").Text("[END]").str(),
     };

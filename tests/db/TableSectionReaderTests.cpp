@@ -53,6 +53,7 @@ TEST_P(TableSectionReaderTest, InsertSectionReplacesTheWellsRowsAndKeepsEveryVal
 
     CStatusWindow status;
     CString error;
+    m_strFileUWI = kWell;
     ASSERT_TRUE(ImportStream(stream, Target(), &error, nullptr, &status)) << error.GetString();
     EXPECT_EQ(status.Text(), "Loaded successfully.");
     // An empty long binary travels as length 0, which reads back as none.
@@ -100,7 +101,7 @@ TEST_P(TableSectionReaderTest, MarkersStatusTextsAndTheOracleSecondRun)
     AddRow(Target(), {"w1", "1", "", "lower", std::nullopt, std::nullopt});
     AddRow(Target(), {"W1", "1", "", "upper", std::nullopt, std::nullopt});
     AddRow(Target(), {"W2", "1", "", "kept", std::nullopt, std::nullopt});
-    const bool oracle = std::strcmp(ServerKind(), "ORACLE") == 0;
+    m_strFileUWI = "w1";
     struct Case {
         std::string section;
         const char* status;
@@ -113,14 +114,14 @@ TEST_P(TableSectionReaderTest, MarkersStatusTextsAndTheOracleSecondRun)
          "Loaded successfully.", {"upper", "kept", "new", "lower"}, 2},
         {CBytes().Text("[RETAIN]").Text("INSERT").U16(0).str(), "Filtering new records in...",
          {"upper", "kept", "new", "lower"}, 0},
-        // A statement with no rows runs and is committed; on ORACLE a second time, upper-cased.
+        // A statement with no rows runs and is committed. On ORACLE it runs a second time,
+        // upper-cased, only where that still keeps to the file's well: "UWI = 'W1'" names another
+        // well than "w1" on a case-sensitive server, so W1's row stays on every kind.
         {CBytes().Text("DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'w1'").Text("INSERT").U16(0).str(), "Deleting...",
-         oracle ? std::vector<std::string>{"kept", "new"} : std::vector<std::string>{"upper", "kept", "new"}, 0},
+         {"upper", "kept", "new"}, 0},
         // No statement at all deletes nothing either.
-        {CBytes().Text("").Text("INSERT").U16(0).str(), "Deleting...",
-         oracle ? std::vector<std::string>{"kept", "new"} : std::vector<std::string>{"upper", "kept", "new"}, 0},
-        {CBytes().Text("DELETE").Text("UPDATE").U16(0).str(), "",
-         oracle ? std::vector<std::string>{"kept", "new"} : std::vector<std::string>{"upper", "kept", "new"}, 0},
+        {CBytes().Text("").Text("INSERT").U16(0).str(), "Deleting...", {"upper", "kept", "new"}, 0},
+        {CBytes().Text("DELETE").Text("UPDATE").U16(0).str(), "", {"upper", "kept", "new"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -291,8 +292,8 @@ TEST_P(TableSectionReaderTest, MonthNameTextsStayTextsBesideTextColumns)
     AddRow(Db(), {"Jan 2, 2020", "4", "1", "keyed", std::nullopt, std::nullopt});
     CStreamFile stream;
     stream.SetBytes(CBytes()
-                        .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE WHERE NOTE = 'Jan 2, 2020'", "INSERT", 0)
-                        .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE WHERE SPUD_DATE = 'Jan 2, 2020'", "INSERT", 0)
+                        .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'W1' AND NOTE = 'Jan 2, 2020'", "INSERT", 0)
+                        .Header("ZQ_XFER_SAMPLE", "DELETE FROM ZQ_XFER_SAMPLE WHERE UWI = 'W1' AND SPUD_DATE = 'Jan 2, 2020'", "INSERT", 0)
                         .Header("ZQ_XFER_SAMPLE", "DELETE", "UPDATE", 1).Row("Jan 2, 2020", "4", "2", "updated")
                         .Text("[END]").str());
     CString error;

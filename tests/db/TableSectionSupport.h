@@ -320,11 +320,15 @@ protected:
         DatabaseTest::TearDown();
     }
 
+    // The well of the files the test reads: their delete statements may remove its rows only.
+    CString m_strFileUWI = "W1";
+
     std::unique_ptr<CSectionSampleSet> MakeSet(CDatabase& db, const char* table = "ZQ_XFER_SAMPLE")
     {
         auto set = std::make_unique<CSectionSampleSet>(&db, table);
         set->m_strServerKind = ServerKind();
         set->m_strFileVersion = "2016.0.2.0";
+        set->m_strUWI = m_strFileUWI;
         return set;
     }
 

@@ -215,7 +215,7 @@ protected:
         }
         return ImportStream(stream.Path(), version);
     }
-    bool ImportStream(const char* path, const char* version)
+    bool ImportStream(const char* path, const char* version, const char* uwi = "W")
     {
         CFile file(path, CFile::modeRead);
         CArchive ar(&file, CArchive::load);
@@ -232,7 +232,7 @@ protected:
             }
             set->m_strServerKind = ServerKind();
             set->m_strFileVersion = version;
-            set->m_strUWI = "W";
+            set->m_strUWI = uwi;
             CString error;
             if (!set->ImportTable(&ar, nullptr, TRUE, &error)) {
                 ADD_FAILURE() << error.GetString();
@@ -346,11 +346,14 @@ TEST_P(AnnotationSetsDatabase, OlderTableSectionOfACurrentFile)
              "VALUES ('X', 'G', 4, 'x row', 3, 'n')"});
     older.m_strFilter = "UWI = 'W'";
     rtf.m_strFilter = "UWI = 'X'";
-    rs_test::ScratchFile stream;
-    ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&older, TRUE}, {&rtf, TRUE}}));
+    // A file of each well: a file deletes rows of its own well only.
+    rs_test::ScratchFile olderStream, rtfStream;
+    ASSERT_TRUE(rs_test::ExportSections(olderStream.Path(), {{&older, TRUE}}));
+    ASSERT_TRUE(rs_test::ExportSections(rtfStream.Path(), {{&rtf, TRUE}}));
     Execute({"DELETE FROM ZQ_RTF_ANNOTATION"});
 
-    ASSERT_TRUE(ImportStream(stream.Path(), "2016.0.2.0"));
+    ASSERT_TRUE(ImportStream(olderStream.Path(), "2016.0.2.0"));
+    ASSERT_TRUE(ImportStream(rtfStream.Path(), "2016.0.2.0", "X"));
     EXPECT_EQ(Count("UWI = 'W' AND GROUP_ID = 'G' AND ID = 1 AND TEXT_DESC = 'from the older table' AND "
                     "TEXT_RIGHT = 7.5 AND LINE_STYLE = 'dash' AND LINE_THICKNESS = 1 AND LINE_HEAD_END = 'y'"),
               1);
@@ -375,7 +378,7 @@ TEST_P(AnnotationSetsDatabase, RoundTrip)
     rtf.m_strFilter = "UWI = 'f1'";
     rs_test::ScratchFile stream;
     ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&rtf, TRUE}}));
-    ASSERT_TRUE(ImportStream(stream.Path(), "2016.0.2.0"));
+    ASSERT_TRUE(ImportStream(stream.Path(), "2016.0.2.0", "f1"));
     EXPECT_EQ(Count(condition + " AND ID = 1"), 1);
     EXPECT_EQ(Count(""), 1);
 }

@@ -80,7 +80,13 @@ TEST_P(DescribedWellDatabase, RoundTrip)
     for (Table& t : tables)
         Execute({"DELETE FROM " + t.set->GetDefaultSQL()});
 
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
+    // Read with the wells and the log the sections were written for.
+    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1", nullptr,
+                                        [](CExtRecordset& set) {
+                                            if (set.GetDefaultSQL() == "ZQ_PERCENT_LAYER")
+                                                set.m_strUWI = "f2";
+                                            set.m_strLogID = "f2";
+                                        }));
     for (Table& t : tables) {
         SCOPED_TRACE(t.set->GetDefaultSQL().GetString());
         EXPECT_EQ(CountRows(t.set->GetDefaultSQL(), t.row), 1);

@@ -95,13 +95,31 @@ protected:
                         "INSERT INTO ZQ_FORMATION (UWI, ID, FORMATION, SEQ_NO) VALUES ('A', 112, 'a112', 5)"});
     }
 
-    // Writes the source's rows of both wells (IDs from 50 up, in SEQ_NO order) as one section.
+    // Writes the source's rows of both wells (IDs from 50 up, in SEQ_NO order): in update mode as
+    // one section; in insert mode as a section per well, A then B, since a delete statement may
+    // remove rows of one well only (ImportEachWell reads them).
     void Export(CDatabase& db, const char* path, BOOL insertMode)
     {
-        CFormationSet formation(&db);
-        formation.m_strFilter = "(UWI = 'A' OR UWI = 'B') AND ID >= 50";
-        formation.m_strSort = "SEQ_NO";
-        ASSERT_TRUE(rs_test::ExportSections(path, {{&formation, insertMode}}));
+        if (!insertMode) {
+            CFormationSet formation(&db);
+            formation.m_strFilter = "(UWI = 'A' OR UWI = 'B') AND ID >= 50";
+            formation.m_strSort = "SEQ_NO";
+            ASSERT_TRUE(rs_test::ExportSections(path, {{&formation, FALSE}}));
+            return;
+        }
+        CFormationSet a(&db), b(&db);
+        a.m_strFilter = "UWI = 'A' AND ID >= 50";
+        b.m_strFilter = "UWI = 'B' AND ID >= 50";
+        a.m_strSort = b.m_strSort = "SEQ_NO";
+        ASSERT_TRUE(rs_test::ExportSections(path, {{&a, TRUE}, {&b, TRUE}}));
+    }
+
+    // Reads the insert-mode file, each section with its own well.
+    bool ImportEachWell(const char* path)
+    {
+        int section = 0;
+        return rs_test::ImportSections(path, Db(), ServerKind(), kCurrentVersion, "A", nullptr,
+                                       [&section](CExtRecordset& set) { set.m_strUWI = section++ == 0 ? "A" : "B"; });
     }
 
     // The target: well A holds tops with IDs 1 to 7, well B none.
@@ -137,7 +155,7 @@ TEST_P(FormationSetsDatabase, InsertSectionsNumberAfterTheWellsHighestID)
     Export(sourceDb, stream.Path(), TRUE);
     SetUpTarget();
 
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), kCurrentVersion, "A"));
+    ASSERT_TRUE(ImportEachWell(stream.Path()));
     EXPECT_EQ(Top("A", 8, "a100"), 1);
     EXPECT_EQ(Top("A", 9, "a105"), 1);
     EXPECT_EQ(Top("A", 10, "a112"), 1);
@@ -145,7 +163,7 @@ TEST_P(FormationSetsDatabase, InsertSectionsNumberAfterTheWellsHighestID)
     EXPECT_EQ(Top("B", 2, "b51"), 1);
     EXPECT_EQ(Top("A", 7, "old7"), 1);
 
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), kCurrentVersion, "A"));
+    ASSERT_TRUE(ImportEachWell(stream.Path()));
     EXPECT_EQ(Top("A", 11, "a100"), 1);
     EXPECT_EQ(Top("A", 13, "a112"), 1);
     EXPECT_EQ(Top("B", 3, "b50"), 1);

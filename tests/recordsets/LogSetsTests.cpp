@@ -225,7 +225,9 @@ TEST_P(LogSetsDatabase, ConfiguredLogRoundTripAndCopies)
     }
     for (auto& set : sets)
         Execute({"DELETE FROM " + set->GetDefaultSQL()});
-    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1"));
+    // The file's log is f1: the statements that clear a log's rows keep to it.
+    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "f1", nullptr,
+                                        [](CExtRecordset& set) { set.m_strLogID = "f1"; }));
     for (size_t i = 0; i < sets.size(); ++i) {
         SCOPED_TRACE(sets[i]->GetDefaultSQL().GetString());
         EXPECT_EQ(CountRows(sets[i]->GetDefaultSQL(), rows[i]), 1);

@@ -1,6 +1,6 @@
 // The export body: the sections of an Entire Well + Log Configuration export in their order, with
-// their modes and delete statements (each one the import's statement check accepts), the rows
-// carried into a second database, the filters of intervals and sub-rows, and the library runs.
+// their modes and delete statements (each one the import's statement check accepts, keeping to
+// the well), the rows carried into a second database, the filters of intervals and sub-rows, and the library runs.
 #include "transfer/ImportExport.h"
 
 #include "recordsets/Catalog.h"
@@ -26,7 +26,19 @@ struct Section {
     std::string statement;
     std::string mode;
     int rows;
+    bool hasUwi = false;   // the table has a UWI column
 };
+
+// The import's statement check, with the rule that a statement keeps to the file's well W1 (or
+// its log L1).
+DeleteStatementAction CheckStatement(const Section& s, CString* reason)
+{
+    CDeleteStatementWell well;
+    well.m_bTableHasUWI = s.hasUwi;
+    well.m_arrUWIs = {"W1"};
+    well.m_arrLogIDs = {"L1"};
+    return ValidateDeleteStatement(s.statement.c_str(), s.table.c_str(), reason, FALSE, &well);
+}
 
 class ExportBodyTest : public xfer_test::DatabaseTest {
 protected:
@@ -118,6 +130,10 @@ protected:
                 break;
             }
             std::unique_ptr<CExtRecordset> set(entry->Create(target ? target : &Db()));
+            std::vector<CColumnDescriptor> columns;
+            set->GetColumnDescriptors(columns);
+            for (const CColumnDescriptor& c : columns)
+                sections.back().hasUwi = sections.back().hasUwi || c.name == "UWI";
             set->m_strServerKind = ServerKind();
             set->m_strFileVersion = "2016.0.2.0";
             set->m_strUWI = "W1";
@@ -153,7 +169,7 @@ TEST_P(ExportBodyTest, EntireWellWithLogConfiguration)
         names.push_back(s.table);
         SCOPED_TRACE(s.table + ": " + s.statement);
         CString reason;
-        const DeleteStatementAction action = ValidateDeleteStatement(s.statement.c_str(), s.table.c_str(), &reason);
+        const DeleteStatementAction action = CheckStatement(s, &reason);
         EXPECT_NE(action, DeleteStatementAction::Refused) << reason.GetString();
         EXPECT_EQ(s.mode, s.table == "ZQ_WELL" || s.table == "ZQ_LITH_LOG" || s.table == "ZQ_DET_LITHOLOGY_GROUP"
                               ? "UPDATE"
@@ -291,8 +307,12 @@ TEST_P(ExportBodyTest, LibraryRunsWriteOnlyTheirSections)
         (*engine).*(c.flag) = TRUE;
         ASSERT_TRUE(RunBody(*engine));
         std::vector<std::string> tables;
-        for (const Section& s : Sections())
+        for (const Section& s : Sections()) {
             tables.push_back(s.table);
+            CString reason;
+            EXPECT_NE(CheckStatement(s, &reason), DeleteStatementAction::Refused)
+                << s.table << ": " << s.statement << ": " << reason.GetString();
+        }
         EXPECT_EQ(tables, c.tables);
     }
     // No well, no log, no library: an empty body.

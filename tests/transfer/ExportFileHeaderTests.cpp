@@ -156,12 +156,18 @@ TEST_F(ExportHeaderTest, StorageUnitsRule) {
     }
 }
 
-TEST_F(ExportHeaderTest, ReadingTheHeaderIsNotDoneHere) {
+TEST_F(ExportHeaderTest, LoadingReadsTheWrittenHeaderBack) {
+    engine.m_strUWI = "W 7";
+    engine.m_strStorageUnits = "imperial";
     std::string path = m_folder.GetPath().str() + "/stream";
     WriteFile(path, Written());
     CFile file(path.c_str(), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
-    EXPECT_FALSE(engine.SerializeHeader(ar, TRUE, TRUE));
+    CImportExport reader;
+    EXPECT_TRUE(reader.SerializeHeader(ar, TRUE, TRUE));
+    EXPECT_EQ(reader.m_strUWI, "W 7");
+    EXPECT_EQ(reader.m_strStorageUnits, "I");
+    EXPECT_EQ(reader.m_strVersion, "2016.0.2.0");
 }
 
 TEST_F(ExportHeaderTest, LoadingEndReadsTheNextTag) {

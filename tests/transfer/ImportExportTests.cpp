@@ -249,6 +249,15 @@ TEST_P(ExecuteInTransactionTest, CommitsOrRollsBackAndShowsTheError) {
     // The connection is usable and out of the transaction afterwards.
     EXPECT_TRUE(engine.ExecuteInTransaction("INSERT INTO ZQ_T (ID) VALUES ('c')"));
     EXPECT_EQ(CountRows("ZQ_T"), 2);
+
+    // Inside another transaction it runs nothing, and that transaction stays the caller's.
+    ASSERT_TRUE(Db().BeginTrans());
+    Db().ExecuteSQL("INSERT INTO ZQ_T (ID) VALUES ('d')");
+    ui.AnswerBox(IDOK);
+    EXPECT_FALSE(engine.ExecuteInTransaction("INSERT INTO ZQ_T (ID) VALUES ('e')"));
+    EXPECT_TRUE(Db().IsInTransaction());
+    Db().Rollback();
+    EXPECT_EQ(CountRows("ZQ_T"), 2);
     EXPECT_EQ(ui.Unused(), "");
 }
 

@@ -76,6 +76,7 @@ protected:
                 CHookedSet set(&db, name, hook);
                 set.m_strServerKind = ServerKind();
                 set.m_strFileVersion = "2016.0.2.0";
+                set.m_strUWI = "W1";
                 result = engine.ImportTableSection(set, ar, name, TRUE, error);
                 if (result)
                     ar >> tag;

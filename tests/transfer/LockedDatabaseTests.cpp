@@ -56,6 +56,7 @@ TEST_P(LockedDatabaseTest, HeldLockGivesTheMessageWithinTheBoundedWait)
             CSectionSampleSet set(&db);
             set.m_strServerKind = ServerKind();
             set.m_strFileVersion = "2016.0.2.0";
+            set.m_strUWI = "W1";
             result = engine.ImportTableSection(set, ar, "ZQ_XFER_SAMPLE", FALSE, &error);
         });
         return result;

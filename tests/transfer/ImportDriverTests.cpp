@@ -1,0 +1,467 @@
+// The import driver against real databases: a well exported from SQLite read into each server
+// kind with every table's rows equal, twice without duplicates; a wrong password, damaged streams
+// and unknown tables that leave the database as it was; delete statements that reach beyond the
+// file's well; the catalogue and the fix-ups of older files.
+#include "tests/transfer/ImportTestSupport.h"
+
+#include "db/ExtRecordset.h"
+#include "recordsets/AnnotationSets.h"
+#include "recordsets/Catalog.h"
+#include "recordsets/FormationSets.h"
+#include "recordsets/SymbolSets.h"
+#include "recordsets/WellSymbolSets.h"
+#include "tests/recordsets/TableClassTestKit.h"
+#include "tests/support/TestDatabase.h"
+
+#include "platform/odbc/Database.h"
+#include "platform/ui/ScriptedUiDriver.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using namespace import_test;
+
+namespace {
+
+// Every table the catalogue's classes define.
+std::vector<const CRecordsetClass*> Tables()
+{
+    std::vector<const CRecordsetClass*> tables;
+    for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses())
+        if (entry->m_bDefinesTable)
+            tables.push_back(entry);
+    return tables;
+}
+
+bool HasColumn(CRecordset& set, const char* name)
+{
+    for (const CColumnDescriptor& c : rs_test::Columns(set))
+        if (c.name == name)
+            return true;
+    return false;
+}
+
+// The rows of a table the filter selects, each as the bytes of its export record, sorted.
+std::vector<std::string> Rows(CDatabase& db, const CRecordsetClass& entry, const CString& filter)
+{
+    std::unique_ptr<CExtRecordset> set(entry.Create(&db));
+    set->m_strFilter = filter;
+    std::vector<std::string> rows;
+    if (!set->Open(CRecordset::snapshot))
+        return {"<cannot open>"};
+    for (; !set->IsEOF(); set->MoveNext()) {
+        // Formations and annotations are numbered anew in the database they are imported into.
+        if (auto* formation = dynamic_cast<CFormationSet*>(set.get()))
+            formation->m_ID.SetText("");
+        if (auto* annotation = dynamic_cast<CRTFAnnotationSet*>(set.get()))
+            annotation->m_ID.SetText("");
+        rows.push_back(rs_test::StoreRecord(*set));
+    }
+    set->Close();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+class ImportDriverTest : public xfer_test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(m_folder.Create("import-db."));
+        m_exp = m_folder.GetPath().str() + "/well.exp";
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            EXPECT_FALSE(Db().IsInTransaction());
+            EXPECT_EQ(ui.Unused(), "");
+        }
+        DatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<CImportExport> Engine()
+    {
+        auto e = std::make_unique<CImportExport>();
+        e->m_pDatabase = &Db();
+        e->m_strServerKind = ServerKind();
+        e->m_strDatabaseUnits = "M";
+        e->m_strExportFile = m_exp.c_str();
+        e->m_strPassword = "pw";
+        return e;
+    }
+    // Imports the file quietly with an engine of its own.
+    int Import(CString* error = nullptr)
+    {
+        auto engine = Engine();
+        const int result = engine->Import(FALSE, TRUE, error);
+        EXPECT_FALSE(StreamLeft(*engine));
+        return result;
+    }
+    void Create(std::initializer_list<const char*> classes)
+    {
+        for (const char* name : classes) {
+            std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(name)->Create(&Db()));
+            CreateTable(Db(), *set);
+        }
+    }
+
+    CScriptedUiDriver ui;
+    CTempFolder m_folder;
+    std::string m_exp;
+};
+
+bool NotFilled(const CString& table)
+{
+    return table == "ZQ_LINKS" || table == "ZQ_WELL_SYMBOL_STAGING";
+}
+
+// Creates every table; each holds one row of distinct values for well W1 (log L1) and, where it
+// has a UWI column and `otherWell` is set, one of well W2 (log L2).
+void FillWells(CDatabase& db, bool otherWell)
+{
+    for (const CRecordsetClass* entry : Tables()) {
+        std::unique_ptr<CExtRecordset> set(entry->Create(&db));
+        CreateTable(db, *set);
+        // Links and staged symbols carry files from the home directory, which the test has not.
+        if (NotFilled(set->GetDefaultSQL()))
+            continue;
+        for (const char* uwi : {"W1", "W2"}) {
+            if (std::string(uwi) == "W2" && (!otherWell || !HasColumn(*set, "UWI")))
+                continue;
+            CString names, values;
+            int i = 0;
+            for (const CColumnDescriptor& c : rs_test::Columns(*set)) {
+                // Texts in upper case, which ORACLE gives curve and group names on import.
+                CString value = rs_test::SqlLiteral(c, ++i);
+                if (c.kind == CColumnDescriptor::kindText)
+                    value.MakeUpper();
+                if (c.name == "UWI" || c.name == "PRIMARY_UWI")
+                    value = CString("'") + uwi + "'";
+                else if (c.name == "PRJ_ID" || c.name == "LOG_ID" || (c.name == "ID" && set->GetDefaultSQL() == "ZQ_PROJECT"))
+                    value = std::string(uwi) == "W1" ? "'L1'" : "'L2'";
+                else if (c.name == "TOP_DEPTH")
+                    value = "150";
+                if (value.IsEmpty())
+                    continue;
+                names += (names.IsEmpty() ? "" : ", ") + rs_test::ColumnName(db, c);
+                values += (values.IsEmpty() ? "" : ", ") + value;
+            }
+            db.ExecuteSQL("INSERT INTO " + set->GetDefaultSQL() + " (" + names + ") VALUES (" + values + ")");
+        }
+    }
+}
+
+// Tables an Entire Well + Log Configuration export does not write, or without rows here.
+bool NotExported(const CString& table)
+{
+    return table == "ZQ_WELL_2" || table == "ZQ_WELL_3" || NotFilled(table);
+}
+
+TEST_P(ImportDriverTest, ExportedWellArrivesWholeOnEveryServerKindAndTwiceWithoutDuplicates)
+{
+    // The well exported from SQLite.
+    xfer_test::CTestDatabase source(xfer_test::DatabaseKind::SQLite);
+    CDatabase sourceDb;
+    source.Open(sourceDb);
+    FillWells(sourceDb, false);
+    {
+        CImportExport exporter;
+        exporter.m_pDatabase = &sourceDb;
+        exporter.m_strServerKind = SERVER_JET;
+        exporter.m_strUWI = "W1";
+        exporter.m_strLogID = "L1";
+        exporter.m_strStorageUnits = "Metric";
+        exporter.m_bEntireWell = TRUE;
+        exporter.m_bLogConfiguration = TRUE;
+        exporter.m_strExportFile = m_exp.c_str();
+        exporter.m_strPassword = "pw";
+        ASSERT_TRUE(exporter.Export());
+    }
+    // The target holds another well, which the import leaves alone.
+    FillWells(Db(), true);
+    std::map<CString, std::vector<std::string>> otherWell;
+    for (const CRecordsetClass* entry : Tables()) {
+        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+        if (HasColumn(*set, "UWI"))
+            otherWell[entry->m_strTableName] = Rows(Db(), *entry, "UWI = 'W2'");
+        Db().ExecuteSQL("DELETE FROM " + entry->m_strTableName + (HasColumn(*set, "UWI") ? " WHERE UWI = 'W1'" : ""));
+    }
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        CString error;
+        auto engine = Engine();
+        ASSERT_EQ(engine->Import(FALSE, TRUE, &error), 1) << error.GetString();
+        if (std::string(ServerKind()) != SERVER_JET) {
+            EXPECT_EQ(engine->m_strWellUWIOverride, "W1");
+            EXPECT_FALSE(engine->m_strWellNameOverride.IsEmpty());
+        }
+        // Every table the file carried rows of holds the source's rows of the well.
+        std::vector<std::string> carried;
+        for (const CRecordsetClass* entry : Tables()) {
+            const CString table = entry->m_strTableName;
+            if (NotExported(table))
+                continue;
+            SCOPED_TRACE(table.GetString());
+            std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+            const CString filter = HasColumn(*set, "UWI") ? "UWI = 'W1'" : "";
+            const std::vector<std::string> rows = Rows(Db(), *entry, filter);
+            if (rows.empty())
+                continue;
+            carried.push_back(table.str());
+            EXPECT_EQ(rows, Rows(sourceDb, *entry, filter));
+            if (HasColumn(*set, "UWI")) {
+                EXPECT_EQ(Rows(Db(), *entry, "UWI = 'W2'"), otherWell[table]);
+            }
+        }
+        EXPECT_EQ(carried.size(), 85u);   // the tables of an Entire Well + Log Configuration export
+        // The two extension tables of the well get one row each on the Jet server only.
+        const long extension = std::string(ServerKind()) == SERVER_JET ? 1 : 0;
+        EXPECT_EQ(CountRows("ZQ_WELL_2", "UWI = 'W1'"), extension);
+        EXPECT_EQ(CountRows("ZQ_WELL_3", "UWI = 'W1'"), extension);
+    }
+
+    // A wrong password changes nothing.
+    auto engine = Engine();
+    engine->m_strPassword = "PW";
+    CString error;
+    EXPECT_EQ(engine->Import(FALSE, TRUE, &error), -1);
+    EXPECT_EQ(CountRows("ZQ_WELL_SECTION", "UWI = 'W1'"), 1);
+}
+
+// A file of well W1 with one section of ZQ_WELL_SECTION carrying the statement and no rows.
+std::string OneSection(const std::string& statement, const std::string& table = "ZQ_WELL_SECTION")
+{
+    Bytes b = Header().Write();
+    Section(b, table, statement);
+    return b.Text("[END]").str();
+}
+
+TEST_P(ImportDriverTest, StatementsBeyondTheFilesWellChangeNothing)
+{
+    Create({"CWellSectionSet", "CFormationSet"});
+    Execute({"INSERT INTO ZQ_WELL_SECTION (UWI) VALUES ('W1')", "INSERT INTO ZQ_WELL_SECTION (UWI) VALUES ('W2')",
+             "INSERT INTO ZQ_FORMATION (UWI) VALUES ('W2')"});
+    for (const char* statement : {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1' OR 1 = 1",
+                                  "DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W2'",
+                                  "DELETE FROM ZQ_WELL_SECTION WHERE UWI <> 'W1'",
+                                  "DELETE FROM ZQ_WELL_SECTION WHERE 1 = 1",
+                                  "DELETE FROM ZQ_WELL_SECTION",
+                                  "DELETE FROM ZQ_FORMATION WHERE UWI = 'W1'",
+                                  "DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1'; DELETE FROM ZQ_FORMATION"}) {
+        SCOPED_TRACE(statement);
+        Pack(OneSection(statement), m_exp);
+        CString error;
+        EXPECT_EQ(Import(&error), -4);
+        EXPECT_NE(error.Find("was not imported"), -1) << error.GetString();
+        EXPECT_EQ(CountRows("ZQ_WELL_SECTION"), 2);
+        EXPECT_EQ(CountRows("ZQ_FORMATION"), 1);
+    }
+    // The refusal is shown unless quiet.
+    ui.AnswerBox(IDOK);
+    EXPECT_EQ(Engine()->Import(FALSE, FALSE, nullptr), -4);
+    EXPECT_NE(ui.Boxes().back().text.Find("ZQ_WELL_SECTION was not imported"), -1);
+    // The file's own well.
+    Pack(OneSection("DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1'"), m_exp);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(CountRows("ZQ_WELL_SECTION", "UWI = 'W2'"), 1);
+    EXPECT_EQ(CountRows("ZQ_WELL_SECTION"), 1);
+}
+
+TEST_P(ImportDriverTest, DamagedStreamsAndUnknownTablesLeaveTheDatabaseAsItWas)
+{
+    Create({"CWellSectionSet"});
+    Execute({"INSERT INTO ZQ_WELL_SECTION (UWI) VALUES ('W1')"});
+    const std::string deletes = "DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1'";
+    Bytes unknown = Header().Write();
+    Section(unknown, "ZQ_WELL_SECTION", deletes);
+    Section(unknown, "ZQ_NOT_A_TABLE", "DELETE");
+    unknown.Text("[END]");
+    Bytes noEnd = Header().Write();
+    Section(noEnd, "ZQ_WELL_SECTION", deletes);
+    Bytes cut = Header().Write();
+    Section(cut, "ZQ_WELL_SECTION", deletes, 2).Raw(rs_test::TextField("W1"));
+    struct Case {
+        const char* what;
+        std::string stream;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown table", unknown.str(), "Unknown table in export file: ZQ_NOT_A_TABLE"},
+        {"no end marker", noEnd.str(), "Export file is damaged or incomplete."},
+        {"rows cut short", cut.str(), "Export file is damaged or incomplete."},
+        {"foreign signature", Bytes().Text("ANOTHER COMPANY'S DATA FILE..").str(), "File format not recognized."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pack(c.stream, m_exp);
+        CString error;
+        EXPECT_EQ(Import(&error), -2);
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(Db().IsInTransaction());
+        EXPECT_EQ(CountRows("ZQ_WELL_SECTION", "UWI = 'W1'"), 1);
+    }
+}
+
+TEST_P(ImportDriverTest, ChoiceListsAndMatrixSymbolsOfFilesUpTo511AreReplaced)
+{
+    Create({"CChoiceListSet", "CSymbolSet"});
+    Execute({"INSERT INTO ZQ_CHOICE_LIST (CATEGORY, SHORT_FORM, LONG_FORM) VALUES ('permeability (g)', 'X', 'X')",
+             "INSERT INTO ZQ_CHOICE_LIST (CATEGORY, SHORT_FORM, LONG_FORM) VALUES ('matrix', 'bafst', 'old')",
+             "INSERT INTO ZQ_SYMBOL (CATEGORY, SHORT_FORM, LONG_FORM) VALUES ('mtx', 'pkst', 'old')"});
+    for (const char* version : {"5.1.2", "5.1.1"}) {
+        Header h;
+        h.version = version;
+        h.appVersion = false;
+        Bytes b = h.Write();
+        Section(b, "ZQ_CHOICE_LIST", "DELETE");
+        Section(b, "ZQ_SYMBOL", "DELETE");
+        Pack(b.Text("[END]").str(), m_exp);
+        ASSERT_EQ(Import(), 1) << version;
+    }
+    EXPECT_EQ(CountRows("ZQ_CHOICE_LIST", "CATEGORY = 'permeability (g)'"), 6);
+    EXPECT_EQ(CountRows("ZQ_CHOICE_LIST", "CATEGORY = 'permeability (g)' AND SHORT_FORM IN ('A','B','C','D','II','III')"), 6);
+    EXPECT_EQ(CountRows("ZQ_CHOICE_LIST", "CATEGORY = 'matrix'"), 9);
+    EXPECT_EQ(CountRows("ZQ_CHOICE_LIST", "CATEGORY = 'matrix' AND SHORT_FORM = 'bafst' AND LONG_FORM = 'Bafflestone'"), 1);
+    EXPECT_EQ(CountRows("ZQ_SYMBOL", "CATEGORY = 'mtx'"), 9);
+    EXPECT_EQ(CountRows("ZQ_SYMBOL", "CATEGORY = 'mtx' AND SHORT_FORM = 'frmst' AND FILENAME = 'FRAMESTONE MATRIX.WMF' "
+                                     "AND ORIGINAL_SCALE = 200 AND ALIGNMENT = 'c'"),
+              1);
+}
+
+TEST_P(ImportDriverTest, OldPercentFillsAreStoredWithTheFilesLog)
+{
+    Create({"CPercentFillSet", "CProjectSet"});
+    // The older record: ID, a field not kept, the six colours, PATTERN, GRADIENT.
+    auto fill = [](const std::string& id, const std::string& gradient) {
+        std::string bytes = rs_test::TextField(id) + rs_test::TextField("dropped");
+        for (const char* colour : {"1", "2", "3", "4", "5", "6"})
+            bytes += rs_test::TextField(colour);
+        return bytes + rs_test::TextField("hatch") + rs_test::TextField(gradient);
+    };
+    struct Case {
+        const char* version;
+        const char* id;
+    };
+    for (const Case& c : {Case{"6.0.2.0", "F6"}, Case{"7.0.1.0", "F7"}}) {
+        Header h;
+        h.version = c.version;
+        h.appVersion = false;
+        Bytes b = h.Write();
+        // An empty GRADIENT does not keep the columns after it from their values.
+        Section(b, "ZQ_PERCENT_FILL", "DELETE FROM ZQ_PERCENT_FILL WHERE LOG_ID = 'L1'", 1).Raw(fill(c.id, ""));
+        Section(b, "ZQ_PROJECT", "DELETE");
+        Section(b, "ZQ_PROJECT", "DELETE");   // a later log configuration adds nothing more
+        Pack(b.Text("[END]").str(), m_exp);
+        ASSERT_EQ(Import(), 1) << c.version;
+        EXPECT_EQ(CountRows("ZQ_PERCENT_FILL", CString("ID = '") + c.id + "' AND LOG_ID = 'L1' AND PATTERN = 'hatch' "
+                                                                        "AND BG_COLOR_BLUE = 3 AND FG_COLOR_RED = 4"),
+                  1)
+            << c.version;
+    }
+    // The second file's section cleared the log's fills before its own was stored.
+    EXPECT_EQ(CountRows("ZQ_PERCENT_FILL"), 1);
+
+    // A file whose log configuration comes before its fills, as files are written, stores them at
+    // its end.
+    Header h;
+    h.version = "6.5.0.0";
+    h.appVersion = false;
+    Bytes b = h.Write();
+    Section(b, "ZQ_PROJECT", "DELETE");
+    Section(b, "ZQ_PERCENT_FILL", "DELETE", 2).Raw(fill("F8", "y")).Raw(fill("", "y"));   // no ID: not stored
+    Pack(b.Text("[END]").str(), m_exp);
+    ASSERT_EQ(Import(), 1);
+    EXPECT_EQ(CountRows("ZQ_PERCENT_FILL", "ID = 'F8' AND LOG_ID = 'L1' AND GRADIENT = 'y'"), 1);
+    EXPECT_EQ(CountRows("ZQ_PERCENT_FILL"), 2);
+}
+
+TEST_P(ImportDriverTest, OlderTableNamesReadIntoTheirClasses)
+{
+    Create({"CRTFAnnotationSet", "CWellSet", "CWell2Set", "CWell3Set"});
+    Execute({"INSERT INTO ZQ_RTF_ANNOTATION (UWI) VALUES ('W1')", "INSERT INTO ZQ_RTF_ANNOTATION (UWI) VALUES ('W2')"});
+    // An 8.x file names the annotations by their older table.
+    Header h;
+    h.version = "8.5.0.0";
+    h.appVersion = false;
+    Bytes b = h.Write();
+    Section(b, "ZQ_ANNOTATION", "DELETE FROM ZQ_ANNOTATION WHERE UWI = 'W1'");
+    // A well table named in lower case is read, without the Jet server's extension rows.
+    Section(b, "zq_well", "DELETE");
+    Pack(b.Text("[END]").str(), m_exp);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(CountRows("ZQ_RTF_ANNOTATION"), 1);
+    EXPECT_EQ(CountRows("ZQ_RTF_ANNOTATION", "UWI = 'W2'"), 1);
+    EXPECT_EQ(CountRows("ZQ_WELL_2"), 0);
+    // In upper case it adds them on the Jet server, once (the UWI as trimmed, the file's apostrophe kept).
+    Header quoted;
+    quoted.uwi = "O'Brien 1  ";
+    Bytes well = quoted.Write();
+    Section(well, "ZQ_WELL", "DELETE");
+    Pack(well.Text("[END]").str(), m_exp);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(Import(), 1);
+    const long rows = std::string(ServerKind()) == SERVER_JET ? 1 : 0;
+    EXPECT_EQ(CountRows("ZQ_WELL_2", "UWI = 'O''Brien 1'"), rows);
+    EXPECT_EQ(CountRows("ZQ_WELL_3"), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ImportDriverTest, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
+                         xfer_test::DatabaseCaseName);
+
+TEST(ImportCatalogTest, NamesFindTheirClassesWithoutRegardToCase)
+{
+    CImportExport engine;
+    engine.m_strServerKind = SERVER_ORACLE;
+    engine.m_strHomeDirectory = "/home/geo";
+    struct Case {
+        const char* table;
+        const char* className;
+    };
+    const Case aliases[] = {
+        {"ZQ_ANNOTATION", "CRTFAnnotationSet"},     {"zq_rtf_annotation", "CRTFAnnotationSet"},
+        {"ZQ_LITH_CARB_TEX", "CLithCarbonateTextureSet"}, {"ZQ_LITH_CARB_TEXTURE", "CLithCarbonateTextureSet"},
+        {"ZQ_RCH_FONT", "CRichFontSet"},           {"ZQ_RCH_FONTS", "CRichFontSet"},
+        {"Zq_Well", "CWellSet"},                   {"ZQ_WELL_2", nullptr},
+        {"ZQ_NOT_A_TABLE", nullptr},               {"", nullptr},
+    };
+    for (const Case& c : aliases) {
+        SCOPED_TRACE(c.table);
+        std::unique_ptr<CExtRecordset> set(engine.CreateRecordset(c.table));
+        ASSERT_EQ(set != nullptr, c.className != nullptr);
+        if (set) {
+            EXPECT_STREQ(set->GetRuntimeClass()->m_lpszClassName, c.className);
+            EXPECT_EQ(set->m_strServerKind, SERVER_ORACLE);
+        }
+    }
+    // Every other name is its class's own table.
+    int named = 0;
+    for (const CRecordsetClass* entry : Tables()) {
+        const char* className = CImportExport::FindCatalogClass(entry->m_strTableName);
+        // The older annotation table has a class of its own, but a file's section of it reads
+        // into the rich-text class (above).
+        if (!className || entry->m_strTableName == "ZQ_ANNOTATION")
+            continue;
+        ++named;
+        std::unique_ptr<CExtRecordset> set(engine.CreateRecordset(entry->m_strTableName));
+        ASSERT_NE(set, nullptr) << entry->m_strTableName.GetString();
+        EXPECT_EQ(set->GetDefaultSQL(), entry->m_strTableName);
+    }
+    EXPECT_EQ(named, 95);   // 98 names for 95 classes
+    // A section of the older annotation table carries that table's records.
+    std::unique_ptr<CExtRecordset> older(engine.CreateRecordset("zq_annotation"));
+    EXPECT_TRUE(static_cast<CRTFAnnotationSet&>(*older).m_bOlderTableRecords);
+    std::unique_ptr<CExtRecordset> rtf(engine.CreateRecordset("ZQ_RTF_ANNOTATION"));
+    EXPECT_FALSE(static_cast<CRTFAnnotationSet&>(*rtf).m_bOlderTableRecords);
+    // The symbol sets get the home directory's two symbol folders.
+    std::unique_ptr<CExtRecordset> symbols(engine.CreateRecordset("ZQ_SYMBOL"));
+    EXPECT_EQ(static_cast<CSymbolSet&>(*symbols).m_strSymbolFolder, "/home/geo\\SYMBOL");
+    EXPECT_EQ(static_cast<CSymbolSet&>(*symbols).m_strSymbolMFolder, "/home/geo\\SYMBOLM");
+    std::unique_ptr<CExtRecordset> staged(engine.CreateRecordset("ZQ_WELL_SYMBOL_STAGING"));
+    EXPECT_EQ(static_cast<CWellSymbolStagingSet&>(*staged).m_strSymbolMFolder, "/home/geo\\SYMBOLM");
+}
+
+} // namespace
