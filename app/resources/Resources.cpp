@@ -3,6 +3,9 @@
 #include "app/resources/resource.h"
 #include "platform/ui/DialogTemplate.h"
 
+void RegisterImportDlgResources();
+void RegisterExportDlgResources();
+
 namespace {
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -19,6 +22,8 @@ const CDialogTemplate kProgress{
 
 int RegisterResources() {
     AfxRegisterDialogTemplate(&kProgress);
+    RegisterImportDlgResources();
+    RegisterExportDlgResources();
     AfxRegisterString(IDS_APP_TITLE, "Ombra*Log Data Transfer");
     AfxRegisterString(IDS_HELP_LAUNCH_FAILED, "Failed to launch help.");
     return 1;

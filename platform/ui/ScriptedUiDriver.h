@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/ui/CDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 
 #include <deque>
@@ -49,6 +50,19 @@ public:
     void PressAtPump(int n, UINT templateId, int buttonId);
     int GetPumpCount() const { return m_nPumps; }
 
+    // The next file dialog is answered by `script`, which may look at the request and fills
+    // request.paths; its result is the dialog's (IDOK or IDCANCEL).
+    using FileScript = std::function<INT_PTR(CFileDialogRequest&)>;
+    void OnFileDialog(FileScript script);
+    // The next file dialog picks these paths (none: the user cancels).
+    void AnswerFileDialog(std::vector<CString> paths);
+    // The file dialogs shown so far, with what was picked.
+    const std::vector<CFileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
+    // The next folder browser picks `folder` (empty: nothing picked).
+    void AnswerFolder(const CString& folder);
+    // The titles of the folder browsers shown so far.
+    const std::vector<CString>& FolderBrowsers() const { return m_folderBrowsers; }
+
     int GetWaitCursorCount() const { return m_nWaitCursors; }   // wait cursors begun
     int GetWaitCursorDepth() const { return m_nWaitDepth; }     // begun and not ended
 
@@ -60,6 +74,8 @@ public:
     INT_PTR RunModal(CDialog& dlg) override;
     int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
     void PumpMessages() override;
+    INT_PTR RunFileDialog(CFileDialogRequest& request) override;
+    BOOL BrowseForFolder(HWND hOwner, const CString& title, CString& folder) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -83,6 +99,10 @@ private:
     std::deque<std::pair<UINT, Script>> m_scripts;
     std::vector<UINT> m_modalRuns;
     std::vector<PumpAction> m_pumpActions;
+    std::deque<FileScript> m_fileScripts;
+    std::vector<CFileDialogRequest> m_fileDialogs;
+    std::deque<CString> m_folders;
+    std::vector<CString> m_folderBrowsers;
     int m_nPumps = 0;
     int m_nWaitCursors = 0;
     int m_nWaitDepth = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WndState.h"
 
@@ -45,6 +46,8 @@ public:
     void UpdateWindow(HWND hWnd) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    INT_PTR RunFileDialog(CFileDialogRequest& request) override;        // WxFileDialog.cpp
+    BOOL BrowseForFolder(HWND hOwner, const CString& title, CString& folder) override;
     CSize GetDialogBaseUnits() const override;
     int GetAverageCharWidth(HWND) const override;
     CRect GetScreenRect() const override;
@@ -99,3 +102,7 @@ CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
 wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 // Pushes a control's state (text, check) to its native window.
 void WxPushControl(HWND hControl, wxWindow* win);
+// The list box kind (WxListBox.cpp): an owner-drawn list with the model's rows, tab stops,
+// selection and caret; a click toggles a row of a multiple-selection list.
+wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
+void WxPushListBox(HWND hControl, wxWindow* win);

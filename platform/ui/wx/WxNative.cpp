@@ -172,6 +172,7 @@ wxWindow* WxCreateControl(CWxUiDriver& driver, HWND h, wxWindow* parent) {
         break;
     }
     case UI_CUSTOM: win = new CWxCustomWindow(parent, h); break;
+    case UI_LISTBOX: win = WxCreateListBox(driver, h, parent); break;
     default:
         // Kinds whose native form comes with the dialogs that use them: a plain framed area
         // keeps the layout visible meanwhile.
@@ -236,6 +237,7 @@ void WxPushControl(HWND h, wxWindow* win) {
         if (h->invalid)
             win->Refresh(false);
         break;
+    case UI_LISTBOX: WxPushListBox(h, win); break;
     default: break;
     }
 }
