@@ -37,7 +37,7 @@ public:
         } else if (GetSelection() != h->curSel) {
             SetSelection(h->curSel);
         }
-        if (h->caret >= 0 && h->caret < static_cast<int>(count) && GetCurrent() != h->caret)
+        if (h->caret >= 0 && h->caret < static_cast<int>(count) && !IsCurrent(static_cast<size_t>(h->caret)))
             DoSetCurrent(h->caret);
         if (h->topIndex != m_lastTop && h->topIndex >= 0 && h->topIndex < static_cast<int>(count)) {
             ScrollToRow(h->topIndex);
@@ -143,7 +143,7 @@ private:
 
 wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND h, wxWindow* parent) { return new CWxListBox(driver, h, parent); }
 
-void WxPushListBox(HWND h, wxWindow* win) {
+void WxPushListBox(HWND, wxWindow* win) {
     if (auto* list = dynamic_cast<CWxListBox*>(win))
         list->Push();
 }
