@@ -71,6 +71,9 @@ public:
     // The failures raised so far; taking them lets the driver work again.
     std::vector<CString> TakeFailures();
 
+    // The driver installed before this one, which it puts back when destroyed.
+    CUiDriver* GetPrevious() const { return m_pPrevious; }
+
     INT_PTR RunModal(CDialog& dlg) override;
     int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
     void PumpMessages() override;

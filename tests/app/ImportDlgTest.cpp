@@ -3,10 +3,7 @@
 // dialog's part: rows and their texts, password prompts and the password kept, the mapping of
 // results to the final message, the run state's clean-up, and which file each action reaches.
 #include "app/ExportPasswordDlg.h"
-#include "app/ImportDlg.h"
-#include "app/resources/resource.h"
-#include "tests/app/AppTestKit.h"
-#include "transfer/ImportExport.h"
+#include "tests/app/ImportDlgTestKit.h"
 #include "transfer/ProgressDlg.h"
 
 #include <gtest/gtest.h>
@@ -22,54 +19,9 @@ using app_test::CScratch;
 using app_test::CTestApp;
 using app_test::ListRows;
 
-struct FakeFile {
-    CString password;          // the password that opens it
-    CString time = "2019/06/14 09:30";
-    int importResult = 1;
-    BOOL rejected = FALSE;     // header rejected (-4)
-};
-
-struct Call {
-    std::string path;
-    std::string password;
-    BOOL headerOnly;
-    BOOL quiet;
-    BOOL echo;
-};
-
-class CFakeEngine : public CImportExport {
-public:
-    CFakeEngine(std::map<std::string, FakeFile>& files, std::vector<Call>& calls) : m_files(files), m_calls(calls) {}
-
-    int Import(BOOL headerOnly, BOOL quiet, CString*) override {
-        m_calls.push_back({m_strExportFile.GetString(), m_strPassword.GetString(), headerOnly, quiet, m_pHeaderEdit != nullptr});
-        auto it = m_files.find(m_strExportFile.GetString());
-        if (it == m_files.end() || it->second.rejected)
-            return -4;
-        if (it->second.password != m_strPassword)
-            return -1;
-        if (headerOnly) {
-            m_strTimeOfExport = it->second.time;
-            AppendLog("Time of Export: " + m_strTimeOfExport);
-            return 1;
-        }
-        TestCancel();   // the engine lets the user act between steps
-        return it->second.importResult;
-    }
-
-private:
-    std::map<std::string, FakeFile>& m_files;
-    std::vector<Call>& m_calls;
-};
-
-class CTestImportDlg : public CImportDlg {
-public:
-    std::map<std::string, FakeFile> files;
-    std::vector<Call> calls;
-
-protected:
-    std::unique_ptr<CImportExport> CreateEngine() override { return std::make_unique<CFakeEngine>(files, calls); }
-};
+using app_test::Call;
+using app_test::CTestImportDlg;
+using app_test::FakeFile;
 
 class ImportDlgTest : public ::testing::Test {
 protected:
