@@ -8,6 +8,8 @@ void RegisterOpenLogListResources();
 void RegisterConnectDatabaseDlgResources();
 void RegisterAboutDlgResources();
 void RegisterDirectoryDialogResources();
+void RegisterImportDlgResources();
+void RegisterExportDlgResources();
 
 namespace {
 
@@ -27,6 +29,8 @@ int RegisterResources() {
     AfxRegisterDialogTemplate(&kProgress);
     RegisterLookupTableResources();
     RegisterOpenLogListResources();
+    RegisterImportDlgResources();
+    RegisterExportDlgResources();
     AfxRegisterString(IDS_APP_TITLE, "Ombra*Log Data Transfer");
     AfxRegisterString(IDS_HELP_LAUNCH_FAILED, "Failed to launch help.");
     RegisterConnectDatabaseDlgResources();

@@ -65,6 +65,10 @@ CString CScriptedUiDriver::Unused() const {
                             answer.checkText ? answer.text.GetString() : "");
     for (const auto& script : m_scripts)
         unused.AppendFormat("script for dialog %u; ", script.first);
+    if (!m_fileScripts.empty())
+        unused.AppendFormat("%d file dialog answers; ", static_cast<int>(m_fileScripts.size()));
+    for (const CString& folder : m_folders)
+        unused.AppendFormat("folder answer \"%s\"; ", folder.GetString());
     for (const PumpAction& action : m_pumpActions)
         if (action.n > m_nPumps)
             unused.AppendFormat("action at pump %d (only %d pumps); ", action.n, m_nPumps);
@@ -133,6 +137,40 @@ void CScriptedUiDriver::PumpMessages() {
             due.push_back(action.action);
     for (auto& action : due)
         action();
+}
+
+void CScriptedUiDriver::OnFileDialog(FileScript script) { m_fileScripts.push_back(std::move(script)); }
+
+void CScriptedUiDriver::AnswerFileDialog(std::vector<CString> paths) {
+    OnFileDialog([paths](CFileDialogRequest& request) {
+        request.paths = paths;
+        return static_cast<INT_PTR>(paths.empty() ? IDCANCEL : IDOK);
+    });
+}
+
+void CScriptedUiDriver::AnswerFolder(const CString& folder) { m_folders.push_back(folder); }
+
+INT_PTR CScriptedUiDriver::RunFileDialog(CFileDialogRequest& request) {
+    ThrowIfFailed();
+    if (m_fileScripts.empty()) {
+        m_fileDialogs.push_back(request);
+        Fail("file dialog \"" + request.title + "\" opened with no answer");
+    }
+    FileScript script = std::move(m_fileScripts.front());
+    m_fileScripts.pop_front();
+    INT_PTR result = script(request);
+    m_fileDialogs.push_back(request);
+    return result;
+}
+
+BOOL CScriptedUiDriver::BrowseForFolder(HWND, const CString& title, CString& folder) {
+    ThrowIfFailed();
+    m_folderBrowsers.push_back(title);
+    if (m_folders.empty())
+        Fail("folder browser \"" + title + "\" opened with no answer");
+    folder = m_folders.front();
+    m_folders.pop_front();
+    return !folder.IsEmpty();
 }
 
 void CScriptedUiDriver::BeginWaitCursor() {

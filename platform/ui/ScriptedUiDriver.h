@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/ui/CDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 
 #include <deque>
@@ -58,6 +59,18 @@ public:
         RECT margins;
     };
     const std::vector<Popup>& Popups() const { return m_popups; }
+    // The next file dialog is answered by `script`, which may look at the request and fills
+    // request.paths; its result is the dialog's (IDOK or IDCANCEL).
+    using FileScript = std::function<INT_PTR(CFileDialogRequest&)>;
+    void OnFileDialog(FileScript script);
+    // The next file dialog picks these paths (none: the user cancels).
+    void AnswerFileDialog(std::vector<CString> paths);
+    // The file dialogs shown so far, with what was picked.
+    const std::vector<CFileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
+    // The next folder browser picks `folder` (empty: nothing picked).
+    void AnswerFolder(const CString& folder);
+    // The titles of the folder browsers shown so far.
+    const std::vector<CString>& FolderBrowsers() const { return m_folderBrowsers; }
 
     int GetWaitCursorCount() const { return m_nWaitCursors; }   // wait cursors begun
     int GetWaitCursorDepth() const { return m_nWaitDepth; }     // begun and not ended
@@ -67,12 +80,17 @@ public:
     // The failures raised so far; taking them lets the driver work again.
     std::vector<CString> TakeFailures();
 
+    // The driver installed before this one, which it puts back when destroyed.
+    CUiDriver* GetPrevious() const { return m_pPrevious; }
+
     INT_PTR RunModal(CDialog& dlg) override;
     int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
     void PumpMessages() override;
     void ShowTextPopup(HWND hOwner, const CString& text, POINT at, COLORREF background, const RECT& margins) override {
         m_popups.push_back(Popup{hOwner, text, at, background, margins});
     }
+    INT_PTR RunFileDialog(CFileDialogRequest& request) override;
+    BOOL BrowseForFolder(HWND hOwner, const CString& title, CString& folder) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -96,6 +114,10 @@ private:
     std::deque<std::pair<UINT, Script>> m_scripts;
     std::vector<UINT> m_modalRuns;
     std::vector<PumpAction> m_pumpActions;
+    std::deque<FileScript> m_fileScripts;
+    std::vector<CFileDialogRequest> m_fileDialogs;
+    std::deque<CString> m_folders;
+    std::vector<CString> m_folderBrowsers;
     int m_nPumps = 0;
     int m_nWaitCursors = 0;
     int m_nWaitDepth = 0;

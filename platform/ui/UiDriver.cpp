@@ -3,6 +3,7 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WndState.h"
 
 namespace {
@@ -44,6 +45,14 @@ QuitState& Quit() {
 }  // namespace
 
 void CUiDriver::UpdateWindow(HWND hWnd) { AfxPaintWindow(hWnd); }
+
+INT_PTR CUiDriver::RunFileDialog(CFileDialogRequest& request) {
+    throw CUiScriptFailure("file dialog \"" + request.title + "\" run with no answer");
+}
+
+BOOL CUiDriver::BrowseForFolder(HWND, const CString& title, CString&) {
+    throw CUiScriptFailure("folder browser \"" + title + "\" run with no answer");
+}
 
 CRect CUiDriver::GetClientRect(HWND hWnd) const {
     return hWnd ? CRect(0, 0, hWnd->rect.Width(), hWnd->rect.Height()) : CRect();

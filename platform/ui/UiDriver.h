@@ -12,6 +12,7 @@
 
 class CDialog;
 class CWnd;
+struct CFileDialogRequest;
 
 // A script asked the model for something it cannot do, or the model met a box or dialog that
 // nothing answers. Handlers never swallow it, so it ends the test that caused it.
@@ -42,6 +43,12 @@ public:
     virtual void ShowTextPopup(HWND, const CString&, POINT, COLORREF, const RECT&) {}
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // The system's file-open or file-save dialog (FileDialog.h): IDOK with the picked paths in
+    // request.paths, or IDCANCEL. Default: refused with CUiScriptFailure, as a modal dialog is.
+    virtual INT_PTR RunFileDialog(CFileDialogRequest& request);
+    // The folder browser: TRUE with the picked folder's path, FALSE when nothing was picked.
+    // Default: refused with CUiScriptFailure.
+    virtual BOOL BrowseForFolder(HWND hOwner, const CString& title, CString& folder);
 
     // Metrics, pinned for headless use: dialog base units 6 x 13 pixels, list items 13 pixels,
     // list-view rows 16 pixels, average character width 6 pixels, a 1280 x 1024 screen.

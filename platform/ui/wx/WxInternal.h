@@ -4,6 +4,7 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WndState.h"
 
@@ -45,6 +46,8 @@ public:
     void UpdateWindow(HWND hWnd) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    INT_PTR RunFileDialog(CFileDialogRequest& request) override;        // WxFileDialog.cpp
+    BOOL BrowseForFolder(HWND hOwner, const CString& title, CString& folder) override;
     CSize GetDialogBaseUnits() const override;
     int GetAverageCharWidth(HWND) const override;
     CRect GetScreenRect() const override;

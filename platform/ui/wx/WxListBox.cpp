@@ -1,116 +1,149 @@
-// The native list box: one owner-drawn list over the model's items. The model owns the items,
-// their order and the selection; a click or double-click on a row goes to the model as the user's
-// action, and the rows are drawn from the model's state (single selection, or each item's own
-// flag in a multiple-selection list).
+// The list box kind of the native backend. The toolkit's own list box cannot show the model's
+// lists faithfully (its multiple selection is extended selection, it has no tab stops and no
+// caret), so every list box is one owner-drawn list: fixed row height, rows drawn from the model
+// with their tab stops, the model's selection and caret shown. A click is the model's UserSelect
+// (a multiple-selection row toggles, the caret moves to it), a double-click its UserDblClk; Up and
+// Down move the caret (and the selection of a single-selection list), Space toggles the caret row.
 #include "platform/ui/wx/WxInternal.h"
 
 #include <wx/vlbox.h>
 
 namespace {
 
-BOOL IsMultiple(HWND h) { return (h->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+CWnd* ParentOf(HWND h) { return AfxIsWindow(h) && h->parent ? CWnd::FromHandle(h->parent) : nullptr; }
 
-BOOL IsRowSelected(HWND h, size_t row)
-{
-    if (row >= h->items.size())
-        return FALSE;
-    return IsMultiple(h) ? h->items[row].selected : static_cast<int>(row) == h->curSel;
-}
+BOOL IsMultiple(HWND h) { return (h->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
 class CWxListBox : public wxVListBox {
 public:
-    CWxListBox(CWxUiDriver& driver, wxWindow* parent, HWND h)
+    CWxListBox(CWxUiDriver& driver, HWND h, wxWindow* parent)
         : wxVListBox(parent, wxID_ANY, wxPoint(h->rect.left, h->rect.top), wxSize(h->rect.Width(), h->rect.Height()),
-                     wxBORDER_SUNKEN),
-          m_driver(driver), m_hWnd(h)
-    {
-        SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
-        Bind(wxEVT_LEFT_DOWN, &CWxListBox::OnClick, this);
-        Bind(wxEVT_LEFT_DCLICK, &CWxListBox::OnDoubleClick, this);
+                     (IsMultiple(h) ? wxLB_MULTIPLE : 0) | wxBORDER_SUNKEN),
+          m_driver(driver), m_hWnd(h) {
+        Bind(wxEVT_LEFT_DOWN, &CWxListBox::OnLeftDown, this);
+        Bind(wxEVT_LEFT_DCLICK, &CWxListBox::OnLeftDClick, this);
+        Bind(wxEVT_KEY_DOWN, &CWxListBox::OnKeyDown, this);
     }
 
-    void Push()
-    {
-        if (!AfxIsWindow(m_hWnd))
-            return;
-        size_t count = m_hWnd->items.size();
+    void Push() {
+        HWND h = m_hWnd;
+        size_t count = h->items.size();
         if (GetItemCount() != count)
             SetItemCount(count);
-        if (!IsMultiple(m_hWnd) && m_hWnd->curSel >= 0 && static_cast<size_t>(m_hWnd->curSel) < count)
-            ScrollToRow(static_cast<size_t>(m_hWnd->curSel) < GetVisibleRowsBegin() ||
-                                static_cast<size_t>(m_hWnd->curSel) >= GetVisibleRowsEnd()
-                            ? static_cast<size_t>(m_hWnd->curSel)
-                            : GetVisibleRowsBegin());
-        RefreshAll();
+        if (IsMultiple(h)) {
+            for (size_t i = 0; i < count; ++i)
+                if (IsSelected(i) != (h->items[i].selected != FALSE))
+                    Select(i, h->items[i].selected != FALSE);
+        } else if (GetSelection() != h->curSel) {
+            SetSelection(h->curSel);
+        }
+        if (h->caret >= 0 && h->caret < static_cast<int>(count) && !IsCurrent(static_cast<size_t>(h->caret)))
+            DoSetCurrent(h->caret);
+        if (h->topIndex != m_lastTop && h->topIndex >= 0 && h->topIndex < static_cast<int>(count)) {
+            ScrollToRow(h->topIndex);
+            m_lastTop = h->topIndex;
+        }
+        if (h->redraw)
+            RefreshAll();
     }
 
 protected:
     wxCoord OnMeasureItem(size_t) const override { return GetCharHeight() + 3; }
 
-    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override
-    {
-        if (!AfxIsWindow(m_hWnd))
-            return;
-        if (IsRowSelected(m_hWnd, n)) {
-            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.DrawRectangle(rect);
-        }
-        if (static_cast<int>(n) == m_hWnd->caret && IsMultiple(m_hWnd)) {
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1, wxPENSTYLE_DOT));
-            dc.DrawRectangle(rect);
-        }
-    }
-
-    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
-    {
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override {
         if (!AfxIsWindow(m_hWnd) || n >= m_hWnd->items.size())
             return;
-        wxString text = WxFromCp1252(m_hWnd->items[n].text);
-        text.Replace("\t", "    ");
-        dc.SetTextForeground(wxSystemSettings::GetColour(IsRowSelected(m_hWnd, n) ? wxSYS_COLOUR_HIGHLIGHTTEXT
-                                                                                   : wxSYS_COLOUR_LISTBOXTEXT));
-        dc.DrawText(text, rect.x + 2, rect.y + 1);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(IsSelected(n) ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                           : GetForegroundColour());
+        // Tab stops are in dialog units: a quarter of the base width each. Without stops given, a
+        // stop every 32 units.
+        int unit = m_driver.GetDialogBaseUnits().cx;
+        const CString& text = m_hWnd->items[n].text;
+        int x = rect.x + 2, start = 0, tab = 0;
+        for (;;) {
+            int end = text.Find('\t', start);
+            CString part = end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+            dc.DrawText(WxFromCp1252(part), x, rect.y + 1);
+            if (end < 0)
+                break;
+            // One stop given: a stop every so many units; several: at those places.
+            const std::vector<int>& stops = m_hWnd->tabStops;
+            int stop = stops.empty()       ? 32 * (tab + 1)
+                       : stops.size() == 1 ? stops[0] * (tab + 1)
+                       : tab < static_cast<int>(stops.size()) ? stops[tab]
+                                                              : stops.back() + 32 * (tab + 1 - static_cast<int>(stops.size()));
+            int next = rect.x + 2 + stop * unit / 4;
+            int width = dc.GetTextExtent(WxFromCp1252(part)).x;
+            x = std::max(next, x + width + unit);
+            ++tab;
+            start = end + 1;
+        }
+        if (static_cast<int>(n) == m_hWnd->caret && IsMultiple(m_hWnd) && HasFocus()) {
+            dc.SetPen(wxPen(GetForegroundColour(), 1, wxPENSTYLE_DOT));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(rect);
+        }
     }
 
 private:
-    void Act(wxMouseEvent& event, BOOL dbl)
-    {
-        int row = VirtualHitTest(event.GetPosition().y);
-        if (m_driver.IsSyncing() || row == wxNOT_FOUND || !AfxIsWindow(m_hWnd))
-            return;
+    void Act(const std::function<void(CWnd*, int)>& action) {
         HWND h = m_hWnd;
-        m_driver.Dispatch([h, row, dbl] {
-            if (!AfxIsWindow(h) || !h->parent)
-                return;
-            CWnd* target = CWnd::FromHandle(h->parent);
-            if (dbl)
-                target->UserDblClk(static_cast<int>(h->id), row);
-            else
-                target->UserSelect(static_cast<int>(h->id), row);
+        m_driver.Dispatch([h, action] {
+            if (CWnd* parent = ParentOf(h))
+                action(parent, static_cast<int>(h->id));
         });
     }
-    void OnClick(wxMouseEvent& event)
-    {
+
+    void OnLeftDown(wxMouseEvent& event) {
         SetFocus();
-        Act(event, FALSE);
+        int row = VirtualHitTest(event.GetPosition().y);
+        if (row == wxNOT_FOUND || m_driver.IsSyncing())
+            return;
+        Act([row](CWnd* parent, int id) { parent->UserSelect(id, row); });
     }
-    void OnDoubleClick(wxMouseEvent& event) { Act(event, TRUE); }
+
+    void OnLeftDClick(wxMouseEvent& event) {
+        int row = VirtualHitTest(event.GetPosition().y);
+        if (row == wxNOT_FOUND || m_driver.IsSyncing())
+            return;
+        Act([row](CWnd* parent, int id) { parent->UserDblClk(id, row); });
+    }
+
+    void OnKeyDown(wxKeyEvent& event) {
+        HWND h = m_hWnd;
+        int count = static_cast<int>(h->items.size());
+        int key = event.GetKeyCode();
+        if (count == 0 || (key != WXK_UP && key != WXK_DOWN && key != WXK_SPACE)) {
+            event.Skip();
+            return;
+        }
+        int at = IsMultiple(h) ? h->caret : h->curSel;
+        if (key == WXK_SPACE) {
+            if (IsMultiple(h) && at >= 0)
+                Act([at](CWnd* parent, int id) { parent->UserSelect(id, at); });
+            return;
+        }
+        int next = std::clamp(at < 0 ? 0 : at + (key == WXK_UP ? -1 : 1), 0, count - 1);
+        if (IsMultiple(h)) {
+            h->caret = next;
+            ++h->changes;
+            m_driver.SyncAll();
+        } else if (next != at) {
+            Act([next](CWnd* parent, int id) { parent->UserSelect(id, next); });
+        }
+    }
 
     CWxUiDriver& m_driver;
     HWND m_hWnd;
+    int m_lastTop = 0;
 };
 
-} // namespace
+}  // namespace
 
-wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND h, wxWindow* parent)
-{
-    return new CWxListBox(driver, parent, h);
-}
+wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND h, wxWindow* parent) { return new CWxListBox(driver, h, parent); }
 
-void WxPushListBox(HWND, wxWindow* win)
-{
+void WxPushListBox(HWND, wxWindow* win) {
     if (auto* list = dynamic_cast<CWxListBox*>(win))
         list->Push();
 }

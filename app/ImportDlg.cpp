@@ -1,0 +1,388 @@
+// The Import dialog: the file list and its header reads, the password prompts, and the import run
+// with its progress dialog.
+#include "app/ImportDlg.h"
+
+#include "app/ExportPasswordDlg.h"
+#include "app/TransferSettings.h"
+#include "app/resources/resource.h"
+#include "db/SharedHelpers.h"
+#include "transfer/ImportExport.h"
+#include "transfer/ProgressDlg.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+#include "platform/os/FileFind.h"
+#include "platform/os/Path.h"
+#include "platform/ui/UiDriver.h"
+
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CImportDlg, CDialog)
+
+namespace {
+
+const char kCaptionSuffix[] = ": Import V2018";
+const char kNotOpen[] = "Not Open ";
+const char kNeedPassword[] = "need password";
+const char kSystemMessage[] = "System Message";
+const char kHelpTopic[] = "::/Chapter One-File Menu.htm#o>OmbraSuite Help";
+const char kJetServer[] = "MICROSOFT JET";
+
+int LastSeparator(const CString& path) {
+    int slash = path.ReverseFind('/');
+    int back = path.ReverseFind('\\');
+    return slash > back ? slash : back;
+}
+
+}  // namespace
+
+CProgressDlg* CImportDlg::s_pImportProgress = nullptr;
+int CImportDlg::s_nImportCancelState = 0;
+
+CImportDlg::CImportDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+    ON_BN_CLICKED(IDC_IMPORT_PICK_FILES, &CImportDlg::OnFiles);
+    ON_BN_CLICKED(IDC_IMPORT_ALL, &CImportDlg::OnSelectAll);
+    ON_BN_CLICKED(IDC_IMPORT_NONE, &CImportDlg::OnSelectNone);
+    ON_BN_CLICKED(IDC_IMPORT_DELETE, &CImportDlg::OnDeleteFiles);
+    ON_BN_CLICKED(IDC_IMPORT_START, &CImportDlg::OnStartImport);
+    ON_LBN_SELCHANGE(IDC_IMPORT_FILES, &CImportDlg::OnFileListSelChange);
+    ON_BN_CLICKED(IDC_IMPORT_GO_TO_EXPORT, &CImportDlg::OnGoToExport);
+    ON_BN_CLICKED(IDC_IMPORT_EXCLUDE, &CImportDlg::OnExcludeFiles);
+    ON_BN_CLICKED(IDC_IMPORT_TIME_OF_EXPORT, &CImportDlg::OnTimeOfExport);
+    ON_BN_CLICKED(IDC_IMPORT_DIR_ONLY, &CImportDlg::OnDirOnly);
+}
+
+CImportDlg::~CImportDlg() {
+    if (m_bInitialised)
+        AfxWriteSetting("General", "Export Directory", m_strExportFolder);
+}
+
+void CImportDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_IMPORT_FILES, m_lbFiles);
+    DDX_Control(pDX, IDC_IMPORT_HEADER, m_editHeader);
+    DDX_Check(pDX, IDC_IMPORT_DIR_ONLY, m_bDirOnly);
+}
+
+std::unique_ptr<CImportExport> CImportDlg::CreateEngine() { return std::make_unique<CImportExport>(); }
+
+BOOL CImportDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_bInitialised = TRUE;
+    SetWindowText(AfxGetAppName() + kCaptionSuffix);
+    m_lbFiles.SetTabStops(34);
+    CenterOnDesktop(this);
+
+    CString home = AfxGetHomeDirectory();
+    m_strExportFolder = AfxGetSetting("General", "Export Directory", home);
+    // A folder on a floppy drive, as written (case counts), is not listed.
+    if (m_strExportFolder.Left(3) == "A:\\" || m_strExportFolder.Left(3) == "B:\\")
+        m_strExportFolder = home;
+
+    CFileFind find;
+    for (BOOL more = find.FindFile(AfxJoinFolder(m_strExportFolder, "*.exp")); more;) {
+        more = find.FindNextFile();
+        if (find.IsDirectory() || find.IsSystem())
+            continue;
+        CString path = AfxJoinFolder(m_strExportFolder, find.GetFileName());
+        AddRow(CString(kNotOpen) + "\t" + path, path);
+    }
+    return TRUE;
+}
+
+// ------------------------------------------------------------------------------------------- rows
+
+int CImportDlg::AddRow(const CString& text, const CString& path) {
+    int row = m_lbFiles.AddString(text);
+    if (row >= 0) {
+        DWORD_PTR key = m_nNextRowKey++;
+        m_paths[key] = path;
+        m_lbFiles.SetItemData(row, key);
+    }
+    return row;
+}
+
+void CImportDlg::RemoveRow(int row) {
+    m_paths.erase(m_lbFiles.GetItemData(row));
+    m_lbFiles.DeleteString(static_cast<UINT>(row));
+}
+
+CString CImportDlg::RowPath(int row) const {
+    auto it = m_paths.find(m_lbFiles.GetItemData(row));
+    if (it != m_paths.end())
+        return it->second;
+    CString text;
+    m_lbFiles.GetText(row, text);
+    int tab = text.Find('\t');
+    return tab < 0 ? text : text.Mid(tab + 1);
+}
+
+BOOL CImportDlg::ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, int* result) {
+    engine.m_pDatabase = m_pDatabase;
+    engine.m_strExportFile = path;
+    engine.m_strPassword = m_strCurrentPassword;
+    engine.m_pHeaderEdit = echo ? &m_editHeader : nullptr;
+    int r = engine.Import(TRUE, quiet, nullptr);
+    if (result)
+        *result = r;
+    return r > 0;
+}
+
+BOOL CImportDlg::AskPassword(const CString& file) {
+    CExportPasswordDlg prompt(this);
+    prompt.m_strFileName = file;
+    if (prompt.DoModal() != IDOK)
+        return FALSE;
+    m_strCurrentPassword = prompt.m_strPassword;
+    return TRUE;
+}
+
+// ------------------------------------------------------------------------------ file-list texts
+
+BOOL CImportDlg::GetSelectedFileList(CString& text, CFileDialog& dlg) {
+    const std::vector<CString>& picked = dlg.GetPickedPaths();
+    if (picked.empty())
+        return FALSE;
+    CString pathName = dlg.GetPathName();
+    CString upper = pathName;
+    upper.MakeUpper();
+    if (upper.Find(".EXP") >= 0) {
+        text = pathName;
+        return TRUE;
+    }
+    text = pathName + "|";
+    for (const CString& path : picked) {
+        int sep = LastSeparator(path);
+        if (sep < 0)
+            return FALSE;
+        text += path.Mid(sep + 1) + "|";
+    }
+    return TRUE;
+}
+
+CString CImportDlg::GetFileFromList(const CString& text, int n) {
+    int bar = text.Find('|');
+    if (bar < 0)
+        return n == 1 ? text : CString();
+    CString folder = text.Left(bar);
+    int start = bar + 1;
+    for (int i = 1; i < n; ++i) {
+        int next = text.Find('|', start);
+        if (next < 0)
+            return CString();
+        start = next + 1;
+    }
+    int end = text.Find('|', start);
+    if (end < 0 || end == start)
+        return CString();
+    CString part = text.Mid(start, end - start);
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\')
+        folder += "\\";
+    return folder + part;
+}
+
+// ---------------------------------------------------------------------------------- handlers
+
+void CImportDlg::OnFiles() {
+    CFileDialog dlg(TRUE, nullptr, "*.exp", OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Export files (*.exp) | *.exp ||",
+                    this);
+    dlg.m_ofn.lpstrTitle = "Import From";
+    dlg.m_ofn.lpstrInitialDir = m_strExportFolder;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The picked paths are taken whole: a name may hold "|" or "\".
+    const std::vector<CString> picked = dlg.GetPickedPaths();
+    if (picked.empty())
+        return;
+    const CString& first = picked.front();
+    m_strExportFolder = first.Left(LastSeparator(first) + 1);
+
+    std::unique_ptr<CImportExport> engine = CreateEngine();
+    int result = 0;
+    BOOL read = ReadHeader(*engine, first, TRUE, TRUE, &result);
+    while (!read) {
+        if (result == -4 || !AskPassword(dlg.GetPathName()))
+            break;
+        read = ReadHeader(*engine, first, TRUE, TRUE, &result);
+    }
+    if (read) {
+        CString text = engine->m_strTimeOfExport + "\t" + first;
+        text.MakeLower();
+        int row = AddRow(text, first);
+        m_lbFiles.SetSel(row, TRUE);
+        m_lbFiles.SetCaretIndex(row, TRUE);
+    }
+    engine.reset();
+    for (size_t n = 1; n < picked.size(); ++n) {
+        int row = AddRow(picked[n], picked[n]);
+        m_lbFiles.SetSel(row, TRUE);
+    }
+}
+
+void CImportDlg::OnSelectAll() {
+    m_editHeader.SetWindowText("");
+    m_lbFiles.SetSel(-1, TRUE);
+}
+
+void CImportDlg::OnSelectNone() {
+    m_editHeader.SetWindowText("");
+    m_lbFiles.SetSel(-1, FALSE);
+}
+
+void CImportDlg::OnExcludeFiles() {
+    for (int row = m_lbFiles.GetCount() - 1; row >= 0; --row)
+        if (m_lbFiles.GetSel(row) > 0)
+            RemoveRow(row);
+    m_editHeader.SetWindowText("");
+}
+
+void CImportDlg::OnDeleteFiles() {
+    if (MessageBox("Do you really want to PERMANENTLY DELETE the highlighted files from your disk?", kSystemMessage,
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    for (int row = m_lbFiles.GetCount() - 1; row >= 0; --row) {
+        if (m_lbFiles.GetSel(row) <= 0)
+            continue;
+        // A file that cannot be deleted raises the file error, which is reported; the rows left stay.
+        CFile::Remove(AfxMapPath(RowPath(row)));
+        RemoveRow(row);
+    }
+    m_editHeader.SetWindowText("");
+}
+
+void CImportDlg::OnFileListSelChange() {
+    m_editHeader.SetWindowText("");
+    int caret = m_lbFiles.GetCaretIndex();
+    if (caret < 0 || m_lbFiles.GetSel(caret) <= 0)
+        return;
+    CWaitCursor wait;
+    CString path = RowPath(caret);
+    std::unique_ptr<CImportExport> engine = CreateEngine();
+    for (;;) {
+        BOOL read = ReadHeader(*engine, path, TRUE, FALSE);
+        CString text = (read ? engine->m_strTimeOfExport : CString(kNeedPassword)) + "\t" + path;
+        text.MakeLower();
+        BOOL selected = m_lbFiles.GetSel(caret) > 0;
+        RemoveRow(caret);
+        caret = AddRow(text, path);
+        m_lbFiles.SetSel(caret, selected);
+        m_lbFiles.SetCaretIndex(caret, TRUE);
+        if (read || !AskPassword(path))
+            return;
+    }
+}
+
+void CImportDlg::OnTimeOfExport() {
+    m_lbFiles.SetRedraw(FALSE);
+    CWaitCursor wait;
+    std::unique_ptr<CImportExport> engine = CreateEngine();
+    std::vector<std::pair<CString, CString>> rows;   // new text, path
+    for (int row = m_lbFiles.GetCount() - 1; row >= 0; --row) {
+        if (m_lbFiles.GetSel(row) <= 0)
+            continue;
+        CString path = RowPath(row);
+        BOOL read = ReadHeader(*engine, path, FALSE, TRUE);
+        CString text = (read ? engine->m_strTimeOfExport : CString("Need Password")) + "\t" + path;
+        text.MakeLower();
+        rows.emplace_back(text, path);
+        RemoveRow(row);
+    }
+    for (const auto& [text, path] : rows)
+        m_lbFiles.SetSel(AddRow(text, path), TRUE);
+    m_lbFiles.SetRedraw(TRUE);
+}
+
+void CImportDlg::OnGoToExport() { EndDialog(IDC_GO_TO_EXPORT); }
+
+void CImportDlg::OnStartImport() {
+    if (MessageBox("Do you really want to IMPORT the highlighted files?", kSystemMessage,
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (s_pImportProgress)
+        return;
+    std::vector<int> rows;
+    for (int row = 0; row < m_lbFiles.GetCount(); ++row)
+        if (m_lbFiles.GetSel(row) > 0)
+            rows.push_back(row);
+    if (rows.empty())
+        return;
+    std::vector<CString> paths;
+    for (int row : rows)
+        paths.push_back(RowPath(row));
+
+    std::unique_ptr<CImportExport> engine = CreateEngine();
+    engine->m_pDatabase = m_pDatabase;
+    engine->m_strServerKind = m_strServerKind;
+    engine->m_strDatabaseUnits = m_strDatabaseUnits;
+    engine->m_strHomeDirectory = AfxGetHomeDirectory();
+    engine->m_pCancelState = &s_nImportCancelState;
+    engine->m_nImportMethod = m_strServerKind == kJetServer ? AfxGetSettingInt("General", "Import Method", 2) : 1;
+
+    auto* progress = new CProgressDlg(this);
+    progress->m_bModeless = TRUE;
+    progress->m_strCaption = "Importing...";
+    progress->m_pCancelState = &s_nImportCancelState;
+    s_pImportProgress = progress;
+    progress->Create(this);
+    engine->m_pProgressDlg = progress;
+    // The clean-up runs on every way out, after the final message.
+    struct CleanUp {
+        CProgressDlg*& progress;
+        ~CleanUp() {
+            if (progress && AfxIsWindow(progress->m_hWnd))
+                progress->OnOK();
+            s_nImportCancelState = 0;
+            progress = nullptr;
+        }
+    } cleanUp{s_pImportProgress};
+
+    CString errorText;
+    BOOL allImported = TRUE;
+    try {
+        for (size_t i = 0; i < paths.size();) {
+            const CString& path = paths[i];
+            engine->m_strExportFile = path;
+            engine->m_strPassword = m_strCurrentPassword;
+            if (AfxIsWindow(progress->m_hWnd))
+                progress->SetDlgItemText(IDC_PROGRESS_SUBJECT, path);
+            int result = engine->Import(FALSE, FALSE, nullptr);
+            if (result == -3) {
+                errorText = "Metric/Imperial Unit Conflict";
+                allImported = FALSE;
+            } else if (result == -2) {
+                errorText = "File Format Not Recognized";
+                allImported = FALSE;
+            } else if (result == 0) {
+                allImported = FALSE;
+            } else if (result < 0) {
+                if (AskPassword(path))
+                    continue;   // the same file again with the new password
+                allImported = FALSE;
+            }
+            ++i;
+        }
+    } catch (CUserException&) {
+        s_nImportCancelState = EXP_CANCEL_REQUESTED;
+        allImported = FALSE;
+    }
+
+    CString message = allImported          ? CString("Data has been imported successfully.")
+                      : !errorText.IsEmpty() ? errorText
+                                             : CString("Import terminated by user. Data may be missing.");
+    MessageBox(message, kSystemMessage, MB_OK | MB_ICONINFORMATION);
+}
+
+void CImportDlg::OnPaint() { CDialog::OnPaint(); }
+
+BOOL CImportDlg::OnHelpInfo(HELPINFO*) {
+    AfxShowHelpTopic(this, kHelpTopic);
+    return TRUE;
+}
+
+INT_PTR RunImportDialog(CDatabase* pDatabase, const CString& serverKind, const CString& databaseUnits) {
+    CImportDlg dlg;
+    dlg.m_pDatabase = pDatabase;
+    dlg.m_strServerKind = serverKind;
+    dlg.m_strDatabaseUnits = databaseUnits;
+    return dlg.DoModal();
+}

@@ -1,0 +1,91 @@
+// CImportDlg: the Import dialog (template 109). It lists export files, shows each file's time of
+// export once its header has been read, echoes the header of the row under the caret and imports
+// the highlighted files through the transfer engine, asking for the file password again whenever
+// a file does not open with the current one. It ends with 1039 ("Go to Export") or IDCANCEL.
+//
+// Rows: status + tab + path, or the bare path. Rows built after a header read are shown in lower
+// case; the exact path of every row is kept apart from its text, so that reading, importing and
+// deleting always reach the file that was listed, whatever its letter case.
+#pragma once
+
+#include "platform/ui/CDialog.h"
+#include "platform/ui/FileDialog.h"
+
+#include <map>
+#include <memory>
+
+class CDatabase;
+class CImportExport;
+class CProgressDlg;
+
+class CImportDlg : public CDialog {
+    DECLARE_DYNAMIC(CImportDlg)
+public:
+    enum { IDD = 109 };
+    // The dialog's own result that makes the loop show the Export dialog.
+    enum { IDC_GO_TO_EXPORT = 1039 };
+
+    explicit CImportDlg(CWnd* pParent = nullptr);
+    // Writes m_strExportFolder back to "General"/"Export Directory" once the dialog has run.
+    ~CImportDlg() override;
+
+    CListBox m_lbFiles;               // 1035
+    CEdit m_editHeader;               // 1034
+    int m_bDirOnly = TRUE;            // 1050, hidden; nothing uses it
+    CDatabase* m_pDatabase = nullptr; // not owned
+    CString m_strCurrentPassword;     // tried on every file; replaced by each password entered
+    CString m_strExportFolder;
+    // What the application object holds: its server kind and storage-units letter.
+    CString m_strServerKind;
+    CString m_strDatabaseUnits;
+
+    BOOL OnInitDialog() override;
+    void OnFiles();
+    void OnSelectAll();
+    void OnSelectNone();
+    void OnDeleteFiles();
+    void OnStartImport();
+    void OnFileListSelChange();
+    void OnGoToExport();
+    void OnExcludeFiles();
+    void OnTimeOfExport();
+    void OnDirOnly() {}
+    void OnPaint() override;
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
+
+    // The file-list text of a pick: the full path of one file, or the folder followed by "|"
+    // and each picked name followed by "|". FALSE when nothing was picked or a picked path has
+    // no separator (the text built so far stays).
+    BOOL GetSelectedFileList(CString& text, CFileDialog& dlg);
+    // File n (from 1) of such a text; empty when there is none.
+    static CString GetFileFromList(const CString& text, int n);
+
+    // The run state shared by every Import dialog: the running import's progress dialog (or
+    // NULL) and the cancel state handed to the engine (0 normal, 2 cancel requested).
+    static CProgressDlg* s_pImportProgress;
+    static int s_nImportCancelState;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The engine of one handler; a test gives its own.
+    virtual std::unique_ptr<CImportExport> CreateEngine();
+    // The password prompt for `file`: TRUE with the entered password in m_strCurrentPassword.
+    BOOL AskPassword(const CString& file);
+
+private:
+    // Adds a row (the list sorts it) that stands for the file at `path`; its index.
+    int AddRow(const CString& text, const CString& path);
+    void RemoveRow(int row);
+    // The exact path of a row's file.
+    CString RowPath(int row) const;
+    // Reads the header of `path` with the current password; TRUE when it was read.
+    BOOL ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, int* result = nullptr);
+
+    std::map<DWORD_PTR, CString> m_paths;   // row item data -> exact path
+    DWORD_PTR m_nNextRowKey = 1;
+    BOOL m_bInitialised = FALSE;
+};
+
+// Runs the Import dialog modally on the connection, with the application's server kind and
+// storage-units letter; the dialog's result (1039 or IDCANCEL).
+INT_PTR RunImportDialog(CDatabase* pDatabase, const CString& serverKind, const CString& databaseUnits);

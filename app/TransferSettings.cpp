@@ -1,0 +1,47 @@
+// Settings read by the transfer dialogs.
+#include "app/TransferSettings.h"
+
+#include "platform/ui/WinApp.h"
+
+CString AfxGetSetting(const char* section, const char* key, const char* defaultValue) {
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(section, key, defaultValue) : CString(defaultValue);
+}
+
+int AfxGetSettingInt(const char* section, const char* key, int defaultValue) {
+    CWinApp* app = AfxGetApp();
+    return app ? static_cast<int>(app->GetProfileInt(section, key, defaultValue)) : defaultValue;
+}
+
+void AfxWriteSetting(const char* section, const char* key, const char* value) {
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(section, key, value);
+}
+
+CString AfxGetHomeDirectory() {
+    CString home = AfxGetSetting("General", "Home Directory", "");
+    if (!home.IsEmpty() && home[home.GetLength() - 1] == '\\')
+        home = home.Left(home.GetLength() - 1);
+    return home;
+}
+
+CString AfxJoinFolder(const CString& folder, const CString& name) {
+    if (folder.IsEmpty())
+        return name;
+    char last = folder[folder.GetLength() - 1];
+    return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
+}
+
+namespace {
+CHelpTopicHandler& HelpHandler() {
+    static CHelpTopicHandler handler;
+    return handler;
+}
+}  // namespace
+
+void AfxSetHelpTopicHandler(CHelpTopicHandler handler) { HelpHandler() = std::move(handler); }
+
+void AfxShowHelpTopic(CWnd* owner, const CString& topic) {
+    if (HelpHandler())
+        HelpHandler()(owner, topic);
+}

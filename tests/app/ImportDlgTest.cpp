@@ -1,0 +1,390 @@
+// The Import dialog through the scripted driver, with an engine whose files are a table: which
+// password opens each, its time of export, and what its import gives. What is checked is the
+// dialog's part: rows and their texts, password prompts and the password kept, the mapping of
+// results to the final message, the run state's clean-up, and which file each action reaches.
+#include "app/ExportPasswordDlg.h"
+#include "tests/app/ImportDlgTestKit.h"
+#include "transfer/ProgressDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app_test::CScratch;
+using app_test::CTestApp;
+using app_test::ListRows;
+
+using app_test::Call;
+using app_test::CTestImportDlg;
+using app_test::FakeFile;
+
+class ImportDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_app = std::make_unique<CTestApp>(m_scratch, "[General]\r\nExport Directory=" + m_scratch.Path() + "/\r\n"); }
+
+    std::string Path(const std::string& name) { return m_scratch.Path() + "/" + name; }
+    // A file on disk and in the engine's table.
+    void AddFile(CTestImportDlg& dlg, const std::string& name, FakeFile file = FakeFile()) {
+        m_scratch.Write(name);
+        dlg.files[Path(name)] = file;
+    }
+    // Runs the dialog; `script` acts on it and the dialog is then ended with Exit.
+    void Run(CTestImportDlg& dlg, const std::function<void(CTestImportDlg&)>& script) {
+        m_ui.OnModal(IDD_IMPORT, [&](CDialog&) {
+            script(dlg);
+            m_rows = ListRows(dlg, IDC_IMPORT_FILES);
+            dlg.UserClick(IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ("", m_ui.Unused());
+    }
+    void Prompt(const CString& password, int button = IDOK, CString* shownFile = nullptr) {
+        m_ui.OnModal(IDD_EXPORT_PASSWORD, [=](CDialog& prompt) {
+            if (shownFile) {
+                prompt.GetDlgItemText(IDC_PASSWORD_FILE, *shownFile);
+            }
+            prompt.UserType(IDC_PASSWORD_TEXT, password);
+            prompt.UserClick(button);
+        });
+    }
+    std::string Lower(std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    CScratch m_scratch;
+    std::unique_ptr<CTestApp> m_app;
+    CScriptedUiDriver m_ui;
+    std::vector<std::string> m_rows;   // the file list as the dialog ended
+};
+
+TEST_F(ImportDlgTest, StartListsExportFilesOfAnyCaseSortedAndKeepsTheFolder) {
+    CTestImportDlg dlg;
+    for (const char* name : {"b.EXP", "a.exp", "C.Exp", "notes.txt", "d.exp.bak"})
+        m_scratch.Write(name);
+    CString caption;
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.GetWindowText(caption);
+        EXPECT_EQ(std::vector<int>{34}, d.m_lbFiles.m_hWnd->tabStops);
+    });
+    EXPECT_EQ("Ombra*Log Data Transfer: Import V2018", caption);
+    const std::string folder = m_scratch.Path() + "/";
+    EXPECT_EQ((std::vector<std::string>{"Not Open \t" + folder + "a.exp", "Not Open \t" + folder + "b.EXP",
+                                        "Not Open \t" + folder + "C.Exp"}),
+              m_rows);
+    EXPECT_TRUE(dlg.calls.empty());
+}
+
+TEST_F(ImportDlgTest, ExportFolderFromTheSettings) {
+    struct Case {
+        const char* settings;
+        const char* folder;
+    } cases[] = {
+        {"Home Directory=/home/geo\\\r\n", "/home/geo"},                                 // default: the home folder
+        {"Home Directory=/home/geo\r\nExport Directory=A:\\exports\\\r\n", "/home/geo"},   // a floppy drive
+        {"Home Directory=/home/geo\r\nExport Directory=B:\\x\r\n", "/home/geo"},
+        {"Home Directory=/home/geo\r\nExport Directory=a:\\exports\\\r\n", "a:\\exports\\"},   // case counts
+        {"Export Directory=/data/exp/\r\n", "/data/exp/"},
+    };
+    for (const Case& c : cases) {
+        CTestApp app(m_scratch, std::string("[General]\r\n") + c.settings);
+        CTestImportDlg dlg;
+        Run(dlg, [](CTestImportDlg&) {});
+        EXPECT_EQ(c.folder, dlg.m_strExportFolder) << c.settings;
+    }
+}
+
+TEST_F(ImportDlgTest, FileListTexts) {
+    struct Case {
+        const char* text;
+        int n;
+        const char* file;
+    } cases[] = {
+        {"C:\\exp\\a.exp", 1, "C:\\exp\\a.exp"},
+        {"C:\\exp\\a.exp", 2, ""},
+        {"C:\\exp|a.exp|b.exp|", 1, "C:\\exp\\a.exp"},
+        {"C:\\exp|a.exp|b.exp|", 2, "C:\\exp\\b.exp"},
+        {"C:\\exp|a.exp|b.exp|", 3, ""},
+        {"C:\\exp\\|a.exp|", 1, "C:\\exp\\a.exp"},   // no second separator
+        {"|a.exp|", 1, "a.exp"},                     // no folder, no separator
+        {"C:\\exp|a.exp", 1, ""},                    // the closing "|" missing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.file, CImportDlg::GetFileFromList(c.text, c.n)) << c.text << " " << c.n;
+
+    CImportDlg dlg;
+    CString text;
+    CFileDialog none(TRUE);
+    EXPECT_FALSE(dlg.GetSelectedFileList(text, none));
+    for (auto [paths, expected] : std::vector<std::pair<std::vector<CString>, const char*>>{
+             {{"/e/One.EXP"}, "/e/One.EXP"},
+             {{"/e/a.exp", "/e/b|c.exp"}, "/e|a.exp|b|c.exp|"},
+         }) {
+        m_ui.AnswerFileDialog(paths);
+        CFileDialog pick(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT);
+        ASSERT_EQ(IDOK, pick.DoModal());
+        ASSERT_TRUE(dlg.GetSelectedFileList(text, pick));
+        EXPECT_EQ(expected, text);
+    }
+}
+
+TEST_F(ImportDlgTest, FilesPromptsUntilThePasswordOpensTheFirstFileAndListsTheOthersBare) {
+    CTestImportDlg dlg;
+    AddFile(dlg, "pick/First.EXP", {"SECRET"});
+    AddFile(dlg, "pick/odd|name\\x.exp", {"SECRET"});
+    AddFile(dlg, "pick/Third.exp", {"SECRET"});
+    m_ui.AnswerFileDialog({Path("pick/First.EXP").c_str(), Path("pick/odd|name\\x.exp").c_str(), Path("pick/Third.exp").c_str()});
+    CString shown;
+    Prompt("wrong", IDOK, &shown);
+    Prompt("SECRET");
+    CString header;
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.UserClick(IDC_IMPORT_PICK_FILES);
+        d.GetDlgItemText(IDC_IMPORT_HEADER, header);
+        EXPECT_EQ(3, d.m_lbFiles.GetSelCount());
+    });
+    const CFileDialogRequest& request = m_ui.FileDialogs().at(0);
+    EXPECT_EQ("Import From", request.title);
+    EXPECT_EQ("*.exp", request.fileName);
+    EXPECT_TRUE(request.flags & OFN_ALLOWMULTISELECT);
+    EXPECT_EQ(m_scratch.Path() + "/", std::string(request.initialFolder));
+    EXPECT_EQ(m_scratch.Path() + "/pick", std::string(shown));   // several files: the prompt names their folder
+    EXPECT_EQ("SECRET", dlg.m_strCurrentPassword);
+    EXPECT_EQ("Time of Export: 2019/06/14 09:30\r\n", header);
+    // The first file's row in lower case with its time; the others as picked, case and all.
+    std::vector<std::string> rows = m_rows;
+    std::vector<std::string> expected = {Path("pick/odd|name\\x.exp"), Path("pick/Third.exp"),
+                                         Lower("2019/06/14 09:30\t" + Path("pick/First.EXP"))};
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return AfxCompareListText(a.c_str(), b.c_str()) < 0;
+    });
+    EXPECT_EQ(expected, rows);
+    ASSERT_EQ(3u, dlg.calls.size());   // three header reads of the first file only
+    for (const Call& call : dlg.calls) {
+        EXPECT_EQ(Path("pick/First.EXP"), call.path);
+        EXPECT_TRUE(call.headerOnly && call.quiet && call.echo);
+    }
+    EXPECT_EQ("wrong", dlg.calls[1].password);
+}
+
+TEST_F(ImportDlgTest, FilesGivesUpOnARejectedHeaderOrACancelledPrompt) {
+    for (BOOL rejected : {TRUE, FALSE}) {
+        CTestApp app(m_scratch, "[General]\r\nExport Directory=" + m_scratch.Path() + "/\r\n");
+        CTestImportDlg dlg;
+        AddFile(dlg, "pick/a.exp", {"PW", "2019/06/14 09:30", 1, rejected});
+        m_ui.AnswerFileDialog({Path("pick/a.exp").c_str()});
+        if (!rejected)
+            Prompt("x", IDCANCEL);
+        Run(dlg, [](CTestImportDlg& d) { d.UserClick(IDC_IMPORT_PICK_FILES); });
+        EXPECT_EQ(std::vector<std::string>{}, m_rows);
+        EXPECT_EQ(1u, dlg.calls.size());
+        EXPECT_EQ(m_scratch.Path() + "/pick/", std::string(dlg.m_strExportFolder));
+    }
+}
+
+TEST_F(ImportDlgTest, SelectingReadsTheHeaderAndDeselectingClearsIt) {
+    CTestImportDlg dlg;
+    AddFile(dlg, "Open.exp", {""});
+    AddFile(dlg, "Locked.exp", {"PW"});
+    Prompt("PW");
+    Run(dlg, [&](CTestImportDlg& d) {
+        // Rows: Locked, Open. Selecting Open reads it with the empty password.
+        d.UserSelect(IDC_IMPORT_FILES, 1);
+        CString header;
+        d.GetDlgItemText(IDC_IMPORT_HEADER, header);
+        EXPECT_EQ("Time of Export: 2019/06/14 09:30\r\n", header);
+        int caret = d.m_lbFiles.GetCaretIndex();
+        EXPECT_EQ(Lower("2019/06/14 09:30\t" + Path("Open.exp")), std::string(app_test::ListText(d, IDC_IMPORT_FILES, caret)));
+        EXPECT_GT(d.m_lbFiles.GetSel(caret), 0);
+        // Deselecting clears the header and reads nothing.
+        size_t reads = d.calls.size();
+        d.UserSelect(IDC_IMPORT_FILES, caret);
+        d.GetDlgItemText(IDC_IMPORT_HEADER, header);
+        EXPECT_EQ("", header);
+        EXPECT_EQ(reads, d.calls.size());
+        // Locked needs the prompt; the row shows "need password" until it opens.
+        int locked = d.m_lbFiles.FindString(-1, "Not Open");
+        d.UserSelect(IDC_IMPORT_FILES, locked);
+        EXPECT_FALSE(d.calls.back().quiet);
+        EXPECT_EQ("PW", d.m_strCurrentPassword);
+    });
+    EXPECT_EQ("PW", dlg.calls.back().password);
+    std::vector<std::string> rows = m_rows;
+    EXPECT_EQ(Lower("2019/06/14 09:30\t" + Path("Locked.exp")), rows[0]);
+}
+
+TEST_F(ImportDlgTest, TimeOfExportMarksRowsWithoutPrompting) {
+    CTestImportDlg dlg;
+    AddFile(dlg, "A.exp", {""});
+    AddFile(dlg, "B.exp", {"OTHER"});
+    AddFile(dlg, "C.exp", {""});
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.UserClick(IDC_IMPORT_ALL);
+        d.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
+        EXPECT_EQ(3, d.m_lbFiles.GetSelCount());
+    });
+    EXPECT_EQ((std::vector<std::string>{Lower("2019/06/14 09:30\t" + Path("A.exp")),
+                                        Lower("2019/06/14 09:30\t" + Path("C.exp")),
+                                        Lower("need password\t" + Path("B.exp"))}),
+              m_rows);
+    for (const Call& call : dlg.calls)
+        EXPECT_TRUE(call.headerOnly && call.quiet && !call.echo);
+}
+
+TEST_F(ImportDlgTest, DeleteFilesRemovesTheListedFileAfterItsRowWasLowerCased) {
+    CTestImportDlg dlg;
+    for (int i = 0; i < 10; ++i)
+        AddFile(dlg, "Well" + std::to_string(i) + ".EXP", {""});
+    Run(dlg, [&](CTestImportDlg& d) {
+        // The question comes even with nothing highlighted.
+        m_ui.ExpectBox("Do you really want to PERMANENTLY DELETE the highlighted files from your disk?", IDNO);
+        d.UserClick(IDC_IMPORT_DELETE);
+        d.UserSelect(IDC_IMPORT_FILES, 5);   // read: the row is now lower case
+        d.m_lbFiles.SetSel(6, TRUE);
+        m_ui.ExpectBox("Do you really want to PERMANENTLY DELETE the highlighted files from your disk?", IDYES);
+        d.UserClick(IDC_IMPORT_DELETE);
+    });
+    EXPECT_EQ((UINT)(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), m_ui.Boxes().back().type);
+    EXPECT_EQ("System Message", m_ui.Boxes().back().caption);
+    EXPECT_FALSE(m_scratch.Exists("Well5.EXP"));
+    EXPECT_FALSE(m_scratch.Exists("Well6.EXP"));
+    EXPECT_TRUE(m_scratch.Exists("Well4.EXP"));
+    EXPECT_TRUE(m_scratch.Exists("Well7.EXP"));
+    EXPECT_EQ(8u, m_rows.size());
+}
+
+TEST_F(ImportDlgTest, ExcludeRemovesRowsOnly) {
+    CTestImportDlg dlg;
+    AddFile(dlg, "a.exp");
+    AddFile(dlg, "b.exp");
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.m_lbFiles.SetSel(0, TRUE);
+        d.UserClick(IDC_IMPORT_EXCLUDE);
+    });
+    EXPECT_EQ(std::vector<std::string>{"Not Open \t" + Path("b.exp")}, m_rows);
+    EXPECT_TRUE(m_scratch.Exists("a.exp"));
+}
+
+TEST_F(ImportDlgTest, StartImportFinalMessages) {
+    struct Case {
+        const char* name;
+        std::vector<int> results;   // per file, in list order
+        std::vector<int> prompts;   // answers to password prompts, in order
+        const char* message;
+    } cases[] = {
+        {"all imported", {1, 1, 1}, {}, "Data has been imported successfully."},
+        {"unit conflict in the middle", {1, -3, 1}, {}, "Metric/Imperial Unit Conflict"},
+        {"last error text wins", {-3, -2, 1}, {}, "File Format Not Recognized"},
+        {"container rejected", {1, 0, 1}, {}, "Import terminated by user. Data may be missing."},
+        // Files 2 and 3 need another password: once entered, it is kept for file 3.
+        {"wrong password, then the right one", {1, -1, -1}, {IDOK}, "Data has been imported successfully."},
+        {"wrong password, prompts cancelled", {1, -1, -1}, {IDCANCEL, IDCANCEL},
+         "Import terminated by user. Data may be missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestImportDlg dlg;
+        for (int i = 0; i < 3; ++i) {
+            FakeFile file;
+            file.importResult = c.results[i] == -1 ? 1 : c.results[i];
+            file.password = c.results[i] == -1 ? "NEW" : "";
+            AddFile(dlg, "f" + std::to_string(i) + ".exp", file);
+        }
+        for (int answer : c.prompts)
+            Prompt("NEW", answer);
+        Run(dlg, [&](CTestImportDlg& d) {
+            d.UserClick(IDC_IMPORT_ALL);
+            m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
+            m_ui.ExpectBox(c.message, IDOK);
+            d.UserClick(IDC_IMPORT_START);
+        });
+        EXPECT_EQ((UINT)(MB_OK | MB_ICONINFORMATION), m_ui.Boxes().back().type);
+        std::vector<std::string> imported;
+        for (const Call& call : dlg.calls)
+            if (!call.headerOnly)
+                imported.push_back(call.path.substr(call.path.size() - 6));
+        std::vector<std::string> expected = {"f0.exp", "f1.exp", "f2.exp"};
+        if (!c.prompts.empty() && c.prompts[0] == IDOK)
+            expected.insert(expected.begin() + 1, "f1.exp");   // the same file again
+        EXPECT_EQ(expected, imported);
+        // The run state is clean again.
+        EXPECT_EQ(nullptr, CImportDlg::s_pImportProgress);
+        EXPECT_EQ(0, CImportDlg::s_nImportCancelState);
+        EXPECT_EQ(nullptr, CDialog::FindOpen(IDD_PROGRESS));
+    }
+}
+
+TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefused) {
+    CTestImportDlg dlg;
+    for (const char* name : {"a.exp", "b.exp", "c.exp"})
+        AddFile(dlg, name);
+    int importsAtCancel = -1;
+    m_ui.AtPump(1, [&] {
+        // A second Start Import while the first runs: asked, then refused.
+        m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
+        dlg.UserClick(IDC_IMPORT_START);
+        m_ui.ExpectBox("Import terminated by user. Data may be missing.", IDOK);
+        EXPECT_STREQ("Importing...", CDialog::FindOpen(IDD_PROGRESS)->m_hWnd->text.GetString());
+    });
+    m_ui.AtPump(2, [&] {
+        importsAtCancel = static_cast<int>(dlg.calls.size());
+        CDialog::FindOpen(IDD_PROGRESS)->UserClick(IDCANCEL);
+    });
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.UserClick(IDC_IMPORT_ALL);
+        m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
+        d.UserClick(IDC_IMPORT_START);
+    });
+    EXPECT_EQ(2, importsAtCancel);
+    EXPECT_EQ(2u, dlg.calls.size());   // the third file is never imported
+    EXPECT_EQ(nullptr, CImportDlg::s_pImportProgress);
+    EXPECT_EQ(0, CImportDlg::s_nImportCancelState);
+    EXPECT_EQ(nullptr, CDialog::FindOpen(IDD_PROGRESS));
+}
+
+TEST_F(ImportDlgTest, StartImportWithNothingHighlightedAsksAndDoesNothing) {
+    CTestImportDlg dlg;
+    AddFile(dlg, "a.exp");
+    Run(dlg, [&](CTestImportDlg& d) {
+        m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
+        d.UserClick(IDC_IMPORT_START);
+    });
+    EXPECT_TRUE(dlg.calls.empty());
+}
+
+TEST_F(ImportDlgTest, GoToExportEndsWith1039AndTheFolderIsWrittenBack) {
+    {
+        CTestImportDlg dlg;
+        m_ui.OnModal(IDD_IMPORT, [&](CDialog& d) {
+            dlg.m_strExportFolder = "/elsewhere/";
+            d.UserClick(IDC_IMPORT_GO_TO_EXPORT);
+        });
+        EXPECT_EQ(1039, dlg.DoModal());
+    }
+    EXPECT_EQ("/elsewhere/", AfxGetApp()->GetProfileString("General", "Export Directory", ""));
+}
+
+TEST(ExportPasswordDlgTest, OkNeedsAPasswordWhichIsTakenAsTyped) {
+    CScriptedUiDriver ui;
+    CExportPasswordDlg prompt;
+    prompt.m_strFileName = "/data/a.exp";
+    ui.OnModal(IDD_EXPORT_PASSWORD, [](CDialog& d) {
+        CString file;
+        d.GetDlgItemText(IDC_PASSWORD_FILE, file);
+        EXPECT_EQ("/data/a.exp", file);
+        d.UserClick(IDOK);   // empty: nothing happens
+        EXPECT_FALSE(d.IsEndPending());
+        d.UserType(IDC_PASSWORD_TEXT, "miXed");
+        d.UserClick(IDOK);
+    });
+    EXPECT_EQ(IDOK, prompt.DoModal());
+    EXPECT_EQ("miXed", prompt.m_strPassword);
+}
+
+}  // namespace

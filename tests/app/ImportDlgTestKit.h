@@ -1,0 +1,76 @@
+// The Import dialog under test: an engine whose export files are a table (which password opens
+// each, its time of export, what its import gives) and a log of every call the dialog made.
+#pragma once
+
+#include "app/ImportDlg.h"
+#include "app/resources/resource.h"
+#include "tests/app/AppTestKit.h"
+#include "transfer/ImportExport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+struct FakeFile {
+    CString password;          // the password that opens it
+    CString time = "2019/06/14 09:30";
+    int importResult = 1;
+    BOOL rejected = FALSE;     // header rejected (-4)
+};
+
+struct Call {
+    std::string path;
+    std::string password;
+    BOOL headerOnly;
+    BOOL quiet;
+    BOOL echo;
+};
+
+class CFakeEngine : public CImportExport {
+public:
+    CFakeEngine(std::map<std::string, FakeFile>& files, std::vector<Call>& calls) : m_files(files), m_calls(calls) {}
+
+    int Import(BOOL headerOnly, BOOL quiet, CString*) override {
+        m_calls.push_back({m_strExportFile.GetString(), m_strPassword.GetString(), headerOnly, quiet, m_pHeaderEdit != nullptr});
+        auto it = m_files.find(m_strExportFile.GetString());
+        if (it == m_files.end() || it->second.rejected)
+            return -4;
+        if (it->second.password != m_strPassword)
+            return -1;
+        if (headerOnly) {
+            m_strTimeOfExport = it->second.time;
+            AppendLog("Time of Export: " + m_strTimeOfExport);
+            return 1;
+        }
+        if (m_onImport)
+            m_onImport(*this);
+        TestCancel();   // the engine lets the user act between steps
+        return it->second.importResult;
+    }
+
+    std::function<void(CImportExport&)> m_onImport;   // runs at each import of a file
+
+private:
+    std::map<std::string, FakeFile>& m_files;
+    std::vector<Call>& m_calls;
+};
+
+class CTestImportDlg : public CImportDlg {
+public:
+    std::map<std::string, FakeFile> files;
+    std::vector<Call> calls;
+    std::function<void(CImportExport&)> onImport;
+
+protected:
+    std::unique_ptr<CImportExport> CreateEngine() override {
+        auto engine = std::make_unique<CFakeEngine>(files, calls);
+        engine->m_onImport = onImport;
+        return engine;
+    }
+};
+
+}  // namespace app_test
