@@ -3,7 +3,10 @@
 // export runs are in ExportRuns.cpp.
 #include "app/ExportDlg.h"
 
+#include "app/LookupTable.h"
+#include "app/OpenLogListDlg.h"
 #include "app/TransferSettings.h"
+#include "app/WellRecordBoxes.h"
 #include "app/resources/resource.h"
 #include "db/DecimalString.h"
 #include "db/SharedHelpers.h"
@@ -353,9 +356,43 @@ void CExportDlg::OnEntireWell() {
 
 // ------------------------------------------------------------------------------------ pickers
 
-INT_PTR CExportDlg::RunLogFinder(CString&, CString&, CString&) { return IDCANCEL; }
+INT_PTR CExportDlg::RunLogFinder(CString& strLog, CString& strRecent, CString& strUWI) {
+    COpenLogListDlg finder;
+    finder.m_pDatabase = dynamic_cast<CDynaDatabase*>(m_pDatabase);
+    finder.m_strServerKind = m_strServerKind;
+    INT_PTR result = finder.DoModal();
+    if (result == IDOK) {
+        strLog = finder.m_strLog;
+        strRecent = finder.m_strRecent;
+        strUWI = finder.m_strUWI;
+    }
+    return result;
+}
 
-INT_PTR CExportDlg::RunLookup(LookupKind, const CString&, CWnd*, CString&, TIMESTAMP_STRUCT&) { return IDCANCEL; }
+INT_PTR CExportDlg::RunLookup(LookupKind kind, const CString& caption, CWnd* pParent, CString& strUWI,
+                              TIMESTAMP_STRUCT& reportDate) {
+    CLookupTable lookup(pParent);
+    lookup.m_strCaption = caption;
+    if (kind == lookupWells) {
+        CRecWellBox box;
+        box.m_set.m_pDatabase = m_pDatabase;
+        box.m_set.m_strServerKind = m_strServerKind;
+        lookup.m_pComboBox = &box;
+        INT_PTR result = lookup.DoModal();
+        if (result == IDOK)
+            strUWI = box.m_set.m_UWI;
+        return result;
+    }
+    CRecMorningReportBox box;
+    box.m_set.m_pDatabase = m_pDatabase;
+    box.m_set.m_strServerKind = m_strServerKind;
+    box.m_strUWI = strUWI;
+    lookup.m_pComboBox = &box;
+    INT_PTR result = lookup.DoModal();
+    if (result == IDOK)
+        reportDate = box.m_set.m_REPORT_DATE;
+    return result;
+}
 
 void CExportDlg::OnLog() {
     CString log, recent, uwi;

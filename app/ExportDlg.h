@@ -4,7 +4,7 @@
 // library exports. The dialog and its lists live in ExportDlg.cpp, the runs in ExportRuns.cpp.
 //
 // The nested well and log finder and the record lookup belong to other dialogs; this one reaches
-// them through RunLogFinder and RunLookup, which the application gives their real dialogs.
+// them through RunLogFinder and RunLookup (the finder and the Lookup dialog; tests override them).
 #pragma once
 
 #include "platform/core/Collections.h"

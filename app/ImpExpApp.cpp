@@ -247,14 +247,14 @@ BOOL CImpExpApp::InitInstance()
 int CImpExpApp::RunExportDialog(const CString& logName, const CString& logType, const CString& uwi,
                                 const CString& wellName, BOOL backup, const CString& exportFile)
 {
-    CExportDialogParams params;
-    params.logName = logName;
-    params.logType = logType;
-    params.uwi = uwi;
-    params.wellName = wellName;
-    params.backup = backup;
+    CExportParameters params;
+    params.strLogName = logName;
+    params.strLogType = logType;
+    params.strUWI = uwi;
+    params.strWellName = wellName;
+    params.bBackup = backup;
     if (backup)
-        params.exportFile = exportFile;
+        params.strFileName = exportFile;
     SetShownCaption(AfxGetAppName() + APP_EXPORT_CAPTION_SUFFIX);
     int result = m_runExport ? m_runExport(m_pDatabase, params) : IDCANCEL;
     SetShownCaption(CString());

@@ -9,6 +9,7 @@
 // return its result. Without a runner the dialog's result is IDCANCEL.
 #pragma once
 
+#include "app/ExportDlg.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/WinApp.h"
 
@@ -31,16 +32,7 @@ class CSingleInstance;
 #define APP_IMPORT_CAPTION_SUFFIX ": Import V2018"
 #define APP_EXPORT_CAPTION_SUFFIX ": Export V2018"
 
-// What RunExportDialog hands the Export dialog.
-struct CExportDialogParams {
-    CString logName;
-    CString logType;
-    CString uwi;
-    CString wellName;
-    BOOL backup = FALSE;      // with the export file, and "Log Configuration" and "Entire Well" on
-    CString exportFile;
-};
-using ExportDialogRunner = std::function<int(CDynaDatabase* database, const CExportDialogParams& params)>;
+using ExportDialogRunner = std::function<int(CDynaDatabase* database, const CExportParameters& params)>;
 using ImportDialogRunner = std::function<int(CDynaDatabase* database)>;
 
 // A message as the filter sees it.

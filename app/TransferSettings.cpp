@@ -1,6 +1,8 @@
 // Settings read by the transfer dialogs.
 #include "app/TransferSettings.h"
 
+#include "platform/ui/CWnd.h"
+#include "platform/ui/HelpViewer.h"
 #include "platform/ui/WinApp.h"
 
 CString AfxGetSetting(const char* section, const char* key, const char* defaultValue) {
@@ -32,16 +34,7 @@ CString AfxJoinFolder(const CString& folder, const CString& name) {
     return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
 }
 
-namespace {
-CHelpTopicHandler& HelpHandler() {
-    static CHelpTopicHandler handler;
-    return handler;
-}
-}  // namespace
-
-void AfxSetHelpTopicHandler(CHelpTopicHandler handler) { HelpHandler() = std::move(handler); }
-
 void AfxShowHelpTopic(CWnd* owner, const CString& topic) {
-    if (HelpHandler())
-        HelpHandler()(owner, topic);
+    CWinApp* app = AfxGetApp();
+    HtmlHelp(owner ? owner->m_hWnd : nullptr, (app ? app->m_pszHelpFilePath : CString()) + topic, HH_DISPLAY_TOPIC);
 }

@@ -3,8 +3,6 @@
 
 #include "platform/core/CString.h"
 
-#include <functional>
-
 class CWnd;
 
 // A value of the settings file (AfxGetApp's profile); the default without one.
@@ -19,9 +17,6 @@ CString AfxGetHomeDirectory();
 // does not end with one ("\" or "/").
 CString AfxJoinFolder(const CString& folder, const CString& name);
 
-// The help topic a dialog asks for on F1 ("::/Chapter One-File Menu.htm#o>..."), shown by the
-// application's help service with the dialog as owner. The application installs the service at
-// start-up; until then a request does nothing.
-using CHelpTopicHandler = std::function<void(CWnd* owner, const CString& topic)>;
-void AfxSetHelpTopicHandler(CHelpTopicHandler handler);
+// The help topic a dialog asks for on F1 ("::/Chapter One-File Menu.htm#o>..."), shown in the
+// application's help file by the installed help viewer with the dialog as owner.
 void AfxShowHelpTopic(CWnd* owner, const CString& topic);

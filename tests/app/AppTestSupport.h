@@ -64,7 +64,7 @@ inline void MakeSuiteDatabase(xfer_test::CTestDatabase& database, const char* un
 
 struct ExportRun {
     CDynaDatabase* database;
-    CExportDialogParams params;
+    CExportParameters params;
 };
 
 class AppTest : public ::testing::Test {
@@ -77,7 +77,7 @@ protected:
         m_app->m_strProgramFolder = (m_folder.Path() + "/").c_str();
         m_app->m_strInstanceFolder = m_folder.Path("run").c_str();
         m_app->SetDialogRunners(
-            [this](CDynaDatabase* db, const CExportDialogParams& params) {
+            [this](CDynaDatabase* db, const CExportParameters& params) {
                 m_exports.push_back({db, params});
                 return NextResult();
             },

@@ -112,8 +112,8 @@ TEST_F(AppTest, TheFramesCommandsRunTheDialogsWithEmptyParameters)
     m_app->OnExport();
     m_app->OnImport();
     ASSERT_EQ(m_exports.size(), 1u);
-    EXPECT_STREQ(m_exports[0].params.uwi, "");
-    EXPECT_FALSE(m_exports[0].params.backup);
+    EXPECT_STREQ(m_exports[0].params.strUWI, "");
+    EXPECT_FALSE(m_exports[0].params.bBackup);
     EXPECT_EQ(m_imports.size(), 1u);
     m_driver.OnModal(100, [](CDialog& dlg) {
         EXPECT_STREQ(dlg.m_hWnd->text, "About");

@@ -82,14 +82,14 @@ TEST_F(StartupTest, ConnectsFromTheTransferParametersAndStartsTheAskedDialog)
         ASSERT_EQ(m_imports.size(), c.importFirst ? 1u : 0u);
         ASSERT_EQ(m_exports.size(), c.importFirst ? 0u : 1u);
         if (!c.importFirst) {
-            const CExportDialogParams& p = m_exports[0].params;
+            const CExportParameters& p = m_exports[0].params;
             EXPECT_EQ(m_exports[0].database, m_app->m_pDatabase);
-            EXPECT_STREQ(p.logName, "LOG 1");
-            EXPECT_STREQ(p.logType, "Gamma");
-            EXPECT_STREQ(p.uwi, "100/01-02-003-04W5/00");
-            EXPECT_STREQ(p.wellName, "Test's well");
-            EXPECT_EQ(p.backup != FALSE, c.backupRequest);
-            EXPECT_STREQ(p.exportFile, c.backupRequest ? "/tmp/backup.exp" : "");
+            EXPECT_STREQ(p.strLogName, "LOG 1");
+            EXPECT_STREQ(p.strLogType, "Gamma");
+            EXPECT_STREQ(p.strUWI, "100/01-02-003-04W5/00");
+            EXPECT_STREQ(p.strWellName, "Test's well");
+            EXPECT_EQ(p.bBackup != FALSE, c.backupRequest);
+            EXPECT_STREQ(p.strFileName, c.backupRequest ? "/tmp/backup.exp" : "");
         }
         EXPECT_TRUE(m_driver.Boxes().empty());
     }
@@ -125,9 +125,9 @@ TEST_F(StartupTest, TheDialogLoopHandsTheParametersToEveryExportRun)
     ASSERT_EQ(m_exports.size(), 2u);
     ASSERT_EQ(m_imports.size(), 2u);
     for (const ExportRun& run : m_exports) {
-        EXPECT_TRUE(run.params.backup);
-        EXPECT_STREQ(run.params.exportFile, "/tmp/backup.exp");
-        EXPECT_STREQ(run.params.uwi, "100/01-02-003-04W5/00");
+        EXPECT_TRUE(run.params.bBackup);
+        EXPECT_STREQ(run.params.strFileName, "/tmp/backup.exp");
+        EXPECT_STREQ(run.params.strUWI, "100/01-02-003-04W5/00");
     }
     EXPECT_EQ(m_imports[0], m_app->m_pDatabase);
 
@@ -248,8 +248,8 @@ TEST_F(StartupTest, WithoutCommandLineTheConnectDialogConnectsOrTheProgramEnds)
     EXPECT_FALSE(m_app->m_strDSN.IsEmpty());
     ASSERT_EQ(m_exports.size(), 1u);
     EXPECT_TRUE(m_imports.empty());
-    EXPECT_STREQ(m_exports[0].params.uwi, "");
-    EXPECT_FALSE(m_exports[0].params.backup);
+    EXPECT_STREQ(m_exports[0].params.strUWI, "");
+    EXPECT_FALSE(m_exports[0].params.bBackup);
     // No frame, menu or About box at any point: the only dialog was Connect.
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
     EXPECT_EQ(m_driver.ModalRuns(), (std::vector<UINT>{104, 104}));

@@ -113,6 +113,7 @@ TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
         selectedAfterClick = dlg.m_lbFiles.GetSelCount();
         caretAfterClick = dlg.m_lbFiles.GetCaretIndex();
         dlg.GetDlgItemText(IDC_IMPORT_HEADER, header);
+        AfxWxSettle(500);   // two clicks closer than the double-click time would be a double-click
         ASSERT_TRUE(AfxWxClickControl(dlg.m_lbFiles.m_hWnd));
         AfxWxSettle(300);
         selectedAfterSecond = dlg.m_lbFiles.GetSelCount();
