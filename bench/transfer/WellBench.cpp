@@ -6,9 +6,7 @@
 //   well_bench schema   <connect>                 every table of the schema with its indexes
 //   well_bench generate <connect> <rows>          the well "W1" (log "L1"): rows spread over its tables
 //   well_bench export   <connect> <file.exp>      Entire Well + Log Configuration, through Export
-//   well_bench import   <connect> <file.exp>      through Import; where Import is not there yet
-//                                                 (it answers -4 without reading anything), the
-//                                                 file's sections through the section import
+//   well_bench import   <connect> <file.exp>      through Import
 //
 // The rows are generated through the table classes (GeneratedRows.h): the one-row tables of the
 // well and its log (header, project, lithology log and group) get one row, the surveys three,
@@ -157,6 +155,8 @@ CImportExport* Engine(CDatabase& db, const char* file)
     engine->m_strServerKind = ServerKind(db);
     engine->m_strExportFile = file;
     engine->m_strPassword = kPassword;
+    engine->m_strStorageUnits = "M";      // the well's units, written in the header
+    engine->m_strDatabaseUnits = "M";     // and those of the database it is read into
     return engine;
 }
 
@@ -174,55 +174,6 @@ void Export(const char* connect, const char* file)
         Fail("export failed");
 }
 
-// The file's sections through the engine's section import, as the import driver reads them
-// after the header; returns the rows they carried.
-long ImportSections(CImportExport& engine, CDatabase& db)
-{
-    CString stream, error;
-    if (!engine.ExpandExportFile(engine.m_strExportFile, stream, kPassword, TRUE, &error))
-        Fail("cannot unpack: " + error.str());
-    CFile file(AfxMapPath(stream), CFile::modeRead);
-    // The header ends where the first section's tag begins.
-    std::string head(static_cast<size_t>(std::min<ULONGLONG>(file.GetLength(), 1 << 16)), '\0');
-    file.Read(head.data(), static_cast<UINT>(head.size()));
-    const size_t first = head.find(std::string("\x07[TABLE]", 8));
-    if (first == std::string::npos)
-        Fail("no table section in the file");
-    file.Seek(static_cast<LONGLONG>(first), CFile::begin);
-    CArchive ar(&file, CArchive::load);
-    long rows = 0;
-    for (;;) {
-        CString tag, table;
-        ar >> tag;
-        if (tag == EXP_TAG_END)
-            break;
-        if (tag != EXP_TAG_TABLE)
-            Fail("not a table section");
-        ar >> table;
-        const CRecordsetClass* entry = CRecordsetCatalog::FindTable(table);
-        if (!entry)
-            Fail("no class for " + table.str());
-        ar.Flush();
-        const ULONGLONG at = file.GetPosition();
-        CString statement, mode;
-        WORD count = 0;
-        ar >> statement >> mode >> count;
-        rows += count;
-        ar.Flush();
-        file.Seek(static_cast<LONGLONG>(at), CFile::begin);
-        std::unique_ptr<CExtRecordset> set(entry->Create(&db));
-        set->m_strServerKind = engine.m_strServerKind;
-        set->m_strFileVersion = EXP_VERSION;
-        set->m_strUWI = kUWI;
-        set->m_strLogID = kLogID;
-        if (!engine.ImportTableSection(*set, ar, table, TRUE, &error))
-            Fail("import of " + table.str() + " failed: " + error.str());
-    }
-    if (!engine.CommitTableSections(TRUE, &error))
-        Fail("commit failed: " + error.str());
-    return rows;
-}
-
 long Import(const char* connect, const char* file)
 {
     CDynaDatabase db;
@@ -230,13 +181,9 @@ long Import(const char* connect, const char* file)
     std::unique_ptr<CImportExport> engine(Engine(db, file));
     CString error;
     const int result = engine->Import(FALSE, TRUE, &error);
-    if (result == 1)
-        return -1;
-    if (result != -4)
+    if (result != 1)
         Fail("import failed (" + std::to_string(result) + "): " + error.str());
-    std::fprintf(stderr, "well_bench: Import answered -4 (the import driver is not in this build): "
-                         "the sections were imported through the section import\n");
-    return ImportSections(*engine, db);
+    return -1;
 }
 
 } // namespace
