@@ -114,23 +114,6 @@ int SelectedData(CComboBox* combo, DWORD_PTR& data) {
     return index;
 }
 
-std::vector<HWND> RadioGroup(HWND first) {
-    std::vector<HWND> group;
-    const auto& siblings = first->parent->children;
-    size_t at = 0;
-    while (siblings[at].get() != first)
-        ++at;
-    for (size_t i = at; i < siblings.size(); ++i) {
-        HWND h = siblings[i].get();
-        if (i > at && (h->style & WS_GROUP))
-            break;
-        DWORD type = h->style & BS_TYPEMASK;
-        if (h->kind == UI_BUTTON && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON))
-            group.push_back(h);
-    }
-    return group;
-}
-
 CString WindowDateText(HWND hWnd) {
     CString text;
     if (CWnd* control = Control(hWnd))
@@ -491,7 +474,7 @@ void DDX_ExtFieldCheckDecimal(CDataExchange* pDX, int nIDC, CDecimalString& colu
 }
 
 void DDX_ExtRadioDecimal(CDataExchange* pDX, int nIDC, CDecimalString& value) {
-    std::vector<HWND> group = RadioGroup(pDX->PrepareCtrl(nIDC));
+    std::vector<HWND> group = AfxGetRadioGroup(pDX->PrepareCtrl(nIDC));
     if (pDX->m_bSaveAndValidate) {
         int number = -1;
         for (size_t i = 0; i < group.size(); ++i)

@@ -200,6 +200,18 @@ BOOL PlayMetaText(CDC* dc, const MetaParams& p, bool extended) {
     return dc->TextOut(x, y, text);
 }
 
+// The eight style bytes both metafile kinds store in the same order after a font's five sizes.
+void SetFontStyleBytes(LOGFONT& lf, const BYTE* b) {
+    lf.lfItalic = b[0];
+    lf.lfUnderline = b[1];
+    lf.lfStrikeOut = b[2];
+    lf.lfCharSet = b[3];
+    lf.lfOutPrecision = b[4];
+    lf.lfClipPrecision = b[5];
+    lf.lfQuality = b[6];
+    lf.lfPitchAndFamily = b[7];
+}
+
 std::unique_ptr<CGdiObject> MetaFont(const MetaParams& p) {
     if (!p.Has(9))
         return nullptr;
@@ -209,15 +221,7 @@ std::unique_ptr<CGdiObject> MetaFont(const MetaParams& p) {
     lf.lfEscapement = p.S(2);
     lf.lfOrientation = p.S(3);
     lf.lfWeight = p.S(4);
-    const BYTE* b = p.Bytes(5);
-    lf.lfItalic = b[0];
-    lf.lfUnderline = b[1];
-    lf.lfStrikeOut = b[2];
-    lf.lfCharSet = b[3];
-    lf.lfOutPrecision = b[4];
-    lf.lfClipPrecision = b[5];
-    lf.lfQuality = b[6];
-    lf.lfPitchAndFamily = b[7];
+    SetFontStyleBytes(lf, p.Bytes(5));
     const size_t faceBytes = std::min<size_t>((p.Count() - 9) * 2, sizeof(lf.lfFaceName) - 1);
     const BYTE* face = p.Bytes(9);
     for (size_t i = 0; i < faceBytes && face[i]; ++i)
@@ -354,15 +358,7 @@ std::unique_ptr<CGdiObject> EnhFont(const EnhParams& p) {
     lf.lfEscapement = p.S(20);
     lf.lfOrientation = p.S(24);
     lf.lfWeight = p.S(28);
-    const BYTE* b = p.Bytes(32);
-    lf.lfItalic = b[0];
-    lf.lfUnderline = b[1];
-    lf.lfStrikeOut = b[2];
-    lf.lfCharSet = b[3];
-    lf.lfOutPrecision = b[4];
-    lf.lfClipPrecision = b[5];
-    lf.lfQuality = b[6];
-    lf.lfPitchAndFamily = b[7];
+    SetFontStyleBytes(lf, p.Bytes(32));
     std::u16string face;
     for (size_t i = 0; i < 32; ++i) {
         char16_t c = static_cast<char16_t>(ReadWordAt(p.Bytes(40), 2 * i));

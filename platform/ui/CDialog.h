@@ -10,6 +10,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 
+#include <vector>
+
 class CDataExchange;
 
 class CDialog : public CWnd {
@@ -103,6 +105,8 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // Radio group from nIDC (which starts it) through the following radio buttons in template order,
 // up to the next control with WS_GROUP: the index of the checked one, -1 for none.
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+// The radio buttons of the group `first` starts, in template order (what DDX_Radio indexes).
+std::vector<HWND> AfxGetRadioGroup(HWND first);
 // Load: selects the first item beginning with the text (case ignored); an empty text leaves the
 // selection alone. Save: the selected item's text, empty when none.
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);

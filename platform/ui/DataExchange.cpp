@@ -113,8 +113,7 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     button->SetCheck(value);
 }
 
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
-    HWND first = pDX->PrepareCtrl(nIDC);
+std::vector<HWND> AfxGetRadioGroup(HWND first) {
     std::vector<HWND> group;
     const auto& siblings = first->parent->children;
     size_t at = 0;
@@ -128,6 +127,11 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
         if (h->kind == UI_BUTTON && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON))
             group.push_back(h);
     }
+    return group;
+}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
+    std::vector<HWND> group = AfxGetRadioGroup(pDX->PrepareCtrl(nIDC));
     if (pDX->m_bSaveAndValidate) {
         value = -1;
         for (size_t i = 0; i < group.size(); ++i)
