@@ -56,9 +56,25 @@ void FillRow(CWellSet& set, long n)
     FillGeneratedRow(columns, n, {{columns.front().name, uwi}});
 }
 
+// A well table's section may delete only its own well's rows; the benchmark's rows belong to many
+// wells, so its sections carry a statement that deletes nothing (UWI = ''), when generated and when
+// exported alike.
+class CBenchWellSet : public CWellSet {
+public:
+    using CWellSet::CWellSet;
+    CString GetDeleteStatement() override
+    {
+        CString filter = m_strFilter;
+        m_strFilter = "UWI = ''";
+        CString statement = CWellSet::GetDeleteStatement();
+        m_strFilter = filter;
+        return statement;
+    }
+};
+
 void Generate(long rows, const CString& mode, const char* path)
 {
-    CWellSet set(nullptr);
+    CBenchWellSet set(nullptr);
     set.m_strFileVersion = kFileVersion;
     CFile file(path, CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store);
@@ -122,7 +138,7 @@ void Export(const char* connect, const char* path)
     Open(db, connect);
     CFile file(path, CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store);
-    CWellSet set(&db);
+    CBenchWellSet set(&db);
     set.m_strServerKind = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL ? SERVER_SYBASE : SERVER_JET;
     set.m_strFileVersion = kFileVersion;
     if (!set.ExportTable(&ar, TRUE, nullptr))
