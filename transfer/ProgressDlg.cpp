@@ -84,6 +84,12 @@ void CProgressDlg::OnOK() {
         EndDialog(IDOK);
 }
 
+BOOL CProgressDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED)
+        return TRUE;
+    return CDialog::OnCommand(wParam, lParam);
+}
+
 void CProgressDlg::PostNcDestroy() {
     if (m_bModeless)
         delete this;

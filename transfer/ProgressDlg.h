@@ -36,7 +36,11 @@ public:
     // Cancel and Escape: the cancel state becomes 2; the window stays open.
     void OnCancel() override;
     // Modeless: destroys the window (and so the object); otherwise ends the dialog with IDOK.
+    // Only the handler that started the run calls it: the window has no OK button.
     void OnOK() override;
+    // The OK command that Return sends is ignored: the engine and the handler hold the window
+    // until the run ends, so the user can only cancel.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

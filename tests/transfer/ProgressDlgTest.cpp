@@ -166,6 +166,20 @@ TEST_F(ProgressDlgTest, CancelSetsTheStateToTwoAndLeavesTheWindowOpen) {
     detached->OnOK();
 }
 
+TEST_F(ProgressDlgTest, ReturnLeavesTheWindowToTheRunThatHoldsIt) {
+    // The window has no OK button: Return on the placeholder edit comes as OK. The engine and the
+    // handler still hold the window, so it stays, and the run goes on.
+    int state = 0;
+    CProgressDlg* dlg = Open(&state);
+    ASSERT_TRUE(dlg->UserFocus(1000));
+    dlg->UserKey(VK_RETURN);
+    EXPECT_EQ(CDialog::FindOpen(CProgressDlg::IDD), dlg);
+    EXPECT_EQ(state, 0);
+    dlg->SetStatusText("still here");
+    dlg->OnOK();
+    EXPECT_EQ(CDialog::FindOpen(CProgressDlg::IDD), nullptr);
+}
+
 TEST_F(ProgressDlgTest, CancelPressedInsideAPumpEndsTheRunAtTheNextCancelTest) {
     int state = 0;
     CProgressDlg* dlg = Open(&state);
