@@ -1,6 +1,8 @@
 // The Lookup dialog: paging a record combo box and taking the chosen row.
 #include "app/LookupTable.h"
 
+#include "app/RecordPaging.h"
+
 #include "app/resources/resource.h"
 #include "db/ExtDataExchange.h"
 #include "db/SharedHelpers.h"
@@ -48,14 +50,5 @@ void CLookupTable::OnClearField() { EndDialog(IDC_LOOKUP_CLEAR); }
 void CLookupTable::OnComboDblClk() { OnOK(); }
 
 void CLookupTable::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    int low = 0;
-    int high = 0;
-    pScrollBar->GetScrollRange(&low, &high);
-    if (nSBCode == SB_THUMBPOSITION) {
-        if (static_cast<int>(nPos) == low)
-            nSBCode = SB_TOP;
-        else if (static_cast<int>(nPos) == high)
-            nSBCode = SB_BOTTOM;
-    }
-    m_pComboBox->ScrollRecords(static_cast<int>(nSBCode));
+    m_pComboBox->ScrollRecords(PagerScrollCode(nSBCode, nPos, pScrollBar));
 }

@@ -192,10 +192,7 @@ BOOL COpenLogListDlg::OnInitDialog() {
 
     CDialog::OnInitDialog();
     LoadColumnWidths();
-    m_imageList.Create(13, 15, ILC_COLOR, 2, 0);
-    CBitmap bitmap;
-    MakeWellListBitmap(bitmap);
-    m_imageList.Add(&bitmap, RGB(0, 0, 0));
+    CreateWellListImages(m_imageList);
     m_lcWells.SetImageList(&m_imageList, LVSIL_SMALL);
     for (int i = 0; i < 9; ++i)
         InsertListColumn(kColumnTable[i].heading, i, this->*kColumnTable[i].width);
@@ -309,10 +306,8 @@ void COpenLogListDlg::FillLogList(const CString& uwi) {
     if (!m_pDatabase)
         return;
     m_lbLogs.ResetContent();
-    if (uwi.Find("SYSTEM (M)") >= 0 || uwi.Find("SYSTEM (I)") >= 0) {
-        if (Profile(kGeneral, "Edit System Log", "") != "y")
-            return;
-    }
+    if (!AreWellLogsListed(uwi))
+        return;
     BOOL showAll = Profile(kGeneral, "Show All Logs", "n").CompareNoCase("y") == 0;
     m_strUWI = uwi;
     m_lbLogs.ResetContent();
@@ -345,35 +340,60 @@ void COpenLogListDlg::FillLogList(const CString& uwi) {
     }
 }
 
-void COpenLogListDlg::LoadRecentList() {
+void COpenLogListDlg::LoadRecentList() { LoadRecentLogs(m_lbRecent); }
+
+void COpenLogListDlg::SaveRecentList() { SaveRecentLogs(m_lbRecent); }
+
+void LoadRecentLogs(CListBox& recent) {
     for (int n = 1; n <= 10; ++n) {
         CString value = Profile(kGeneral, AfxFormatC("MRU%d", n).c_str(), "");
         if (!value.IsEmpty())
-            m_lbRecent.AddString(value);
+            recent.AddString(value);
     }
     CString last = Profile(kGeneral, "Last MRU", "");
     if (last.IsEmpty())
         return;
-    int index = m_lbRecent.FindString(-1, last);
+    int index = recent.FindString(-1, last);
     if (index < 0)
-        index = m_lbRecent.InsertString(0, last);
-    m_lbRecent.SetCurSel(index);
+        index = recent.InsertString(0, last);
+    recent.SetCurSel(index);
 }
 
-void COpenLogListDlg::SaveRecentList() {
-    int count = m_lbRecent.GetCount();
+void SaveRecentLogs(CListBox& recent) {
+    int count = recent.GetCount();
     if (count > 0) {
         for (int i = 0; i <= std::min(9, count - 1); ++i) {
             CString entry;
-            m_lbRecent.GetText(i, entry);
+            recent.GetText(i, entry);
             WriteProfile(kGeneral, AfxFormatC("MRU%d", i + 1).c_str(), entry);
         }
     }
     CString selected;
-    int index = m_lbRecent.GetCurSel();
+    int index = recent.GetCurSel();
     if (index >= 0)
-        m_lbRecent.GetText(index, selected);
+        recent.GetText(index, selected);
     WriteProfile(kGeneral, "Last MRU", selected);
+}
+
+void PromoteRecentLog(CListBox& recent, const CString& opened) {
+    int existing = recent.FindStringExact(-1, opened);
+    if (existing >= 0)
+        recent.DeleteString(static_cast<UINT>(existing));
+    recent.InsertString(0, opened);
+    recent.SetCurSel(0);
+}
+
+BOOL AreWellLogsListed(const CString& uwi) {
+    if (uwi.Find("SYSTEM (M)") < 0 && uwi.Find("SYSTEM (I)") < 0)
+        return TRUE;
+    return Profile(kGeneral, "Edit System Log", "") == "y";
+}
+
+void CreateWellListImages(CImageList& images) {
+    images.Create(13, 15, ILC_COLOR, 2, 0);
+    CBitmap bitmap;
+    MakeWellListBitmap(bitmap);
+    images.Add(&bitmap, RGB(0, 0, 0));
 }
 
 int COpenLogListDlg::CompareWells(const CWellEntry* entry1, const CWellEntry* entry2, int column) {
@@ -463,11 +483,7 @@ void COpenLogListDlg::OnOpen() {
     CString opened = !m_strRecent.IsEmpty() ? m_strRecent : m_strLog;
     if (opened.IsEmpty())
         return;   // nothing chosen: nothing opened, nothing saved
-    int existing = m_lbRecent.FindStringExact(-1, opened);
-    if (existing >= 0)
-        m_lbRecent.DeleteString(static_cast<UINT>(existing));
-    m_lbRecent.InsertString(0, opened);
-    m_lbRecent.SetCurSel(0);
+    PromoteRecentLog(m_lbRecent, opened);
     SaveRecentList();
     CDialog::OnOK();
 }

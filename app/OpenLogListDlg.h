@@ -128,6 +128,22 @@ private:
     CImageList m_imageList;
 };
 
+// What the Open Log dialog shares with the finder.
+// The recent-logs list: [General] "MRU1" to "MRU10" in order (empty ones skipped), then "Last MRU"
+// selects the first entry it begins (case ignored) or is inserted at the top and selected.
+void LoadRecentLogs(CListBox& recent);
+// Writes the entries up to the tenth to "MRU1"... (keys beyond the count keep their values) and
+// the selected entry (empty without one) to "Last MRU".
+void SaveRecentLogs(CListBox& recent);
+// Moves the opened entry to the top of the recent list (an entry equal to it, case ignored, is
+// removed first) and selects it.
+void PromoteRecentLog(CListBox& recent, const CString& opened);
+// FALSE for a UWI containing "SYSTEM (M)" or "SYSTEM (I)" unless [General] "Edit System Log" is
+// exactly "y": such a well's logs are not listed.
+BOOL AreWellLogsListed(const CString& uwi);
+// The wells list's small images: 13 x 15, one image (bitmap 10196), black transparent.
+void CreateWellListImages(CImageList& images);
+
 // Equality helpers of the search panel: whole numbers of decimal strings and integers.
 BOOL CompareDecimalWhole(const CDecimalString& a, const CDecimalString& b);
 BOOL CompareDecimalInt(const CDecimalString& a, int b);

@@ -1,6 +1,8 @@
 // The record combo box's paging: opening the query, filling a page, scrolling and selecting.
 #include "app/RecordComboBox.h"
 
+#include "app/RecordPaging.h"
+
 #include "db/SharedHelpers.h"
 #include "db/ShowMessage.h"
 
@@ -53,13 +55,7 @@ int CRecordComboBox::ComputePageSize() {
 }
 
 BOOL CRecordComboBox::OpenQuery() {
-    CExtRecordset* set = GetOpenRecordset();
-    if (set->IsOpen())
-        set->Close();
-    CWaitCursor wait;
-    set->m_bBrowsing = TRUE;
-    set->Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
-    m_bNoRows = set->IsBOF() || set->IsEOF();
+    m_bNoRows = OpenPagedQuery(*GetOpenRecordset());
     return TRUE;
 }
 
@@ -108,31 +104,8 @@ void CRecordComboBox::FillPage() {
 void CRecordComboBox::ScrollRecords(int nSBCode) {
     if (m_bNoRows || m_bAllRowsShown)
         return;
-    CExtRecordset* set = GetRecordset();
-    switch (nSBCode) {
-    case SB_LINEUP: set->MoveBy(-(m_nRowsRead + 1)); break;
-    case SB_LINEDOWN:
-        if (set->IsEOF())
-            return;
-        set->MoveBy(1 - m_nPageSize);
-        break;
-    case SB_PAGEUP: set->MoveBy(-2 * m_nPageSize); break;
-    case SB_PAGEDOWN:
-        if (set->IsEOF())
-            return;
-        break;
-    case SB_TOP: set->MoveFirst(); break;
-    case SB_BOTTOM:
-        if (set->IsEOF())
-            return;
-        set->MoveLast();
-        set->MoveBy(1 - m_nPageSize);
-        break;
-    default: return;
-    }
-    if (set->IsBOF())
-        set->MoveFirst();
-    FillPage();
+    if (MovePage(*GetRecordset(), nSBCode, m_nRowsRead, m_nPageSize))
+        FillPage();
 }
 
 BOOL CRecordComboBox::Refresh() {

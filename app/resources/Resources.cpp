@@ -10,6 +10,7 @@ void RegisterAboutDlgResources();
 void RegisterDirectoryDialogResources();
 void RegisterImportDlgResources();
 void RegisterExportDlgResources();
+void RegisterExtOpenLogResources();
 
 namespace {
 
@@ -36,6 +37,7 @@ int RegisterResources() {
     RegisterConnectDatabaseDlgResources();
     RegisterAboutDlgResources();
     RegisterDirectoryDialogResources();
+    RegisterExtOpenLogResources();
     return 1;
 }
 

@@ -152,3 +152,16 @@
 #define IDC_EXPORT_ALL_WELLS 1048
 #define IDC_EXPORT_GENERIC_CATEGORIES 1049
 #define IDC_EXPORT_BACKUP_ALL 1050
+
+// Open Log dialog (paged wells list, query by well name or UWI, logs, recent logs).
+#define IDD_EXT_OPEN_LOG 10194
+#define IDC_EOL_RECENT 10849
+#define IDC_EOL_WELLS 10843
+#define IDC_EOL_SCROLL 1031
+#define IDC_EOL_LOGS 10844
+#define IDC_EOL_SEARCH 10845
+#define IDC_EOL_BY_NAME 10846
+#define IDC_EOL_BY_UWI 10795
+#define IDC_EOL_CASE 10848
+#define IDC_EOL_QUERY 10847
+#define IDC_EOL_CLEAR_QUERY 10854

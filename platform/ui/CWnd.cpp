@@ -935,6 +935,23 @@ BOOL CWnd::UserColumnWidth(int nID, int nColumn, int nWidth) {
     return TRUE;
 }
 
+BOOL CWnd::UserListKey(int nID, UINT nVirtKey) {
+    HWND c = RequireListView(this, nID);
+    if (!IsUsable(c))
+        return FALSE;
+    MoveFocusTo(c);
+    if (!AfxIsWindow(c))
+        return TRUE;
+    NMLVKEYDOWN nm{};
+    nm.hdr.hwndFrom = c;
+    nm.hdr.idFrom = c->id;
+    nm.hdr.code = LVN_KEYDOWN;
+    nm.wVKey = static_cast<WORD>(nVirtKey);
+    LRESULT result = 0;
+    AfxCallHandler(this, [&] { OnNotify(c->id, reinterpret_cast<LPARAM>(&nm), &result); });
+    return TRUE;
+}
+
 BOOL CWnd::UserFocus(int nID) {
     HWND c = RequireChild(this, nID);
     if (!IsUsable(c))

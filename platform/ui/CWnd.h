@@ -147,6 +147,8 @@ public:
     BOOL UserListDblClk(int nID, int nItem, int nSubItem = 0);
     BOOL UserColumnClick(int nID, int nColumn);
     BOOL UserColumnWidth(int nID, int nColumn, int nWidth);
+    // A key pressed in a list view: LVN_KEYDOWN with the virtual key (the focus moves to the list).
+    BOOL UserListKey(int nID, UINT nVirtKey);
 
     // Handlers of commands, newest registration first; the ON_* macros below register them.
     void AddCommandHandler(UINT nCode, UINT nFirstID, UINT nLastID, std::function<void(UINT)> handler);

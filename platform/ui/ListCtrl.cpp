@@ -165,6 +165,17 @@ CString CListCtrl::GetColumnHeading(int nCol) const {
 
 int CListCtrl::GetItemCount() const { return m_hWnd ? static_cast<int>(m_hWnd->items.size()) : 0; }
 
+BOOL CListCtrl::GetSubItemRect(int nItem, int nSubItem, int, CRect& ref) const {
+    if (!RowOk(m_hWnd, nItem) || nSubItem < 0 || nSubItem >= GetColumnCount())
+        return FALSE;
+    int left = 0;
+    for (int i = 0; i < nSubItem; ++i)
+        left += m_hWnd->columns[static_cast<size_t>(i)].width;
+    int height = AfxGetUiDriver()->GetListViewRowHeight(m_hWnd);
+    ref = CRect(left, nItem * height, left + GetColumnWidth(nSubItem), (nItem + 1) * height);
+    return TRUE;
+}
+
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
     if (!m_hWnd || nItem < 0)
         return -1;

@@ -9,7 +9,9 @@
 //   user or by SetItemState; never for InsertItem or SetItemText;
 // - NM_CLICK / NM_DBLCLK with the clicked row and column (CWnd::UserListClick, UserListDblClk);
 // - LVN_COLUMNCLICK with the column (UserColumnClick); HDN_ENDTRACK when the user has dragged a
-//   column's width (UserColumnWidth).
+//   column's width (UserColumnWidth);
+// - LVN_KEYDOWN with the virtual key pressed in the list (UserListKey), before the list moves its
+//   own selection by the key (the driver's part).
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
@@ -70,6 +72,10 @@ public:
     CString GetColumnHeading(int nCol) const;
 
     int GetItemCount() const;
+    // The cell of row nItem, column nSubItem, in client pixels below the heading: the columns'
+    // widths across, the driver's row height (CUiDriver::GetListViewRowHeight) down. FALSE for a
+    // row or column that does not exist. nArea: LVIR_BOUNDS.
+    BOOL GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& ref) const;
     // Inserts a row at nItem (at the end when beyond); its index, -1 on failure.
     int InsertItem(int nItem, LPCTSTR lpszItem);
     BOOL DeleteItem(int nItem);

@@ -89,13 +89,15 @@ constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-
     NM_SETFOCUS = static_cast<UINT>(-7), LVN_ITEMCHANGING = static_cast<UINT>(-100),
     LVN_ITEMCHANGED = static_cast<UINT>(-101), LVN_COLUMNCLICK = static_cast<UINT>(-108),
     LVN_KEYDOWN = static_cast<UINT>(-155), LVN_ODSTATECHANGED = static_cast<UINT>(-115),
-    HDN_ITEMCLICK = static_cast<UINT>(-302), HDN_ENDTRACK = static_cast<UINT>(-306);
+    HDN_ITEMCHANGED = static_cast<UINT>(-301), HDN_ITEMCLICK = static_cast<UINT>(-302),
+    HDN_ENDTRACK = static_cast<UINT>(-306), HDN_ENDDRAG = static_cast<UINT>(-311);
 // List-view item states and flags.
 constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVNI_ALL = 0x0, LVNI_SELECTED = 0x2;
 constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8;
 constexpr UINT LVCF_FMT = 0x1, LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4, LVCF_SUBITEM = 0x8;
 constexpr int LVCFMT_LEFT = 0x0, LVCFMT_RIGHT = 0x1, LVCFMT_CENTER = 0x2;
 constexpr int LVSIL_NORMAL = 0, LVSIL_SMALL = 1;
+constexpr int LVIR_BOUNDS = 0;
 // LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_COLUMNCLICK (iSubItem: the column).
 struct NMLISTVIEW {
     NMHDR hdr;
@@ -118,6 +120,13 @@ struct NMITEMACTIVATE {
     POINT ptAction;
     LPARAM lParam;
     UINT uKeyFlags;
+};
+
+// LVN_KEYDOWN: the virtual key pressed in the list.
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
 };
 
 enum { HELPINFO_WINDOW = 1, HELPINFO_MENUITEM = 2 };

@@ -508,6 +508,11 @@ int CWxUiDriver::GetItemHeight(HWND h) const {
     return row > 0 ? row : CUiDriver::GetItemHeight(h);
 }
 
+int CWxUiDriver::GetListViewRowHeight(HWND h) const {
+    int row = WxListViewRowHeight(NativeOf(h));
+    return row > 0 ? row : CUiDriver::GetListViewRowHeight(h);
+}
+
 CRect CWxUiDriver::GetClientRect(HWND h) const {
     wxWindow* win = NativeOf(h);
     if (!win)

@@ -53,6 +53,7 @@ public:
     CRect GetScreenRect() const override;
     CRect GetClientRect(HWND hWnd) const override;
     int GetItemHeight(HWND hWnd) const override;
+    int GetListViewRowHeight(HWND hWnd) const override;
     void ShowTextPopup(HWND hOwner, const CString& text, POINT at, COLORREF background, const RECT& margins) override;
 
     // The native window of a model window, or NULL.
@@ -111,6 +112,8 @@ void WxPushControl(HWND hControl, wxWindow* win);
 wxWindow* WxCreateListKind(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
+// A list view's row height in pixels; 0 when the window is no list view.
+int WxListViewRowHeight(wxWindow* win);
 // Saves a native window's pixels as a PNG file (the test hooks' screenshots).
 BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path);
 // The native kinds of their own files: list boxes and trees.

@@ -37,7 +37,10 @@ public:
         } else if (GetSelection() != h->curSel) {
             SetSelection(h->curSel);
         }
-        if (h->caret >= 0 && h->caret < static_cast<int>(count) && !IsCurrent(static_cast<size_t>(h->caret)))
+        // In a single-selection list the current row is the selection: only a multiple-selection
+        // list shows a caret of its own (one that the model cleared must stay unselected).
+        if (IsMultiple(h) && h->caret >= 0 && h->caret < static_cast<int>(count) &&
+            !IsCurrent(static_cast<size_t>(h->caret)))
             DoSetCurrent(h->caret);
         if (h->topIndex != m_lastTop && h->topIndex >= 0 && h->topIndex < static_cast<int>(count)) {
             ScrollToRow(h->topIndex);

@@ -10,7 +10,8 @@
 //                    the model keeps it;
 //   list view        report view; a click selects and gives NM_CLICK with the column under the
 //                    pointer, a double-click NM_DBLCLK, a heading click LVN_COLUMNCLICK, a dragged
-//                    border the new width.
+//                    border the new width, a key LVN_KEYDOWN (the list then moves its own
+//                    selection by the key, as a native list does).
 #include "platform/ui/wx/WxInternal.h"
 
 #include "platform/ui/ListCtrl.h"
@@ -177,6 +178,17 @@ wxWindow* CreateCombo(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoi
     return combo;
 }
 
+// The keys a list view reports to the model, as virtual keys; 0 for the others.
+UINT VirtualKey(int code) {
+    switch (code) {
+    case WXK_PAGEUP: return VK_PRIOR;
+    case WXK_PAGEDOWN: return VK_NEXT;
+    case WXK_UP: return VK_UP;
+    case WXK_DOWN: return VK_DOWN;
+    default: return 0;
+    }
+}
+
 // The column under a point of the list view, from the column widths.
 int ColumnAt(HWND h, int x) {
     int right = 0;
@@ -226,6 +238,18 @@ public:
                     t->UserColumnClick(Id(h), column);
             });
         });
+        Bind(wxEVT_LIST_KEY_DOWN, [d, h](wxListEvent& event) {
+            event.Skip();
+            if (d->IsSyncing())
+                return;
+            UINT key = VirtualKey(event.GetKeyCode());
+            if (key == 0)
+                return;
+            d->Dispatch([h, key] {
+                if (CWnd* t = Target(h))
+                    t->UserListKey(Id(h), key);
+            });
+        });
         Bind(wxEVT_LIST_COL_END_DRAG, [d, h, this](wxListEvent& event) {
             event.Skip();
             int column = event.GetColumn();
@@ -239,6 +263,18 @@ public:
                 });
             });
         });
+    }
+
+    // The height of one row: a shown row's, else the font's line with the image and the margin
+    // the list adds.
+    int RowHeight() const {
+        wxRect rect;
+        if (GetItemCount() > 0 && GetItemRect(0, rect))
+            return rect.height;
+        int height = GetCharHeight();
+        if (m_pShownImages && m_pShownImages->IsCreated())
+            height = std::max(height, static_cast<int>(m_pShownImages->GetImageSize().cy));
+        return height + 4;
     }
 
     void Push() {
@@ -353,6 +389,12 @@ BOOL WxPushListKind(HWND h, wxWindow* win) {
         return TRUE;
     }
     return FALSE;
+}
+
+int WxListViewRowHeight(wxWindow* win) {
+    if (auto* list = dynamic_cast<CWxReportList*>(win))
+        return list->RowHeight();
+    return 0;
 }
 
 int WxListRowHeight(wxWindow* win) {

@@ -127,7 +127,17 @@ BOOL AfxWxClickControl(HWND h) {
 }
 
 BOOL AfxWxPressKey(UINT nVirtKey) {
-    int key = nVirtKey == VK_RETURN ? WXK_RETURN : nVirtKey == VK_ESCAPE ? WXK_ESCAPE : nVirtKey == VK_F1 ? WXK_F1 : 0;
+    int key = 0;
+    switch (nVirtKey) {
+    case VK_RETURN: key = WXK_RETURN; break;
+    case VK_ESCAPE: key = WXK_ESCAPE; break;
+    case VK_F1: key = WXK_F1; break;
+    case VK_PRIOR: key = WXK_PAGEUP; break;
+    case VK_NEXT: key = WXK_PAGEDOWN; break;
+    case VK_UP: key = WXK_UP; break;
+    case VK_DOWN: key = WXK_DOWN; break;
+    default: break;
+    }
     if (!key)
         return FALSE;
     wxUIActionSimulator sim;

@@ -17,7 +17,7 @@ BOOL AfxWxLabelFits(HWND hWnd, CString& why);
 // Moves the pointer to the centre of the control and clicks, through the display server (XTest):
 // the events arrive as a user's would, at the next message pump. FALSE when it could not be sent.
 BOOL AfxWxClickControl(HWND hWnd);
-// Presses and releases a key (VK_RETURN, VK_ESCAPE, VK_F1) or types text, through the display
+// Presses and releases a key (VK_RETURN, VK_ESCAPE, VK_F1, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN) or types text, through the display
 // server, into the window that has the keyboard focus.
 BOOL AfxWxPressKey(UINT nVirtKey);
 BOOL AfxWxTypeText(const char* text);

@@ -1,8 +1,10 @@
-// The Lookup dialog and the "Open Well" finder as native windows over a small SQLite database:
-// screenshots of a page with typed text, the morning-report lookup, the finder in text and date
-// mode, with location patterns filled in, and its context popup.
+// The Lookup dialog, the "Open Well" finder and the "Open Log" dialog as native windows over a
+// small SQLite database: screenshots of a page with typed text, the morning-report lookup, the
+// finder in text and date mode, with location patterns filled in, and its context popup; "Open
+// Log" with a page of wells, paged by a key pressed in the native list.
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
+#include "app/ExtOpenLog.h"
 #include "app/LookupTable.h"
 #include "app/OpenLogListDlg.h"
 #include "app/WellRecordBoxes.h"
@@ -145,6 +147,38 @@ TEST_F(LookupAndFinderScreenshots, FinderModesPatternsAndPopup) {
         wx_test::PngInfo png;
         EXPECT_TRUE(wx_test::ReadPng(path, png));
         EXPECT_GE(png.colours, 2);
+        dlg.EndDialog(IDCANCEL);
+    });
+}
+
+TEST_F(LookupAndFinderScreenshots, OpenLogWithAPage) {
+    CExtOpenLog dlg;
+    dlg.m_pDatabase = &m_db;
+    dlg.m_strServerKind = "MICROSOFT JET";
+    RunShown(dlg, [&] {
+        // The first page is measured without rows and holds every well; a query measures the
+        // native rows and pages at their height.
+        EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 40);
+        dlg.UserType(IDC_EOL_SEARCH, "leduc");
+        dlg.UserClick(IDC_EOL_QUERY);
+        const int page = dlg.m_lcWells.m_nPageSize;
+        EXPECT_GT(page, 3);
+        EXPECT_LT(page, 40);
+        EXPECT_EQ(dlg.m_lcWells.GetItemCount(), page);
+        dlg.UserListClick(IDC_EOL_WELLS, 0, 0);
+        EXPECT_EQ(dlg.m_lbLogs.GetCount(), 2);
+        Shoot(dlg.m_hWnd, "open-log-page.png", 500, 300);
+        // Page Down pressed in the native list reaches the model's paging.
+        const CString first = dlg.m_lcWells.GetItemText(0, 0);
+        ASSERT_TRUE(AfxWxClickControl(dlg.m_lcWells.m_hWnd));
+        AfxWxWaitForInput(2000);
+        AfxPumpMessages();
+        AfxWxSettle(100);
+        ASSERT_TRUE(AfxWxPressKey(VK_NEXT));
+        AfxWxWaitForInput(2000);
+        AfxPumpMessages();
+        AfxWxSettle(150);
+        EXPECT_NE(dlg.m_lcWells.GetItemText(0, 0), first);
         dlg.EndDialog(IDCANCEL);
     });
 }

@@ -1,0 +1,336 @@
+// The "Open Log" dialog: its paged wells list and query, the logs of the selected well, the
+// recent logs, Open and Cancel, and the loaders that fill the list without paging.
+#include "app/ExtOpenLog.h"
+
+#include "app/OpenLogListDlg.h"
+#include "app/RecordPaging.h"
+#include "app/resources/resource.h"
+
+#include "db/SharedHelpers.h"
+#include "db/ShowMessage.h"
+#include "recordsets/KeyFilter.h"
+#include "recordsets/LogSets.h"
+
+#include "platform/core/Time.h"
+#include "platform/odbc/SqlText.h"
+#include "platform/ui/UiDriver.h"
+
+#include <algorithm>
+
+namespace {
+
+// The sort column of each wells-list column.
+const char* const kSortColumns[] = {"WELL_NAME", "UWI", "SPUD_DATE", "DRILL_TOTAL_DEPTH"};
+const char* const kHeadings[] = {"Well Name", "UWI", "Spud Date", "Well Depth"};
+
+// The spud date as "Tuesday, March 15, 2005"; empty for a date out of range (NULL included).
+CString LongDateText(const TIMESTAMP_STRUCT& date) {
+    CString probe;
+    if (!FormatDateText(date, probe, "MMM DD, YYYY"))
+        return CString();
+    return CTime(date.year, date.month, date.day, 12, 0, 0).Format("%A, %B %d, %Y");
+}
+
+void ShowDatabaseError(const CString& text) { ShowMessage(nullptr, text, "", MB_OK); }
+
+}  // namespace
+
+CExtOpenLog::CExtOpenLog(CWnd* pParent) : CDialog(IDD_EXT_OPEN_LOG, pParent) {
+    ON_BN_CLICKED(IDC_EOL_QUERY, &CExtOpenLog::OnQuery);
+    ON_BN_CLICKED(IDC_EOL_CLEAR_QUERY, &CExtOpenLog::OnClearQuery);
+    ON_LBN_SELCHANGE(IDC_EOL_LOGS, &CExtOpenLog::OnLogsSelChange);
+    ON_LBN_SELCHANGE(IDC_EOL_RECENT, &CExtOpenLog::OnRecentSelChange);
+    ON_LBN_DBLCLK(IDC_EOL_LOGS, &CExtOpenLog::OnLogsDblClk);
+    ON_LBN_DBLCLK(IDC_EOL_RECENT, &CExtOpenLog::OnRecentDblClk);
+}
+
+CExtOpenLog::~CExtOpenLog() { CloseLists(); }
+
+void CExtOpenLog::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_EOL_SCROLL, m_sbPage);
+    DDX_Control(pDX, IDC_EOL_RECENT, m_lbRecent);
+    DDX_Control(pDX, IDC_EOL_LOGS, m_lbLogs);
+    DDX_Control(pDX, IDC_EOL_WELLS, m_lcWells);
+    DDX_LBString(pDX, IDC_EOL_LOGS, m_strLog);
+    DDX_Radio(pDX, IDC_EOL_BY_NAME, m_nSearchBy);
+    DDX_Text(pDX, IDC_EOL_SEARCH, m_strSearch);
+    DDX_LBString(pDX, IDC_EOL_RECENT, m_strRecent);
+}
+
+BOOL CExtOpenLog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (!m_pDatabase)
+        return FALSE;
+    m_bOracle = m_strServerKind == "ORACLE";
+    CreateWellListImages(m_imageList);
+    m_lcWells.SetImageList(&m_imageList, LVSIL_SMALL);
+    m_lcWells.SetListStyle(LVS_SINGLESEL, TRUE);
+    for (int column = 0; column < 4; ++column)
+        m_lcWells.InsertColumnEx(kHeadings[column], column, column, 70,
+                                 LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM, LVCFMT_LEFT);
+    m_lcWells.DeleteAllItems();
+    m_strSortColumn = "WELL_NAME";
+    m_lcWells.m_pDatabase = m_pDatabase;
+    m_lcWells.m_strListSort = m_strSortColumn;
+    m_lcWells.Refresh();
+    m_lcWells.m_pMatchEnabled = &m_bOracle;
+    LoadRecentList();
+    m_sbPage.SetScrollRange(0, 10, FALSE);
+    m_sbPage.SetScrollPos(5);
+    return TRUE;
+}
+
+void CExtOpenLog::BuildQuery() {
+    m_strQuery = m_nSearchBy ? "UWI " : "WELL_NAME ";
+    int star = m_strSearch.Find('*');
+    if (star < 0) {
+        m_strQuery += "LIKE " + AfxSqlQuoteText("%" + m_strSearch + "%");
+    } else {
+        m_strSearch = m_strSearch.Left(star) + "%" + m_strSearch.Mid(star + 1);
+        m_strQuery += "LIKE " + AfxSqlQuoteText(m_strSearch);
+    }
+}
+
+void CExtOpenLog::OnQuery() {
+    UpdateData(TRUE);
+    if (!m_bOracle)
+        m_strSearch.MakeLower();
+    m_bQuerying = TRUE;
+    try {
+        BuildQuery();
+        m_lcWells.m_strListFilter = m_strQuery;
+        m_lcWells.m_strListSort = m_strSortColumn;
+        m_lcWells.m_strPattern = m_strSearch;
+        m_lcWells.m_pMatchEnabled = &m_bOracle;
+        m_lcWells.m_pMatchByUWI = &m_nSearchBy;
+        m_lcWells.RequeryAll();
+    } catch (...) {
+        m_bQuerying = FALSE;
+        throw;
+    }
+    m_bQuerying = FALSE;
+}
+
+void CExtOpenLog::OnClearQuery() {
+    m_strSearch.Empty();
+    m_strQuery.Empty();
+    UpdateData(FALSE);
+    OnQuery();
+}
+
+void CExtOpenLog::GetSelectedWell() {
+    UpdateData(TRUE);
+    int row = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+    if (row >= 0) {
+        m_nSelectedRow = row + 1;
+        m_strWellName = m_lcWells.GetItemText(row, 0);
+        m_strUWI = m_lcWells.GetItemText(row, 1);
+    } else {
+        m_strWellName.Empty();
+        m_strUWI.Empty();
+    }
+    // The log follows the logs list's selection whether or not a row is selected (a page scrolled
+    // since then has no selected row), so the ID returned is always the log chosen now.
+    m_strLogID = m_strLog.IsEmpty() ? CString() : m_strLog.Mid(3);
+}
+
+void CExtOpenLog::FillLogList() {
+    m_lbLogs.ResetContent();
+    GetSelectedWell();
+    if (!m_pDatabase || !AreWellLogsListed(m_strUWI))
+        return;
+    CProjectSet logs(m_pDatabase);
+    try {
+        logs.m_strFilter = CKeyFilter().Text("PRIMARY_UWI = ", m_strUWI);
+        logs.m_strSort = "ID";
+        logs.Open(CRecordset::snapshot);
+        for (; logs.IsOpen() && !logs.IsEOF(); logs.MoveNext())
+            m_lbLogs.AddString(CString(logs.m_OBJ_TYPE.CompareNoCase("horz") == 0 ? "H" : "V") + "  " + logs.m_ID);
+        m_lbLogs.SetCurSel(0);
+    } catch (CDBException& e) {
+        ShowDatabaseError(e.m_strError);
+    }
+    UpdateData(TRUE);
+    if (logs.IsOpen())
+        logs.Close();
+    if (m_lbLogs.GetCurSel() >= 0)
+        m_lbRecent.SetCurSel(-1);
+}
+
+void CExtOpenLog::LoadRecentList() { LoadRecentLogs(m_lbRecent); }
+
+void CExtOpenLog::SaveRecentList() { SaveRecentLogs(m_lbRecent); }
+
+BOOL CExtOpenLog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (wParam != IDC_EOL_WELLS || !hdr)
+        return CDialog::OnNotify(wParam, lParam, pResult);
+    *pResult = 0;
+    switch (hdr->code) {
+    case NM_CLICK:
+    case LVN_ITEMCHANGED:
+    case HDN_ITEMCHANGED: FillLogList(); break;
+    case NM_DBLCLK: GetSelectedWell(); break;
+    case LVN_COLUMNCLICK: {
+        int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
+        if (column >= 0 && column < 4)
+            m_strSortColumn = kSortColumns[column];
+        m_lcWells.m_strListSort = m_strSortColumn;
+        m_lcWells.RequeryAll();
+        break;
+    }
+    case LVN_KEYDOWN: OnWellsKeyDown(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey); break;
+    default: break;   // the end of a header drag or of a divider track: nothing
+    }
+    return TRUE;
+}
+
+void CExtOpenLog::OnWellsKeyDown(UINT nVirtKey) {
+    switch (nVirtKey) {
+    case VK_PRIOR: m_lcWells.ScrollRecords(SB_PAGEUP); break;
+    case VK_NEXT: m_lcWells.ScrollRecords(SB_PAGEDOWN); break;
+    case VK_UP:
+        if (m_nSelectedRow == 1) {
+            m_lcWells.ScrollRecords(SB_LINEUP);
+            m_lcWells.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        }
+        break;
+    case VK_DOWN:
+        if (m_nSelectedRow == m_lcWells.m_nPageSize)
+            m_lcWells.ScrollRecords(SB_LINEDOWN);
+        break;
+    default: break;
+    }
+}
+
+void CExtOpenLog::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    m_lcWells.ScrollRecords(PagerScrollCode(nSBCode, nPos, pScrollBar));
+}
+
+void CExtOpenLog::OnLogsSelChange() {
+    if (m_lbLogs.GetCurSel() >= 0)
+        m_lbRecent.SetCurSel(-1);
+}
+
+void CExtOpenLog::OnRecentSelChange() {
+    if (m_lbRecent.GetCurSel() >= 0)
+        m_lbLogs.SetCurSel(-1);
+}
+
+void CExtOpenLog::OnLogsDblClk() {
+    GetSelectedWell();
+    OnOK();
+}
+
+void CExtOpenLog::OnRecentDblClk() { OnOK(); }
+
+void CExtOpenLog::OnOK() {
+    m_lcWells.SaveColumnWidths();
+    GetSelectedWell();
+    if (m_strLogID.IsEmpty()) {
+        if (m_strRecent.IsEmpty()) {
+            EndDialog(IDCANCEL);
+            return;
+        }
+        m_strUWI.Empty();
+        m_strLogID = m_strRecent.Mid(3);
+    }
+    CString opened = !m_strRecent.IsEmpty() ? m_strRecent : m_strLog;
+    PromoteRecentLog(m_lbRecent, opened);
+    SaveRecentList();
+    CloseLists();
+    EndDialog(IDOK);
+}
+
+void CExtOpenLog::OnCancel() {
+    CloseLists();
+    EndDialog(IDCANCEL);
+}
+
+void CExtOpenLog::CloseLists() {
+    if (!m_lcWells.GetSafeHwnd())
+        return;
+    m_lcWells.SaveColumnWidths();
+    m_lcWells.SetImageList(nullptr, LVSIL_SMALL);
+    m_imageList.DeleteImageList();
+    m_arrWellRows.clear();
+}
+
+int CExtOpenLog::TextWidth(const CString& text) const {
+    return AfxGetUiDriver()->GetAverageCharWidth(m_lcWells.GetSafeHwnd()) * (text.GetLength() + 2);
+}
+
+void CExtOpenLog::LoadWellRows() {
+    UpdateData(TRUE);
+    m_arrWellRows.clear();
+    if (!m_pDatabase)
+        return;
+    try {
+        CWellSet wells(m_pDatabase);
+        wells.m_strSort = m_strSortColumn;
+        if (!m_strSearch.IsEmpty()) {
+            BuildQuery();
+            wells.m_strFilter = m_strQuery;
+        }
+        wells.Open(CRecordset::snapshot);
+        for (; wells.IsOpen() && !wells.IsEOF(); wells.MoveNext())
+            m_arrWellRows.push_back(std::make_unique<CWellRow>(
+                CWellRow{wells.m_WELL_NAME, wells.m_UWI, LongDateText(wells.m_SPUD_DATE)}));
+        wells.Close();
+    } catch (CDBException& e) {
+        ShowDatabaseError(e.m_strError);
+    }
+}
+
+void CExtOpenLog::FillWellsDirect() {
+    CWaitCursor wait;
+    m_lcWells.DeleteAllItems();
+    if (!m_pDatabase)
+        return;
+    try {
+        CWellSet wells(m_pDatabase);
+        wells.m_strSort = m_strSortColumn;
+        wells.Open(CRecordset::snapshot);
+        const BOOL filtering = m_bQuerying || !m_strSearch.IsEmpty();
+        const BOOL wild = m_strSearch.FindOneOf("*?") >= 0;
+        int widths[3] = {0, 0, 0};
+        int row = 0;
+        for (; wells.IsOpen() && !wells.IsEOF(); wells.MoveNext()) {
+            if (filtering) {
+                CString text = m_nSearchBy == 0 ? wells.m_WELL_NAME : wells.m_UWI;
+                if (!m_bOracle)
+                    text.MakeLower();
+                if (!CWellListCtrl::MatchCore(text, m_strSearch, wild, m_strQuery))
+                    continue;
+            }
+            const CString texts[3] = {wells.m_WELL_NAME, wells.m_UWI, LongDateText(wells.m_SPUD_DATE)};
+            m_lcWells.InsertItem(row, texts[0]);
+            for (int column = 0; column < 3; ++column) {
+                m_lcWells.SetItemText(row, column, texts[column]);
+                widths[column] = std::max(widths[column], TextWidth(texts[column]));
+                m_lcWells.SetColumnWidth(column, widths[column]);
+            }
+            ++row;
+        }
+        wells.Close();
+        FillLogList();
+    } catch (CDBException& e) {
+        ShowDatabaseError(e.m_strError);
+    }
+}
+
+void CExtOpenLog::ShowWellRows() {
+    m_lcWells.DeleteAllItems();
+    int row = 0;
+    for (const auto& well : m_arrWellRows) {
+        const CString texts[3] = {well->m_strWellName, well->m_strUWI, well->m_strSpudDate};
+        m_lcWells.InsertItem(row, texts[0]);
+        for (int column = 0; column < 3; ++column) {
+            m_lcWells.SetItemText(row, column, texts[column]);
+            if (TextWidth(texts[column]) > m_lcWells.GetColumnWidth(column))
+                m_lcWells.SetColumnWidth(column, TextWidth(texts[column]));
+        }
+        ++row;
+    }
+}

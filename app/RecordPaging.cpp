@@ -1,0 +1,54 @@
+// Opening a paged query, the moves of each scroll code, and the pager scroll bar's thumb ends.
+#include "app/RecordPaging.h"
+
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/UiDriver.h"
+
+BOOL OpenPagedQuery(CExtRecordset& set) {
+    if (set.IsOpen())
+        set.Close();
+    CWaitCursor wait;
+    set.m_bBrowsing = TRUE;
+    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    return !set.IsOpen() || set.IsBOF() || set.IsEOF();
+}
+
+BOOL MovePage(CExtRecordset& set, int nSBCode, int rowsShown, int pageSize) {
+    switch (nSBCode) {
+    case SB_LINEUP: set.MoveBy(-(rowsShown + 1)); break;
+    case SB_LINEDOWN:
+        if (set.IsEOF())
+            return FALSE;
+        set.MoveBy(1 - pageSize);
+        break;
+    case SB_PAGEUP: set.MoveBy(-2 * pageSize); break;
+    case SB_PAGEDOWN:
+        if (set.IsEOF())
+            return FALSE;
+        break;
+    case SB_TOP: set.MoveFirst(); break;
+    case SB_BOTTOM:
+        if (set.IsEOF())
+            return FALSE;
+        set.MoveLast();
+        set.MoveBy(1 - pageSize);
+        break;
+    default: return FALSE;
+    }
+    if (set.IsBOF())
+        set.MoveFirst();
+    return TRUE;
+}
+
+int PagerScrollCode(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (nSBCode == SB_THUMBPOSITION && pScrollBar) {
+        int low = 0;
+        int high = 0;
+        pScrollBar->GetScrollRange(&low, &high);
+        if (static_cast<int>(nPos) == low)
+            return SB_TOP;
+        if (static_cast<int>(nPos) == high)
+            return SB_BOTTOM;
+    }
+    return static_cast<int>(nSBCode);
+}

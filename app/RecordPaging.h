@@ -1,0 +1,32 @@
+// The paging that the record combo box and the record-paging list share. A paged view holds one
+// page of a query's rows; the record set's cursor is the paging state: after a fill it stands one
+// row past the last row read (or after its end), and every scroll moves relative to that
+// position, then the view reads the next page from where the set stands.
+#pragma once
+
+#include "db/ExtRecordset.h"
+
+class CScrollBar;
+
+// Closes the set when it is open and opens it again (wait cursor, read-only snapshot, moves that
+// skip AfterMove) with its own filter and sort. TRUE when the query has no row (or the set could
+// not open). A database error
+// goes to the caller.
+BOOL OpenPagedQuery(CExtRecordset& set);
+
+// Moves the set for a scroll code, relative to where the last fill left it. `rowsShown` is the
+// number of rows the page read, `pageSize` the rows a page holds:
+//   SB_LINEUP    back by rowsShown + 1
+//   SB_LINEDOWN  by 1 - pageSize            (nothing at the end of the set)
+//   SB_PAGEUP    back by 2 x pageSize
+//   SB_PAGEDOWN  no move                     (nothing at the end of the set)
+//   SB_TOP       to the first row
+//   SB_BOTTOM    to the last row, then by 1 - pageSize   (nothing at the end of the set)
+// A move before the first row lands on the first row. FALSE when nothing happens (another code,
+// or the set at its end), in which case the page stays as it is; TRUE when the page is to be
+// read again from where the set now stands.
+BOOL MovePage(CExtRecordset& set, int nSBCode, int rowsShown, int pageSize);
+
+// The pager scroll bar beside a paged view keeps its thumb in the middle: a thumb released at the
+// low end of its range means SB_TOP, at the high end SB_BOTTOM; any other code is passed on.
+int PagerScrollCode(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
