@@ -256,8 +256,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 // An empty key filter would select the whole table: the record is added instead,
                 // so that no unrelated row is overwritten.
                 if (!m_strKeyFilter.IsEmpty()) {
-                    m_strFilter = m_strKeyFilter;
-                    Requery();
+                    RequeryFilter(m_strKeyFilter);
                     if (!IsBOF() && !IsEOF()) {
                         Edit();
                         ReadRecord(*ar);

@@ -79,9 +79,7 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
 }
 
-// The query with its text literals taken out as parameters ('O''Brien' -> ? bound to O'Brien);
-// names between double quotes and comments stay as they are.
-static std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals)
+std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals)
 {
     std::string shape;
     shape.reserve(sql.size());
@@ -165,6 +163,12 @@ void CRecordsetImpl::Prepare()
             preparedGeneration = Db().GetStatementGeneration();
         }
     }
+    BindLiterals(h, values);
+}
+
+// The query's text literals bound as its parameters, in their order.
+void CRecordsetImpl::BindLiterals(SQLHSTMT h, const std::vector<std::string>& values)
+{
     SQLFreeStmt(h, SQL_RESET_PARAMS);
     literalParams.clear();
     for (const std::string& value : values)
@@ -870,6 +874,10 @@ BOOL CRecordset::Update()
         bool differs = impl.Differs(f);
         bool changed = differs || f.isDirty;
         anyChanged = anyChanged || changed;
+        // A field of the row being edited that was NULL and is marked NULL again stores what the
+        // row holds: it is left out of the UPDATE.
+        if (!adding && changed && !differs && f.savedNull && impl.StoresNull(f, false))
+            continue;
         if (!changed && !(adding && f.nullable)) {
             if (adding)
                 key += "," + std::to_string(i);
@@ -886,6 +894,14 @@ BOOL CRecordset::Update()
         impl.ReleaseSaved();
         m_nEditMode = noMode;
         return FALSE;
+    }
+    if (listed.empty()) {
+        // Only NULL fields marked NULL again: the row already holds the record.
+        for (FieldInfo& f : impl.fields)
+            f.isDirty = false;
+        impl.ReleaseSaved();
+        m_nEditMode = noMode;
+        return TRUE;
     }
     std::vector<ParamValue> params(listed.size() + (adding ? 0 : 1));
     for (size_t k = 0; k < listed.size(); ++k)

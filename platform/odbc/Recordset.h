@@ -145,6 +145,12 @@ public:
     virtual void Move(long rows, WORD fetchType = SQL_FETCH_RELATIVE);
     // Runs the query again with the current filter and sort; the set is on its first row.
     virtual BOOL Requery();
+    // The same as setting m_strFilter to `filter` and calling Requery, made for a lookup run
+    // once per record with one filter after another (the update-mode import finding each
+    // record's row by its key): the column list is built once, only the filter is rewritten, and
+    // a filter that differs from the last one only in its text literals runs the statement
+    // already prepared again, whether or not the last run was read to its end.
+    BOOL RequeryFilter(const char* filter);
 
     virtual void AddNew();
     virtual void Edit();

@@ -91,6 +91,10 @@ struct ParamValue {
 
 using namespace odbc_internal;
 
+// The query with its text literals taken out as parameters ('O''Brien' -> ? bound to O'Brien);
+// names between double quotes and comments stay as they are.
+std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals);
+
 struct CRecordsetImpl {
     explicit CRecordsetImpl(CRecordset& set) : rs(set) {}
     ~CRecordsetImpl() { ReleaseSaved(); }
@@ -148,6 +152,14 @@ struct CRecordsetImpl {
     std::vector<std::vector<ParamValue>> pendingRows;
     size_t pendingBytes = 0;
 
+    // The keyed lookup (CRecordset::RequeryFilter): the SELECT without filter and sort, and the
+    // sort, as rewritten once for the set's query (`lookupKey`).
+    std::string lookupKey;
+    std::string lookupHead;
+    std::string lookupSort;
+    std::vector<CString> lookupNames;
+    std::vector<CString> lookupDates;
+
     CDatabase& Db() { return *rs.m_pDatabase; }
 
     void Collect();
@@ -165,6 +177,8 @@ struct CRecordsetImpl {
 
     void BuildQuery(const char* sql);
     void Prepare();
+    void BindLiterals(SQLHSTMT h, const std::vector<std::string>& values);
+    void RunLookup();
     void Execute();
     void Describe();
     void Bind();

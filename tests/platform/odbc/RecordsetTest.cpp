@@ -471,6 +471,82 @@ TEST_P(RecordsetTest, RequeriedFiltersFindTheirRows)
     EXPECT_TRUE(set.IsFieldNull(&set.m_name));
 }
 
+// A lookup per key, as the update-mode import makes it: each filter finds its own row (whether
+// or not the last run was read to its end, with a long column that is read row by row), the row
+// found is the one Edit changes, a filter of another shape or one that finds nothing works on
+// the same set, and the walk goes on from a lookup as from a Requery.
+TEST_P(RecordsetTest, FiltersLookedUpOneAfterAnotherFindAndEditTheirRows)
+{
+    AddRows(6);
+    CSampleSet set(&Db());
+    set.m_strFilter = "1 = 2";
+    set.Open();
+    Db().BeginTrans();
+    const int order[] = {3, 0, 5, 3, 1};
+    for (int seq : order) {
+        SCOPED_TRACE(seq);
+        CString name;
+        name.Format("row%d", seq);
+        ASSERT_TRUE(set.RequeryFilter("NAME = " + AfxSqlQuoteText(name)));
+        ASSERT_FALSE(set.IsEOF());
+        EXPECT_STREQ(set.m_name, name);
+        set.Edit();
+        set.m_remark += "x";
+        ASSERT_TRUE(set.Update());
+    }
+    Db().CommitTrans();
+    EXPECT_EQ(CountRows("XT_SAMPLE", "REMARK = 'xx' AND NAME = 'row3'"), 1);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "REMARK = 'x'"), 3);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "REMARK IS NULL"), 2);
+
+    set.RequeryFilter("NAME = 'nobody' OR NAME = 'it''s'");
+    EXPECT_TRUE(set.IsEOF() && set.IsBOF());
+    set.RequeryFilter("SEQ >= 4");
+    ASSERT_FALSE(set.IsEOF());
+    set.MoveNext();
+    ASSERT_FALSE(set.IsEOF());
+    set.MoveNext();
+    EXPECT_TRUE(set.IsEOF());
+    set.MoveFirst();
+    EXPECT_FALSE(set.IsEOF());
+    EXPECT_EQ(set.m_strFilter, "SEQ >= 4");
+    // A date literal of the filter is read as on any other run.
+    set.RequeryFilter("NAME = 'row2'");
+    set.Edit();
+    set.m_date = TIMESTAMP_STRUCT{2005, 1, 5, 0, 0, 0, 0};
+    set.Update();
+    set.RequeryFilter("REPORT_DATE = #Jan 05, 2005#");
+    ASSERT_FALSE(set.IsEOF());
+    EXPECT_STREQ(set.m_name, "row2");
+    set.RequeryFilter("NAME = 'row4'");
+    EXPECT_STREQ(set.m_name, "row4");
+}
+
+// Marking a NULL field NULL again changes nothing stored: with nothing else changed no
+// statement runs (the row keeps its identity, so a later Edit still finds it); with another
+// change only that one is stored.
+TEST_P(RecordsetTest, ANullMarkedNullAgainStoresNothing)
+{
+    AddRows(2);
+    CSampleSet set(&Db());
+    set.m_strFilter = "NAME = 'row0'";
+    set.Open();
+    ASSERT_TRUE(set.IsFieldNull(&set.m_date));
+    set.Edit();
+    set.SetFieldNull(&set.m_date);
+    EXPECT_TRUE(set.Update());
+    set.Edit();
+    set.SetFieldNull(&set.m_date);
+    set.SetFieldNull(&set.m_remark);
+    set.m_seq = 7;
+    EXPECT_TRUE(set.Update());
+    set.Edit();
+    set.m_remark = "kept";
+    EXPECT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 7 AND REMARK = 'kept' AND REPORT_DATE IS NULL"), 1);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 1 AND NAME = 'row1'"), 1);
+}
+
 TEST_P(RecordsetTest, WalksForwardAndBackInBlocks)
 {
     AddRows(700);
