@@ -66,6 +66,9 @@ public:
     virtual CString GetDeleteStatement();
     // Writes the set's rows as one table section (see TableSection.h).
     virtual BOOL ExportTable(CArchive* ar, BOOL insertMode, CWnd* status);
+    // Writes the section ExportTable writes for a set without rows, without querying the set:
+    // for a caller that knows the set's filter selects nothing.
+    BOOL ExportEmptyTable(CArchive* ar, BOOL insertMode, CWnd* status);
 
     // Reads one table section after its name into the database (see TableSection.h). The
     // section's delete statement and its rows run in one transaction: the caller's when the
