@@ -19,6 +19,15 @@ class CWnd;
 #define SERVER_ORACLE "ORACLE"
 #define SERVER_SYBASE "SYBASE"
 
+// What a run knows of the tables' contents beforehand (a batch of exports reads it once): lets a
+// set leave out a query that can give no row.
+class CRowPresence {
+public:
+    virtual ~CRowPresence() = default;
+    // FALSE only when `table` holds no row that `filter` selects.
+    virtual BOOL MayHoldRows(const CString& table, const CString& filter) = 0;
+};
+
 class CExtRecordset : public CDynaRecordset {
     DECLARE_DYNAMIC(CExtRecordset)
 public:
@@ -150,6 +159,11 @@ public:
     BOOL m_bReplaceFiles = FALSE;
     BOOL m_bBrowsing = FALSE;
     BOOL m_bFetchLongBinary = TRUE;
+    // The run's knowledge of the tables' contents, or NULL; not owned.
+    CRowPresence* m_pRowPresence = nullptr;
+    // TRUE when m_pRowPresence knows that the set's filter selects no row of its table, so that
+    // opening it would give an empty set.
+    BOOL SelectsNothing();
 
     // TRUE when the server kind is exactly "ORACLE" / "SYBASE"; anything else is MICROSOFT JET.
     BOOL IsOracle() const { return m_strServerKind == SERVER_ORACLE; }

@@ -64,6 +64,7 @@ void CImportExport::HandOver(CExtRecordset& set, BOOL serverKind)
     // what the section replaces.
     set.m_strUWI = m_strUWI;
     set.m_strLogID = m_strLogID;
+    set.m_pRowPresence = m_pKeyPresence;
     if (serverKind)
         set.m_strServerKind = m_strServerKind;
 }
@@ -82,7 +83,7 @@ BOOL CImportExport::ExportClassTable(CArchive& ar, const char* className, const 
 
 BOOL CImportExport::WriteTableSection(CArchive& ar, CExtRecordset& set, BOOL insertMode)
 {
-    if (m_pKeyPresence && !m_pKeyPresence->MayHoldRows(set.GetDefaultSQL(), set.m_strFilter))
+    if (set.SelectsNothing())
         return set.ExportEmptyTable(&ar, insertMode, GetRecordLine());
     return set.ExportTable(&ar, insertMode, GetRecordLine());
 }

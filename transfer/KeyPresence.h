@@ -11,6 +11,8 @@
 // always needs its query.
 #pragma once
 
+#include "db/ExtRecordset.h"
+
 #include "platform/core/CString.h"
 
 #include <map>
@@ -19,7 +21,7 @@
 
 class CDatabase;
 
-class CKeyPresence {
+class CKeyPresence : public CRowPresence {
 public:
     explicit CKeyPresence(CDatabase* database) : m_pDatabase(database) {}
     CKeyPresence(const CKeyPresence&) = delete;
@@ -28,7 +30,7 @@ public:
     // FALSE only when `filter` has the form "<column> = '<value>'", followed by nothing or by a
     // condition joined with AND, and `table` holds no row with that value in that column; so
     // FALSE means the query of the table with that filter gives no row.
-    BOOL MayHoldRows(const CString& table, const CString& filter);
+    BOOL MayHoldRows(const CString& table, const CString& filter) override;
 
     // Splits a filter of the form above; FALSE for any other filter.
     static BOOL ParseKeyFilter(const CString& filter, CString& column, CString& value);
