@@ -15,6 +15,7 @@
 
 class CDatabase;
 class CImportExport;
+class CKeyPresence;
 class CProgressDlg;
 
 // What the dialog loop hands the Export dialog from its parameters.
@@ -166,6 +167,8 @@ private:
     BOOL DoStartExport();
 
     int m_nRunsInProgress = 0;
+    // The table contents shared by the exports of one Export all wells; NULL outside it.
+    CKeyPresence* m_pKeyPresence = nullptr;
 };
 
 // Runs the Export dialog modally on the connection with the application's server kind,

@@ -10,6 +10,7 @@
 #include "recordsets/LogSets.h"
 #include "recordsets/WellSets.h"
 #include "transfer/ImportExport.h"
+#include "transfer/KeyPresence.h"
 #include "transfer/ProgressDlg.h"
 
 #include "platform/core/Exceptions.h"
@@ -154,6 +155,7 @@ BOOL CExportDlg::DoStartExport() {
     engine.m_strMorningFrom = m_strMorningFrom;
     engine.m_strMorningTo = m_strMorningTo;
     engine.m_strPassword = m_strPassword;
+    engine.m_pKeyPresence = m_bBatch ? m_pKeyPresence : nullptr;
 
     // Today's interval is stored with the well only when the option is ticked, so that a batch
     // never zeroes the wells' intervals.
@@ -305,6 +307,13 @@ void CExportDlg::OnExportAllWells() {
                             MB_YESNOCANCEL) != IDNO;
     };
 
+    // The wells' exports share what each table holds: a table is read once for the batch
+    // instead of once per well.
+    CKeyPresence presence(m_pDatabase);
+    struct Shared {
+        CKeyPresence*& pointer;
+        ~Shared() { pointer = nullptr; }
+    } shared{m_pKeyPresence = &presence};
     BOOL endedByNo = FALSE;
     try {
         CWellSet wells(m_pDatabase);

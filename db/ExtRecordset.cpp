@@ -49,6 +49,11 @@ BOOL CExtRecordset::Open(UINT openType, const char* sql, DWORD options)
     return CDynaRecordset::Open(openType, sql, options);
 }
 
+BOOL CExtRecordset::SelectsNothing()
+{
+    return m_pRowPresence && !m_pRowPresence->MayHoldRows(GetDefaultSQL(), m_strFilter);
+}
+
 void CExtRecordset::AddNew()
 {
     CDynaRecordset::AddNew();

@@ -19,6 +19,15 @@ class CWnd;
 #define SERVER_ORACLE "ORACLE"
 #define SERVER_SYBASE "SYBASE"
 
+// What a run knows of the tables' contents beforehand (a batch of exports reads it once): lets a
+// set leave out a query that can give no row.
+class CRowPresence {
+public:
+    virtual ~CRowPresence() = default;
+    // FALSE only when `table` holds no row that `filter` selects.
+    virtual BOOL MayHoldRows(const CString& table, const CString& filter) = 0;
+};
+
 class CExtRecordset : public CDynaRecordset {
     DECLARE_DYNAMIC(CExtRecordset)
 public:
@@ -66,6 +75,9 @@ public:
     virtual CString GetDeleteStatement();
     // Writes the set's rows as one table section (see TableSection.h).
     virtual BOOL ExportTable(CArchive* ar, BOOL insertMode, CWnd* status);
+    // Writes the section ExportTable writes for a set without rows, without querying the set:
+    // for a caller that knows the set's filter selects nothing.
+    BOOL ExportEmptyTable(CArchive* ar, BOOL insertMode, CWnd* status);
 
     // Reads one table section after its name into the database (see TableSection.h). The
     // section's delete statement and its rows run in one transaction: the caller's when the
@@ -147,6 +159,11 @@ public:
     BOOL m_bReplaceFiles = FALSE;
     BOOL m_bBrowsing = FALSE;
     BOOL m_bFetchLongBinary = TRUE;
+    // The run's knowledge of the tables' contents, or NULL; not owned.
+    CRowPresence* m_pRowPresence = nullptr;
+    // TRUE when m_pRowPresence knows that the set's filter selects no row of its table, so that
+    // opening it would give an empty set.
+    BOOL SelectsNothing();
 
     // TRUE when the server kind is exactly "ORACLE" / "SYBASE"; anything else is MICROSOFT JET.
     BOOL IsOracle() const { return m_strServerKind == SERVER_ORACLE; }

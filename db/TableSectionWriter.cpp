@@ -55,6 +55,17 @@ void SetStatus(CWnd* status, const char* text)
         status->SetWindowText(text);
 }
 
+const char* SectionMode(BOOL insertMode)
+{
+    return insertMode ? "INSERT" : "UPDATE";
+}
+
+// The delete statement of a table's first section; the later sections carry "DELETE" (none).
+CString FirstSectionStatement(CExtRecordset& set, BOOL insertMode)
+{
+    return insertMode ? set.GetDeleteStatement() : CString("DELETE");
+}
+
 } // namespace
 
 CString SectionTableName(const CString& tableName)
@@ -97,8 +108,8 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         // One walk over the table: each section's count is written as 0 and set to the rows
         // written once the section is full or the table ends, so the rows are read only once.
         const CString name = SectionTableName(GetDefaultSQL());
-        const CString mode = insertMode ? "INSERT" : "UPDATE";
-        CString statement = insertMode ? GetDeleteStatement() : CString("DELETE");
+        const CString mode = SectionMode(insertMode);
+        CString statement = FirstSectionStatement(*this, insertMode);
         // A table of more than 65535 rows goes out as consecutive sections of at most 65535
         // rows; only the first carries the delete statement.
         long written = 0;
@@ -120,6 +131,26 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
                 CorrectRowCount(*ar, countPosition, i);
         } while (!IsBOF() && !IsEOF());
         Close();
+        return TRUE;
+    } catch (CDBException& e) {
+        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        return FALSE;
+    }
+}
+
+BOOL CExtRecordset::ExportEmptyTable(CArchive* ar, BOOL insertMode, CWnd* status)
+{
+    SetStatus(status, "");
+    if (!ar || ar->IsLoading())
+        return FALSE;
+    try {
+        // The same fields as WriteSectionHeader, with the final count of 0; nothing to correct
+        // later, so the archive is not flushed.
+        *ar << CString(TABLE_SECTION_TAG);
+        *ar << SectionTableName(GetDefaultSQL());
+        *ar << FirstSectionStatement(*this, insertMode);
+        *ar << CString(SectionMode(insertMode));
+        *ar << static_cast<WORD>(0);
         return TRUE;
     } catch (CDBException& e) {
         ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);

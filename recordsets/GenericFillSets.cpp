@@ -132,6 +132,9 @@ BOOL CFillTypesSet::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
     try {
         CGenericSet generic(m_pDatabase);
         generic.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
+        generic.m_pRowPresence = m_pRowPresence;
+        if (generic.SelectsNothing())
+            return TRUE;
         if (!generic.Open(snapshot))
             return FALSE;
         // The fill types written, by group and fill.

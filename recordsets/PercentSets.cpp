@@ -38,7 +38,8 @@ CString CPercentSet::GetDeleteStatement()
     try {
         CPercentSet layers(m_pDatabase);
         layers.m_strFilter = wellFilter;
-        hasLayers = layers.Open(snapshot) && !layers.IsBOF() && !layers.IsEOF();
+        layers.m_pRowPresence = m_pRowPresence;
+        hasLayers = !layers.SelectsNothing() && layers.Open(snapshot) && !layers.IsBOF() && !layers.IsEOF();
     } catch (CDBException& e) {
         ShowMessage(nullptr, e.m_strError, "", MB_OK);
     }

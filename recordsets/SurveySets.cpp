@@ -100,7 +100,8 @@ CString CDirSurveySet::GetDeleteStatement()
     try {
         CDirSurveySet surveys(m_pDatabase);
         surveys.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
-        if (surveys.Open(snapshot)) {
+        surveys.m_pRowPresence = m_pRowPresence;
+        if (!surveys.SelectsNothing() && surveys.Open(snapshot)) {
             for (; !surveys.IsBOF() && !surveys.IsEOF(); surveys.MoveNext()) {
                 list += CKeyFilter()
                             .Literal(list.IsEmpty() ? " AND ((" : " OR (")

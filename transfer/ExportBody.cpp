@@ -3,6 +3,7 @@
 // and library sections. The interval and record categories are in ExportCategories.cpp.
 #include "transfer/ImportExport.h"
 
+#include "transfer/KeyPresence.h"
 #include "transfer/ProgressDlg.h"
 
 #include "recordsets/Catalog.h"
@@ -63,6 +64,7 @@ void CImportExport::HandOver(CExtRecordset& set, BOOL serverKind)
     // what the section replaces.
     set.m_strUWI = m_strUWI;
     set.m_strLogID = m_strLogID;
+    set.m_pRowPresence = m_pKeyPresence;
     if (serverKind)
         set.m_strServerKind = m_strServerKind;
 }
@@ -76,7 +78,14 @@ BOOL CImportExport::ExportClassTable(CArchive& ar, const char* className, const 
     std::unique_ptr<CExtRecordset> set(entry->Create(m_pDatabase));
     HandOver(*set, serverKind);
     set->m_strFilter = filter;
-    return set->ExportTable(&ar, insertMode, GetRecordLine());
+    return WriteTableSection(ar, *set, insertMode);
+}
+
+BOOL CImportExport::WriteTableSection(CArchive& ar, CExtRecordset& set, BOOL insertMode)
+{
+    if (set.SelectsNothing())
+        return set.ExportEmptyTable(&ar, insertMode, GetRecordLine());
+    return set.ExportTable(&ar, insertMode, GetRecordLine());
 }
 
 CString CImportExport::WellFilter() const

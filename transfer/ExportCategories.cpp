@@ -224,7 +224,7 @@ BOOL CImportExport::ExportRecordCategoryTable(int index, CExtRecordset* set, CAr
     HandOver(*set, TRUE);
     if (filterByWell)
         set->m_strFilter = WellFilter();
-    if (!set->ExportTable(&ar, TRUE, GetRecordLine()))
+    if (!WriteTableSection(ar, *set, TRUE))
         return FALSE;
     if (set->IsOpen())
         set->Close();

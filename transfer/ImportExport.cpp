@@ -31,6 +31,7 @@ CImportExport::CImportExport()
       m_pCancelState(nullptr),
       m_nImportMethod(-1),
       m_pProgressDlg(nullptr),
+      m_pKeyPresence(nullptr),
       m_bAskEntireWell(TRUE)
 {
     CrushStartup();

@@ -31,6 +31,7 @@
 class CArchive;
 class CDatabase;
 class CExtRecordset;
+class CKeyPresence;
 class CProgressDlg;
 class CWnd;
 class CWellSymbolStagingSet;
@@ -314,6 +315,7 @@ public:
     int* m_pCancelState;                  // the run's cancel state; 2 asks to cancel; not owned
     int m_nImportMethod;
     CProgressDlg* m_pProgressDlg;         // not owned
+    CKeyPresence* m_pKeyPresence;         // a batch's table contents, or NULL; not owned
     BOOL m_bAskEntireWell;
     CString m_strHomeDirectory;           // the suite's home directory, no trailing backslash
     CMapStringToString m_mapSymbolNames;
@@ -330,6 +332,9 @@ private:
     // server kind when asked), sets the filter and writes it as one table section.
     BOOL ExportClassTable(CArchive& ar, const char* className, const CString& filter, BOOL serverKind,
                           BOOL insertMode = TRUE);
+    // Writes the set as its table section; a set that m_pKeyPresence knows to select nothing is
+    // written without its query.
+    BOOL WriteTableSection(CArchive& ar, CExtRecordset& set, BOOL insertMode);
     // Hands a set what every exported set gets: connection, the run's UWI and log id.
     void HandOver(CExtRecordset& set, BOOL serverKind);
     // "UWI = '<UWI>'" with the UWI quoted.

@@ -5,6 +5,7 @@
 
 #include "transfer/SymbolText.h"
 
+#include "recordsets/Catalog.h"
 #include "recordsets/KeyFilter.h"
 #include "recordsets/SymbolDesc.h"
 #include "recordsets/SymbolSets.h"
@@ -230,6 +231,24 @@ int CSymbolCollection::Collect(CObArray& results, BOOL skipExtras)
     }
     CollectDescriptionRocks(results);
     return 0;
+}
+
+const std::vector<CString>& CSymbolCollection::SourceTables()
+{
+    // The symbol tables and the rock colours are read only for rows of these.
+    static const std::vector<CString> tables = [] {
+        std::vector<CString> names;
+        for (const char* className : {"CNBRSymbolSet", "CLithCatTypeSet", "CLithRockTypeSet", "CDetLithologySet",
+                                      "CDetAccessorySet", "CLithCatSubInterval2Set", "CLithOilShowSet", "CGenericSet",
+                                      "CGeologyDescTextSet"}) {
+            const CRecordsetClass* entry = CRecordsetCatalog::FindClass(className);
+            std::unique_ptr<CExtRecordset> set(entry ? entry->Create(nullptr) : nullptr);
+            if (set)
+                names.push_back(set->GetDefaultSQL());
+        }
+        return names;
+    }();
+    return tables;
 }
 
 void CSymbolCollection::ClearResults(CObArray& results)

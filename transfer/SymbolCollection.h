@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class CDatabase;
 
@@ -75,6 +76,9 @@ public:
 
     // The label suffix of a category, such as " (Rock)"; empty for a category outside the table.
     static CString GetLabelSuffix(const CString& category);
+    // The tables of the well's rows the collectors start from (each collector's first set,
+    // filtered by "UWI = '<UWI>'"): a well without a row in any of them collects nothing.
+    static const std::vector<CString>& SourceTables();
     // The category of the user-defined symbol (UDC 'y') whose category's character codes, taken
     // as signed 8-bit values, add up to the number text and whose short form equals `shortForm`
     // ignoring case (the first in table order); longForm becomes its LONG_FORM. Empty, with

@@ -3,6 +3,7 @@
 // records carry the symbols' drawings.
 #include "transfer/ImportExport.h"
 
+#include "transfer/KeyPresence.h"
 #include "transfer/SymbolCollection.h"
 
 #include "recordsets/KeyFilter.h"
@@ -65,6 +66,14 @@ BOOL CImportExport::ExportWellSymbols(CArchive& ar)
 {
     if (!BeginSection(!m_strUWI.IsEmpty(), nullptr))
         return TRUE;
+    if (m_pKeyPresence) {
+        // A well without rows the collectors start from collects nothing and writes nothing.
+        BOOL any = FALSE;
+        for (const CString& table : CSymbolCollection::SourceTables())
+            any = any || m_pKeyPresence->MayHoldRows(table, WellFilter());
+        if (!any)
+            return TRUE;
+    }
     BuildSymbolNameMap(m_strUWI);
 
     CCollectedItems collected;
