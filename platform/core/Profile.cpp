@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -122,12 +125,59 @@ long FindKey(const std::vector<Line>& lines, size_t from, size_t end, const std:
     return -1;
 }
 
+// The last file read, kept while its identity, size and times stay the same: a batch reads
+// the same settings for every record set it opens. A file changed in the last two seconds is
+// read again each time, as a change within the file system's time resolution would not show.
+struct LoadedFile {
+    std::string name;
+    struct stat st {};
+    std::shared_ptr<const std::vector<Line>> lines;
+};
+
+std::mutex g_loadedMutex;
+LoadedFile g_loaded;
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void ForgetLoaded()
+{
+    std::lock_guard<std::mutex> lock(g_loadedMutex);
+    g_loaded.lines.reset();
+}
+
+std::shared_ptr<const std::vector<Line>> LoadForReading(const char* fileName)
+{
+    struct stat st {};
+    bool settled = stat(fileName, &st) == 0 && S_ISREG(st.st_mode) &&
+                   std::time(nullptr) - st.st_ctim.tv_sec >= 2 && std::time(nullptr) - st.st_mtim.tv_sec >= 2;
+    std::lock_guard<std::mutex> lock(g_loadedMutex);
+    if (settled && g_loaded.lines && g_loaded.name == fileName && SameFile(g_loaded.st, st))
+        return g_loaded.lines;
+    g_loaded.lines.reset();
+    bool exists;
+    auto loaded = Load(fileName, exists);
+    if (!loaded)
+        return nullptr;
+    auto lines = std::make_shared<const std::vector<Line>>(std::move(*loaded));
+    struct stat after {};
+    if (settled && stat(fileName, &after) == 0 && SameFile(st, after)) {
+        g_loaded.name = fileName;
+        g_loaded.st = st;
+        g_loaded.lines = lines;
+    }
+    return lines;
+}
+
 std::optional<std::string> Lookup(const char* section, const char* key, const char* fileName)
 {
     if (!section || !key || !fileName)
         return std::nullopt;
-    bool exists;
-    auto lines = Load(fileName, exists);
+    auto lines = LoadForReading(fileName);
     if (!lines)
         return std::nullopt;
     size_t end;
@@ -264,6 +314,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 {
     if (!section || !fileName || !Acceptable(section, key, value))
         return FALSE;
+    ForgetLoaded();
     bool exists;
     auto loaded = Load(fileName, exists);
     if (!loaded)

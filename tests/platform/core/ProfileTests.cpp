@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -138,6 +141,24 @@ TEST_F(ProfileTest, EveryCallSeesTheFileAsItIsNow)
 {
     EXPECT_EQ(Get("General", "Dynaset"), "y");
     WriteWholeFile(m_file, "[General]\r\nDynaset=Y\r\n");   // another program rewrote it
+    EXPECT_EQ(Get("General", "Dynaset"), "Y");
+}
+
+TEST_F(ProfileTest, ASettledFileKeptBetweenReadsStillShowsEveryChange)
+{
+    // Reads of a file untouched for a while are served from memory; a change made in place,
+    // even of the same size, or through a write of ours, is seen by the next read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(Get("General", "Dynaset"), "y");
+    EXPECT_EQ(Get("Open Log Columns", "m_nUWICol"), "120");
+    std::string changed = kSettings;
+    changed.replace(changed.find("Dynaset=y"), 9, "Dynaset=n");
+    FILE* file = std::fopen(m_file.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(changed.data(), 1, changed.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(Get("General", "Dynaset"), "n");
+    ASSERT_TRUE(WritePrivateProfileString("General", "Dynaset", "Y", m_file.c_str()));
     EXPECT_EQ(Get("General", "Dynaset"), "Y");
 }
 
