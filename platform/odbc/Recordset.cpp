@@ -406,8 +406,10 @@ bool CRecordsetImpl::PositionTo(long target)
     bool stale = generation != Db().GetCursorGeneration();
     // The driver hands a long column out once per row: reading the row again re-runs the query.
     bool reread = rowRead && pos >= 0 && target == slots[static_cast<size_t>(rowSlot)].start + pos;
+    // A kept row's long columns are read from the driver's current row: not once the cursor
+    // has passed the end and closed.
     int found = -1;
-    if (!stale && !reread) {
+    if (!stale && !reread && !(hasLongData && exhausted)) {
         for (size_t i = 0; i < slots.size() && found < 0; ++i) {
             const BlockSlot& slot = slots[i];
             if (target >= slot.start && target < slot.start + static_cast<long>(slot.rows))
