@@ -1,7 +1,9 @@
 // The Lookup dialog's well box over a table of 1,000,000 wells and the finder's field search over
 // 100,000 wells, on SQLite, headless. Prints the time of the first
-// page, a page down, a typed filter (Query), the last page and the first page again; then the
-// time of a finder search against the same query run through a bare record set.
+// page, a page down, a typed filter (Query), the last page and the first page again, each against
+// SQLite's own time for the box's query in the same run (the library stepping the same SELECT on
+// the same file: to its first row for a page that starts the query, to its last row for the last
+// page); then the time of a finder search against the same query run through a bare record set.
 //
 //   record_paging_bench [digits] [finder-digits]      10^digits wells (6 and 5 by default)
 // The database is a fresh SQLite file of the test fixtures (XFER_TEST_SCRATCH, or /tmp).
@@ -14,6 +16,8 @@
 #include "platform/ui/ScriptedUiDriver.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -63,6 +67,41 @@ void Fill(CDynaDatabase& db, int digits) {
     db.CommitTrans();
 }
 
+// SQLite's own time for a query on the file: to its first row and to its last (no column read).
+struct SqliteTimes {
+    double first = 0;
+    double all = 0;
+};
+
+SqliteTimes TimeInSqlite(const std::string& path, const CString& sql) {
+    SqliteTimes times;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    auto start = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.GetString(), -1, &statement, nullptr) == SQLITE_OK) {
+        start = std::chrono::steady_clock::now();
+        bool first = true;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            if (first)
+                times.first = since();
+            first = false;
+        }
+        times.all = since();
+    } else {
+        std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return times;
+}
+
+void Report(const char* step, double seconds, const char* anchor, double anchorSeconds) {
+    std::printf("  %-26s %8.3f s   SQLite %-10s %8.3f s   ratio %5.2f\n", step, seconds, anchor, anchorSeconds,
+                anchorSeconds > 0 ? seconds / anchorSeconds : 0.0);
+}
+
 }  // namespace
 
 static int Run(int argc, char** argv);
@@ -94,15 +133,20 @@ static int Run(int argc, char** argv) {
         dlg.m_pComboBox = &box;
         double first = Seconds([&] { dlg.Create(IDD_LOOKUP_TABLE, nullptr); });
         dlg.ShowWindow(SW_SHOW);
-        std::printf("  first page (%d rows)      %8.3f s\n", box.m_nPageSize, first);
-        std::printf("  page down                 %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
-        std::printf("  page down again           %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
-        std::printf("  line up                   %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_LINEUP); }));
+        const SqliteTimes all = TimeInSqlite(database.GetPath(), box.m_set.GetSQL());
+        Report(AfxFormatC("first page (%d rows)", box.m_nPageSize).c_str(), first, "first row", all.first);
+        std::printf("  page down                  %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
+        std::printf("  page down again            %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
+        std::printf("  line up                    %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_LINEUP); }));
+        std::printf("  page up                    %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEUP); }));
         dlg.UserType(IDC_LOOKUP_COMBO, "Well 05");
-        std::printf("  typed filter (Query)      %8.3f s\n", Seconds([&] { dlg.UserClick(IDC_LOOKUP_QUERY); }));
-        std::printf("  page down after the query %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
-        std::printf("  last page                 %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_BOTTOM); }));
-        std::printf("  first page again          %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_TOP); }));
+        double typed = Seconds([&] { dlg.UserClick(IDC_LOOKUP_QUERY); });
+        const SqliteTimes filtered = TimeInSqlite(database.GetPath(), box.m_set.GetSQL());
+        Report("typed filter (Query)", typed, "first row", filtered.first);
+        std::printf("  page down after the query  %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
+        Report("last page", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_BOTTOM); }), "last row", filtered.all);
+        std::printf("  page up from the last page %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEUP); }));
+        Report("first page again", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_TOP); }), "first row", filtered.first);
         dlg.DestroyWindow();
         box.m_set.Close();
         db.Close();

@@ -125,19 +125,20 @@ std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::st
     return shape;
 }
 
-// Prepares the query. When it runs again on a statement whose last run was read to its end (a
-// requery), its text literals go in as parameters (a text literal and a text parameter compare
+// Prepares the query. When a requery runs it again on a statement whose last run was read to
+// its end, its text literals go in as parameters (a text literal and a text parameter compare
 // alike), and a query whose text differs from the last one prepared only in its literals runs
 // again on the same statement: a set requeried with one key filter after another (the
-// update-mode import) then parses its SELECT once. A set's first run keeps its literals in the
-// text: the SQLite driver steps through the rows of a query without parameters, but loads the
-// whole result of one with parameters into memory before the first row, which made a walk over a
-// large table (an export) grow with the table.
-void CRecordsetImpl::Prepare()
+// update-mode import) then parses its SELECT once. A set's first run, and a run again for a move
+// back, keep their literals in the text: the SQLite driver steps through the rows of a query
+// without parameters, but loads the whole result of one with parameters into memory before the
+// first row, which made a walk over a large table (an export, a list moved back to its first
+// page) grow with the table and wait for all of it.
+void CRecordsetImpl::Prepare(bool literalsAsParameters)
 {
     std::vector<std::string> values;
     std::string shape = rs.m_strSQL.str();
-    bool parameters = !catalog && select && exhausted;
+    bool parameters = literalsAsParameters && !catalog && select && exhausted;
     if (parameters)
         shape = WithLiteralsAsParameters(shape, values);
     // Only a query read to its end runs again correctly on the SQLite driver's statement.
@@ -185,12 +186,13 @@ void CRecordsetImpl::BindLiterals(SQLHSTMT h, const std::vector<std::string>& va
     }
 }
 
-// Runs the query from its start. The statement is made anew each time: the SQLite driver does
-// not start a stepped query over when it is executed again.
-void CRecordsetImpl::Execute()
+// Runs the query from its start (`requery`: with a new filter or sort). The statement is made
+// anew each time: the SQLite driver does not start a stepped query over when it is executed
+// again.
+void CRecordsetImpl::Execute(bool requery)
 {
     if (executed) {
-        Prepare();
+        Prepare(requery);
         Bind();
     }
     executed = true;
@@ -208,9 +210,19 @@ void CRecordsetImpl::Execute()
     }
     if (!rs.m_pDatabase->Check(r))
         Db().ThrowDBException(r, h);
+    ResetWalk();
+}
+
+// A run has just started: no row fetched or read yet.
+void CRecordsetImpl::ResetWalk()
+{
     generation = Db().GetCursorGeneration();
     blockStart = 0;
     rowsFetched = 0;
+    for (BlockSlot& slot : slots)
+        slot.rows = 0;
+    latestSlot = 0;
+    rowSlot = 0;
     exhausted = false;
     pos = -1;
     rowRead = false;
@@ -261,26 +273,59 @@ void CRecordsetImpl::Bind()
     SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
     SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &rowsFetched, 0);
     SQLFreeStmt(h, SQL_UNBIND);
-    if (hasRowId) {
-        rowIdBuffer.assign(rowsetSize * 64, 0);
-        rowIdIndicators.assign(rowsetSize, 0);
-        SQLBindCol(h, 1, SQL_C_CHAR, rowIdBuffer.data(), 64, rowIdIndicators.data());
-    }
-    size_t need = 0;
-    for (FieldInfo& f : fields)
-        if (f.column != 0 && !f.longData)
-            need += (f.width * rowsetSize + 7) & ~size_t{7};
-    if (need > blockSize) {
-        block.reset(new char[need]);
-        blockSize = need;
-    }
+    // One slot's layout: each column's values, then its indicators; the row identifiers last.
+    auto aligned = [](size_t bytes) { return (bytes + 7) & ~size_t{7}; };
     size_t offset = 0;
     for (FieldInfo& f : fields) {
         if (f.column == 0 || f.longData)
             continue;
-        f.buffer = block.get() + offset;
-        offset += (f.width * rowsetSize + 7) & ~size_t{7};
-        f.indicators.assign(rowsetSize, 0);
+        f.dataOffset = offset;
+        offset += aligned(f.width * rowsetSize);
+        f.indicatorOffset = offset;
+        offset += aligned(sizeof(SQLLEN) * rowsetSize);
+    }
+    rowIdOffset = offset;
+    if (hasRowId)
+        offset += aligned(64 * rowsetSize);
+    rowIdIndicatorOffset = offset;
+    if (hasRowId)
+        offset += aligned(sizeof(SQLLEN) * rowsetSize);
+    slotBytes = std::max<size_t>(offset, 8);
+    if (slotBytes > slotCapacity) {
+        slots.clear();
+        slotCapacity = slotBytes;
+    }
+    slots.resize(keepBlocks && !hasLongData ? static_cast<size_t>(kBlockSlots) : 1);
+    for (BlockSlot& slot : slots)
+        slot.rows = 0;
+    latestSlot = 0;
+    rowSlot = 0;
+    boundSlot = -1;
+    BindSlot(0);
+}
+
+// From now on the walk keeps the blocks before the latest one (see kBlockSlots).
+void CRecordsetImpl::KeepBlocks()
+{
+    keepBlocks = true;
+    if (!hasLongData && !slots.empty())
+        slots.resize(static_cast<size_t>(kBlockSlots));
+}
+
+// Binds the columns to the buffers of one slot, allocating it when first used.
+void CRecordsetImpl::BindSlot(int index)
+{
+    SQLHSTMT h = select.Get();
+    BlockSlot& slot = slots[static_cast<size_t>(index)];
+    if (!slot.memory)
+        slot.memory.reset(new char[slotCapacity]);
+    char* base = slot.memory.get();
+    bool datesAsText = Db().GetDialect().DatesAsText();
+    if (hasRowId)
+        SQLBindCol(h, 1, SQL_C_CHAR, base + rowIdOffset, 64, reinterpret_cast<SQLLEN*>(base + rowIdIndicatorOffset));
+    for (FieldInfo& f : fields) {
+        if (f.column == 0 || f.longData)
+            continue;
         SQLSMALLINT cType = SQL_C_CHAR;
         switch (f.valueType) {
         case CFieldExchange::valueLong:
@@ -290,19 +335,36 @@ void CRecordsetImpl::Bind()
         case CFieldExchange::valueTime: cType = datesAsText ? SQL_C_CHAR : SQL_C_TYPE_TIMESTAMP; break;
         default: break;
         }
-        SQLRETURN r = SQLBindCol(h, static_cast<SQLUSMALLINT>(f.column), cType, f.buffer,
-                                 static_cast<SQLLEN>(f.width), f.indicators.data());
+        SQLRETURN r = SQLBindCol(h, static_cast<SQLUSMALLINT>(f.column), cType, base + f.dataOffset,
+                                 static_cast<SQLLEN>(f.width), reinterpret_cast<SQLLEN*>(base + f.indicatorOffset));
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
     }
+    boundSlot = index;
 }
 
+const char* CRecordsetImpl::RowData(const FieldInfo& f) const
+{
+    return slots[static_cast<size_t>(rowSlot)].memory.get() + f.dataOffset + static_cast<size_t>(pos) * f.width;
+}
+
+SQLLEN CRecordsetImpl::RowIndicator(const FieldInfo& f) const
+{
+    const char* base = slots[static_cast<size_t>(rowSlot)].memory.get() + f.indicatorOffset;
+    return reinterpret_cast<const SQLLEN*>(base)[pos];
+}
+
+// Fetches the next block into the slot after the latest one (the oldest kept block makes room).
 bool CRecordsetImpl::FetchBlock()
 {
     if (exhausted)
         return false;
     SQLHSTMT h = select.Get();
-    blockStart += static_cast<long>(rowsFetched);
+    long end = blockStart + static_cast<long>(rowsFetched);
+    int next = rowsFetched > 0 ? (latestSlot + 1) % static_cast<int>(slots.size()) : latestSlot;
+    if (next != boundSlot)
+        BindSlot(next);
+    blockStart = end;
     rowsFetched = 0;
     SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {
@@ -319,11 +381,26 @@ bool CRecordsetImpl::FetchBlock()
         exhausted = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the bound buffers
     }
+    BlockSlot& slot = slots[static_cast<size_t>(next)];
+    slot.start = end;
+    slot.rows = rowsFetched;
+    latestSlot = next;
     return rowsFetched > 0;
 }
 
-// Makes row `target` (0-based) current, re-running the query when it lies before the block in
-// hand or the cursor was closed; FALSE when there is no such row (the set is then at BOF or EOF).
+// Fetches the rest of the rows without reading them into the members; the number of rows.
+long CRecordsetImpl::FetchToEnd()
+{
+    if (generation != Db().GetCursorGeneration())
+        Execute();
+    while (FetchBlock()) {
+    }
+    return blockStart + static_cast<long>(rowsFetched);
+}
+
+// Makes row `target` (0-based) current: from a kept block when one holds it, otherwise by
+// fetching on, or by re-running the query when the row lies before the kept blocks or the
+// cursor was closed; FALSE when there is no such row (the set is then at BOF or EOF).
 bool CRecordsetImpl::PositionTo(long target)
 {
     CRecordset& s = rs;
@@ -338,30 +415,45 @@ bool CRecordsetImpl::PositionTo(long target)
     }
     bool stale = generation != Db().GetCursorGeneration();
     // The driver hands a long column out once per row: reading the row again re-runs the query.
-    bool reread = rowRead && target == blockStart + pos;
-    if (stale || reread || target < blockStart)
-        Execute();
-    while (target >= blockStart + static_cast<long>(rowsFetched)) {
-        if (!FetchBlock()) {
-            long total = blockStart + static_cast<long>(rowsFetched);
-            s.m_lRecordCount = total;
-            s.m_bEOF = TRUE;
-            s.m_bBOF = total == 0;
-            s.m_lCurrentRecord = total;
-            pos = -1;
-            haveRowId = false;
-            return false;
+    bool reread = rowRead && pos >= 0 && target == slots[static_cast<size_t>(rowSlot)].start + pos;
+    // A kept row's long columns are read from the driver's current row: not once the cursor
+    // has passed the end and closed.
+    int found = -1;
+    if (!stale && !reread && !(hasLongData && exhausted)) {
+        for (size_t i = 0; i < slots.size() && found < 0; ++i) {
+            const BlockSlot& slot = slots[i];
+            if (target >= slot.start && target < slot.start + static_cast<long>(slot.rows))
+                found = static_cast<int>(i);
         }
     }
-    pos = target - blockStart;
+    if (found < 0) {
+        if (stale || reread || target < blockStart)
+            Execute();
+        while (target >= blockStart + static_cast<long>(rowsFetched)) {
+            if (!FetchBlock()) {
+                long total = blockStart + static_cast<long>(rowsFetched);
+                s.m_lRecordCount = total;
+                s.m_bEOF = TRUE;
+                s.m_bBOF = total == 0;
+                s.m_lCurrentRecord = total;
+                pos = -1;
+                haveRowId = false;
+                return false;
+            }
+        }
+        found = latestSlot;
+    }
+    rowSlot = found;
+    pos = target - slots[static_cast<size_t>(found)].start;
     s.m_lCurrentRecord = target;
     s.m_lRecordCount = std::max(s.m_lRecordCount, target + 1);
     s.m_bBOF = FALSE;
     s.m_bEOF = FALSE;
     rowRead = false;
     if (hasRowId) {
-        SQLLEN ind = rowIdIndicators[static_cast<size_t>(pos)];
-        const char* id = rowIdBuffer.data() + static_cast<size_t>(pos) * 64;
+        const char* base = slots[static_cast<size_t>(found)].memory.get();
+        SQLLEN ind = reinterpret_cast<const SQLLEN*>(base + rowIdIndicatorOffset)[pos];
+        const char* id = base + rowIdOffset + static_cast<size_t>(pos) * 64;
         haveRowId = ind != SQL_NULL_DATA;
         rowId = haveRowId ? CString(id) : CString();
     }
@@ -621,7 +713,7 @@ BOOL CRecordset::Open(UINT openType, const char* sql, DWORD options)
     for (int attempt = 0;; ++attempt) {
         try {
             impl.executed = false;
-            impl.Prepare();
+            impl.Prepare(false);
             impl.Execute();
             break;
         } catch (CDBException&) {
@@ -675,7 +767,7 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
     m_strSQL.Empty();
     m_strTableName.Empty();
     impl.executed = false;
-    impl.Prepare();
+    impl.Prepare(false);
     m_pDatabase->RegisterRecordset(this);
     impl.registered = true;
     try {
@@ -719,14 +811,11 @@ void CRecordset::CloseNow()
     if (!impl.registered)
         return;                      // never opened, or closed already (also by its connection)
     impl.select.Free();
-    for (FieldInfo& f : impl.fields) {
-        f.buffer = nullptr;
-        f.indicators.clear();
-    }
-    impl.block.reset();
-    impl.blockSize = 0;
+    impl.slots.clear();
+    impl.slotCapacity = 0;
+    impl.boundSlot = -1;
+    impl.keepBlocks = false;
     impl.preparedShape.clear();
-    impl.rowIdBuffer.clear();
     impl.haveRowId = false;
     m_hstmt = nullptr;
     m_bBOF = m_bEOF = TRUE;
@@ -758,14 +847,16 @@ void CRecordset::Move(long rows, WORD fetchType)
     case SQL_FETCH_FIRST: target = 0; break;
     case SQL_FETCH_ABSOLUTE: target = rows - 1; break;
     case SQL_FETCH_LAST:
-        while (impl.PositionTo(m_lCurrentRecord + 1)) {
-        }
+        impl.KeepBlocks();           // a move back from the last row usually follows
+        m_lRecordCount = impl.FetchToEnd();
         target = m_lRecordCount - 1;
         break;
     default: target = m_lCurrentRecord + rows; break;
     }
     if (m_nOpenType == forwardOnly && target < m_lCurrentRecord)
         AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY, "The record set only moves forward.");
+    if (target < m_lCurrentRecord)
+        impl.KeepBlocks();
     impl.PositionTo(target);
 }
 
@@ -785,9 +876,8 @@ BOOL CRecordset::Requery()
     if (!impl.catalog) {
         impl.BuildQuery(impl.openSql.c_str());
     }
-    impl.Execute();
+    impl.Execute(true);
     m_lRecordCount = 0;
-    impl.blockStart = 0;
     impl.PositionTo(0);
     if (m_bEOF)
         m_bBOF = TRUE;

@@ -28,8 +28,12 @@
 // memory stays flat however large the table (a block holds at most 4 MiB of bound data and 256
 // rows). Long texts (binding maximum above 65535) and long binaries are read with SQLGetData in
 // chunks, one row at a time. MoveNext moves inside the block or fetches the
-// next one. MoveFirst, MovePrev, Move back and MoveLast re-run the query and step forward to the
-// row number wanted (no driver scrolling is relied on); rows inserted or deleted meanwhile by
+// next one. Once a set has moved back (or to its last row) it keeps the last four blocks it
+// fetched (a set with long columns: its current row only), so that further moves back by a few
+// rows (a page of a list) are read from memory.
+// MoveLast fetches the remaining blocks without reading their rows into the members. A move to a
+// row before the kept blocks (MoveFirst, a long move back) re-runs the query and steps forward to
+// the row number wanted (no driver scrolling is relied on); rows inserted or deleted meanwhile by
 // other statements can therefore shift what a row number means. On SQLite a walk may see rows
 // that another set inserted into the same table during the walk (SQLite's own rule); on
 // PostgreSQL the walk sees the table as it was when the query ran. forwardOnly sets refuse

@@ -205,8 +205,8 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
         FixupLong(f);
         return;
     }
-    const char* data = f.buffer + static_cast<size_t>(pos) * f.width;
-    SQLLEN ind = f.indicators[static_cast<size_t>(pos)];
+    const char* data = RowData(f);
+    SQLLEN ind = RowIndicator(f);
     f.isNull = ind == SQL_NULL_DATA;
     f.isDirty = false;
     switch (f.valueType) {

@@ -20,6 +20,12 @@ inline const int kLongTextLimit = 8000;          // texts above this go as SQL_L
 inline const int kBoundTextLimit = 65535;        // texts bound above this are read with SQLGetData
 inline const size_t kBlockBytes = 4 * 1024 * 1024; // bytes of bound row data per block
 inline const SQLULEN kMaxRowset = 256;
+// Blocks of one run kept in memory once a set has moved back (or to its last row), the latest
+// fetched and those before it: a further move back by a few rows (a page of a list) then needs no
+// re-run. A set that only walks forward (an export) fills one block over and over, which keeps
+// the driver's writes in the processor's cache. One block only for a set with long columns,
+// whose values are read from the driver's current row.
+inline const int kBlockSlots = 4;
 inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT, at most
 // and at most this many parameters and bytes of values: SQLite takes 32766 parameters; the
 // PostgreSQL driver drops the connection on statements of some 8000 parameters and more.
@@ -55,8 +61,8 @@ struct FieldInfo {
     bool numericColumn = false;
     int column = 0;                 // 1-based column of the result; 0 when not selected
     size_t width = 0;               // bytes per row: the array stride of column-wise binding
-    char* buffer = nullptr;         // this column's part of the set's block
-    std::vector<SQLLEN> indicators;
+    size_t dataOffset = 0;          // this column's values within a block slot
+    size_t indicatorOffset = 0;     // and their length indicators
     // Remembered at AddNew / Edit.
     bool savedNull = false;
     CString savedText;
@@ -126,12 +132,24 @@ struct CRecordsetImpl {
     std::vector<std::string> literalParams;
     std::vector<SQLLEN> literalIndicators;
     bool registered = false;         // listed by the connection (while open)
-    // The bound rows: one allocation for every column, left unzeroed so that only the rows a
-    // fetch fills are ever touched.
-    std::unique_ptr<char[]> block;
-    size_t blockSize = 0;
-    std::vector<char> rowIdBuffer;
-    std::vector<SQLLEN> rowIdIndicators;
+    // The bound rows: up to kBlockSlots blocks of the run, each one allocation for every column
+    // (made when first used), left unzeroed so that only the rows a fetch fills are ever touched.
+    // blockStart and rowsFetched describe the latest fetch; the other slots keep the blocks
+    // before it.
+    struct BlockSlot {
+        std::unique_ptr<char[]> memory;
+        long start = 0;
+        SQLULEN rows = 0;
+    };
+    std::vector<BlockSlot> slots;
+    size_t slotBytes = 0;            // the layout of one slot
+    size_t slotCapacity = 0;         // the size its memory was allocated with
+    size_t rowIdOffset = 0;
+    size_t rowIdIndicatorOffset = 0;
+    int latestSlot = 0;              // the slot of the latest fetch
+    int boundSlot = -1;              // the slot the columns are bound to
+    int rowSlot = 0;                 // the slot of the current row
+    bool keepBlocks = false;         // the set has moved back: keep kBlockSlots blocks
 
     // The row Edit and Delete act on.
     CString rowId;
@@ -176,14 +194,20 @@ struct CRecordsetImpl {
     void MakeParam(FieldInfo& f, bool null, ParamValue& p);
 
     void BuildQuery(const char* sql);
-    void Prepare();
+    void Prepare(bool literalsAsParameters);
     void BindLiterals(SQLHSTMT h, const std::vector<std::string>& values);
     void RunLookup();
-    void Execute();
+    void Execute(bool requery = false);
+    void ResetWalk();
     void Describe();
     void Bind();
+    void BindSlot(int slot);
+    void KeepBlocks();
     bool FetchBlock();
     bool PositionTo(long target);
+    long FetchToEnd();
+    const char* RowData(const FieldInfo& f) const;
+    SQLLEN RowIndicator(const FieldInfo& f) const;
     void RunFixup();
     CStatement* FindPrepared(const std::string& key);
     CStatement& GetPrepared(const std::string& key, const std::string& sql);

@@ -70,12 +70,7 @@ void CRecordsetImpl::RunLookup()
     if (!db.Check(r))
         db.ThrowDBException(r, h);
     executed = true;
-    generation = db.GetCursorGeneration();
-    blockStart = 0;
-    rowsFetched = 0;
-    exhausted = false;
-    pos = -1;
-    rowRead = false;
+    ResetWalk();
 }
 
 BOOL CRecordset::RequeryFilter(const char* filter)

@@ -2,6 +2,7 @@
 // identity, the walk, several sets at once, transactions.
 #include "SampleSets.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/odbc/SqlText.h"
 
 #include <cmath>
@@ -605,6 +606,52 @@ TEST_P(RecordsetTest, WalksForwardAndBackInBlocks)
     } catch (CDBException& e) {
         EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY);
     }
+}
+
+// A walk keeps the last few blocks it fetched: moves back into them read the rows (and the row
+// Edit acts on) from memory, moves further back run the query again, also after the end was
+// reached with a text literal in the filter.
+TEST_P(RecordsetTest, MovesBackIntoKeptBlocksAndBeyondThem)
+{
+    AddRows(2000);
+    CShortSet set(&Db());
+    set.m_strFilter = "NAME <> 'none'";
+    set.m_strSort = "SEQ";
+    set.Open();
+    struct Step {
+        WORD fetchType;
+        long rows;
+        LONG seq;
+    } steps[] = {
+        {SQL_FETCH_ABSOLUTE, 1000, 999}, {SQL_FETCH_RELATIVE, -200, 799}, {SQL_FETCH_RELATIVE, 900, 1699},
+        {SQL_FETCH_RELATIVE, -1, 1698},  {SQL_FETCH_RELATIVE, -1500, 198}, {SQL_FETCH_LAST, 0, 1999},
+        {SQL_FETCH_RELATIVE, -21, 1978}, {SQL_FETCH_RELATIVE, -400, 1578}, {SQL_FETCH_FIRST, 0, 0},
+        {SQL_FETCH_RELATIVE, 1978, 1978},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.seq);
+        set.Move(step.rows, step.fetchType);
+        ASSERT_FALSE(set.IsEOF());
+        EXPECT_EQ(set.m_seq, step.seq);
+        EXPECT_EQ(set.m_name, CString(AfxFormatC("row%ld", static_cast<long>(step.seq)).c_str()));
+    }
+    EXPECT_EQ(set.GetRecordCount(), 2000);
+    set.MoveLast();
+    set.Move(-1999 + 1978);
+    set.Edit();
+    set.m_name = "edited";
+    ASSERT_TRUE(set.Update());
+    while (!set.IsEOF())
+        set.MoveNext();
+    set.MoveFirst();
+    EXPECT_EQ(set.m_seq, 0);
+    CShortSet check(&Db());
+    check.m_strFilter = "NAME = 'edited'";
+    check.Open();
+    ASSERT_FALSE(check.IsEOF());
+    EXPECT_EQ(check.m_seq, 1978);
+    check.MoveNext();
+    EXPECT_TRUE(check.IsEOF());
 }
 
 TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
