@@ -3,6 +3,7 @@
 #include "platform/crush/Crush.h"
 
 #include "platform/core/CString.h"
+#include "platform/crush/KeyCache.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 
@@ -16,13 +17,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,15 +39,14 @@ const uint16_t kFormatWithoutSize = 1;
 const size_t kPrefixBytes = 11;                 // magic, version, entry count
 const size_t kChunk = 65536;                    // plaintext bytes per chunk at most
 const size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
-const size_t kSaltBytes = 16;
+using crush::kKeyBytes;
+using crush::kSaltBytes;
 const size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
-const size_t kKeyBytes = crypto_secretstream_xchacha20poly1305_KEYBYTES;
 const size_t kChecksumBytes = 32;
 const uint32_t kOpsMin = 1, kOpsMax = 10;
 const uint32_t kMemKiBMin = 8, kMemKiBMax = 262144;
 const int kLevel = 3;
 
-static_assert(kSaltBytes == crypto_pwhash_SALTBYTES);
 static_assert(kStreamHeaderBytes == 24);
 static_assert(kABytes == 17);
 
@@ -274,44 +278,30 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
-// Reads the archive's bytes before its checksum through a buffer, hashing every byte read.
+// Reads the archive's bytes before its checksum through a buffer, hashing every byte read unless
+// made without the hash (a reader whose checksum another pass checks).
 class HashedReader {
 public:
-    HashedReader(int fd, uint64_t fileSize)
-        : m_fd(fd), m_limit(fileSize >= kChecksumBytes ? fileSize - kChecksumBytes : 0),
-          m_buffer(4 * kChunk)
+    HashedReader(int fd, uint64_t fileSize, bool hashing = true)
+        : m_fd(fd), m_limit(fileSize >= kChecksumBytes ? fileSize - kChecksumBytes : 0), m_hashing(hashing),
+          m_buffer(kReadBlock)
     {
         crypto_generichash_init(&m_hash, nullptr, 0, kChecksumBytes);
     }
     uint64_t Remaining() const { return m_limit - m_pos; }
+    uint64_t Position() const { return m_pos; }
     // Reads exactly n bytes; false when they are not all there before the checksum.
     bool Read(unsigned char* p, size_t n)
     {
-        if (n > Remaining())
-            return false;
-        while (n > 0) {
-            if (m_next == m_filled && !Fill())
-                return false;
-            size_t take = std::min(n, m_filled - m_next);
-            memcpy(p, m_buffer.data() + m_next, take);
-            crypto_generichash_update(&m_hash, p, take);
-            m_next += take;
-            m_pos += take;
+        return Consume(n, [&p](const unsigned char* from, size_t take) {
+            memcpy(p, from, take);
             p += take;
-            n -= take;
-        }
-        return true;
+        });
     }
+    // Passes over n bytes (hashing them).
     bool Skip(size_t n)
     {
-        unsigned char scratch[4096];
-        while (n > 0) {
-            size_t take = std::min(n, sizeof scratch);
-            if (!Read(scratch, take))
-                return false;
-            n -= take;
-        }
-        return true;
+        return Consume(n, [](const unsigned char*, size_t) {});
     }
     // Once every byte before the checksum has been read: does the stored checksum match?
     bool ChecksumMatches()
@@ -326,11 +316,32 @@ public:
     }
 
 private:
+    // Hands the next n bytes, piece by piece as the buffer holds them, to `take`.
+    template <class Take>
+    bool Consume(size_t n, Take take)
+    {
+        if (n > Remaining())
+            return false;
+        while (n > 0) {
+            if (m_next == m_filled && !Fill())
+                return false;
+            size_t piece = std::min(n, m_filled - m_next);
+            const unsigned char* from = m_buffer.data() + m_next;
+            if (m_hashing)
+                crypto_generichash_update(&m_hash, from, piece);
+            take(from, piece);
+            m_next += piece;
+            m_pos += piece;
+            n -= piece;
+        }
+        return true;
+    }
     bool Fill()
     {
-        ssize_t r = pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_pos));
+        size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), Remaining()));
+        ssize_t r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
         while (r < 0 && errno == EINTR)
-            r = pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_pos));
+            r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
         if (r <= 0)
             return false;
         m_next = 0;
@@ -338,12 +349,206 @@ private:
         return true;
     }
 
+    static const size_t kReadBlock = 1 << 20;
     int m_fd;
     uint64_t m_limit;
     uint64_t m_pos = 0;
+    bool m_hashing;
     std::vector<unsigned char> m_buffer;
     size_t m_next = 0, m_filled = 0;
     crypto_generichash_state m_hash;
+};
+
+// Runs a piece of work on a thread of its own; Wait() joins it. When no thread can be had, the
+// work runs on the caller's thread at Wait(). Done() tells, without waiting, that it has ended.
+class Background {
+public:
+    explicit Background(std::function<void()> work) : m_work(std::move(work))
+    {
+        try {
+            m_thread = std::thread([this] {
+                m_work();
+                m_done.store(true, std::memory_order_release);
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    ~Background() { Wait(); }
+    bool Done() const { return m_done.load(std::memory_order_acquire); }
+    void Wait()
+    {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        } else if (!Done()) {
+            m_work();
+            m_done.store(true, std::memory_order_release);
+        }
+    }
+
+private:
+    std::function<void()> m_work;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// The archive's key: found among the kept keys, or derived on a thread of its own while the
+// caller gets on with what needs no key (reading, compressing, checking). The password must stay
+// valid until Wait() returned.
+class ArchiveKey {
+public:
+    // Packing: the salt and key of an earlier packing under this password and limits, else a
+    // fresh random salt.
+    ArchiveKey(const Secret& password, uint32_t ops, uint32_t memKiB) : m_password(password), m_ops(ops), m_memKiB(memKiB)
+    {
+        m_packing = true;
+        if (crush::FindPackingKey(password.data(), password.size(), ops, memKiB, m_salt, m_key)) {
+            m_ok = true;
+            return;
+        }
+        randombytes_buf(m_salt, sizeof m_salt);
+        Start();
+    }
+    // Reading: the key of this password, salt and limits.
+    ArchiveKey(const Secret& password, const unsigned char* salt, uint32_t ops, uint32_t memKiB)
+        : m_password(password), m_ops(ops), m_memKiB(memKiB)
+    {
+        memcpy(m_salt, salt, sizeof m_salt);
+        if (crush::FindKey(password.data(), password.size(), salt, ops, memKiB, m_key)) {
+            m_ok = true;
+            return;
+        }
+        Start();
+    }
+    ~ArchiveKey()
+    {
+        m_derivation.reset();
+        sodium_memzero(m_key, sizeof m_key);
+    }
+    const unsigned char* Salt() const { return m_salt; }
+    bool Ready() const { return !m_derivation || m_derivation->Done(); }
+    // The key once derived; NULL when the derivation could not get its memory.
+    const unsigned char* Wait()
+    {
+        if (m_derivation)
+            m_derivation->Wait();
+        return m_ok ? m_key : nullptr;
+    }
+
+private:
+    void Start()
+    {
+        m_derivation = std::make_unique<Background>([this] {
+            m_ok = crush::DeriveKey(m_key, m_password.data(), m_password.size(), m_salt, m_ops, m_memKiB);
+            if (m_ok)
+                crush::RememberKey(m_password.data(), m_password.size(), m_salt, m_ops, m_memKiB, m_key, m_packing);
+        });
+    }
+
+    const Secret& m_password;
+    uint32_t m_ops, m_memKiB;
+    bool m_packing = false;
+    bool m_ok = false;
+    unsigned char m_salt[kSaltBytes];
+    unsigned char m_key[kKeyBytes];
+    std::unique_ptr<Background> m_derivation;
+};
+
+// Writes blocks to a file on a thread of its own, so that producing the next block and writing
+// this one overlap. The caller fills Block() and hands it over with Submit(); Finish() waits for
+// every write. After a failed write, Submit() and Finish() return false and Error() holds errno.
+class BackgroundWriter {
+public:
+    static const size_t kBlock = 1 << 20;
+
+    explicit BackgroundWriter(int fd) : m_fd(fd)
+    {
+        for (auto& block : m_blocks)
+            block.resize(kBlock);
+        for (int i = 1; i < kBlocks; ++i)
+            m_free.push_back(i);
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+    ~BackgroundWriter() { Finish(); }
+
+    unsigned char* Block() { return m_blocks[m_current].data(); }
+
+    // Hands over the first n bytes of Block(); Block() is then a free one.
+    bool Submit(size_t n)
+    {
+        if (!m_thread.joinable()) {
+            if (m_error == 0 && !WriteAll(m_fd, Block(), n))
+                m_error = errno ? errno : EIO;
+            return m_error == 0;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_full.push_back({m_current, n});
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_free.empty() || m_error != 0; });
+        if (m_error != 0)
+            return false;
+        m_current = m_free.back();
+        m_free.pop_back();
+        return true;
+    }
+
+    bool Finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_closing = true;
+                m_changed.notify_all();
+            }
+            m_thread.join();
+        }
+        return m_error == 0;
+    }
+
+    int Error() const { return m_error; }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_full.empty() || m_closing; });
+            if (m_full.empty())
+                return;
+            auto [index, n] = m_full.front();
+            m_full.erase(m_full.begin());
+            bool ok = m_error == 0;
+            if (ok) {
+                lock.unlock();
+                errno = 0;
+                ok = WriteAll(m_fd, m_blocks[index].data(), n);
+                int error = errno ? errno : EIO;
+                lock.lock();
+                if (!ok)
+                    m_error = error;
+            }
+            m_free.push_back(index);
+            m_changed.notify_all();
+        }
+    }
+
+    static const int kBlocks = 3;
+    int m_fd;
+    std::vector<unsigned char> m_blocks[kBlocks];
+    int m_current = 0;
+    std::vector<int> m_free;
+    std::vector<std::pair<int, size_t>> m_full;
+    bool m_closing = false;
+    int m_error = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
 };
 
 // The header as read from a file.
@@ -405,13 +610,6 @@ SHORT ReadHeader(HashedReader& in, Header& h)
     if (h.ops < kOpsMin || h.ops > kOpsMax || h.memKiB < kMemKiBMin || h.memKiB > kMemKiBMax)
         return CRUSH_E_DAMAGED;
     return CRUSH_OK;
-}
-
-bool DeriveKey(unsigned char* key, const Secret& password, const unsigned char* salt, uint32_t ops,
-               uint32_t memKiB)
-{
-    return crypto_pwhash(key, kKeyBytes, password.data(), password.size(), salt, ops,
-                         static_cast<size_t>(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -491,10 +689,85 @@ bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& s
     return out.Write(prefix, 4) && out.Write(sealed.data(), static_cast<size_t>(sealedLength));
 }
 
-// Compresses and seals the file behind `in` after the header. CRUSH_OK or a failure status.
-SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::vector<unsigned char>& header)
+SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop);
+SHORT TestArchiveEntry(const std::string& path);
+
+// The header of an archive with its entry; every byte of it is the first chunk's additional data.
+std::vector<unsigned char> EntryHeader(const std::string& name, const unsigned char* salt, uint32_t ops,
+                                       uint32_t memKiB, uint64_t size, const unsigned char* streamHeader)
 {
+    std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
+    PutLE(header, kFormatVersion, 2);
+    header.push_back(1);
+    header.push_back(static_cast<unsigned char>(name.size()));
+    header.insert(header.end(), name.begin(), name.end());
+    header.insert(header.end(), salt, salt + kSaltBytes);
+    PutLE(header, ops, 4);
+    PutLE(header, memKiB, 4);
+    PutLE(header, size, 8);
+    header.insert(header.end(), streamHeader, streamHeader + kStreamHeaderBytes);
+    return header;
+}
+
+// Compresses and seals the file behind `in` into the archive: the header, then the chunks.
+// Compression starts while the key may still be deriving: the first chunks wait in memory (up to
+// kPendingBytes) until it is there, then the header and they are written. CRUSH_OK or a failure
+// status.
+SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
+                HashedWriter& out)
+{
+    const size_t kPendingBytes = 16 << 20;
+    const size_t kInputBlock = 1 << 20;
+    crypto_secretstream_xchacha20poly1305_state stream;
+    struct Wipe {
+        crypto_secretstream_xchacha20poly1305_state& stream;
+        ~Wipe() { sodium_memzero(&stream, sizeof stream); }
+    } wipe{stream};
+    std::vector<unsigned char> header;
+    std::vector<std::vector<unsigned char>> pending;
+    size_t pendingBytes = 0;
+    bool started = false;
+    std::vector<unsigned char> sealed(kChunk + kABytes);
+
+    auto seal = [&](const unsigned char* plain, size_t length, unsigned char tag) {
+        bool first = !header.empty();
+        bool ok = SealChunk(out, stream, plain, length, tag, first ? &header : nullptr, sealed);
+        if (first)
+            header.clear();
+        return ok;
+    };
+    // Writes the header and the waiting chunks once the key is there.
+    auto start = [&]() -> SHORT {
+        const unsigned char* k = key.Wait();
+        if (!k)
+            return CRUSH_E_MEMORY;
+        unsigned char streamHeader[kStreamHeaderBytes];
+        crypto_secretstream_xchacha20poly1305_init_push(&stream, streamHeader, k);
+        header = EntryHeader(name, key.Salt(), ops, memKiB, size, streamHeader);
+        started = true;
+        if (!out.Write(header))
+            return CRUSH_E_WRITE;
+        for (const std::vector<unsigned char>& chunk : pending)
+            if (!seal(chunk.data(), chunk.size(), crypto_secretstream_xchacha20poly1305_TAG_MESSAGE))
+                return CRUSH_E_WRITE;
+        std::vector<std::vector<unsigned char>>().swap(pending);
+        return CRUSH_OK;
+    };
+    auto emit = [&](const unsigned char* plain, size_t length, unsigned char tag) -> SHORT {
+        if (!started) {
+            if (tag == crypto_secretstream_xchacha20poly1305_TAG_MESSAGE && !key.Ready() &&
+                pendingBytes + length <= kPendingBytes) {
+                pending.emplace_back(plain, plain + length);
+                pendingBytes += length;
+                return CRUSH_OK;
+            }
+            SHORT status = start();
+            if (status != CRUSH_OK)
+                return status;
+        }
+        return seal(plain, length, tag) ? CRUSH_OK : CRUSH_E_WRITE;
+    };
+
     uint64_t total = 0;
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
@@ -503,9 +776,8 @@ SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xc
     // library has them (the frame stays an ordinary zstd frame); otherwise here.
     if (std::thread::hardware_concurrency() > 1)
         ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, 2);
-    std::vector<unsigned char> input(kChunk), plain(kChunk), sealed(kChunk + kABytes);
+    std::vector<unsigned char> input(kInputBlock), plain(kChunk);
     ZSTD_outBuffer zout{plain.data(), plain.size(), 0};
-    bool first = true;
     for (;;) {
         ssize_t n = ReadSome(in, input.data(), input.size());
         if (n < 0)
@@ -518,11 +790,9 @@ SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xc
         ZSTD_inBuffer zin{input.data(), static_cast<size_t>(n), 0};
         for (;;) {
             if (zout.pos == zout.size) {
-                if (!SealChunk(out, stream, plain.data(), zout.pos,
-                               crypto_secretstream_xchacha20poly1305_TAG_MESSAGE,
-                               first ? &header : nullptr, sealed))
-                    return CRUSH_E_WRITE;
-                first = false;
+                SHORT status = emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+                if (status != CRUSH_OK)
+                    return status;
                 zout.pos = 0;
             }
             size_t left = ZSTD_compressStream2(cctx.get(), &zout, &zin, directive);
@@ -534,27 +804,29 @@ SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xc
         if (n == 0)
             break;
     }
-    if (!SealChunk(out, stream, plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL,
-                   first ? &header : nullptr, sealed))
-        return CRUSH_E_WRITE;
-    return CRUSH_OK;
+    return emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL);
 }
 
-// Opens, authenticates and decompresses the chunks into `out`. CRUSH_OK or a failure status.
-// The output may reach `limit` bytes; past it, `overrun` is the status (the recorded size: the
-// entry is damaged; without one, the free space: it is too large).
-SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly1305_state& stream,
-                  const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written)
+// Opens, authenticates and decompresses the chunks that follow the header into `out`. CRUSH_OK or
+// a failure status. The output may reach `limit` bytes; past it, `overrun` is the status (the
+// recorded size: the entry is damaged; without one, the free space: it is too large). Stops early
+// with CRUSH_E_DAMAGED once `verdict`, the checksum pass running beside, found damage.
+SHORT UnpackEntry(HashedReader& in, BackgroundWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
+                  const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written,
+                  const std::atomic<SHORT>& verdict)
 {
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!dctx)
         return CRUSH_E_MEMORY;
-    std::vector<unsigned char> sealed(kChunk + kABytes), plain(kChunk), output(ZSTD_DStreamOutSize());
+    std::vector<unsigned char> sealed(kChunk + kABytes), plain(kChunk);
+    ZSTD_outBuffer zout{out.Block(), BackgroundWriter::kBlock, 0};
     bool first = true, final = false;
     size_t frameLeft = 1;                       // 0 once the zstd frame is complete
     while (in.Remaining() > 0) {
         if (final)
             return CRUSH_E_DAMAGED;             // a chunk after the FINAL one
+        if (verdict.load(std::memory_order_relaxed) != CRUSH_OK)
+            return CRUSH_E_DAMAGED;
         unsigned char prefix[4];
         if (!in.Read(prefix, 4))
             return CRUSH_E_DAMAGED;
@@ -575,23 +847,32 @@ SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly13
             return CRUSH_E_DAMAGED;
         ZSTD_inBuffer zin{plain.data(), static_cast<size_t>(plainLength), 0};
         // After a call that filled the output, call again to flush the rest, unless that call
-        // completed the frame: another call would start reading a next frame.
+        // completed the frame; bytes after the end of the frame are damage.
         bool full = true;
         while (zin.pos < zin.size || (full && frameLeft != 0)) {
-            ZSTD_outBuffer zout{output.data(), output.size(), 0};
+            if (frameLeft == 0)
+                return CRUSH_E_DAMAGED;
+            if (zout.pos == zout.size) {
+                if (!out.Submit(zout.pos))
+                    return CRUSH_E_WRITE;
+                *written += zout.pos;
+                zout = {out.Block(), BackgroundWriter::kBlock, 0};
+            }
             frameLeft = ZSTD_decompressStream(dctx.get(), &zout, &zin);
             if (ZSTD_isError(frameLeft))
                 return CRUSH_E_DAMAGED;
             if (zout.pos > limit - *written)
                 return overrun;
-            if (!WriteAll(out, output.data(), zout.pos))
-                return CRUSH_E_WRITE;
-            *written += zout.pos;
             full = zout.pos == zout.size;
         }
     }
     if (!final || frameLeft != 0)
         return CRUSH_E_DAMAGED;
+    if (zout.pos > 0) {
+        if (!out.Submit(zout.pos))
+            return CRUSH_E_WRITE;
+        *written += zout.pos;
+    }
     return CRUSH_OK;
 }
 
@@ -635,6 +916,12 @@ SHORT CrushSetWorkingFolder(LPCTSTR folder)
     if (!Started())
         return CRUSH_E_NOT_STARTED;
     t_state.workingFolder = folder;
+    return CRUSH_OK;
+}
+
+SHORT CrushForgetKeys()
+{
+    crush::ForgetKeys();
     return CRUSH_OK;
 }
 
@@ -704,35 +991,10 @@ SHORT CrushAddFile(LPCTSTR filePath)
         return CRUSH_E_OPEN;
     std::unique_ptr<int, void (*)(int*)> closer(&in, [](int* fd) { close(*fd); });
 
-    unsigned char salt[kSaltBytes];
-    randombytes_buf(salt, sizeof salt);
     const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
-    unsigned char key[kKeyBytes];
-    if (!DeriveKey(key, s.password, salt, ops, memKiB)) {
-        sodium_memzero(key, sizeof key);
-        return CRUSH_E_MEMORY;
-    }
-    crypto_secretstream_xchacha20poly1305_state stream;
-    unsigned char streamHeader[kStreamHeaderBytes];
-    crypto_secretstream_xchacha20poly1305_init_push(&stream, streamHeader, key);
-    sodium_memzero(key, sizeof key);
-
-    std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
-    PutLE(header, kFormatVersion, 2);
-    header.push_back(1);
-    header.push_back(static_cast<unsigned char>(name.size()));
-    header.insert(header.end(), name.begin(), name.end());
-    header.insert(header.end(), salt, salt + sizeof salt);
-    PutLE(header, ops, 4);
-    PutLE(header, memKiB, 4);
-    PutLE(header, size, 8);
-    header.insert(header.end(), streamHeader, streamHeader + sizeof streamHeader);
-
-    SHORT status = CRUSH_E_WRITE;
-    if (s.writer->Write(header))
-        status = PackEntry(in, size, *s.writer, stream, header);
-    sodium_memzero(&stream, sizeof stream);
+    ArchiveKey key(s.password, ops, memKiB);
+    SHORT status = PackEntry(in, size, name, ops, memKiB, key, *s.writer);
     if (status != CRUSH_OK) {
         s.spoiled = true;
         return status;
@@ -771,40 +1033,60 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (h.count != 1 || CString(h.name).CompareNoCase(entryName) != 0)
         return CRUSH_E_NAME;
 
-    unsigned char key[kKeyBytes];
-    if (!DeriveKey(key, s.password, h.salt, h.ops, h.memKiB)) {
-        sodium_memzero(key, sizeof key);
-        return CRUSH_E_MEMORY;
-    }
-    crypto_secretstream_xchacha20poly1305_state stream;
-    int init = crypto_secretstream_xchacha20poly1305_init_pull(&stream, h.streamHeader, key);
-    sodium_memzero(key, sizeof key);
-    if (init != 0)
-        return CRUSH_E_AUTH;
+    // The key derives, and the checksum and framing of the whole archive are checked, each on a
+    // thread of its own while this one prepares the output and then opens and decompresses the
+    // chunks. Damage the checksum pass finds wins over what the unpacking found.
+    ArchiveKey key(s.password, h.salt, h.ops, h.memKiB);
+    std::atomic<SHORT> verdict{CRUSH_OK};
+    std::atomic<bool> stopChecking{false};
+    Background checking([&] {
+        SHORT test = TestArchive(s.fd, s.size, &stopChecking);
+        if (test != CRUSH_OK)
+            verdict.store(test);
+    });
+    struct StopFirst {
+        std::atomic<bool>& stop;
+        ~StopFirst() { stop.store(true); }
+    } stopFirst{stopChecking};
 
     // The entry must fit in the free space of its folder: a recorded size that does not is
     // refused before anything is written, and the output stops where the recorded size (or, in a
     // file without one, the free space) ends, so a small hostile file cannot fill the disk.
     uint64_t space = FreeSpace(dest.str());
-    if (h.hasSize && h.size > space) {
-        sodium_memzero(&stream, sizeof stream);
+    if (h.hasSize && h.size > space)
         return CRUSH_E_SPACE;
-    }
     std::string temporary;
     int out = CreateTemporaryBeside(dest.str(), 0600, temporary);
-    if (out < 0) {
-        sodium_memzero(&stream, sizeof stream);
+    if (out < 0)
         return CRUSH_E_OPEN;
-    }
+
+    crypto_secretstream_xchacha20poly1305_state stream;
+    const unsigned char* k = key.Wait();
+    if (!k)
+        status = CRUSH_E_MEMORY;
+    else if (crypto_secretstream_xchacha20poly1305_init_pull(&stream, h.streamHeader, k) != 0)
+        status = CRUSH_E_AUTH;
     uint64_t written = 0;
-    status = UnpackEntry(in, out, stream, h.bytes, h.hasSize ? h.size : space,
-                         h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written);
-    if (status == CRUSH_E_WRITE && (errno == ENOSPC || errno == EDQUOT))
-        status = CRUSH_E_DISK_FULL;
+    int writeError = 0;
+    if (status == CRUSH_OK) {
+        HashedReader body(s.fd, s.size, false);
+        BackgroundWriter writer(out);
+        if (!body.Skip(h.bytes.size()))
+            status = CRUSH_E_DAMAGED;
+        else
+            status = UnpackEntry(body, writer, stream, h.bytes, h.hasSize ? h.size : space,
+                                 h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, verdict);
+        if (!writer.Finish() && status == CRUSH_OK)
+            status = CRUSH_E_WRITE;
+        writeError = writer.Error();
+    }
     sodium_memzero(&stream, sizeof stream);
+    checking.Wait();
+    if (verdict.load() != CRUSH_OK)
+        status = verdict.load();
+    if (status == CRUSH_E_WRITE && (writeError == ENOSPC || writeError == EDQUOT))
+        status = CRUSH_E_DISK_FULL;
     if (status == CRUSH_OK && h.hasSize && written != h.size)
-        status = CRUSH_E_DAMAGED;
-    if (status == CRUSH_OK && !in.ChecksumMatches())
         status = CRUSH_E_DAMAGED;
     if (close(out) != 0 && status == CRUSH_OK)
         status = errno == ENOSPC || errno == EDQUOT ? CRUSH_E_DISK_FULL : CRUSH_E_WRITE;
@@ -814,10 +1096,6 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
         unlink(temporary.c_str());
     return status;
 }
-
-namespace {
-SHORT TestArchiveEntry(const std::string& path);
-} // namespace
 
 SHORT CrushFinish()
 {
@@ -949,14 +1227,9 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
 namespace {
 
 // The password-free test of an archive's one entry: header, chunk framing up to the checksum,
-// and the checksum.
-SHORT TestArchiveEntry(const std::string& path)
+// and the checksum. Gives up (CRUSH_E_STATE) once `stop` is set.
+SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
-    uint64_t size = 0;
-    int fd = OpenRegular(path, &size);
-    if (fd < 0)
-        return CRUSH_E_OPEN;
-    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { close(*f); });
     HashedReader in(fd, size);
     Header h;
     SHORT status = ReadHeader(in, h);
@@ -967,6 +1240,8 @@ SHORT TestArchiveEntry(const std::string& path)
     // The chunks must be framed exactly up to the checksum; their contents need the password.
     bool any = false;
     while (in.Remaining() > 0) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return CRUSH_E_STATE;
         unsigned char prefix[4];
         if (!in.Read(prefix, 4))
             return CRUSH_E_DAMAGED;
@@ -978,6 +1253,17 @@ SHORT TestArchiveEntry(const std::string& path)
     if (!any || !in.ChecksumMatches())
         return CRUSH_E_DAMAGED;
     return CRUSH_OK;
+}
+
+SHORT TestArchiveEntry(const std::string& path)
+{
+    uint64_t size = 0;
+    int fd = OpenRegular(path, &size);
+    if (fd < 0)
+        return CRUSH_E_OPEN;
+    SHORT status = TestArchive(fd, size, nullptr);
+    close(fd);
+    return status;
 }
 
 } // namespace
