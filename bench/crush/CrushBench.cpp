@@ -163,6 +163,8 @@ int main(int argc, char** argv)
     Report("container test (no password)", size, Seconds(t));
 
     mkdir(out.c_str(), 0700);
+    // A file from another process derives its key: so does this unpacking.
+    CrushForgetKeys();
     t = Clock::now();
     CrushSetPassword("bench password");
     if (CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT) != CRUSH_OK ||

@@ -144,14 +144,17 @@ void RememberKey(const char* password, size_t length, const unsigned char* salt,
         Tag(store, password, length, tag);
         Slot* slot = Lookup(store, tag, salt, ops, memKiB);
         if (!slot) {
-            // A free slot, else the least recently used one.
+            // A free slot, else the least recently used one, a packing's last.
+            auto older = [](const Slot& a, const Slot& b) {
+                return a.packing != b.packing ? !a.packing : a.lastUse < b.lastUse;
+            };
             slot = &store.slots[0];
             for (Slot& s : store.slots) {
                 if (!s.used) {
                     slot = &s;
                     break;
                 }
-                if (s.lastUse < slot->lastUse)
+                if (older(s, *slot))
                     slot = &s;
             }
             sodium_memzero(slot, sizeof *slot);

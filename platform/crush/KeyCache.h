@@ -12,7 +12,7 @@
 // random key of this process. Entries, tags and the process key lie in one guarded block
 // (sodium_malloc, locked, inaccessible between uses) that is wiped when the keys are forgotten
 // (ForgetKeys, CrushForgetKeys) and at the end of the process. A few entries are kept; the least
-// recently used goes first. Safe to call from any thread.
+// recently used goes first, a packing's last. Safe to call from any thread.
 #pragma once
 
 #include <cstddef>
