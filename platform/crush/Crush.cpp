@@ -557,6 +557,59 @@ private:
     std::thread m_thread;
 };
 
+// Archives known sound. An archive that passed the password-free test is remembered by its
+// identity (device, inode, size, modification and change times), so that an extraction right
+// after the engine's test need not hash the whole file again. Only a file whose last change lies
+// in an earlier tick of the file system's clock than the start of the test is remembered: any
+// later write then gives it another change time. An extraction authenticates every chunk anyway.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified, changed;
+
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool IdentityOf(int fd, FileIdentity& id)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+class SoundArchives {
+public:
+    bool Contains(const FileIdentity& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_known.begin(), m_known.end(), id) != m_known.end();
+    }
+    void Add(const FileIdentity& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (std::find(m_known.begin(), m_known.end(), id) != m_known.end())
+            return;
+        if (m_known.size() == kKept)
+            m_known.erase(m_known.begin());
+        m_known.push_back(id);
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::mutex m_mutex;
+    std::vector<FileIdentity> m_known;
+};
+
+SoundArchives g_soundArchives;
+
 // The header as read from a file.
 struct Header {
     int version = 0;
@@ -695,7 +748,11 @@ bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& s
     return out.Write(prefix, 4) && out.Write(sealed.data(), static_cast<size_t>(sealedLength));
 }
 
+// The password-free test of an archive's one entry: header, chunk framing up to the checksum,
+// and the checksum. Gives up (CRUSH_E_STATE) once `stop` is set. An archive that passes is
+// remembered as sound when it can be (see SoundArchives).
 SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop);
+SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop);
 SHORT TestArchiveEntry(const std::string& path);
 
 // The header of an archive with its entry; every byte of it is the first chunk's additional data.
@@ -1152,8 +1209,13 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     ArchiveKey key(s.password, h.salt, h.ops, h.memKiB);
     std::atomic<SHORT> verdict{CRUSH_OK};
     std::atomic<bool> stopChecking{false};
+    FileIdentity identity;
+    bool sound = IdentityOf(s.fd, identity) && identity.size == static_cast<off_t>(s.size) &&
+                 g_soundArchives.Contains(identity);
     Background checking([&] {
-        SHORT test = TestArchive(s.fd, s.size, &stopChecking);
+        if (sound)
+            return;
+        SHORT test = TestArchiveBytes(s.fd, s.size, &stopChecking);
         if (test != CRUSH_OK)
             verdict.store(test);
     });
@@ -1341,9 +1403,7 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
 
 namespace {
 
-// The password-free test of an archive's one entry: header, chunk framing up to the checksum,
-// and the checksum. Gives up (CRUSH_E_STATE) once `stop` is set.
-SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
+SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
     HashedReader in(fd, size);
     Header h;
@@ -1368,6 +1428,20 @@ SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
     if (!any || !in.ChecksumMatches())
         return CRUSH_E_DAMAGED;
     return CRUSH_OK;
+}
+
+SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
+{
+    timespec start;
+    FileIdentity before, after;
+    bool known = clock_gettime(CLOCK_REALTIME_COARSE, &start) == 0 && IdentityOf(fd, before) &&
+                 before.size == static_cast<off_t>(size);
+    SHORT status = TestArchiveBytes(fd, size, stop);
+    bool settled = known && (before.changed.tv_sec < start.tv_sec ||
+                             (before.changed.tv_sec == start.tv_sec && before.changed.tv_nsec < start.tv_nsec));
+    if (status == CRUSH_OK && settled && IdentityOf(fd, after) && after == before)
+        g_soundArchives.Add(after);
+    return status;
 }
 
 SHORT TestArchiveEntry(const std::string& path)
