@@ -400,9 +400,9 @@ class ArchiveKey {
 public:
     // Packing: the salt and key of an earlier packing under this password and limits, else a
     // fresh random salt.
-    ArchiveKey(const Secret& password, uint32_t ops, uint32_t memKiB) : m_password(password), m_ops(ops), m_memKiB(memKiB)
+    ArchiveKey(const Secret& password, uint32_t ops, uint32_t memKiB)
+        : m_password(password), m_ops(ops), m_memKiB(memKiB), m_packing(true)
     {
-        m_packing = true;
         if (crush::FindPackingKey(password.data(), password.size(), ops, memKiB, m_salt, m_key)) {
             m_ok = true;
             return;
@@ -489,6 +489,7 @@ public:
     bool Submit(size_t n)
     {
         if (!m_thread.joinable()) {
+            errno = 0;
             if (m_error == 0 && !WriteAll(m_fd, Block(), n))
                 m_error = errno ? errno : EIO;
             return m_error == 0;
