@@ -780,7 +780,7 @@ std::vector<unsigned char> EntryHeader(const std::string& name, const unsigned c
 SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
                 HashedWriter& out)
 {
-    const size_t kPendingBytes = 16 << 20;
+    const size_t kPendingBytes = 8 << 20;
     const size_t kInputBlock = 1 << 20;
     crypto_secretstream_xchacha20poly1305_state stream;
     struct Wipe {
