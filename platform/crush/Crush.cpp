@@ -461,8 +461,9 @@ private:
     std::unique_ptr<Background> m_derivation;
 };
 
-// Writes blocks to a file on a thread of its own, so that producing the next block and writing
-// this one overlap. The caller fills Block() and hands it over with Submit(); Finish() waits for
+// Writes blocks to a file on a thread of its own, so that producing the next blocks and writing
+// this one overlap; several blocks may wait, so that a writer kept waiting for the processor by
+// a busy machine does not hold up the producer at once. The caller fills Block() and hands it over with Submit(); Finish() waits for
 // every write. After a failed write, Submit() and Finish() return false and Error() holds errno.
 class BackgroundWriter {
 public:
@@ -545,7 +546,7 @@ private:
         }
     }
 
-    static constexpr int kBlocks = 3;
+    static constexpr int kBlocks = 8;
     int m_fd;
     std::vector<unsigned char> m_blocks[kBlocks];
     int m_current = 0;
@@ -871,131 +872,6 @@ SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, ui
     return emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL);
 }
 
-// Reads and opens (authenticates and decrypts) the chunks that follow the header on a thread of
-// its own, a few chunks ahead of the decompression that takes them in order. A chunk that does
-// not open, a FINAL tag missing or followed by more, and damage the checksum pass running beside
-// found (`verdict`) end the chunks with a failure status.
-class ChunkOpener {
-public:
-    struct Chunk {
-        std::vector<unsigned char> plain = std::vector<unsigned char>(kChunk);
-        size_t length = 0;
-        SHORT status = CRUSH_OK;                // a failure ends the chunks
-        bool end = false;                       // after the FINAL chunk, nothing more
-    };
-
-    ChunkOpener(HashedReader& in, crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::vector<unsigned char>& header, const std::atomic<SHORT>& verdict)
-        : m_in(in), m_stream(stream), m_header(header), m_verdict(verdict), m_sealed(kChunk + kABytes)
-    {
-        try {
-            m_thread = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-        }
-    }
-    ChunkOpener(const ChunkOpener&) = delete;
-    ChunkOpener& operator=(const ChunkOpener&) = delete;
-    ~ChunkOpener()
-    {
-        if (m_thread.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_stop = true;
-                m_changed.notify_all();
-            }
-            m_thread.join();
-        }
-    }
-
-    // The next chunk; it stays valid until the next call.
-    const Chunk& Next()
-    {
-        if (!m_thread.joinable()) {
-            Chunk& chunk = m_slots[0];
-            if (!m_finished)
-                m_finished = !OpenOne(chunk);
-            return chunk;
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_holding)
-            ++m_consumed;
-        m_holding = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_produced > m_consumed; });
-        return m_slots[m_consumed % kSlots];
-    }
-
-private:
-    void Run()
-    {
-        for (;;) {
-            Chunk* chunk;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_stop || m_produced - m_consumed < kSlots; });
-                if (m_stop)
-                    return;
-                chunk = &m_slots[m_produced % kSlots];
-            }
-            bool more = OpenOne(*chunk);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_produced;
-            m_changed.notify_all();
-            if (!more)
-                return;
-        }
-    }
-
-    // Reads and opens the next chunk into `chunk`; false when it ends the chunks.
-    bool OpenOne(Chunk& chunk)
-    {
-        chunk.length = 0;
-        chunk.end = false;
-        chunk.status = CRUSH_OK;
-        if (m_verdict.load(std::memory_order_relaxed) != CRUSH_OK) {
-            chunk.status = CRUSH_E_DAMAGED;
-        } else if (m_in.Remaining() == 0) {
-            chunk.end = m_final;
-            chunk.status = m_final ? CRUSH_OK : CRUSH_E_DAMAGED;
-        } else if (m_final) {
-            chunk.status = CRUSH_E_DAMAGED;     // a chunk after the FINAL one
-        } else {
-            unsigned char prefix[4];
-            uint32_t length = m_in.Read(prefix, 4) ? GetLE32(prefix) : 0;
-            unsigned long long plainLength = 0;
-            unsigned char tag = 0;
-            if (length < kABytes || length > kChunk + kABytes || !m_in.Read(m_sealed.data(), length))
-                chunk.status = CRUSH_E_DAMAGED;
-            else if (crypto_secretstream_xchacha20poly1305_pull(&m_stream, chunk.plain.data(), &plainLength, &tag,
-                                                                m_sealed.data(), length,
-                                                                m_first ? m_header.data() : nullptr,
-                                                                m_first ? m_header.size() : 0) != 0)
-                chunk.status = CRUSH_E_AUTH;
-            else if (tag != crypto_secretstream_xchacha20poly1305_TAG_FINAL &&
-                     tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
-                chunk.status = CRUSH_E_DAMAGED;
-            m_first = false;
-            m_final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
-            chunk.length = static_cast<size_t>(plainLength);
-        }
-        return chunk.status == CRUSH_OK && !chunk.end;
-    }
-
-    static constexpr size_t kSlots = 8;
-    HashedReader& m_in;
-    crypto_secretstream_xchacha20poly1305_state& m_stream;
-    const std::vector<unsigned char>& m_header;
-    const std::atomic<SHORT>& m_verdict;
-    std::vector<unsigned char> m_sealed;
-    bool m_first = true, m_final = false;
-    Chunk m_slots[kSlots];
-    size_t m_produced = 0, m_consumed = 0;
-    bool m_holding = false, m_stop = false, m_finished = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::thread m_thread;
-};
-
 // Opens, authenticates and decompresses the chunks that follow the header into `out`. CRUSH_OK or
 // a failure status. The output may reach `limit` bytes; past it, `overrun` is the status (the
 // recorded size: the entry is damaged; without one, the free space: it is too large). Stops early
@@ -1007,16 +883,34 @@ SHORT UnpackEntry(HashedReader& in, BackgroundWriter& out, crypto_secretstream_x
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!dctx)
         return CRUSH_E_MEMORY;
-    ChunkOpener chunks(in, stream, header, verdict);
+    std::vector<unsigned char> sealed(kChunk + kABytes), plain(kChunk);
     ZSTD_outBuffer zout{out.Block(), BackgroundWriter::kBlock, 0};
+    bool first = true, final = false;
     size_t frameLeft = 1;                       // 0 once the zstd frame is complete
-    for (;;) {
-        const ChunkOpener::Chunk& chunk = chunks.Next();
-        if (chunk.status != CRUSH_OK)
-            return chunk.status;
-        if (chunk.end)
-            break;
-        ZSTD_inBuffer zin{chunk.plain.data(), chunk.length, 0};
+    while (in.Remaining() > 0) {
+        if (final)
+            return CRUSH_E_DAMAGED;             // a chunk after the FINAL one
+        if (verdict.load(std::memory_order_relaxed) != CRUSH_OK)
+            return CRUSH_E_DAMAGED;
+        unsigned char prefix[4];
+        if (!in.Read(prefix, 4))
+            return CRUSH_E_DAMAGED;
+        uint32_t length = GetLE32(prefix);
+        if (length < kABytes || length > kChunk + kABytes || !in.Read(sealed.data(), length))
+            return CRUSH_E_DAMAGED;
+        unsigned long long plainLength = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&stream, plain.data(), &plainLength, &tag,
+                                                       sealed.data(), length,
+                                                       first ? header.data() : nullptr,
+                                                       first ? header.size() : 0) != 0)
+            return CRUSH_E_AUTH;
+        first = false;
+        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL)
+            final = true;
+        else if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
+            return CRUSH_E_DAMAGED;
+        ZSTD_inBuffer zin{plain.data(), static_cast<size_t>(plainLength), 0};
         // After a call that filled the output, call again to flush the rest, unless that call
         // completed the frame; bytes after the end of the frame are damage.
         bool full = true;
@@ -1037,7 +931,7 @@ SHORT UnpackEntry(HashedReader& in, BackgroundWriter& out, crypto_secretstream_x
             full = zout.pos == zout.size;
         }
     }
-    if (frameLeft != 0)
+    if (!final || frameLeft != 0)
         return CRUSH_E_DAMAGED;
     if (zout.pos > 0) {
         if (!out.Submit(zout.pos))
