@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -461,104 +460,6 @@ private:
     std::unique_ptr<Background> m_derivation;
 };
 
-// Writes blocks to a file on a thread of its own, so that producing the next blocks and writing
-// this one overlap; several blocks may wait, so that a writer kept waiting for the processor by
-// a busy machine does not hold up the producer at once. The caller fills Block() and hands it over with Submit(); Finish() waits for
-// every write. After a failed write, Submit() and Finish() return false and Error() holds errno.
-class BackgroundWriter {
-public:
-    static constexpr size_t kBlock = 1 << 20;
-
-    explicit BackgroundWriter(int fd) : m_fd(fd)
-    {
-        for (auto& block : m_blocks)
-            block.resize(kBlock);
-        for (int i = 1; i < kBlocks; ++i)
-            m_free.push_back(i);
-        try {
-            m_thread = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-        }
-    }
-    BackgroundWriter(const BackgroundWriter&) = delete;
-    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
-    ~BackgroundWriter() { Finish(); }
-
-    unsigned char* Block() { return m_blocks[m_current].data(); }
-
-    // Hands over the first n bytes of Block(); Block() is then a free one.
-    bool Submit(size_t n)
-    {
-        if (!m_thread.joinable()) {
-            errno = 0;
-            if (m_error == 0 && !WriteAll(m_fd, Block(), n))
-                m_error = errno ? errno : EIO;
-            return m_error == 0;
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_full.push_back({m_current, n});
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_free.empty() || m_error != 0; });
-        if (m_error != 0)
-            return false;
-        m_current = m_free.back();
-        m_free.pop_back();
-        return true;
-    }
-
-    bool Finish()
-    {
-        if (m_thread.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_closing = true;
-                m_changed.notify_all();
-            }
-            m_thread.join();
-        }
-        return m_error == 0;
-    }
-
-    int Error() const { return m_error; }
-
-private:
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return !m_full.empty() || m_closing; });
-            if (m_full.empty())
-                return;
-            auto [index, n] = m_full.front();
-            m_full.erase(m_full.begin());
-            bool ok = m_error == 0;
-            if (ok) {
-                lock.unlock();
-                errno = 0;
-                ok = WriteAll(m_fd, m_blocks[index].data(), n);
-                int error = errno ? errno : EIO;
-                lock.lock();
-                if (!ok)
-                    m_error = error;
-            }
-            m_free.push_back(index);
-            m_changed.notify_all();
-        }
-    }
-
-    static constexpr int kBlocks = 8;
-    int m_fd;
-    std::vector<unsigned char> m_blocks[kBlocks];
-    int m_current = 0;
-    std::vector<int> m_free;
-    std::vector<std::pair<int, size_t>> m_full;
-    bool m_closing = false;
-    int m_error = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::thread m_thread;
-};
-
 // Archives known sound. An archive that passed the password-free test is remembered by its
 // identity (device, inode, size, modification and change times), so that an extraction right
 // after the engine's test need not hash the whole file again. Only a file whose last change lies
@@ -876,15 +777,14 @@ SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, ui
 // a failure status. The output may reach `limit` bytes; past it, `overrun` is the status (the
 // recorded size: the entry is damaged; without one, the free space: it is too large). Stops early
 // with CRUSH_E_DAMAGED once `verdict`, the checksum pass running beside, found damage.
-SHORT UnpackEntry(HashedReader& in, BackgroundWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
+SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly1305_state& stream,
                   const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written,
                   const std::atomic<SHORT>& verdict)
 {
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!dctx)
         return CRUSH_E_MEMORY;
-    std::vector<unsigned char> sealed(kChunk + kABytes), plain(kChunk);
-    ZSTD_outBuffer zout{out.Block(), BackgroundWriter::kBlock, 0};
+    std::vector<unsigned char> sealed(kChunk + kABytes), plain(kChunk), output(ZSTD_DStreamOutSize());
     bool first = true, final = false;
     size_t frameLeft = 1;                       // 0 once the zstd frame is complete
     while (in.Remaining() > 0) {
@@ -912,32 +812,26 @@ SHORT UnpackEntry(HashedReader& in, BackgroundWriter& out, crypto_secretstream_x
             return CRUSH_E_DAMAGED;
         ZSTD_inBuffer zin{plain.data(), static_cast<size_t>(plainLength), 0};
         // After a call that filled the output, call again to flush the rest, unless that call
-        // completed the frame; bytes after the end of the frame are damage.
+        // completed the frame; bytes after the end of the frame are damage. The output is written
+        // as it comes, from a buffer small enough to stay in the processor's cache.
         bool full = true;
         while (zin.pos < zin.size || (full && frameLeft != 0)) {
             if (frameLeft == 0)
                 return CRUSH_E_DAMAGED;
-            if (zout.pos == zout.size) {
-                if (!out.Submit(zout.pos))
-                    return CRUSH_E_WRITE;
-                *written += zout.pos;
-                zout = {out.Block(), BackgroundWriter::kBlock, 0};
-            }
+            ZSTD_outBuffer zout{output.data(), output.size(), 0};
             frameLeft = ZSTD_decompressStream(dctx.get(), &zout, &zin);
             if (ZSTD_isError(frameLeft))
                 return CRUSH_E_DAMAGED;
             if (zout.pos > limit - *written)
                 return overrun;
+            if (!WriteAll(out, output.data(), zout.pos))
+                return CRUSH_E_WRITE;
+            *written += zout.pos;
             full = zout.pos == zout.size;
         }
     }
     if (!final || frameLeft != 0)
         return CRUSH_E_DAMAGED;
-    if (zout.pos > 0) {
-        if (!out.Submit(zout.pos))
-            return CRUSH_E_WRITE;
-        *written += zout.pos;
-    }
     return CRUSH_OK;
 }
 
@@ -1140,15 +1034,12 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     int writeError = 0;
     if (status == CRUSH_OK) {
         HashedReader body(s.fd, s.size, false);
-        BackgroundWriter writer(out);
         if (!body.Skip(h.bytes.size()))
             status = CRUSH_E_DAMAGED;
         else
-            status = UnpackEntry(body, writer, stream, h.bytes, h.hasSize ? h.size : space,
+            status = UnpackEntry(body, out, stream, h.bytes, h.hasSize ? h.size : space,
                                  h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, verdict);
-        if (!writer.Finish() && status == CRUSH_OK)
-            status = CRUSH_E_WRITE;
-        writeError = writer.Error();
+        writeError = errno;
     }
     sodium_memzero(&stream, sizeof stream);
     checking.Wait();
