@@ -2,7 +2,11 @@
 // container, against plain zstd streaming of the same bytes at the same level.
 // The container flushes the archive to disk before giving it its name; plain zstd does not, so
 // the packing figures differ by that flush.
+// With "files", packs and then unpacks a run of small files under one password (as exporting all
+// wells and importing them do), once with every key derived per file and once with the keys kept
+// across the run.
 // Usage: crush_bench [megabytes]   (default 200)
+//        crush_bench files [count] [kilobytes]   (default 100 files of 256 KiB)
 #include "platform/crush/Crush.h"
 #include "platform/os/TempFolder.h"
 
@@ -129,10 +133,78 @@ void Report(const char* what, size_t bytes, double seconds)
     printf("%-34s %8.1f MB/s  (%.2f s)\n", what, bytes / 1e6 / seconds, seconds);
 }
 
+// Packs `count` copies of the stream into archives, then tests and unpacks each, as the engine
+// does; the seconds of packing and of unpacking.
+std::pair<double, double> PackAndUnpackRun(const std::string& dir, const std::string& stream, int count,
+                                           bool forgetEachTime)
+{
+    auto t = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        if (forgetEachTime)
+            CrushForgetKeys();
+        std::string archive = dir + "/well" + std::to_string(i) + ".exp";
+        CrushSetPassword("run password");
+        if (CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD) != CRUSH_OK || CrushAddFile(stream.c_str()) != CRUSH_OK ||
+            CrushFinish() != CRUSH_OK)
+            Fail("packing failed");
+        CrushFinish2();
+    }
+    double pack = Seconds(t);
+    CrushForgetKeys();                  // the import runs in another process
+    std::string out = dir + "/out";
+    mkdir(out.c_str(), 0700);
+    t = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        if (forgetEachTime)
+            CrushForgetKeys();
+        std::string archive = dir + "/well" + std::to_string(i) + ".exp";
+        LONG handle = CrushOpenList(archive.c_str(), 1);
+        CRUSH_ENTRY entry = {};
+        entry.hList = handle;
+        if (handle < 0 || CrushFirstEntry(&entry) != CRUSH_OK || CrushTestEntry(&entry) != CRUSH_OK)
+            Fail("verification failed");
+        CrushCloseHandle(handle);
+        CrushSetPassword("run password");
+        if (CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT) != CRUSH_OK ||
+            CrushExtractFile("ombralog.dat", out.c_str()) != CRUSH_OK)
+            Fail("unpacking failed");
+        CrushFinish();
+        CrushFinish2();
+    }
+    return {pack, Seconds(t)};
+}
+
+int RunOfFiles(int count, size_t kilobytes)
+{
+    CTempFolder folder;
+    if (!folder.Create("crush-bench."))
+        Fail("cannot create a temporary folder");
+    std::string dir = folder.GetPath().str();
+    std::string stream = dir + "/ombralog.dat";
+    WriteStream(stream, kilobytes << 10);
+    printf("run of %d files of %zu KiB under one password\n", count, kilobytes);
+    auto [packEach, unpackEach] = PackAndUnpackRun(dir, stream, count, true);
+    auto [packKept, unpackKept] = PackAndUnpackRun(dir, stream, count, false);
+    printf("%-34s pack %.3f s, unpack %.3f s per file\n", "key derived for every file", packEach / count,
+           unpackEach / count);
+    printf("%-34s pack %.3f s, unpack %.3f s per file\n", "key kept across the run", packKept / count,
+           unpackKept / count);
+    printf("time ratio kept / derived per file: pack %.2f, unpack %.2f\n", packKept / packEach,
+           unpackKept / unpackEach);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && strcmp(argv[1], "files") == 0) {
+        if (CrushStartup() != CRUSH_OK)
+            Fail("cannot start the container library");
+        int status = RunOfFiles(argc > 2 ? atoi(argv[2]) : 100, argc > 3 ? strtoul(argv[3], nullptr, 10) : 256);
+        CrushShutdown();
+        return status;
+    }
     size_t megabytes = argc > 1 ? strtoul(argv[1], nullptr, 10) : 200;
     size_t size = megabytes << 20;
     if (CrushStartup() != CRUSH_OK)
@@ -163,6 +235,8 @@ int main(int argc, char** argv)
     Report("container test (no password)", size, Seconds(t));
 
     mkdir(out.c_str(), 0700);
+    // A file from another process derives its key: so does this unpacking.
+    CrushForgetKeys();
     t = Clock::now();
     CrushSetPassword("bench password");
     if (CrushOpenArchive(archive.c_str(), CRUSH_MODE_EXTRACT) != CRUSH_OK ||

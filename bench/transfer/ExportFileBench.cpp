@@ -8,7 +8,8 @@
 // The engine does more than compress: it derives the key from the password (Argon2id), seals
 // every chunk, checksums the archive and verifies it after packing (one more read of the whole
 // file) and flushes it to disk before renaming; unpacking checks the archive first (another
-// read). The figures show what that costs over plain compression.
+// read). The figures show what that costs over plain compression. Each step derives its key, as
+// the first file of a run does (later files of a run under the same password reuse it).
 //
 // Needs the zstd command (Debian: apt-get install zstd); without it the comparison is made
 // against libzstd streaming in this process, and the bench says so.
@@ -19,6 +20,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "platform/crush/Crush.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 
@@ -196,6 +198,8 @@ int main(int argc, char** argv)
     if (rename(stream.c_str(), plain.c_str()) != 0)
         Fail("cannot move the stream");
 
+    // The import of a file from another process derives its key: so does this one.
+    CrushForgetKeys();
     t = Clock::now();
     CString unpacked;
     if (!engine.ExpandExportFile(exp.c_str(), unpacked, "bench password", TRUE, nullptr) ||

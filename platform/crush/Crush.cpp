@@ -3,6 +3,7 @@
 #include "platform/crush/Crush.h"
 
 #include "platform/core/CString.h"
+#include "platform/crush/KeyCache.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 
@@ -16,13 +17,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,15 +38,14 @@ const uint16_t kFormatWithoutSize = 1;
 const size_t kPrefixBytes = 11;                 // magic, version, entry count
 const size_t kChunk = 65536;                    // plaintext bytes per chunk at most
 const size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
-const size_t kSaltBytes = 16;
+using crush::kKeyBytes;
+using crush::kSaltBytes;
 const size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
-const size_t kKeyBytes = crypto_secretstream_xchacha20poly1305_KEYBYTES;
 const size_t kChecksumBytes = 32;
 const uint32_t kOpsMin = 1, kOpsMax = 10;
 const uint32_t kMemKiBMin = 8, kMemKiBMax = 262144;
 const int kLevel = 3;
 
-static_assert(kSaltBytes == crypto_pwhash_SALTBYTES);
 static_assert(kStreamHeaderBytes == 24);
 static_assert(kABytes == 17);
 
@@ -274,44 +277,30 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
-// Reads the archive's bytes before its checksum through a buffer, hashing every byte read.
+// Reads the archive's bytes before its checksum through a buffer, hashing every byte read unless
+// made without the hash (a reader whose checksum another pass checks).
 class HashedReader {
 public:
-    HashedReader(int fd, uint64_t fileSize)
-        : m_fd(fd), m_limit(fileSize >= kChecksumBytes ? fileSize - kChecksumBytes : 0),
-          m_buffer(4 * kChunk)
+    HashedReader(int fd, uint64_t fileSize, bool hashing = true)
+        : m_fd(fd), m_limit(fileSize >= kChecksumBytes ? fileSize - kChecksumBytes : 0), m_hashing(hashing),
+          m_buffer(static_cast<size_t>(std::clamp<uint64_t>(fileSize, 1, kReadBlock)))
     {
         crypto_generichash_init(&m_hash, nullptr, 0, kChecksumBytes);
     }
     uint64_t Remaining() const { return m_limit - m_pos; }
+    uint64_t Position() const { return m_pos; }
     // Reads exactly n bytes; false when they are not all there before the checksum.
     bool Read(unsigned char* p, size_t n)
     {
-        if (n > Remaining())
-            return false;
-        while (n > 0) {
-            if (m_next == m_filled && !Fill())
-                return false;
-            size_t take = std::min(n, m_filled - m_next);
-            memcpy(p, m_buffer.data() + m_next, take);
-            crypto_generichash_update(&m_hash, p, take);
-            m_next += take;
-            m_pos += take;
+        return Consume(n, [&p](const unsigned char* from, size_t take) {
+            memcpy(p, from, take);
             p += take;
-            n -= take;
-        }
-        return true;
+        });
     }
+    // Passes over n bytes (hashing them).
     bool Skip(size_t n)
     {
-        unsigned char scratch[4096];
-        while (n > 0) {
-            size_t take = std::min(n, sizeof scratch);
-            if (!Read(scratch, take))
-                return false;
-            n -= take;
-        }
-        return true;
+        return Consume(n, [](const unsigned char*, size_t) {});
     }
     // Once every byte before the checksum has been read: does the stored checksum match?
     bool ChecksumMatches()
@@ -326,11 +315,32 @@ public:
     }
 
 private:
+    // Hands the next n bytes, piece by piece as the buffer holds them, to `take`.
+    template <class Take>
+    bool Consume(size_t n, Take take)
+    {
+        if (n > Remaining())
+            return false;
+        while (n > 0) {
+            if (m_next == m_filled && !Fill())
+                return false;
+            size_t piece = std::min(n, m_filled - m_next);
+            const unsigned char* from = m_buffer.data() + m_next;
+            if (m_hashing)
+                crypto_generichash_update(&m_hash, from, piece);
+            take(from, piece);
+            m_next += piece;
+            m_pos += piece;
+            n -= piece;
+        }
+        return true;
+    }
     bool Fill()
     {
-        ssize_t r = pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_pos));
+        size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), Remaining()));
+        ssize_t r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
         while (r < 0 && errno == EINTR)
-            r = pread(m_fd, m_buffer.data(), m_buffer.size(), static_cast<off_t>(m_pos));
+            r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
         if (r <= 0)
             return false;
         m_next = 0;
@@ -338,13 +348,170 @@ private:
         return true;
     }
 
+    static constexpr size_t kReadBlock = 1 << 20;
     int m_fd;
     uint64_t m_limit;
     uint64_t m_pos = 0;
+    bool m_hashing;
     std::vector<unsigned char> m_buffer;
     size_t m_next = 0, m_filled = 0;
     crypto_generichash_state m_hash;
 };
+
+// Runs a piece of work on a thread of its own; Wait() joins it. When no thread can be had, the
+// work runs on the caller's thread at Wait(). Done() tells, without waiting, that it has ended.
+class Background {
+public:
+    explicit Background(std::function<void()> work) : m_work(std::move(work))
+    {
+        try {
+            m_thread = std::thread([this] {
+                m_work();
+                m_done.store(true, std::memory_order_release);
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    ~Background() { Wait(); }
+    bool Done() const { return m_done.load(std::memory_order_acquire); }
+    void Wait()
+    {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        } else if (!Done()) {
+            m_work();
+            m_done.store(true, std::memory_order_release);
+        }
+    }
+
+private:
+    std::function<void()> m_work;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// The archive's key: found among the kept keys, or derived on a thread of its own while the
+// caller gets on with what needs no key (reading, compressing, checking). The password must stay
+// valid until Wait() returned.
+class ArchiveKey {
+public:
+    // Packing: the salt and key of an earlier packing under this password and limits, else a
+    // fresh random salt.
+    ArchiveKey(const Secret& password, uint32_t ops, uint32_t memKiB)
+        : m_password(password), m_ops(ops), m_memKiB(memKiB), m_packing(true)
+    {
+        if (crush::FindPackingKey(password.data(), password.size(), ops, memKiB, m_salt, m_key)) {
+            m_ok = true;
+            return;
+        }
+        randombytes_buf(m_salt, sizeof m_salt);
+        Start();
+    }
+    // Reading: the key of this password, salt and limits. A key derived here is kept only by
+    // Keep(), once it opened the file: a wrong password never takes a place among the kept keys.
+    ArchiveKey(const Secret& password, const unsigned char* salt, uint32_t ops, uint32_t memKiB)
+        : m_password(password), m_ops(ops), m_memKiB(memKiB)
+    {
+        memcpy(m_salt, salt, sizeof m_salt);
+        if (crush::FindKey(password.data(), password.size(), salt, ops, memKiB, m_key)) {
+            m_ok = true;
+            return;
+        }
+        Start();
+    }
+    void Keep()
+    {
+        if (m_derivation && Wait())
+            crush::RememberKey(m_password.data(), m_password.size(), m_salt, m_ops, m_memKiB, m_key, false);
+    }
+    ~ArchiveKey()
+    {
+        m_derivation.reset();
+        sodium_memzero(m_key, sizeof m_key);
+    }
+    const unsigned char* Salt() const { return m_salt; }
+    bool Ready() const { return !m_derivation || m_derivation->Done(); }
+    // The key once derived; NULL when the derivation could not get its memory.
+    const unsigned char* Wait()
+    {
+        if (m_derivation)
+            m_derivation->Wait();
+        return m_ok ? m_key : nullptr;
+    }
+
+private:
+    void Start()
+    {
+        m_derivation = std::make_unique<Background>([this] {
+            m_ok = crush::DeriveKey(m_key, m_password.data(), m_password.size(), m_salt, m_ops, m_memKiB);
+            if (m_ok && m_packing)
+                crush::RememberKey(m_password.data(), m_password.size(), m_salt, m_ops, m_memKiB, m_key, m_packing);
+        });
+    }
+
+    const Secret& m_password;
+    uint32_t m_ops, m_memKiB;
+    bool m_packing = false;
+    bool m_ok = false;
+    unsigned char m_salt[kSaltBytes];
+    unsigned char m_key[kKeyBytes];
+    std::unique_ptr<Background> m_derivation;
+};
+
+// Archives known sound. An archive that passed the password-free test is remembered by its
+// identity (device, inode, size, modification and change times), so that an extraction right
+// after the engine's test need not hash the whole file again. Only a file whose last change lies
+// in an earlier tick of the file system's clock than the start of the test is remembered: any
+// later write then gives it another change time. An extraction authenticates every chunk anyway.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified, changed;
+
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool IdentityOf(int fd, FileIdentity& id)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+class SoundArchives {
+public:
+    bool Contains(const FileIdentity& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_known.begin(), m_known.end(), id) != m_known.end();
+    }
+    void Add(const FileIdentity& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (std::find(m_known.begin(), m_known.end(), id) != m_known.end())
+            return;
+        if (m_known.size() == kKept)
+            m_known.erase(m_known.begin());
+        m_known.push_back(id);
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::mutex m_mutex;
+    std::vector<FileIdentity> m_known;
+};
+
+SoundArchives g_soundArchives;
 
 // The header as read from a file.
 struct Header {
@@ -405,13 +572,6 @@ SHORT ReadHeader(HashedReader& in, Header& h)
     if (h.ops < kOpsMin || h.ops > kOpsMax || h.memKiB < kMemKiBMin || h.memKiB > kMemKiBMax)
         return CRUSH_E_DAMAGED;
     return CRUSH_OK;
-}
-
-bool DeriveKey(unsigned char* key, const Secret& password, const unsigned char* salt, uint32_t ops,
-               uint32_t memKiB)
-{
-    return crypto_pwhash(key, kKeyBytes, password.data(), password.size(), salt, ops,
-                         static_cast<size_t>(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -491,10 +651,89 @@ bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& s
     return out.Write(prefix, 4) && out.Write(sealed.data(), static_cast<size_t>(sealedLength));
 }
 
-// Compresses and seals the file behind `in` after the header. CRUSH_OK or a failure status.
-SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::vector<unsigned char>& header)
+// The password-free test of an archive's one entry: header, chunk framing up to the checksum,
+// and the checksum. Gives up (CRUSH_E_STATE) once `stop` is set. An archive that passes is
+// remembered as sound when it can be (see SoundArchives).
+SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop);
+SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop);
+SHORT TestArchiveEntry(const std::string& path);
+
+// The header of an archive with its entry; every byte of it is the first chunk's additional data.
+std::vector<unsigned char> EntryHeader(const std::string& name, const unsigned char* salt, uint32_t ops,
+                                       uint32_t memKiB, uint64_t size, const unsigned char* streamHeader)
 {
+    std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
+    PutLE(header, kFormatVersion, 2);
+    header.push_back(1);
+    header.push_back(static_cast<unsigned char>(name.size()));
+    header.insert(header.end(), name.begin(), name.end());
+    header.insert(header.end(), salt, salt + kSaltBytes);
+    PutLE(header, ops, 4);
+    PutLE(header, memKiB, 4);
+    PutLE(header, size, 8);
+    header.insert(header.end(), streamHeader, streamHeader + kStreamHeaderBytes);
+    return header;
+}
+
+// Compresses and seals the file behind `in` into the archive: the header, then the chunks.
+// Compression starts while the key may still be deriving: the first chunks wait in memory (up to
+// kPendingBytes) until it is there, then the header and they are written. CRUSH_OK or a failure
+// status.
+SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
+                HashedWriter& out)
+{
+    const size_t kPendingBytes = 8 << 20;
+    const size_t kInputBlock = 1 << 20;
+    crypto_secretstream_xchacha20poly1305_state stream;
+    struct Wipe {
+        crypto_secretstream_xchacha20poly1305_state& stream;
+        ~Wipe() { sodium_memzero(&stream, sizeof stream); }
+    } wipe{stream};
+    std::vector<unsigned char> header;
+    std::vector<std::vector<unsigned char>> pending;
+    size_t pendingBytes = 0;
+    bool started = false;
+    std::vector<unsigned char> sealed(kChunk + kABytes);
+
+    auto seal = [&](const unsigned char* plain, size_t length, unsigned char tag) {
+        bool first = !header.empty();
+        bool ok = SealChunk(out, stream, plain, length, tag, first ? &header : nullptr, sealed);
+        if (first)
+            header.clear();
+        return ok;
+    };
+    // Writes the header and the waiting chunks once the key is there.
+    auto start = [&]() -> SHORT {
+        const unsigned char* k = key.Wait();
+        if (!k)
+            return CRUSH_E_MEMORY;
+        unsigned char streamHeader[kStreamHeaderBytes];
+        crypto_secretstream_xchacha20poly1305_init_push(&stream, streamHeader, k);
+        header = EntryHeader(name, key.Salt(), ops, memKiB, size, streamHeader);
+        started = true;
+        if (!out.Write(header))
+            return CRUSH_E_WRITE;
+        for (const std::vector<unsigned char>& chunk : pending)
+            if (!seal(chunk.data(), chunk.size(), crypto_secretstream_xchacha20poly1305_TAG_MESSAGE))
+                return CRUSH_E_WRITE;
+        std::vector<std::vector<unsigned char>>().swap(pending);
+        return CRUSH_OK;
+    };
+    auto emit = [&](const unsigned char* plain, size_t length, unsigned char tag) -> SHORT {
+        if (!started) {
+            if (tag == crypto_secretstream_xchacha20poly1305_TAG_MESSAGE && !key.Ready() &&
+                pendingBytes + length <= kPendingBytes) {
+                pending.emplace_back(plain, plain + length);
+                pendingBytes += length;
+                return CRUSH_OK;
+            }
+            SHORT status = start();
+            if (status != CRUSH_OK)
+                return status;
+        }
+        return seal(plain, length, tag) ? CRUSH_OK : CRUSH_E_WRITE;
+    };
+
     uint64_t total = 0;
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
@@ -503,9 +742,8 @@ SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xc
     // library has them (the frame stays an ordinary zstd frame); otherwise here.
     if (std::thread::hardware_concurrency() > 1)
         ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, 2);
-    std::vector<unsigned char> input(kChunk), plain(kChunk), sealed(kChunk + kABytes);
+    std::vector<unsigned char> input(kInputBlock), plain(kChunk);
     ZSTD_outBuffer zout{plain.data(), plain.size(), 0};
-    bool first = true;
     for (;;) {
         ssize_t n = ReadSome(in, input.data(), input.size());
         if (n < 0)
@@ -518,11 +756,9 @@ SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xc
         ZSTD_inBuffer zin{input.data(), static_cast<size_t>(n), 0};
         for (;;) {
             if (zout.pos == zout.size) {
-                if (!SealChunk(out, stream, plain.data(), zout.pos,
-                               crypto_secretstream_xchacha20poly1305_TAG_MESSAGE,
-                               first ? &header : nullptr, sealed))
-                    return CRUSH_E_WRITE;
-                first = false;
+                SHORT status = emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+                if (status != CRUSH_OK)
+                    return status;
                 zout.pos = 0;
             }
             size_t left = ZSTD_compressStream2(cctx.get(), &zout, &zin, directive);
@@ -534,17 +770,16 @@ SHORT PackEntry(int in, uint64_t size, HashedWriter& out, crypto_secretstream_xc
         if (n == 0)
             break;
     }
-    if (!SealChunk(out, stream, plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL,
-                   first ? &header : nullptr, sealed))
-        return CRUSH_E_WRITE;
-    return CRUSH_OK;
+    return emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL);
 }
 
-// Opens, authenticates and decompresses the chunks into `out`. CRUSH_OK or a failure status.
-// The output may reach `limit` bytes; past it, `overrun` is the status (the recorded size: the
-// entry is damaged; without one, the free space: it is too large).
+// Opens, authenticates and decompresses the chunks that follow the header into `out`. CRUSH_OK or
+// a failure status. The output may reach `limit` bytes; past it, `overrun` is the status (the
+// recorded size: the entry is damaged; without one, the free space: it is too large). Stops early
+// with CRUSH_E_DAMAGED once `verdict`, the checksum pass running beside, found damage.
 SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly1305_state& stream,
-                  const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written)
+                  const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written,
+                  const std::atomic<SHORT>& verdict)
 {
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!dctx)
@@ -555,6 +790,8 @@ SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly13
     while (in.Remaining() > 0) {
         if (final)
             return CRUSH_E_DAMAGED;             // a chunk after the FINAL one
+        if (verdict.load(std::memory_order_relaxed) != CRUSH_OK)
+            return CRUSH_E_DAMAGED;
         unsigned char prefix[4];
         if (!in.Read(prefix, 4))
             return CRUSH_E_DAMAGED;
@@ -575,9 +812,12 @@ SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly13
             return CRUSH_E_DAMAGED;
         ZSTD_inBuffer zin{plain.data(), static_cast<size_t>(plainLength), 0};
         // After a call that filled the output, call again to flush the rest, unless that call
-        // completed the frame: another call would start reading a next frame.
+        // completed the frame; bytes after the end of the frame are damage. The output is written
+        // as it comes, from a buffer small enough to stay in the processor's cache.
         bool full = true;
         while (zin.pos < zin.size || (full && frameLeft != 0)) {
+            if (frameLeft == 0)
+                return CRUSH_E_DAMAGED;
             ZSTD_outBuffer zout{output.data(), output.size(), 0};
             frameLeft = ZSTD_decompressStream(dctx.get(), &zout, &zin);
             if (ZSTD_isError(frameLeft))
@@ -635,6 +875,12 @@ SHORT CrushSetWorkingFolder(LPCTSTR folder)
     if (!Started())
         return CRUSH_E_NOT_STARTED;
     t_state.workingFolder = folder;
+    return CRUSH_OK;
+}
+
+SHORT CrushForgetKeys()
+{
+    crush::ForgetKeys();
     return CRUSH_OK;
 }
 
@@ -704,35 +950,10 @@ SHORT CrushAddFile(LPCTSTR filePath)
         return CRUSH_E_OPEN;
     std::unique_ptr<int, void (*)(int*)> closer(&in, [](int* fd) { close(*fd); });
 
-    unsigned char salt[kSaltBytes];
-    randombytes_buf(salt, sizeof salt);
     const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
-    unsigned char key[kKeyBytes];
-    if (!DeriveKey(key, s.password, salt, ops, memKiB)) {
-        sodium_memzero(key, sizeof key);
-        return CRUSH_E_MEMORY;
-    }
-    crypto_secretstream_xchacha20poly1305_state stream;
-    unsigned char streamHeader[kStreamHeaderBytes];
-    crypto_secretstream_xchacha20poly1305_init_push(&stream, streamHeader, key);
-    sodium_memzero(key, sizeof key);
-
-    std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
-    PutLE(header, kFormatVersion, 2);
-    header.push_back(1);
-    header.push_back(static_cast<unsigned char>(name.size()));
-    header.insert(header.end(), name.begin(), name.end());
-    header.insert(header.end(), salt, salt + sizeof salt);
-    PutLE(header, ops, 4);
-    PutLE(header, memKiB, 4);
-    PutLE(header, size, 8);
-    header.insert(header.end(), streamHeader, streamHeader + sizeof streamHeader);
-
-    SHORT status = CRUSH_E_WRITE;
-    if (s.writer->Write(header))
-        status = PackEntry(in, size, *s.writer, stream, header);
-    sodium_memzero(&stream, sizeof stream);
+    ArchiveKey key(s.password, ops, memKiB);
+    SHORT status = PackEntry(in, size, name, ops, memKiB, key, *s.writer);
     if (status != CRUSH_OK) {
         s.spoiled = true;
         return status;
@@ -771,40 +992,64 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (h.count != 1 || CString(h.name).CompareNoCase(entryName) != 0)
         return CRUSH_E_NAME;
 
-    unsigned char key[kKeyBytes];
-    if (!DeriveKey(key, s.password, h.salt, h.ops, h.memKiB)) {
-        sodium_memzero(key, sizeof key);
-        return CRUSH_E_MEMORY;
-    }
-    crypto_secretstream_xchacha20poly1305_state stream;
-    int init = crypto_secretstream_xchacha20poly1305_init_pull(&stream, h.streamHeader, key);
-    sodium_memzero(key, sizeof key);
-    if (init != 0)
-        return CRUSH_E_AUTH;
+    // The key derives, and the checksum and framing of the whole archive are checked, each on a
+    // thread of its own while this one prepares the output and then opens and decompresses the
+    // chunks. Damage the checksum pass finds wins over what the unpacking found.
+    ArchiveKey key(s.password, h.salt, h.ops, h.memKiB);
+    std::atomic<SHORT> verdict{CRUSH_OK};
+    std::atomic<bool> stopChecking{false};
+    FileIdentity identity;
+    bool sound = IdentityOf(s.fd, identity) && identity.size == static_cast<off_t>(s.size) &&
+                 g_soundArchives.Contains(identity);
+    Background checking([&] {
+        if (sound)
+            return;
+        SHORT test = TestArchiveBytes(s.fd, s.size, &stopChecking);
+        if (test != CRUSH_OK)
+            verdict.store(test);
+    });
+    struct StopFirst {
+        std::atomic<bool>& stop;
+        ~StopFirst() { stop.store(true); }
+    } stopFirst{stopChecking};
 
     // The entry must fit in the free space of its folder: a recorded size that does not is
     // refused before anything is written, and the output stops where the recorded size (or, in a
     // file without one, the free space) ends, so a small hostile file cannot fill the disk.
     uint64_t space = FreeSpace(dest.str());
-    if (h.hasSize && h.size > space) {
-        sodium_memzero(&stream, sizeof stream);
+    if (h.hasSize && h.size > space)
         return CRUSH_E_SPACE;
-    }
     std::string temporary;
     int out = CreateTemporaryBeside(dest.str(), 0600, temporary);
-    if (out < 0) {
-        sodium_memzero(&stream, sizeof stream);
+    if (out < 0)
         return CRUSH_E_OPEN;
-    }
+
+    crypto_secretstream_xchacha20poly1305_state stream;
+    const unsigned char* k = key.Wait();
+    if (!k)
+        status = CRUSH_E_MEMORY;
+    else if (crypto_secretstream_xchacha20poly1305_init_pull(&stream, h.streamHeader, k) != 0)
+        status = CRUSH_E_AUTH;
     uint64_t written = 0;
-    status = UnpackEntry(in, out, stream, h.bytes, h.hasSize ? h.size : space,
-                         h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written);
-    if (status == CRUSH_E_WRITE && (errno == ENOSPC || errno == EDQUOT))
-        status = CRUSH_E_DISK_FULL;
+    int writeError = 0;
+    if (status == CRUSH_OK) {
+        HashedReader body(s.fd, s.size, false);
+        if (!body.Skip(h.bytes.size()))
+            status = CRUSH_E_DAMAGED;
+        else
+            status = UnpackEntry(body, out, stream, h.bytes, h.hasSize ? h.size : space,
+                                 h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, verdict);
+        writeError = errno;
+    }
     sodium_memzero(&stream, sizeof stream);
+    checking.Wait();
+    if (verdict.load() != CRUSH_OK)
+        status = verdict.load();
+    if (status == CRUSH_OK)
+        key.Keep();
+    if (status == CRUSH_E_WRITE && (writeError == ENOSPC || writeError == EDQUOT))
+        status = CRUSH_E_DISK_FULL;
     if (status == CRUSH_OK && h.hasSize && written != h.size)
-        status = CRUSH_E_DAMAGED;
-    if (status == CRUSH_OK && !in.ChecksumMatches())
         status = CRUSH_E_DAMAGED;
     if (close(out) != 0 && status == CRUSH_OK)
         status = errno == ENOSPC || errno == EDQUOT ? CRUSH_E_DISK_FULL : CRUSH_E_WRITE;
@@ -814,10 +1059,6 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
         unlink(temporary.c_str());
     return status;
 }
-
-namespace {
-SHORT TestArchiveEntry(const std::string& path);
-} // namespace
 
 SHORT CrushFinish()
 {
@@ -948,15 +1189,8 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
 
 namespace {
 
-// The password-free test of an archive's one entry: header, chunk framing up to the checksum,
-// and the checksum.
-SHORT TestArchiveEntry(const std::string& path)
+SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
-    uint64_t size = 0;
-    int fd = OpenRegular(path, &size);
-    if (fd < 0)
-        return CRUSH_E_OPEN;
-    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { close(*f); });
     HashedReader in(fd, size);
     Header h;
     SHORT status = ReadHeader(in, h);
@@ -967,6 +1201,8 @@ SHORT TestArchiveEntry(const std::string& path)
     // The chunks must be framed exactly up to the checksum; their contents need the password.
     bool any = false;
     while (in.Remaining() > 0) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return CRUSH_E_STATE;
         unsigned char prefix[4];
         if (!in.Read(prefix, 4))
             return CRUSH_E_DAMAGED;
@@ -978,6 +1214,31 @@ SHORT TestArchiveEntry(const std::string& path)
     if (!any || !in.ChecksumMatches())
         return CRUSH_E_DAMAGED;
     return CRUSH_OK;
+}
+
+SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
+{
+    timespec start;
+    FileIdentity before, after;
+    bool known = clock_gettime(CLOCK_REALTIME_COARSE, &start) == 0 && IdentityOf(fd, before) &&
+                 before.size == static_cast<off_t>(size);
+    SHORT status = TestArchiveBytes(fd, size, stop);
+    bool settled = known && (before.changed.tv_sec < start.tv_sec ||
+                             (before.changed.tv_sec == start.tv_sec && before.changed.tv_nsec < start.tv_nsec));
+    if (status == CRUSH_OK && settled && IdentityOf(fd, after) && after == before)
+        g_soundArchives.Add(after);
+    return status;
+}
+
+SHORT TestArchiveEntry(const std::string& path)
+{
+    uint64_t size = 0;
+    int fd = OpenRegular(path, &size);
+    if (fd < 0)
+        return CRUSH_E_OPEN;
+    SHORT status = TestArchive(fd, size, nullptr);
+    close(fd);
+    return status;
 }
 
 } // namespace

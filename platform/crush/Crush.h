@@ -27,11 +27,19 @@
 //   size-32  32    BLAKE2b-256 (unkeyed) of every byte before it
 //
 // The key is Argon2id (libsodium's crypto_pwhash, version 1.3) of the password bytes under the
-// salt and the two limits of the file. A reader refuses limits outside the ranges above, so a
-// hostile file cannot make it allocate or compute without bound. A chunk that does not
-// authenticate (wrong password, changed byte), a FINAL tag before the last chunk, a last chunk
-// without it, anything between the last chunk and the checksum, a checksum that differs or a zstd
-// frame that does not end with the last chunk: all are damage.
+// salt and the two limits of the file. Keys derived are kept for the rest of the process, so that a
+// run of files under one password derives once: packing again under the same password reuses the
+// salt and key of the previous packing (each file still has its own random secretstream header,
+// hence its own stream key), and reading a file whose password, salt and limits were seen before
+// reuses that key. The passwords are not kept (only a keyed hash of each), the keys lie in locked
+// memory, and all is wiped by CrushForgetKeys and at the end of the process, not by CrushShutdown,
+// so that engines made one after the other within a run share them.
+//
+// A reader refuses limits outside the ranges above, so a hostile file cannot make it allocate or
+// compute without bound. A chunk that does not authenticate (wrong password, changed byte), a
+// FINAL tag before the last chunk, a last chunk without it, anything between the last chunk and
+// the checksum, a checksum that differs or a zstd frame that does not end with the last chunk:
+// all are damage.
 //
 // State. The start count is per process; the archive being written or read and the password are
 // per thread, so each thread (each run) drives its own operation. The password serves the next
@@ -90,6 +98,10 @@ SHORT CrushShutdown();
 // The current start count (for tests and diagnostics).
 int CrushStartCount();
 
+// Wipes the keys kept from earlier packings and extractions (see the key above): the next packing
+// draws a fresh salt and every file derives its key again. Works whether or not the library is started.
+SHORT CrushForgetKeys();
+
 // Sets this thread's working folder: the destination of CrushExtractFile when none is given.
 SHORT CrushSetWorkingFolder(LPCTSTR folder);
 // Sets the password of this thread's next add or extract (8-bit bytes, compared exactly; may be
@@ -117,7 +129,9 @@ SHORT CrushAddFile(LPCTSTR filePath);
 // The entry's recorded size must fit in the folder's free space (CRUSH_E_SPACE before anything is
 // written); unpacking stops as soon as the data runs past the recorded size (CRUSH_E_DAMAGED), and
 // an entry that ends short of it is damaged too. An archive of format 1, which records no size,
-// stops where the folder's free space at the start ends (CRUSH_E_SPACE).
+// stops where the folder's free space at the start ends (CRUSH_E_SPACE). The archive's checksum and
+// framing are checked as well (the same test as CrushTestEntry); damage found there is the status
+// (CRUSH_E_DAMAGED or CRUSH_E_NOT_ARCHIVE) whatever else went wrong.
 SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder);
 // First finishing call: completes the open operation. Adding: writes the checksum (and, without an
 // entry, the empty archive's header), flushes the file to disk, reads it back through the

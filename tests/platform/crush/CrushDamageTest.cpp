@@ -2,9 +2,12 @@
 // what a rewriter can keep checksum-consistent still never extracts.
 #include "CrushTestSupport.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 
 namespace {
 
@@ -185,4 +188,29 @@ TEST_F(CrushDamageTest, AbsurdKeyLimitsAreRefusedBeforeAnyWork)
         EXPECT_FALSE(CheckPacked(At("limits.exp"))) << c.what;
         ExpectNoExtraction(bytes, c.what);
     }
+}
+
+TEST_F(CrushDamageTest, AnArchiveChangedInPlaceAfterItsTestIsCheckedAgainWhenExtracted)
+{
+    std::string good = MakeArchive(true);
+    const std::string path = At("changed.exp");
+    WriteBytes(path, good);
+    // Once the file system's clock has moved past the file's last change, the test remembers it.
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         (now.tv_sec < st.st_ctim.tv_sec ||
+                          (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec <= st.st_ctim.tv_nsec));)
+        usleep(1000);
+    ASSERT_TRUE(CheckPacked(path));
+    // The same bytes but the checksum's last one, written into the same file.
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    char last = static_cast<char>(good.back() ^ 0x01);
+    ASSERT_EQ(pwrite(fd, &last, 1, static_cast<off_t>(good.size() - 1)), 1);
+    close(fd);
+    WriteBytes(m_dest + "/" + kStream, "stale");
+    EXPECT_EQ(Unpack(path, m_dest, "pw"), CRUSH_E_DAMAGED);
+    EXPECT_TRUE(Entries(m_dest).empty());
+    EXPECT_FALSE(CheckPacked(path));
 }

@@ -53,9 +53,10 @@ std::string HashFile(const std::string& path)
 TEST_F(CrushTest, LargeStreamPacksAndUnpacksWithFlatMemory)
 {
     const size_t size = 200u << 20;
-    // Packing runs two compression workers, each with its own job buffers: a bounded amount,
-    // far below the stream's 200 MiB.
-    const long allowedGrowthKiB = 64 << 10;
+    // Packing runs two compression workers, each with its own job buffers, beside the key
+    // derivation (64 MiB) and the first chunks that wait for the key: a bounded amount, far below
+    // the stream's 200 MiB.
+    const long allowedGrowthKiB = 128 << 10;
 
     std::string stream = m_work + "/" + kStream;
     std::string digest = WriteLargeStream(stream, size);
@@ -68,10 +69,14 @@ TEST_F(CrushTest, LargeStreamPacksAndUnpacksWithFlatMemory)
     ASSERT_EQ(Unpack(At("small.exp"), m_dest, "pw"), CRUSH_OK);
     long before = PeakKiB();
 
+    // Each step derives its key, as the first file of a run does: the derivation's memory comes on
+    // top of the compression's while they run side by side.
+    CrushForgetKeys();
     std::string archive = At("large.exp");
     ASSERT_TRUE(Pack(archive, stream, "pw"));
     EXPECT_LT(PeakKiB() - before, allowedGrowthKiB) << "packing";
     unlink(stream.c_str());
+    CrushForgetKeys();
     ASSERT_EQ(Unpack(archive, m_dest, "pw"), CRUSH_OK);
     EXPECT_LT(PeakKiB() - before, allowedGrowthKiB) << "unpacking";
     EXPECT_TRUE(HashFile(m_dest + "/" + kStream) == digest);

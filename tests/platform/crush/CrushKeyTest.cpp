@@ -1,0 +1,125 @@
+// Keys kept across the files of a run: packings under one password share one salt and key (each
+// file with its own stream header), and no other password, salt or run ever gets that key.
+#include "CrushForge.h"
+#include "CrushTestSupport.h"
+
+namespace {
+
+// The salt and the secretstream header of a packed archive, where the layout in Crush.h puts them.
+std::string Salt(const std::string& archive)
+{
+    return archive.substr(12 + static_cast<unsigned char>(archive[11]), 16);
+}
+
+std::string StreamHeader(const std::string& archive)
+{
+    return archive.substr(44 + static_cast<unsigned char>(archive[11]), 24);
+}
+
+class CrushKeyTest : public CrushTest {
+protected:
+    void SetUp() override
+    {
+        CrushTest::SetUp();
+        CrushForgetKeys();
+    }
+    void TearDown() override
+    {
+        CrushForgetKeys();
+        CrushTest::TearDown();
+    }
+
+    // Packs `content` into the archive `name`; its bytes.
+    std::string PackNamed(const std::string& name, const std::string& content, const char* password)
+    {
+        PackContent(At(name), content, password);
+        return ReadBytes(At(name));
+    }
+
+    // Unpacks the archive `name` and compares the stream with `content`.
+    void ExpectUnpacks(const std::string& name, const std::string& content, const char* password)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Unpack(At(name), m_dest, password), CRUSH_OK);
+        EXPECT_TRUE(ReadBytes(m_dest + "/" + kStream) == content);
+        unlink((m_dest + "/" + kStream).c_str());
+    }
+
+    void ExpectRefused(const std::string& name, const char* password)
+    {
+        SCOPED_TRACE(std::string(name) + " under \"" + password + "\"");
+        WriteBytes(m_dest + "/" + kStream, "stale");
+        EXPECT_EQ(Unpack(At(name), m_dest, password), CRUSH_E_AUTH);
+        EXPECT_TRUE(Entries(m_dest).empty());
+    }
+};
+
+TEST_F(CrushKeyTest, FilesPackedInOneRunShareTheSaltEachWithItsOwnStreamHeader)
+{
+    const std::string first = TextBytes(150000, 1), second = TextBytes(90000, 2);
+    std::string a = PackNamed("a.exp", first, "run password");
+    std::string b = PackNamed("b.exp", second, "run password");
+    EXPECT_EQ(Salt(a), Salt(b));
+    EXPECT_NE(StreamHeader(a), StreamHeader(b));
+    ExpectUnpacks("a.exp", first, "run password");
+    ExpectUnpacks("b.exp", second, "run password");
+
+    // Read as another process would, deriving each key from the file; the next run draws a new salt.
+    CrushForgetKeys();
+    ExpectUnpacks("b.exp", second, "run password");
+    ExpectUnpacks("a.exp", first, "run password");
+    std::string c = PackNamed("c.exp", first, "run password");
+    EXPECT_NE(Salt(c), Salt(a));
+    ExpectUnpacks("c.exp", first, "run password");
+}
+
+TEST_F(CrushKeyTest, DifferentPasswordsNeverShareAKey)
+{
+    const std::string content = TextBytes(70000);
+    const char* passwords[] = {"pw", "pw1", "PW", "", "pw "};
+    const size_t n = std::size(passwords);
+    std::vector<std::string> salts;
+    for (size_t i = 0; i < n; ++i)
+        salts.push_back(Salt(PackNamed("p" + std::to_string(i) + ".exp", content, passwords[i])));
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j)
+            EXPECT_NE(salts[i], salts[j]) << i << " " << j;
+        ExpectRefused("p" + std::to_string(i) + ".exp", passwords[(i + 1) % n]);
+        ExpectUnpacks("p" + std::to_string(i) + ".exp", content, passwords[i]);
+    }
+    // A password packed with again keeps its own salt.
+    EXPECT_EQ(Salt(PackNamed("again.exp", content, "pw1")), salts[1]);
+}
+
+TEST_F(CrushKeyTest, FilesOfOtherRunsStillReadAndNeverLendTheirSaltToPacking)
+{
+    const std::string content = TextBytes(60000);
+    std::string packed = PackNamed("ours.exp", content, "pw");
+    // Two files of other runs under the same password: other salts, other limits.
+    const std::string other = crush_forge::Forge(2, kStream, content.size(), content, "pw", 1, 8);
+    const std::string older = crush_forge::Forge(2, kStream, content.size(), content, "pw");
+    WriteBytes(At("other.exp"), other);
+    WriteBytes(At("older.exp"), older);
+    for (int round = 0; round < 2; ++round) {
+        ExpectUnpacks("other.exp", content, "pw");
+        ExpectUnpacks("older.exp", content, "pw");
+        ExpectUnpacks("ours.exp", content, "pw");
+        ExpectRefused("other.exp", "wrong");
+    }
+    std::string next = PackNamed("next.exp", content, "pw");
+    EXPECT_EQ(Salt(next), Salt(packed));
+    EXPECT_NE(Salt(next), Salt(other));
+    EXPECT_NE(Salt(next), Salt(older));
+}
+
+TEST_F(CrushKeyTest, AWrongPasswordFailsAfterTheRightOneWasUsed)
+{
+    const std::string content = TextBytes(80000);
+    PackNamed("well.exp", content, "Secret");
+    ExpectUnpacks("well.exp", content, "Secret");
+    for (const char* wrong : {"secret", "Secret ", "", "Secre"})
+        ExpectRefused("well.exp", wrong);
+    ExpectUnpacks("well.exp", content, "Secret");
+}
+
+} // namespace
