@@ -106,11 +106,17 @@ std::unique_ptr<CSymbolDesc> ItemFromRow(const Row& row, const CString& uwi)
     return item;
 }
 
-// Opens a lookup set on its first row; FALSE when it cannot be opened or has no row.
-BOOL OpenFirstRow(CExtRecordset& set, const CString& filter)
+// A key text the in-memory lookup compares exactly as the database does: no trailing blank
+// (padded columns compare without it) and ASCII only (nothing re-encoded on the way).
+bool ComparesExactly(const CString& text)
 {
-    set.m_strFilter = filter;
-    return set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly) && !set.IsEOF();
+    const std::string& s = text.str();
+    if (!s.empty() && s.back() == ' ')
+        return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -170,12 +176,15 @@ void CSymbolCollection::Reset()
     m_strMode.Empty();
     m_pSymbolNameMap = nullptr;
     m_bDepthRange = FALSE;
+    m_pWellSymbols.reset();
 }
 
 void CSymbolCollection::SetUWI(CString uwi)
 {
-    if (!uwi.IsEmpty())
+    if (!uwi.IsEmpty()) {
         m_strUWI = uwi;
+        m_pWellSymbols.reset();
+    }
 }
 
 void CSymbolCollection::SetSymbolNameMap(CMapStringToString* map)
@@ -257,6 +266,7 @@ void CSymbolCollection::ClearResults(CObArray& results)
         delete results[i];
     results.RemoveAll();
     m_mapCollected.RemoveAll();
+    m_pWellSymbols.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,17 +338,26 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
 
     ++m_nLookups;
     try {
-        if (wellFirst) {
-            {
-                CWellSymbolSet well(m_pConnection);
-                if (OpenFirstRow(well, wellFilter)) {
-                    results.Add(ItemFromRow(well, m_strUWI).release());
-                    return TRUE;
-                }
+        // The well's own symbol, from the well's symbols read once when they compare exactly,
+        // else from the database.
+        auto findWellSymbol = [&]() -> std::unique_ptr<CSymbolDesc> {
+            const CWellSymbols& wellSymbols = WellSymbols();
+            if (wellSymbols.usable && ComparesExactly(shortForm) && ComparesExactly(category)) {
+                const auto found = wellSymbols.items.find({shortForm.str(), category.str()});
+                return found == wellSymbols.items.end() ? nullptr : std::make_unique<CSymbolDesc>(found->second);
             }
-            CSymbolSet system(m_pConnection);
-            if (!OpenFirstRow(system, symbolFilter))
+            if (!LookupFirstRow(m_pWellLookup, m_pConnection, wellFilter))
+                return nullptr;
+            return ItemFromRow(*m_pWellLookup, m_strUWI);
+        };
+        if (wellFirst) {
+            if (std::unique_ptr<CSymbolDesc> item = findWellSymbol()) {
+                results.Add(item.release());
+                return TRUE;
+            }
+            if (!LookupFirstRow(m_pSystemLookup, m_pConnection, symbolFilter))
                 return FALSE;
+            const CSymbolSet& system = *m_pSystemLookup;
             std::unique_ptr<CSymbolDesc> item = ItemFromRow(system, CString());
             item->m_strName = DisplayName(system, TRUE);
             item->m_strLongForm = item->m_strName;
@@ -350,18 +369,14 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
             results.Add(item.release());
             return TRUE;
         }
-        {
-            CSymbolSet system(m_pConnection);
-            if (OpenFirstRow(system, symbolFilter)) {
-                std::unique_ptr<CSymbolDesc> item = ItemFromRow(system, CString());
-                item->m_strName = DisplayName(system, FALSE);
-                results.Add(item.release());
-                return TRUE;
-            }
+        if (LookupFirstRow(m_pSystemLookup, m_pConnection, symbolFilter)) {
+            std::unique_ptr<CSymbolDesc> item = ItemFromRow(*m_pSystemLookup, CString());
+            item->m_strName = DisplayName(*m_pSystemLookup, FALSE);
+            results.Add(item.release());
+            return TRUE;
         }
-        CWellSymbolSet well(m_pConnection);
-        if (OpenFirstRow(well, wellFilter)) {
-            results.Add(ItemFromRow(well, m_strUWI).release());
+        if (std::unique_ptr<CSymbolDesc> item = findWellSymbol()) {
+            results.Add(item.release());
             return TRUE;
         }
     } catch (CDBException& e) {
@@ -369,6 +384,39 @@ BOOL CSymbolCollection::AddSymbol(CObArray& results, CString shortForm, CString 
         return FALSE;
     }
     return FALSE;
+}
+
+const CSymbolCollection::CWellSymbols& CSymbolCollection::WellSymbols()
+{
+    if (m_pWellSymbols)
+        return *m_pWellSymbols;
+    m_pWellSymbols = std::make_unique<CWellSymbols>();
+    CWellSymbols& symbols = *m_pWellSymbols;
+    const CSqlDialect::Dbms dbms =
+        m_pConnection ? m_pConnection->GetDialect().GetDbms() : CSqlDialect::dbmsOther;
+    if (dbms != CSqlDialect::dbmsSQLite && dbms != CSqlDialect::dbmsPostgreSQL)
+        return symbols;
+    try {
+        CWellSymbolSet well(m_pConnection);
+        well.m_strFilter = WellClause();
+        if (!well.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly))
+            return symbols;
+        for (; !well.IsEOF(); well.MoveNext()) {
+            // A NULL equals nothing.
+            if (well.IsFieldNull(&well.m_SHORT_FORM) || well.IsFieldNull(&well.m_CATEGORY))
+                continue;
+            if (!ComparesExactly(well.m_SHORT_FORM) || !ComparesExactly(well.m_CATEGORY)) {
+                symbols.items.clear();
+                return symbols;
+            }
+            symbols.items.try_emplace({well.m_SHORT_FORM.str(), well.m_CATEGORY.str()}, *ItemFromRow(well, m_strUWI));
+        }
+        symbols.usable = true;
+    } catch (CDBException&) {
+        // Each lookup queries, and reports its own error.
+        symbols.items.clear();
+    }
+    return symbols;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 // from ZQ_SYMBOL) is skipped, and the rows after it are still collected.
 #pragma once
 
+#include "recordsets/SymbolDesc.h"
+
 #include "db/DecimalString.h"
 
 #include "platform/core/CObject.h"
@@ -24,9 +26,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CDatabase;
+class CSymbolSet;
+class CWellSymbolSet;
 
 // One colour of an interval, as FindColourPhrase reads it.
 class CColourPhraseItem : public CObject {
@@ -110,7 +117,7 @@ public:
     void CollectBedContacts(CObArray& results);
     void CollectCategoryBedContacts(CObArray& results, CString text, CString code);
 
-    // The symbol lookups AddSymbol has run against the database in this object's life (one per
+    // The symbol lookups AddSymbol has made in this object's life (one per
     // new pair), for measuring.
     long GetLookupCount() const { return m_nLookups; }
 
@@ -140,6 +147,22 @@ protected:
     // The short form of a rock: a coloured rock (sh, cgl, cht, clyst; any case) gets its modifier,
     // or else its colour, appended after a blank.
     CString RockShortForm(const CString& rock, const CString& modifier, const CString& top, const CString& base);
+
+    // The well's own symbols, read at AddSymbol's first lookup of a Collect (see WellSymbols).
+    struct CWellSymbols {
+        bool usable = false;
+        std::map<std::pair<std::string, std::string>, CSymbolDesc> items;
+    };
+    // The well's symbols by their exact SHORT_FORM and CATEGORY (the first row of each pair), read
+    // with one query. Not usable (every lookup then queries) where the database's text comparison
+    // may not be byte for byte (a DBMS other than SQLite and PostgreSQL), where a stored key ends
+    // in a blank or holds a byte outside ASCII (padded or re-encoded text), or when the read fails.
+    const CWellSymbols& WellSymbols();
+    std::unique_ptr<CWellSymbols> m_pWellSymbols;
+    // The sets AddSymbol looks symbols up with when it queries, kept open so that one lookup after
+    // another reruns the statement already prepared.
+    std::unique_ptr<CSymbolSet> m_pSystemLookup;
+    std::unique_ptr<CWellSymbolSet> m_pWellLookup;
 
     CDatabase* m_pConnection = nullptr;
     CMapStringToString m_mapCollected;

@@ -17,6 +17,8 @@
 #include "db/SharedHelpers.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -75,19 +77,23 @@ void CSymbolCollection::CollectGenericNbrSymbols(CObArray& results)
         rows.m_strSort = "TOP_DEPTH";
         if (!rows.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly))
             return;
+        // A row with the UWI, category and short form of an earlier row finds the same symbol
+        // and so the same key: it adds nothing and is not looked up again.
+        std::set<std::string> seen;
+        std::unique_ptr<CSymbolSet> symbol;
         for (; !rows.IsEOF(); rows.MoveNext()) {
+            const CString filter =
+                CKeyFilter().Text("CATEGORY = ", rows.m_CATEGORY).Text(" AND SHORT_FORM = ", rows.m_SHORT_FORM);
+            if (!seen.insert(rows.m_UWI.str() + '\n' + filter.str()).second)
+                continue;
             auto item = std::make_unique<CSymbolDesc>();
             item->m_strCategory = rows.m_CATEGORY;
             item->m_strLongForm = rows.m_LONG_FORM;
             item->m_strShortForm = rows.m_SHORT_FORM;
             item->m_strLabel = rows.m_LONG_FORM + " (" + rows.m_CATEGORY + ")";
-            CSymbolSet symbol(m_pConnection);
-            symbol.m_strFilter =
-                CKeyFilter().Text("CATEGORY = ", rows.m_CATEGORY).Text(" AND SHORT_FORM = ", rows.m_SHORT_FORM);
-            if (!symbol.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly) || symbol.IsEOF())
+            if (!LookupFirstRow(symbol, m_pConnection, filter))
                 continue;
-            item->m_strFileName = LowerText(symbol.m_FILENAME);
-            symbol.Close();
+            item->m_strFileName = LowerText(symbol->m_FILENAME);
             const CString key = LowerText(rows.m_UWI + " " + item->m_strFileName + " " + rows.m_CATEGORY);
             AppendOnce(results, m_mapCollected, std::move(item), key);
         }
@@ -106,6 +112,7 @@ void CSymbolCollection::CollectGenericCategorySymbols(CObArray& results)
         if (!rows.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly))
             return;
         CString longForm;
+        std::unique_ptr<CSymbolSet> symbol;
         for (; !rows.IsEOF(); rows.MoveNext()) {
             const CString category = FindUserDefinedSymbol(rows.m_CATEGORY, rows.m_OBJ_TYPE, longForm);
             auto item = std::make_unique<CSymbolDesc>();
@@ -113,12 +120,10 @@ void CSymbolCollection::CollectGenericCategorySymbols(CObArray& results)
             item->m_strLongForm = longForm;
             item->m_strShortForm = rows.m_OBJ_TYPE;
             item->m_strLabel = longForm + " (" + category + ")";
-            CSymbolSet symbol(m_pConnection);
-            symbol.m_strFilter = CKeyFilter().Text("CATEGORY = ", category).Text(" AND SHORT_FORM = ", rows.m_OBJ_TYPE);
-            if (!symbol.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly) || symbol.IsEOF())
+            if (!LookupFirstRow(symbol, m_pConnection,
+                                CKeyFilter().Text("CATEGORY = ", category).Text(" AND SHORT_FORM = ", rows.m_OBJ_TYPE)))
                 continue;
-            item->m_strFileName = LowerText(symbol.m_FILENAME);
-            symbol.Close();
+            item->m_strFileName = LowerText(symbol->m_FILENAME);
             const CString key = LowerText(rows.m_UWI + " " + item->m_strFileName + " " + category);
             AppendOnce(results, m_mapCollected, std::move(item), key);
         }
@@ -135,6 +140,10 @@ void CSymbolCollection::CollectFillPatterns(CObArray& results)
         rows.m_strSort = "GROUP_ID, FILL_ID";
         if (!rows.Open(CRecordset::snapshot, nullptr, CRecordset::none))
             return;
+        // A row with the group and fill of an earlier row finds the same fill type and so the
+        // same key: it adds nothing and is not looked up again.
+        std::set<std::string> seen;
+        std::unique_ptr<CFillTypesSet> found;
         for (; !rows.IsEOF(); rows.MoveNext()) {
             CString label = rows.m_GROUP_ID;
             if (rows.m_GROUP_ID.Find("SYSTEM_") >= 0)
@@ -143,10 +152,12 @@ void CSymbolCollection::CollectFillPatterns(CObArray& results)
             const int suffix = fillId.Find("   [");
             if (suffix >= 0)
                 fillId = fillId.Left(suffix);
-            CFillTypesSet fill(m_pConnection);
-            fill.m_strFilter = CKeyFilter().Text("GROUP_ID = ", rows.m_GROUP_ID).Text(" AND FILL_ID = ", fillId);
-            if (!fill.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly) || fill.IsEOF())
+            const CString filter = CKeyFilter().Text("GROUP_ID = ", rows.m_GROUP_ID).Text(" AND FILL_ID = ", fillId);
+            if (!seen.insert(filter.str()).second)
                 continue;
+            if (!LookupFirstRow(found, m_pConnection, filter))
+                continue;
+            const CFillTypesSet& fill = *found;
             auto item = std::make_unique<CSymbolDesc>();
             item->m_strCategory = rows.m_GROUP_ID;
             item->m_strUWI = rows.m_UWI;

@@ -256,6 +256,46 @@ TEST_P(SymbolCollectionTest, AddSymbolRules)
     EXPECT_EQ(none.items.GetSize(), 0);
 }
 
+// The well's own symbol is found exactly as the database compares the lower-cased pair: a row
+// in another case, with a trailing blank or NULL is not the pair (the system symbol then comes),
+// an empty short form is one, and the first of the well's rows with the pair wins.
+TEST_P(SymbolCollectionTest, WellSymbolMatchesAsTheDatabaseCompares)
+{
+    Symbol("ss", "rock", "system sandstone", "ss.wmf");
+    Symbol("", "rock", "system empty", "e.wmf");
+    struct Case {
+        const char* stored;   // the well row's SHORT_FORM; nullptr: NULL
+        const char* asked;
+        const char* longForm; // of the item found; nullptr: none
+    };
+    const Case cases[] = {
+        {"ss", "SS", "well symbol"},
+        {"SS", "ss", "system sandstone"},
+        {"ss ", "ss", "system sandstone"},
+        {"Ss", "ss", "system sandstone"},
+        {nullptr, "", "system empty"},
+        {"", "", "well symbol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "NULL") + " / " + c.asked);
+        Run("DELETE FROM ZQ_WELL_SYMBOL");
+        WellSymbol("W1", "other", "rock", "other", "o.wmf");
+        Run(std::string("INSERT INTO ZQ_WELL_SYMBOL (UWI, SHORT_FORM, CATEGORY, LONG_FORM, FILENAME) VALUES ('W1', ") +
+            (c.stored ? "'" + std::string(c.stored) + "'" : "NULL") + ", 'rock', 'well symbol', 'w.wmf')");
+        WellSymbol("W1", c.stored ? c.stored : "x", "rock", "second", "s.wmf");
+        CSymbolCollection collection(&Db());
+        collection.SetUWI("W1");
+        collection.m_strMode = "W";
+        Results results;
+        EXPECT_TRUE(collection.AddSymbol(results.items, "other", "rock"));
+        EXPECT_EQ(collection.AddSymbol(results.items, c.asked, "rock"), c.longForm != nullptr);
+        ASSERT_EQ(results.items.GetSize(), c.longForm ? 2 : 1);
+        if (c.longForm) {
+            EXPECT_STREQ(results[1].m_strLongForm, c.longForm);
+        }
+    }
+}
+
 // A row a collector cannot use is skipped; the rows after it are still collected: a generic NBR
 // row and a generic category row whose symbol is missing, a "tbd" NBR row without a blank, a
 // coloured rock whose depth is NULL (it takes the colour of a rock without colour rows).
