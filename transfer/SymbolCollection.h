@@ -78,7 +78,8 @@ public:
     // else the system table first. With the well's table first, a system symbol whose file and
     // display name were already taken is not appended again (FALSE). FALSE when neither table
     // has the symbol. A database error is shown ("Database Error") and gives FALSE; the item is
-    // appended only after its lookup succeeded.
+    // appended only after its lookup succeeded. The well's own symbols are read once per Collect
+    // (and per UWI set), so rows written to ZQ_WELL_SYMBOL meanwhile are not seen.
     BOOL AddSymbol(CObArray& results, CString shortForm, CString category);
 
     // The label suffix of a category, such as " (Rock)"; empty for a category outside the table.
