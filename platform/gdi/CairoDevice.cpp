@@ -476,14 +476,30 @@ void CairoDevice::Polyline(const std::vector<DPoint>& points, const DeviceState&
     cairo_destroy(cr);
 }
 
+namespace {
+
+// A box's radii (through its outer pixel centres) and centre, reckoned in double: a metafile's
+// coordinates may lie anywhere in the int range, where their sums overflow.
+struct EllipseBox {
+    double rx, ry, cx, cy;
+};
+
+EllipseBox EllipseOf(const CRect& box) {
+    double width = static_cast<double>(box.right) - box.left;
+    double height = static_cast<double>(box.bottom) - box.top;
+    return {(width - 1) / 2.0, (height - 1) / 2.0, (static_cast<double>(box.left) + box.right) / 2.0,
+            (static_cast<double>(box.top) + box.bottom) / 2.0};
+}
+
+} // namespace
+
 void CairoDevice::Ellipse(const CRect& box, const DeviceState& state) {
-    double rx = (box.Width() - 1) / 2.0, ry = (box.Height() - 1) / 2.0;
+    auto [rx, ry, cx, cy] = EllipseOf(box);
     if (rx <= 0 || ry <= 0)
         return;
     cairo_t* cr = Begin(state);
     // Centre of the box; the fill reaches its edges, the outline runs through the outer pixel
     // centres.
-    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx + 0.5, ry + 0.5);
@@ -503,10 +519,9 @@ void CairoDevice::Ellipse(const CRect& box, const DeviceState& state) {
 
 void CairoDevice::Arc(ArcKind kind, const CRect& box, DPoint start, DPoint end, bool clockwise,
                       const DeviceState& state) {
-    double rx = (box.Width() - 1) / 2.0, ry = (box.Height() - 1) / 2.0;
+    auto [rx, ry, cx, cy] = EllipseOf(box);
     if (rx <= 0 || ry <= 0)
         return;
-    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     // Angles of the radials in the circle the box is a scaled copy of (y down).
     double a0 = std::atan2((start.y - cy) / ry, (start.x - cx) / rx);
     double a1 = std::atan2((end.y - cy) / ry, (end.x - cx) / rx);

@@ -43,6 +43,17 @@ TEST(CDCTest, FillsAndPatternCopiesCoverExactlyTheirRectangle) {
     EXPECT_FALSE(dc.PatBlt(0, 0, 1, 1, 0x12345678));    // an operation the layer does not know
 }
 
+TEST(CDCTest, EllipsesAndArcsFarOutInTheCoordinateRangeDoNotOverflow) {
+    // Metafiles can carry any 32-bit box; its centre and size are reckoned without overflow
+    // (the sanitizers of the test build catch one).
+    CSurface surface(20, 10);
+    CDC dc;
+    dc.Attach(&surface);
+    EXPECT_TRUE(dc.Ellipse(1056964609, 0, 1262896130, 10));
+    EXPECT_TRUE(dc.Arc(1056964609, 0, 1262896130, 10, 0, 0, 5, 5));
+    EXPECT_TRUE(dc.Pie(1056964609, 1056964609, 1262896130, 1262896130, 0, 0, 5, 5));
+}
+
 TEST(CDCTest, InvertRectInvertsEveryChannelAndNothingForAnEmptyRectangle) {
     CSurface surface(8, 4);
     CDC dc;
