@@ -20,6 +20,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 
+#include <optional>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CExportDlg, CDialog)
@@ -252,50 +253,54 @@ void CExportDlg::InsertSubRows(const std::vector<CString>& rows) {
     m_lbRecordData.SetRedraw(TRUE);
 }
 
+namespace {
+
+// The well's rows of `set` in `sort` order, each as `text` writes it; nothing when the set does
+// not open.
+template <class Set, class Text>
+std::optional<std::vector<CString>> WellSubRows(Set& set, const CString& uwi, const CString& serverKind,
+                                                const char* sort, Text text) {
+    set.m_strServerKind = serverKind;
+    set.m_strFilter = CKeyFilter().Text("UWI = ", uwi);
+    set.m_strSort = sort;
+    if (!set.Open(CExtRecordset::snapshot))
+        return std::nullopt;
+    std::vector<CString> rows;
+    for (; !set.IsEOF(); set.MoveNext())
+        rows.push_back(text(set));
+    set.Close();
+    return rows;
+}
+
+} // namespace
+
 void CExportDlg::ExpandCores() {
     CWaitCursor wait;
     CWellCoreSet set(m_pDatabase);
-    set.m_strServerKind = m_strServerKind;
-    set.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
-    set.m_strSort = "TOP_DEPTH";
-    if (!set.Open(CExtRecordset::snapshot))
-        return;
-    std::vector<CString> rows;
-    for (; !set.IsEOF(); set.MoveNext())
-        rows.push_back(set.m_ID + " (" + set.m_TOP_DEPTH.m_strText + " - " + set.m_BASE_DEPTH.m_strText + ")");
-    InsertSubRows(rows);
-    set.Close();
+    auto rows = WellSubRows(set, m_strUWI, m_strServerKind, "TOP_DEPTH", [](const CWellCoreSet& s) {
+        return s.m_ID + " (" + s.m_TOP_DEPTH.m_strText + " - " + s.m_BASE_DEPTH.m_strText + ")";
+    });
+    if (rows)
+        InsertSubRows(*rows);
 }
 
 void CExportDlg::ExpandCurves() {
     CWaitCursor wait;
     CDigitalCurveSet set(m_pDatabase);
-    set.m_strServerKind = m_strServerKind;
     set.m_bFetchLongBinary = FALSE;
-    set.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
-    set.m_strSort = "ID";
-    if (!set.Open(CExtRecordset::snapshot))
-        return;
-    std::vector<CString> rows;
-    for (; !set.IsEOF(); set.MoveNext())
-        rows.push_back(set.m_ID);
-    InsertSubRows(rows);
-    set.Close();
+    auto rows = WellSubRows(set, m_strUWI, m_strServerKind, "ID", [](const CDigitalCurveSet& s) { return s.m_ID; });
+    if (rows)
+        InsertSubRows(*rows);
 }
 
 void CExportDlg::ExpandFormations() {
     CWaitCursor wait;
     CFormationSet set(m_pDatabase);
-    set.m_strServerKind = m_strServerKind;
-    set.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
-    set.m_strSort = "ID";
-    if (!set.Open(CExtRecordset::snapshot))
-        return;
-    std::vector<CString> rows;
-    for (; !set.IsEOF(); set.MoveNext())
-        rows.push_back(set.m_ID.m_strText + " " + set.m_SAMPLE_TOP_MD.m_strText + " " + set.m_FORMATION);
-    InsertSubRows(rows);
-    set.Close();
+    auto rows = WellSubRows(set, m_strUWI, m_strServerKind, "ID", [](const CFormationSet& s) {
+        return s.m_ID.m_strText + " " + s.m_SAMPLE_TOP_MD.m_strText + " " + s.m_FORMATION;
+    });
+    if (rows)
+        InsertSubRows(*rows);
 }
 
 void CExportDlg::OnRecordListSelChange() {

@@ -114,6 +114,35 @@ int SelectedData(CComboBox* combo, DWORD_PTR& data) {
     return index;
 }
 
+// The selected item of a combo box bound to a column: FALSE when none is selected or its data
+// is -1; `chosen` is FALSE for the "none" item.
+BOOL SelectedItem(CComboBox* combo, DWORD_PTR& data, BOOL& chosen) {
+    int index = SelectedData(combo, data);
+    if (index < 0 || static_cast<int>(data) == -1)
+        return FALSE;
+    CString text;
+    combo->GetLBText(index, text);
+    chosen = !IsNoneItem(text);
+    return TRUE;
+}
+
+// A chosen item makes the column non-NULL; the "none" item makes a nullable column NULL.
+void MarkChosen(CRecordset* pSet, void* column, BOOL chosen) {
+    if (chosen)
+        pSet->SetFieldNull(column, FALSE);
+    else if (pSet->IsFieldNullable(column))
+        pSet->SetFieldNull(column, TRUE);
+}
+
+// Selects the first item whose data is `value`.
+void SelectItemWithData(CComboBox* combo, int value) {
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (static_cast<int>(combo->GetItemData(i)) == value) {
+            combo->SetCurSel(i);
+            break;
+        }
+}
+
 CString WindowDateText(HWND hWnd) {
     CString text;
     if (CWnd* control = Control(hWnd))
@@ -363,58 +392,37 @@ void DDX_ExtCBItemData(CDataExchange* pDX, int nIDC, int& value) {
         return;
     }
     combo->SetCurSel(-1);
-    for (int i = 0; i < combo->GetCount(); ++i)
-        if (static_cast<int>(combo->GetItemData(i)) == value) {
-            combo->SetCurSel(i);
-            break;
-        }
+    SelectItemWithData(combo, value);
 }
 
 void DDX_ExtFieldCBItemDecimal(CDataExchange* pDX, int nIDC, CDecimalString& column, CRecordset* pSet) {
     auto* combo = static_cast<CComboBox*>(Control(pDX->PrepareCtrl(nIDC)));
     if (pDX->m_bSaveAndValidate) {
         DWORD_PTR data = 0;
-        int index = SelectedData(combo, data);
-        if (index < 0 || static_cast<int>(data) == -1)
+        BOOL chosen = FALSE;
+        if (!SelectedItem(combo, data, chosen))
             return;
-        CString text;
-        combo->GetLBText(index, text);
-        BOOL selected = !IsNoneItem(text);
         column.m_strText.Format("%u", static_cast<unsigned>(data));
         column.ParseText();
-        if (selected)
-            pSet->SetFieldNull(&column, FALSE);
-        else if (pSet->IsFieldNullable(&column))
-            pSet->SetFieldNull(&column, TRUE);
+        MarkChosen(pSet, &column, chosen);
         return;
     }
     combo->SetCurSel(-1);
     if (!pSet->IsOpen() || pSet->IsFieldNull(&column))
         return;
-    int wanted = static_cast<int>(column.GetValue(0));
-    for (int i = 0; i < combo->GetCount(); ++i)
-        if (static_cast<int>(combo->GetItemData(i)) == wanted) {
-            combo->SetCurSel(i);
-            break;
-        }
+    SelectItemWithData(combo, static_cast<int>(column.GetValue(0)));
 }
 
 void DDX_ExtFieldCBItemText(CDataExchange* pDX, int nIDC, CString& column, CRecordset* pSet) {
     auto* combo = static_cast<CComboBox*>(Control(pDX->PrepareCtrl(nIDC)));
     if (pDX->m_bSaveAndValidate) {
         DWORD_PTR data = 0;
-        int index = SelectedData(combo, data);
-        if (index < 0 || static_cast<int>(data) == -1)
+        BOOL chosen = FALSE;
+        if (!SelectedItem(combo, data, chosen))
             return;
-        CString text;
-        combo->GetLBText(index, text);
-        BOOL selected = !IsNoneItem(text);
-        if (selected && data)
+        if (chosen && data)
             column = *reinterpret_cast<const CString*>(data);
-        if (selected)
-            pSet->SetFieldNull(&column, FALSE);
-        else if (pSet->IsFieldNullable(&column))
-            pSet->SetFieldNull(&column, TRUE);
+        MarkChosen(pSet, &column, chosen);
         return;
     }
     combo->SetCurSel(-1);
