@@ -22,6 +22,9 @@ class CExtRecordset;
 
 #define TABLE_SECTION_TAG "[TABLE]"
 #define TABLE_SECTION_MAX_ROWS 65535
+// The buffer of the archive an export writes its stream through: a few large writes to the
+// stream file rather than one for every 4 KiB of rows.
+#define EXPORT_ARCHIVE_BUFFER (256 * 1024)
 
 // The table name as a section carries it: an owner prefix up to and including the first "." is
 // removed, and "ZQ_LITH_CARB_TEX" (any letter case) becomes "ZQ_LITH_CARB_TEXTURE".

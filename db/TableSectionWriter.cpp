@@ -102,7 +102,9 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
     if (!ar || ar->IsLoading())
         return FALSE;
     try {
-        if (!Open(snapshot))
+        // Read-only: the query then selects no row identifier, one column less for the driver
+        // to convert on every row; nothing here edits a row.
+        if (!Open(snapshot, nullptr, readOnly))
             return FALSE;
 
         // One walk over the table: each section's count is written as 0 and set to the rows

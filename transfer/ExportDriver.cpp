@@ -2,6 +2,8 @@
 // temporary stream file, packs it into the export file and removes the stream.
 #include "transfer/ImportExport.h"
 
+#include "db/TableSection.h"
+
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/os/Files.h"
@@ -22,7 +24,7 @@ BOOL CImportExport::Export()
 
     BOOL bodyWritten = FALSE;
     {
-        CArchive ar(&file, CArchive::store, 4096);
+        CArchive ar(&file, CArchive::store, EXPORT_ARCHIVE_BUFFER);
         // A cancel request or any other exception leaves without packing: the export file is
         // not touched.
         try {

@@ -137,7 +137,7 @@ void Export(const char* connect, const char* path)
     CDynaDatabase db;
     Open(db, connect);
     CFile file(path, CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
+    CArchive ar(&file, CArchive::store, EXPORT_ARCHIVE_BUFFER);   // as the export writes
     CBenchWellSet set(&db);
     set.m_strServerKind = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL ? SERVER_SYBASE : SERVER_JET;
     set.m_strFileVersion = kFileVersion;

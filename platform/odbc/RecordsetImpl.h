@@ -258,6 +258,7 @@ struct CRecordsetImpl {
     int FieldIndex(void* address);
     void Exchange(CFieldExchange& fx, int index);
     void Fixup(FieldInfo& f);
+    void AssignDriverText(CString& value, const char* data, size_t length);
     void FixupLong(FieldInfo& f);
     void MarkForAddNew(FieldInfo& f);
     void MarkForEdit(FieldInfo& f);

@@ -542,6 +542,42 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
     }
 }
 
+// A walk reads each row's texts whole into the same members, whatever the row before held:
+// longer or shorter, Windows-1252 characters beyond ASCII or none, NULL or empty.
+TEST_P(RecordsetTest, AWalkReadsEachRowsTextsWhole)
+{
+    const std::string texts[] = {std::string(255, 'L'), "s", "caf\xE9 \x80" + std::string(200, '\xE9'), "\xB0", "", "",
+                                 "plain again", std::string(255, '\xFF'), "x"};
+    Execute({"CREATE TABLE XT_WALKED (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
+             "SEQ INTEGER, REPORT_DATE TIMESTAMP)"});
+    {
+        CBatchSet set(&Db(), "XT_WALKED");
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            set.AddNew();
+            set.m_name = CString(texts[i].c_str());
+            if (i == 5)
+                set.SetFieldNull(&set.m_name);
+            set.m_remark = CString(texts[std::size(texts) - 1 - i].c_str());
+            set.m_seq = static_cast<LONG>(i);
+            ASSERT_TRUE(set.Update());
+        }
+    }
+    CBatchSet walk(&Db(), "XT_WALKED");
+    walk.m_strSort = "SEQ";
+    walk.Open();
+    size_t i = 0;
+    for (; !walk.IsEOF(); walk.MoveNext(), ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_LT(i, std::size(texts));
+        EXPECT_EQ(walk.m_name.str(), i == 5 ? std::string() : texts[i]);
+        EXPECT_EQ(walk.IsFieldNull(&walk.m_name), i == 4 || i == 5);
+        EXPECT_EQ(walk.m_remark.str(), texts[std::size(texts) - 1 - i]);
+    }
+    EXPECT_EQ(i, std::size(texts));
+}
+
 // A set requeried with one filter after another finds each filter's rows, whatever its literals
 // hold (apostrophes, question marks, texts that look like names) and with apostrophes in comments.
 TEST_P(RecordsetTest, RequeriedFiltersFindTheirRows)
