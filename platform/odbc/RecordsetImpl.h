@@ -38,7 +38,9 @@ inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT,
 inline const size_t kInsertBatchParamsSQLite = 30000;
 inline const size_t kInsertBatchParamsOther = 4000;
 inline const size_t kInsertBatchBytes = 1024 * 1024;
-// Rows of one batch sent as arrays (PostgreSQL; see RecordsetArrayInsert.cpp), at most.
+// Rows of one batch sent as arrays (PostgreSQL; see RecordsetArrayInsert.cpp), at most, and bytes
+// of values (counted as for kInsertBatchBytes): fewer batches spend less in the driver's and the
+// server's work per statement, which the reading of the next rows does not overlap.
 inline const size_t kArrayInsertRows = 8192;
 inline const size_t kArrayInsertBytes = 2 * 1024 * 1024;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
