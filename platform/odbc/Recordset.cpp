@@ -583,7 +583,6 @@ void CRecordsetImpl::FlushInserts(bool background)
     if (pendingRows.empty())
         return;
     std::vector<std::vector<ParamValue>> rows = std::move(pendingRows);
-    size_t bytes = pendingBytes;
     pendingRows.clear();
     pendingBytes = 0;
     if (rows.size() > 1 && ArrayInsertable()) {
@@ -593,7 +592,7 @@ void CRecordsetImpl::FlushInserts(bool background)
         CStatement& one = GetPrepared("A1", InsertSql(insertFields, false, 1));
         CStatement* found = FindPrepared("AU");
         CStatement& arrays = found != nullptr ? *found : GetPrepared("AU", ArrayInsertSql());
-        std::vector<ParamValue> values = ArrayValues(rows, insertFields.size(), bytes);
+        std::vector<ParamValue> values = TakeArrays(rows);
         if (background) {
             sendingArrays = std::move(values);
             sendingRows = std::move(rows);
@@ -1160,6 +1159,7 @@ BOOL CRecordset::Update()
         for (const ParamValue& p : params)
             impl.pendingBytes += p.text.size() + sizeof(double);
         impl.pendingRows.push_back(std::move(params));
+        impl.HoldArrayRow();
         if (impl.InsertBatchFull())
             impl.FlushInserts(true);
     } else {

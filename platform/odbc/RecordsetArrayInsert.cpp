@@ -128,10 +128,10 @@ bool CRecordsetImpl::ArrayInsertable() const
 
 bool CRecordsetImpl::InsertBatchFull() const
 {
+    if (arrayForm)   // set by HoldArrayRow for the batch
+        return pendingBytes >= kArrayInsertBytes || pendingRows.size() >= kArrayInsertRows;
     if (pendingBytes >= kInsertBatchBytes)
         return true;
-    if (ArrayInsertable())
-        return pendingRows.size() >= kArrayInsertRows;
     size_t maxParams = Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite ? kInsertBatchParamsSQLite
                                                                               : kInsertBatchParamsOther;
     return pendingRows.size() >= std::min(kInsertBatch, maxParams / std::max<size_t>(insertFields.size(), 1));
@@ -150,27 +150,57 @@ std::string CRecordsetImpl::ArrayInsertSql()
     return "INSERT INTO " + rs.m_strTableName.str() + " (" + names + ") SELECT " + arrays;
 }
 
-// The rows' values as one array literal per column, each the text of one parameter.
-std::vector<ParamValue> CRecordsetImpl::ArrayValues(const std::vector<std::vector<ParamValue>>& rows,
-                                                    size_t columns, size_t bytes)
+// Adds the row just held back to the batch's array texts, when the batch goes as arrays: the
+// texts grow while the batch before is being sent, and are ready when it is.
+void CRecordsetImpl::HoldArrayRow()
 {
-    std::vector<ParamValue> arrays(columns);
-    size_t perColumn = bytes / std::max<size_t>(columns, 1);
-    for (size_t c = 0; c < columns; ++c) {
-        ParamValue& p = arrays[c];
-        std::string& text = p.text;
-        text.reserve(perColumn + rows.size() * 8 + 2);
-        text += '{';
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (r != 0)
-                text += ',';
-            AppendElement(text, rows[r][c]);
+    if (pendingRows.size() == 1) {
+        arrayForm = ArrayInsertable();
+        arrayRows = 0;
+    }
+    if (arrayForm && arrayRows + 1 == pendingRows.size())
+        AppendArrayRow(pendingRows.back());
+}
+
+void CRecordsetImpl::AppendArrayRow(const std::vector<ParamValue>& row)
+{
+    if (arrayRows == 0) {
+        if (spareArrayTexts.size() == row.size())
+            arrayTexts.swap(spareArrayTexts);
+        spareArrayTexts.clear();
+        arrayTexts.resize(row.size());
+        for (std::string& text : arrayTexts) {
+            text.clear();
+            text += '{';
         }
-        text += '}';
+    } else {
+        for (std::string& text : arrayTexts)
+            text += ',';
+    }
+    for (size_t c = 0; c < row.size(); ++c)
+        AppendElement(arrayTexts[c], row[c]);
+    ++arrayRows;
+}
+
+// The rows' values as one array literal per column, each the text of one parameter: the texts
+// built as the rows were held back, or built here when those are not the rows'.
+std::vector<ParamValue> CRecordsetImpl::TakeArrays(const std::vector<std::vector<ParamValue>>& rows)
+{
+    if (arrayRows != rows.size() || arrayTexts.size() != insertFields.size()) {
+        arrayRows = 0;
+        for (const std::vector<ParamValue>& row : rows)
+            AppendArrayRow(row);
+    }
+    arrayRows = 0;
+    std::vector<ParamValue> arrays(arrayTexts.size());
+    for (size_t c = 0; c < arrays.size(); ++c) {
+        ParamValue& p = arrays[c];
+        p.text.swap(arrayTexts[c]);
+        p.text += '}';
         p.cType = SQL_C_CHAR;
         p.sqlType = SQL_LONGVARCHAR;
-        p.columnSize = std::max<SQLULEN>(text.size(), 1);
-        p.length = p.indicator = static_cast<SQLLEN>(text.size());
+        p.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+        p.length = p.indicator = static_cast<SQLLEN>(p.text.size());
     }
     return arrays;
 }
@@ -213,6 +243,10 @@ void CRecordsetImpl::JoinSender()
 void CRecordsetImpl::FinishSending(bool raise)
 {
     JoinSender();
+    if (spareArrayTexts.empty() && !sendingArrays.empty()) {
+        for (ParamValue& p : sendingArrays)
+            spareArrayTexts.push_back(std::move(p.text));
+    }
     sendingArrays.clear();
     if (!sendingRows.empty())
         KeepParamRows(sendingRows);

@@ -38,8 +38,11 @@ inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT,
 inline const size_t kInsertBatchParamsSQLite = 30000;
 inline const size_t kInsertBatchParamsOther = 4000;
 inline const size_t kInsertBatchBytes = 1024 * 1024;
-// Rows of one batch sent as arrays (PostgreSQL; see RecordsetArrayInsert.cpp), at most.
+// Rows of one batch sent as arrays (PostgreSQL; see RecordsetArrayInsert.cpp), at most, and bytes
+// of values (counted as for kInsertBatchBytes): fewer batches spend less in the driver's and the
+// server's work per statement, which the reading of the next rows does not overlap.
 inline const size_t kArrayInsertRows = 8192;
+inline const size_t kArrayInsertBytes = 2 * 1024 * 1024;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
 inline const size_t kStatementCache = 16;
 inline const LONG kPseudoNullLong = INT_MIN;
@@ -234,6 +237,14 @@ struct CRecordsetImpl {
     std::vector<ParamValue> sendingArrays;               // the batch the sender sends
     std::vector<std::vector<ParamValue>> sendingRows;    // and its rows, for the fallback
     std::exception_ptr sendError;
+    // The held-back rows' values as array texts, one per column, extended as each row is held
+    // back (HoldArrayRow): a full batch is then ready to go as soon as the batch before it is
+    // sent. `arrayRows` rows are in them; `arrayForm` says whether the batch goes as arrays.
+    // The texts of a batch sent are kept for the next one (spareArrayTexts).
+    std::vector<std::string> arrayTexts;
+    std::vector<std::string> spareArrayTexts;
+    size_t arrayRows = 0;
+    bool arrayForm = false;
 
     // The keyed lookup (CRecordset::RequeryFilter): the SELECT without filter and sort, and the
     // sort (" ORDER BY ..."), as rewritten once for the set's query (`lookupKey`), each also with
@@ -302,8 +313,9 @@ struct CRecordsetImpl {
     bool InsertBatchFull() const;
     bool ArrayInsertable() const;
     std::string ArrayInsertSql();
-    static std::vector<ParamValue> ArrayValues(const std::vector<std::vector<ParamValue>>& rows, size_t columns,
-                                               size_t bytes);
+    void HoldArrayRow();
+    void AppendArrayRow(const std::vector<ParamValue>& row);
+    std::vector<ParamValue> TakeArrays(const std::vector<std::vector<ParamValue>>& rows);
     void SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                     std::vector<std::vector<ParamValue>>& rows);
     void BindParam(SQLHSTMT h, SQLUSMALLINT number, ParamValue& p);

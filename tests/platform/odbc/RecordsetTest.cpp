@@ -578,6 +578,36 @@ TEST_P(RecordsetTest, AWalkReadsEachRowsTextsWhole)
     EXPECT_EQ(i, std::size(texts));
 }
 
+// Rows held back and then discarded (an import that stops) leave nothing behind: the rows the set
+// holds back next are sent with their own values only, in full batches and a last short one.
+TEST_P(RecordsetTest, DiscardedInsertsLeaveNothingForTheNextBatch)
+{
+    Execute({"CREATE TABLE XT_BATCH (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
+             "SEQ INTEGER, REPORT_DATE TIMESTAMP)"});
+    CBatchSet set(&Db(), "XT_BATCH");
+    set.m_strFilter = "1 = 2";
+    set.Open();
+    Db().BeginTrans();
+    set.SetInsertBatch(TRUE);
+    auto add = [&set](int seq) {
+        set.AddNew();
+        set.m_name.Format("n%d", seq);
+        set.m_seq = seq;
+        return set.Update();
+    };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(add(i));
+    set.DiscardInserts();
+    const int kept = 9000;   // more than one full batch
+    for (int i = 10; i < 10 + kept; ++i)
+        ASSERT_TRUE(add(i));
+    set.Close();
+    Db().CommitTrans();
+    EXPECT_EQ(CountRows("XT_BATCH"), kept);
+    EXPECT_EQ(CountRows("XT_BATCH", "SEQ < 10"), 0);
+    EXPECT_EQ(CountRows("XT_BATCH", "NAME IN ('n10', 'n11', 'n9009')"), 3);
+}
+
 // A set requeried with one filter after another finds each filter's rows, whatever its literals
 // hold (apostrophes, question marks, texts that look like names) and with apostrophes in comments.
 TEST_P(RecordsetTest, RequeriedFiltersFindTheirRows)
