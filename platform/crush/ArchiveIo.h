@@ -65,6 +65,25 @@ inline ssize_t ReadSome(int fd, unsigned char* p, size_t n)
     }
 }
 
+// Writes n bytes at the offset; false (errno set) when they cannot all be written.
+inline bool PwriteAll(int fd, const unsigned char* p, size_t n, uint64_t offset)
+{
+    while (n > 0) {
+        ssize_t w = pwrite(fd, p, n, static_cast<off_t>(offset));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+        offset += static_cast<uint64_t>(w);
+    }
+    return true;
+}
+
 inline bool PreadAll(int fd, unsigned char* p, size_t n, off_t offset)
 {
     while (n > 0) {

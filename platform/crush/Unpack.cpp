@@ -249,12 +249,17 @@ struct Segment {
     bool last = false;                          // ends with the FINAL chunk
     bool endsFrame = false;                     // holds the frame's last block
     bool inTurn = false;                        // cannot be settled on its own
+    int writeError = 0;                         // errno of a write of its output that failed
 };
 
 // The segmented unpacking: one thread opens the chunks and gathers them into segments, a few
-// threads decompress the segments each on its own, and the caller's thread writes their output
-// in order. A fixed ring of segments bounds the memory: each holds at most kSegmentPackedBytes
-// of compressed bytes and kSegmentBytes of output.
+// threads decompress the segments each on its own and write each block of output where it
+// belongs in the file as soon as it is made (while it is still in the processor's cache: a second
+// pass over the output in memory costs more than the decompression on a busy machine), and the
+// caller's thread settles the segments in order. Every segment but the last holds kSegmentBytes
+// of output, so segment n starts at n times that; one that does not is not the packer's, and the
+// entry goes through the one-thread decompression. A fixed ring of segments bounds the memory:
+// each holds at most kSegmentPackedBytes of compressed bytes and kSegmentBytes of output.
 class SegmentPipeline {
 public:
     SegmentPipeline(ChunkOpener& opener, size_t decoders) : m_opener(opener), m_decoders(decoders), m_ring(decoders + 3)
@@ -265,12 +270,14 @@ public:
 
     SHORT Run(int out, uint64_t limit, uint64_t* written, int* writeError)
     {
+        m_out = out;
+        m_limit = limit;
         std::vector<std::thread> threads;
         threads.push_back(StartStage([this] { OpenSegments(); }));
         for (size_t i = 0; i < m_decoders && threads.back().joinable(); ++i)
             threads.push_back(StartStage([this] { DecodeSegments(); }));
         SHORT status = threads.size() == m_decoders + 1 && threads.back().joinable()
-                           ? WriteSegments(out, limit, written, writeError)
+                           ? SettleSegments(written, writeError)
                            : kDecodeInTurn;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -390,8 +397,8 @@ private:
                 s = &At(index);
                 s->state = Segment::State::decoding;
             }
-            if (!s->inTurn && (!dctx || !Decode(*s, index == 0, dctx.get())))
-                s->inTurn = true;
+            if (!s->inTurn && (!dctx || !Decode(*s, index, dctx.get())))
+                s->inTurn = s->writeError == 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 s->state = Segment::State::decoded;
@@ -400,11 +407,14 @@ private:
         }
     }
 
-    // Decompresses the segment's blocks into its output, from a fresh state: the packer's segments
-    // refer to nothing before them. False when the segment cannot be settled on its own; blocks cut
-    // short by a fault of the opening end the segment without that.
-    bool Decode(Segment& s, bool first, ZSTD_DCtx* dctx)
+    // Decompresses the segment's blocks into its output, from a fresh state (the packer's segments
+    // refer to nothing before them), and writes each block to the file. False when the segment
+    // cannot be settled on its own or a write failed; blocks cut short by a fault of the opening
+    // end the segment without that.
+    bool Decode(Segment& s, uint64_t index, ZSTD_DCtx* dctx)
     {
+        const bool first = index == 0;
+        const uint64_t offset = index * kSegmentBytes;
         if (!s.plain)
             s.plain.reset(new (std::nothrow) unsigned char[kSegmentBytes]);
         if (!s.plain || ZSTD_isError(ZSTD_decompressBegin(dctx)))
@@ -444,6 +454,12 @@ private:
                     memset(at, *p, size);
                 ZSTD_insertBlock(dctx, at, size);
             }
+            if (made > m_limit - std::min(m_limit, offset + s.plainSize))
+                return false;                   // past the limit: the one-thread decompression says how
+            if (!PwriteAll(m_out, at, made, offset + s.plainSize)) {
+                s.writeError = errno ? errno : EIO;
+                return false;
+            }
             s.plainSize += made;
             p += content;
             s.endsFrame = lastBlock;
@@ -451,8 +467,8 @@ private:
         return true;
     }
 
-    // The caller's thread: writes the segments' output in order and settles the status.
-    SHORT WriteSegments(int out, uint64_t limit, uint64_t* written, int* writeError)
+    // The caller's thread: settles the segments in order; the first fault in that order is the status.
+    SHORT SettleSegments(uint64_t* written, int* writeError)
     {
         for (uint64_t index = 0;; ++index) {
             Segment* s;
@@ -463,17 +479,19 @@ private:
                 });
                 s = &At(index);
             }
-            if (s->inTurn || s->plainSize > limit - *written)
+            if (s->inTurn)
                 return kDecodeInTurn;
-            if (!WriteAll(out, s->plain.get(), s->plainSize)) {
-                *writeError = errno;
+            *written += s->plainSize;
+            if (s->writeError != 0) {
+                *writeError = s->writeError;
                 return CRUSH_E_WRITE;
             }
-            *written += s->plainSize;
             if (s->opened != CRUSH_OK)
                 return s->opened;
             if (s->last || s->endsFrame)
                 return s->last && s->endsFrame ? SHORT(CRUSH_OK) : kDecodeInTurn;
+            if (s->plainSize != kSegmentBytes)
+                return kDecodeInTurn;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 s->state = Segment::State::free;
@@ -485,6 +503,8 @@ private:
 
     ChunkOpener& m_opener;
     const size_t m_decoders;
+    int m_out = -1;
+    uint64_t m_limit = 0;
     std::vector<Segment> m_ring;
     size_t m_frameHeaderBytes = 0;              // set by the opening before the first segment is opened
     size_t m_blockMax = 0;
