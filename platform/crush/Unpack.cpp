@@ -10,6 +10,7 @@
 #include <sodium.h>
 #include <zstd.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -237,14 +237,39 @@ SHORT UnpackInTurn(ChunkOpener& opener, int out, uint64_t limit, SHORT overrun, 
 // UnpackInTurn from its start.
 const SHORT kDecodeInTurn = 100;
 
-// One segment of the frame: its compressed bytes as opened, then its output.
+// Anonymous memory asked for in large pages: the buffers of segments are touched from end to end
+// on every unpacking, and large pages spare the thousands of page faults of small ones.
+class LargeBuffer {
+public:
+    explicit LargeBuffer(size_t size) : m_size(size)
+    {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return;
+        madvise(p, size, MADV_HUGEPAGE);
+        m_data = static_cast<unsigned char*>(p);
+    }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    ~LargeBuffer()
+    {
+        if (m_data)
+            munmap(m_data, m_size);
+    }
+    unsigned char* get() const { return m_data; }
+
+private:
+    size_t m_size;
+    unsigned char* m_data = nullptr;
+};
+
+// One segment of the frame: its compressed bytes as opened, and what became of them.
 struct Segment {
     enum class State { free, opened, decoding, decoded };
     State state = State::free;
-    std::unique_ptr<unsigned char[]> packed;    // kSegmentPackedBytes, allocated on first use
+    std::unique_ptr<LargeBuffer> packed;        // kSegmentPackedBytes, allocated on first use
     size_t packedSize = 0;
-    std::unique_ptr<unsigned char[]> plain;     // kSegmentBytes, allocated on first use
-    size_t plainSize = 0;
+    size_t plainSize = 0;                       // output bytes made and written
     SHORT opened = CRUSH_OK;                    // the opening's fault right after these bytes
     bool last = false;                          // ends with the FINAL chunk
     bool endsFrame = false;                     // holds the frame's last block
@@ -329,8 +354,8 @@ private:
         s.opened = CRUSH_OK;
         s.last = s.endsFrame = s.inTurn = false;
         if (!s.packed)
-            s.packed.reset(new (std::nothrow) unsigned char[kSegmentPackedBytes]);
-        if (!s.packed) {
+            s.packed = std::make_unique<LargeBuffer>(kSegmentPackedBytes);
+        if (!s.packed->get()) {
             s.inTurn = true;
             return false;
         }
@@ -342,7 +367,7 @@ private:
                 return false;
             }
             size_t length = 0;
-            SHORT status = m_opener.Open(s.packed.get() + s.packedSize, &length);
+            SHORT status = m_opener.Open(s.packed->get() + s.packedSize, &length);
             if (status != CRUSH_OK) {
                 s.opened = status;
                 return false;
@@ -351,7 +376,7 @@ private:
             if (m_opener.Final()) {
                 s.last = true;
                 // Nothing may follow the FINAL chunk.
-                SHORT after = m_opener.Open(s.packed.get() + s.packedSize, &length);
+                SHORT after = m_opener.Open(s.packed->get() + s.packedSize, &length);
                 if (after != CRUSH_NO_ENTRY)
                     s.opened = after;
                 break;
@@ -372,7 +397,7 @@ private:
     bool ReadFrameHeader(const Segment& s)
     {
         ZSTD_frameHeader frame;
-        if (ZSTD_getFrameHeader(&frame, s.packed.get(), s.packedSize) != 0 || frame.frameType != ZSTD_frame ||
+        if (ZSTD_getFrameHeader(&frame, s.packed->get(), s.packedSize) != 0 || frame.frameType != ZSTD_frame ||
             frame.dictID != 0 || frame.checksumFlag != 0 || frame.frameContentSize != ZSTD_CONTENTSIZE_UNKNOWN ||
             frame.windowSize > (uint64_t(1) << ZSTD_WINDOWLOG_LIMIT_DEFAULT))
             return false;
@@ -385,6 +410,7 @@ private:
     void DecodeSegments()
     {
         std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+        LargeBuffer output(kSegmentBytes);      // the segment's output: the history its blocks refer to
         for (;;) {
             Segment* s;
             uint64_t index;
@@ -397,7 +423,7 @@ private:
                 s = &At(index);
                 s->state = Segment::State::decoding;
             }
-            if (!s->inTurn && (!dctx || !Decode(*s, index, dctx.get())))
+            if (!s->inTurn && (!dctx || !output.get() || !Decode(*s, index, dctx.get(), output.get())))
                 s->inTurn = s->writeError == 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -411,16 +437,14 @@ private:
     // refer to nothing before them), and writes each block to the file. False when the segment
     // cannot be settled on its own or a write failed; blocks cut short by a fault of the opening
     // end the segment without that.
-    bool Decode(Segment& s, uint64_t index, ZSTD_DCtx* dctx)
+    bool Decode(Segment& s, uint64_t index, ZSTD_DCtx* dctx, unsigned char* output)
     {
         const bool first = index == 0;
         const uint64_t offset = index * kSegmentBytes;
-        if (!s.plain)
-            s.plain.reset(new (std::nothrow) unsigned char[kSegmentBytes]);
-        if (!s.plain || ZSTD_isError(ZSTD_decompressBegin(dctx)))
+        if (ZSTD_isError(ZSTD_decompressBegin(dctx)))
             return false;
-        const unsigned char* p = s.packed.get() + (first ? m_frameHeaderBytes : 0);
-        const unsigned char* end = s.packed.get() + s.packedSize;
+        const unsigned char* p = s.packed->get() + (first ? m_frameHeaderBytes : 0);
+        const unsigned char* end = s.packed->get() + s.packedSize;
         const bool cut = s.opened != CRUSH_OK;
         const size_t kBlockHeaderBytes = 3;
         while (p < end) {
@@ -438,7 +462,7 @@ private:
             if (static_cast<size_t>(end - p) - kBlockHeaderBytes < content)
                 return cut;
             p += kBlockHeaderBytes;
-            unsigned char* at = s.plain.get() + s.plainSize;
+            unsigned char* at = output + s.plainSize;
             size_t room = kSegmentBytes - s.plainSize;
             size_t made = size;
             if (type == 2) {
@@ -456,7 +480,12 @@ private:
             }
             if (made > m_limit - std::min(m_limit, offset + s.plainSize))
                 return false;                   // past the limit: the one-thread decompression says how
-            if (!PwriteAll(m_out, at, made, offset + s.plainSize)) {
+            bool put;
+            {
+                std::lock_guard<std::mutex> lock(m_writing);
+                put = PwriteAll(m_out, at, made, offset + s.plainSize);
+            }
+            if (!put) {
                 s.writeError = errno ? errno : EIO;
                 return false;
             }
@@ -509,6 +538,8 @@ private:
     size_t m_frameHeaderBytes = 0;              // set by the opening before the first segment is opened
     size_t m_blockMax = 0;
     std::mutex m_mutex;
+    std::mutex m_writing;                       // one write into the file at a time: the system
+                                                // serialises them anyway, and spins while it does
     std::condition_variable m_changed;
     uint64_t m_opened = 0;                      // segments opened
     uint64_t m_taken = 0;                       // segments taken for decompressing
