@@ -627,7 +627,9 @@ SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, ui
     };
     for (;;) {
         // A read never runs past the end of a segment.
-        size_t want = segmented ? std::min<uint64_t>(input.size(), kSegmentBytes - total % kSegmentBytes) : input.size();
+        size_t want = input.size();
+        if (segmented)
+            want = static_cast<size_t>(std::min<uint64_t>(want, kSegmentBytes - total % kSegmentBytes));
         ssize_t n = ReadSome(in, input.data(), want);
         if (n < 0)
             return CRUSH_E_READ;
@@ -860,8 +862,8 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
         status = CRUSH_E_MEMORY;
     } else {
         crush::SealedEntry entry{s.fd, s.size, h.bytes, h.streamHeader, k, verdict};
-        status = crush::UnpackEntry(entry, out, h.hasSize ? h.size : space, h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE,
-                                    &written, &writeError);
+        status = crush::UnpackEntry(entry, out, h.hasSize ? h.size : space,
+                                    h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, &writeError);
     }
     checking.Wait();
     if (verdict.load() != CRUSH_OK)

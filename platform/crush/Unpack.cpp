@@ -283,11 +283,13 @@ struct Segment {
 // pass over the output in memory costs more than the decompression on a busy machine), and the
 // caller's thread settles the segments in order. Every segment but the last holds kSegmentBytes
 // of output, so segment n starts at n times that; one that does not is not the packer's, and the
-// entry goes through the one-thread decompression. A fixed ring of segments bounds the memory:
-// each holds at most kSegmentPackedBytes of compressed bytes and kSegmentBytes of output.
+// entry goes through the one-thread decompression. The memory is bounded: a ring of (threads + 3)
+// segments of at most kSegmentPackedBytes of compressed bytes each, and one buffer of
+// kSegmentBytes per decompressing thread.
 class SegmentPipeline {
 public:
-    SegmentPipeline(ChunkOpener& opener, size_t decoders) : m_opener(opener), m_decoders(decoders), m_ring(decoders + 3)
+    SegmentPipeline(ChunkOpener& opener, size_t decoders)
+        : m_opener(opener), m_decoders(decoders), m_ring(decoders + 3)
     {
     }
     SegmentPipeline(const SegmentPipeline&) = delete;

@@ -84,13 +84,16 @@ inline std::string Forge(int version, const std::string& name, uint64_t declared
 inline std::vector<std::string> Unseal(const std::string& archive, const char* password)
 {
     auto at = [&](size_t i) { return static_cast<unsigned char>(archive[i]); };
-    auto le32 = [&](size_t i) { return uint32_t(at(i)) | uint32_t(at(i + 1)) << 8 | uint32_t(at(i + 2)) << 16 | uint32_t(at(i + 3)) << 24; };
+    auto le32 = [&](size_t i) {
+        return uint32_t(at(i)) | uint32_t(at(i + 1)) << 8 | uint32_t(at(i + 2)) << 16 | uint32_t(at(i + 3)) << 24;
+    };
     size_t nameLength = at(11);
     size_t salt = 12 + nameLength, limits = salt + 16, streamHeader = limits + 16, chunks = streamHeader + 24;
     unsigned char key[crypto_secretstream_xchacha20poly1305_KEYBYTES];
     std::string pw = password ? password : "";
-    if (crypto_pwhash(key, sizeof key, pw.data(), pw.size(), reinterpret_cast<const unsigned char*>(&archive[salt]),
-                      le32(limits), size_t(le32(limits + 4)) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash(key, sizeof key, pw.data(), pw.size(),
+                      reinterpret_cast<const unsigned char*>(&archive[salt]), le32(limits),
+                      size_t(le32(limits + 4)) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};
     crypto_secretstream_xchacha20poly1305_state state;
     if (crypto_secretstream_xchacha20poly1305_init_pull(
@@ -104,7 +107,8 @@ inline std::vector<std::string> Unseal(const std::string& archive, const char* p
         if (crypto_secretstream_xchacha20poly1305_pull(
                 &state, reinterpret_cast<unsigned char*>(opened.data()), &openedLength, nullptr,
                 reinterpret_cast<const unsigned char*>(&archive[pos + 4]), length,
-                pos == chunks ? reinterpret_cast<const unsigned char*>(archive.data()) : nullptr, pos == chunks ? chunks : 0) != 0)
+                pos == chunks ? reinterpret_cast<const unsigned char*>(archive.data()) : nullptr,
+                pos == chunks ? chunks : 0) != 0)
             return {};
         opened.resize(static_cast<size_t>(openedLength));
         plain.push_back(opened);
