@@ -8,9 +8,12 @@
 // With "unpack", tests and unpacks a given archive again and again, as an import does (the
 // password-free test, then the extraction with its key derived), and prints each time and the
 // median: two builds run in turn on one archive compare their unpacking on a busy machine.
+// With "pack", packs a given file into a given archive again and again, and prints each time and
+// the median.
 // Usage: crush_bench [megabytes]   (default 200)
 //        crush_bench files [count] [kilobytes]   (default 100 files of 256 KiB)
 //        crush_bench unpack archive password [times]   (default 5)
+//        crush_bench pack file archive password [times]   (default 5)
 #include "platform/crush/Crush.h"
 #include "platform/os/TempFolder.h"
 
@@ -227,10 +230,36 @@ int UnpackAgain(const char* archive, const char* password, int times)
     return 0;
 }
 
+int PackAgain(const char* file, const char* archive, const char* password, int times)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < times; ++i) {
+        CrushForgetKeys();
+        auto t = Clock::now();
+        CrushSetPassword(password);
+        if (CrushOpenArchive(archive, CRUSH_MODE_ADD) != CRUSH_OK || CrushAddFile(file) != CRUSH_OK ||
+            CrushFinish() != CRUSH_OK)
+            Fail("packing failed");
+        CrushFinish2();
+        seconds.push_back(Seconds(t));
+        printf("pack %.3f s\n", seconds.back());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    printf("median pack %.3f s\n", seconds[seconds.size() / 2]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 4 && strcmp(argv[1], "pack") == 0) {
+        if (CrushStartup() != CRUSH_OK)
+            Fail("cannot start the container library");
+        int status = PackAgain(argv[2], argv[3], argv[4], argc > 5 ? std::max(atoi(argv[5]), 1) : 5);
+        CrushShutdown();
+        return status;
+    }
     if (argc > 3 && strcmp(argv[1], "unpack") == 0) {
         if (CrushStartup() != CRUSH_OK)
             Fail("cannot start the container library");

@@ -13,7 +13,8 @@
 //
 // Needs the zstd command (Debian: apt-get install zstd); without it the comparison is made
 // against libzstd streaming in this process, and the bench says so.
-// Usage: export_file_bench [megabytes]   (default 200)
+// Usage: export_file_bench [megabytes [folder]]   (default 200; with a folder, the archive and the
+// stream are left there as bench.exp and plain.dat, for unpacking them again with crush_bench)
 // Build it without sanitizers, e.g.
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build/release export_file_bench
 #include "transfer/ImportExport.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
 {
     long long megabytes = argc > 1 ? strtoll(argv[1], nullptr, 10) : 200;
     if (megabytes <= 0)
-        Fail("usage: export_file_bench [megabytes]");
+        Fail("usage: export_file_bench [megabytes [folder]]");
     CTempFolder folder;
     if (!folder.Create("export-bench."))
         Fail("cannot create a temporary folder");
@@ -237,5 +238,8 @@ int main(int argc, char** argv)
     printf("sizes: export file %.1f MB, zstd %.1f MB\n", FileSize(exp) / 1e6, FileSize(zst) / 1e6);
     printf("time ratio engine / %s: pack %.2f, unpack %.2f\n", command ? "zstd command" : "libzstd",
            pack / compress, unpack / decompress);
+    if (argc > 2 && (rename(exp.c_str(), (std::string(argv[2]) + "/bench.exp").c_str()) != 0 ||
+                     rename(plain.c_str(), (std::string(argv[2]) + "/plain.dat").c_str()) != 0))
+        Fail("cannot keep the archive and the stream");
     return 0;
 }

@@ -3,9 +3,10 @@
 #include "platform/crush/Crush.h"
 
 #include "platform/core/CString.h"
+#include "platform/crush/ArchiveIo.h"
 #include "platform/crush/Blake2b.h"
 #include "platform/crush/KeyCache.h"
-#include "platform/crush/SlotRing.h"
+#include "platform/crush/Unpack.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 
@@ -34,22 +35,15 @@
 
 namespace {
 
+using namespace crush;
+
 const unsigned char kMagic[8] = {'O', 'M', 'B', 'R', 'A', 'C', 'X', 0x1A};
 const uint16_t kFormatVersion = 2;             // written; 1 (no recorded size) is still read
 const uint16_t kFormatWithoutSize = 1;
 const size_t kPrefixBytes = 11;                 // magic, version, entry count
-const size_t kChunk = 65536;                    // plaintext bytes per chunk at most
-const size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
-using crush::kKeyBytes;
-using crush::kSaltBytes;
-const size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
-const size_t kChecksumBytes = 32;
 const uint32_t kOpsMin = 1, kOpsMax = 10;
 const uint32_t kMemKiBMin = 8, kMemKiBMax = 262144;
 const int kLevel = 3;
-
-static_assert(kStreamHeaderBytes == 24);
-static_assert(kABytes == 17);
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers.
@@ -58,51 +52,6 @@ void PutLE(std::vector<unsigned char>& out, uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
-uint32_t GetLE32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-bool WriteAll(int fd, const unsigned char* p, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-// Reads up to n bytes; -1 on error.
-ssize_t ReadSome(int fd, unsigned char* p, size_t n)
-{
-    for (;;) {
-        ssize_t r = read(fd, p, n);
-        if (r < 0 && errno == EINTR)
-            continue;
-        return r;
-    }
-}
-
-bool PreadAll(int fd, unsigned char* p, size_t n, off_t offset)
-{
-    while (n > 0) {
-        ssize_t r = pread(fd, p, n, offset);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        p += r;
-        n -= static_cast<size_t>(r);
-        offset += r;
-    }
-    return true;
 }
 
 // Opens a regular file for reading; -1 when it cannot be opened or is not a regular file.
@@ -273,86 +222,6 @@ private:
     int m_fd;
     crush::Blake2b m_hash{kChecksumBytes};
     std::vector<unsigned char> m_buffer;
-};
-
-// Reads the archive's bytes before its checksum through a buffer, hashing every byte read unless
-// made without the hash (a reader whose checksum another pass checks).
-class HashedReader {
-public:
-    HashedReader(int fd, uint64_t fileSize, bool hashing = true)
-        : m_fd(fd), m_limit(fileSize >= kChecksumBytes ? fileSize - kChecksumBytes : 0), m_hashing(hashing),
-          m_buffer(static_cast<size_t>(std::clamp<uint64_t>(fileSize, 1, kReadBlock)))
-    {
-    }
-    uint64_t Remaining() const { return m_limit - m_pos; }
-    uint64_t Position() const { return m_pos; }
-    // Reads exactly n bytes; false when they are not all there before the checksum.
-    bool Read(unsigned char* p, size_t n)
-    {
-        return Consume(n, [&p](const unsigned char* from, size_t take) {
-            memcpy(p, from, take);
-            p += take;
-        });
-    }
-    // Passes over n bytes (hashing them).
-    bool Skip(size_t n)
-    {
-        return Consume(n, [](const unsigned char*, size_t) {});
-    }
-    // Once every byte before the checksum has been read: does the stored checksum match?
-    bool ChecksumMatches()
-    {
-        if (Remaining() != 0)
-            return false;
-        unsigned char digest[kChecksumBytes];
-        unsigned char stored[kChecksumBytes];
-        m_hash.Final(digest);
-        return PreadAll(m_fd, stored, sizeof stored, static_cast<off_t>(m_limit)) &&
-               sodium_memcmp(digest, stored, sizeof digest) == 0;
-    }
-
-private:
-    // Hands the next n bytes, piece by piece as the buffer holds them, to `take`.
-    template <class Take>
-    bool Consume(size_t n, Take take)
-    {
-        if (n > Remaining())
-            return false;
-        while (n > 0) {
-            if (m_next == m_filled && !Fill())
-                return false;
-            size_t piece = std::min(n, m_filled - m_next);
-            const unsigned char* from = m_buffer.data() + m_next;
-            if (m_hashing)
-                m_hash.Update(from, piece);
-            take(from, piece);
-            m_next += piece;
-            m_pos += piece;
-            n -= piece;
-        }
-        return true;
-    }
-    bool Fill()
-    {
-        size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), Remaining()));
-        ssize_t r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
-        while (r < 0 && errno == EINTR)
-            r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
-        if (r <= 0)
-            return false;
-        m_next = 0;
-        m_filled = static_cast<size_t>(r);
-        return true;
-    }
-
-    static constexpr size_t kReadBlock = 1 << 20;
-    int m_fd;
-    uint64_t m_limit;
-    uint64_t m_pos = 0;
-    bool m_hashing;
-    std::vector<unsigned char> m_buffer;
-    size_t m_next = 0, m_filled = 0;
-    crush::Blake2b m_hash{kChecksumBytes};
 };
 
 // Runs a piece of work on a thread of its own; Wait() joins it. When no thread can be had, the
@@ -735,251 +604,66 @@ SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, ui
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
         return CRUSH_E_MEMORY;
-    // Compression runs on two worker threads beside this one, which seals and writes, when the
-    // library has them (the frame stays an ordinary zstd frame); otherwise here.
-    if (std::thread::hardware_concurrency() > 1)
-        ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, 2);
+    // Compression runs on worker threads beside this one, which seals and writes. The frame stays
+    // one ordinary zstd frame, cut into segments that decompress each on its own (see
+    // kSegmentBytes): every job of the workers starts from a clean state, without the previous
+    // job's data, and after every kSegmentBytes of the file the frame is flushed and the chunk
+    // that holds the flushed end is sealed short (empty when need be) to mark it. When the library
+    // has no worker threads, the frame is one stream without marks.
+    const int kJobBytes = 1 << 20;
+    const int kNoOverlap = 1;
+    int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1;
+    bool segmented = !ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, workers)) &&
+                     !ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_jobSize, kJobBytes)) &&
+                     !ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_overlapLog, kNoOverlap));
+    if (!segmented)
+        ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, 0);
     std::vector<unsigned char> input(kInputBlock), plain(kChunk);
     ZSTD_outBuffer zout{plain.data(), plain.size(), 0};
+    auto emitFull = [&]() -> SHORT {
+        SHORT status = emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        zout.pos = 0;
+        return status;
+    };
     for (;;) {
-        ssize_t n = ReadSome(in, input.data(), input.size());
+        // A read never runs past the end of a segment.
+        size_t want = input.size();
+        if (segmented)
+            want = static_cast<size_t>(std::min<uint64_t>(want, kSegmentBytes - total % kSegmentBytes));
+        ssize_t n = ReadSome(in, input.data(), want);
         if (n < 0)
             return CRUSH_E_READ;
         // The header records the size: a file that changed while it was packed is not packed.
         total += static_cast<uint64_t>(n);
         if (total > size || (n == 0 && total != size))
             return CRUSH_E_READ;
-        ZSTD_EndDirective directive = n == 0 ? ZSTD_e_end : ZSTD_e_continue;
+        bool segmentEnds = segmented && n > 0 && total % kSegmentBytes == 0 && total < size;
+        ZSTD_EndDirective directive = n == 0 ? ZSTD_e_end : segmentEnds ? ZSTD_e_flush : ZSTD_e_continue;
         ZSTD_inBuffer zin{input.data(), static_cast<size_t>(n), 0};
         for (;;) {
             if (zout.pos == zout.size) {
-                SHORT status = emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+                SHORT status = emitFull();
                 if (status != CRUSH_OK)
                     return status;
-                zout.pos = 0;
             }
             size_t left = ZSTD_compressStream2(cctx.get(), &zout, &zin, directive);
             if (ZSTD_isError(left))
                 return CRUSH_E_MEMORY;
-            if (directive == ZSTD_e_end ? left == 0 : zin.pos == zin.size)
+            if (directive == ZSTD_e_continue ? zin.pos == zin.size : left == 0)
                 break;
+        }
+        if (segmentEnds) {
+            // The mark: a full chunk first goes as it is, then the short (or empty) one.
+            SHORT status = zout.pos == zout.size ? emitFull() : SHORT(CRUSH_OK);
+            if (status == CRUSH_OK)
+                status = emitFull();
+            if (status != CRUSH_OK)
+                return status;
         }
         if (n == 0)
             break;
     }
     return emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL);
-}
-
-// Unpacking runs in two stages: the chunks after the header are read and opened (authenticated)
-// in order on a thread of their own, ahead of the caller's thread, which decompresses their
-// plaintext and writes the output as it comes, from a buffer small enough to stay in the
-// processor's cache (handing the output, four times the plaintext, to yet another thread costs
-// more than it saves on a busy machine). The two are joined by a ring of bounded size; without a
-// thread to spare, each chunk is opened where it is decompressed. Only authenticated plaintext is
-// decompressed, and the output goes to the temporary file the caller renames only once
-// everything has been checked.
-
-// Reads the chunks that follow the header and opens each.
-class ChunkOpener {
-public:
-    ChunkOpener(HashedReader& in, crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::vector<unsigned char>& header, const std::atomic<SHORT>& verdict)
-        : m_in(in), m_stream(stream), m_header(header), m_verdict(verdict)
-    {
-    }
-    // Opens the next chunk into `plain` (room for kChunk bytes): CRUSH_OK and its length;
-    // CRUSH_NO_ENTRY once the FINAL chunk was the last one; else a failure status. Stops with
-    // CRUSH_E_DAMAGED once the checksum pass running beside found damage.
-    SHORT Open(unsigned char* plain, size_t* plainLength)
-    {
-        if (m_in.Remaining() == 0)
-            return m_final ? CRUSH_NO_ENTRY : CRUSH_E_DAMAGED;
-        if (m_final)
-            return CRUSH_E_DAMAGED;             // a chunk after the FINAL one
-        if (m_verdict.load(std::memory_order_relaxed) != CRUSH_OK)
-            return CRUSH_E_DAMAGED;
-        unsigned char prefix[4];
-        if (!m_in.Read(prefix, 4))
-            return CRUSH_E_DAMAGED;
-        uint32_t length = GetLE32(prefix);
-        if (length < kABytes || length > kChunk + kABytes || !m_in.Read(m_sealed.data(), length))
-            return CRUSH_E_DAMAGED;
-        unsigned long long opened = 0;
-        unsigned char tag = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(&m_stream, plain, &opened, &tag, m_sealed.data(), length,
-                                                       m_first ? m_header.data() : nullptr,
-                                                       m_first ? m_header.size() : 0) != 0)
-            return CRUSH_E_AUTH;
-        m_first = false;
-        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL)
-            m_final = true;
-        else if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
-            return CRUSH_E_DAMAGED;
-        *plainLength = static_cast<size_t>(opened);
-        return CRUSH_OK;
-    }
-
-private:
-    HashedReader& m_in;
-    crypto_secretstream_xchacha20poly1305_state& m_stream;
-    const std::vector<unsigned char>& m_header;
-    const std::atomic<SHORT>& m_verdict;
-    std::vector<unsigned char> m_sealed = std::vector<unsigned char>(kChunk + kABytes);
-    bool m_first = true, m_final = false;
-};
-
-// Decompresses the chunks' plaintext, in order, into a sink: `Space` gives room for output,
-// `Commit` takes the bytes put there (false when they cannot be written).
-class EntryDecoder {
-public:
-    // The output may reach `limit` bytes; past it, `overrun` is the status (the recorded size: the
-    // entry is damaged; without one, the free space: it is too large).
-    EntryDecoder(uint64_t limit, SHORT overrun)
-        : m_dctx(ZSTD_createDCtx(), ZSTD_freeDCtx), m_limit(limit), m_overrun(overrun)
-    {
-    }
-    bool Created() const { return m_dctx != nullptr; }
-    uint64_t Written() const { return m_written; }
-
-    template <class Sink>
-    SHORT Feed(const unsigned char* plain, size_t length, Sink& sink)
-    {
-        ZSTD_inBuffer zin{plain, length, 0};
-        // After a call that filled the output, call again to flush the rest, unless that call
-        // completed the frame; bytes after the end of the frame are damage.
-        bool full = true;
-        while (zin.pos < zin.size || (full && m_frameLeft != 0)) {
-            if (m_frameLeft == 0)
-                return CRUSH_E_DAMAGED;
-            size_t room = 0;
-            unsigned char* output = sink.Space(&room);
-            ZSTD_outBuffer zout{output, room, 0};
-            m_frameLeft = ZSTD_decompressStream(m_dctx.get(), &zout, &zin);
-            if (ZSTD_isError(m_frameLeft))
-                return CRUSH_E_DAMAGED;
-            if (zout.pos > m_limit - m_written)
-                return m_overrun;
-            if (!sink.Commit(zout.pos))
-                return CRUSH_E_WRITE;
-            m_written += zout.pos;
-            full = zout.pos == zout.size;
-        }
-        return CRUSH_OK;
-    }
-    // After the last chunk: the zstd frame must be complete.
-    SHORT Finish() const { return m_frameLeft == 0 ? CRUSH_OK : CRUSH_E_DAMAGED; }
-
-private:
-    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> m_dctx;
-    uint64_t m_limit;
-    SHORT m_overrun;
-    uint64_t m_written = 0;
-    size_t m_frameLeft = 1;                     // 0 once the zstd frame is complete
-};
-
-// Output written as it comes, from a buffer small enough to stay in the processor's cache.
-class WritingSink {
-public:
-    explicit WritingSink(int out) : m_out(out), m_buffer(ZSTD_DStreamOutSize()) {}
-    unsigned char* Space(size_t* room)
-    {
-        *room = m_buffer.size();
-        return m_buffer.data();
-    }
-    bool Commit(size_t n)
-    {
-        if (WriteAll(m_out, m_buffer.data(), n))
-            return true;
-        m_error = errno;
-        return false;
-    }
-    int Error() const { return m_error; }
-
-private:
-    int m_out;
-    std::vector<unsigned char> m_buffer;
-    int m_error = 0;
-};
-
-// A thread for one stage; Joinable() is false when none could be had.
-std::thread StartStage(std::function<void()> work)
-{
-    try {
-        return std::thread(std::move(work));
-    } catch (const std::system_error&) {
-        return std::thread();
-    }
-}
-
-// Opens, authenticates and decompresses the chunks that follow the header into `out`. CRUSH_OK or
-// a failure status; the first fault in the order of the entry's bytes is the status, as if the
-// stages ran one after the other. `*writeError` is the errno of a write that failed.
-SHORT UnpackEntry(HashedReader& in, int out, crypto_secretstream_xchacha20poly1305_state& stream,
-                  const std::vector<unsigned char>& header, uint64_t limit, SHORT overrun, uint64_t* written,
-                  const std::atomic<SHORT>& verdict, int* writeError)
-{
-    ChunkOpener opener(in, stream, header, verdict);
-    EntryDecoder decoder(limit, overrun);
-    if (!decoder.Created())
-        return CRUSH_E_MEMORY;
-    const size_t kPlainSlots = 32;
-
-    // The opening stage fills a ring of plaintext chunks.
-    crush::SlotRing plain(kPlainSlots, kChunk);
-    SHORT opened = CRUSH_OK;
-    std::thread opening = StartStage([&] {
-        for (;;) {
-            crush::Slot* slot = plain.Free();
-            if (!slot)
-                break;                          // the decompression stopped
-            SHORT status = opener.Open(slot->data.data(), &slot->size);
-            if (status != CRUSH_OK) {
-                opened = status == CRUSH_NO_ENTRY ? SHORT(CRUSH_OK) : status;
-                break;
-            }
-            plain.Publish();
-        }
-        plain.Close();
-    });
-    WritingSink sink(out);
-    if (!opening.joinable()) {
-        // One thread: each chunk is opened, decompressed and written in turn.
-        std::vector<unsigned char> chunk(kChunk);
-        SHORT status = CRUSH_OK;
-        for (;;) {
-            size_t length = 0;
-            status = opener.Open(chunk.data(), &length);
-            if (status == CRUSH_NO_ENTRY) {
-                status = decoder.Finish();
-                break;
-            }
-            if (status == CRUSH_OK)
-                status = decoder.Feed(chunk.data(), length, sink);
-            if (status != CRUSH_OK)
-                break;
-        }
-        *written = decoder.Written();
-        *writeError = sink.Error();
-        return status;
-    }
-
-    SHORT decoded = CRUSH_OK;
-    while (crush::Slot* chunk = plain.Next()) {
-        decoded = decoder.Feed(chunk->data.data(), chunk->size, sink);
-        plain.Release();
-        if (decoded != CRUSH_OK)
-            break;
-    }
-    plain.Stop();
-    opening.join();
-    *written = decoder.Written();
-    *writeError = sink.Error();
-    // The chunk being decompressed comes before those opened ahead of it.
-    if (decoded != CRUSH_OK)
-        return decoded;
-    if (opened != CRUSH_OK)
-        return opened;
-    return decoder.Finish();
 }
 
 } // namespace
@@ -1171,23 +855,16 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (out < 0)
         return CRUSH_E_OPEN;
 
-    crypto_secretstream_xchacha20poly1305_state stream;
     const unsigned char* k = key.Wait();
-    if (!k)
-        status = CRUSH_E_MEMORY;
-    else if (crypto_secretstream_xchacha20poly1305_init_pull(&stream, h.streamHeader, k) != 0)
-        status = CRUSH_E_AUTH;
     uint64_t written = 0;
     int writeError = 0;
-    if (status == CRUSH_OK) {
-        HashedReader body(s.fd, s.size, false);
-        if (!body.Skip(h.bytes.size()))
-            status = CRUSH_E_DAMAGED;
-        else
-            status = UnpackEntry(body, out, stream, h.bytes, h.hasSize ? h.size : space,
-                                 h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, verdict, &writeError);
+    if (!k) {
+        status = CRUSH_E_MEMORY;
+    } else {
+        crush::SealedEntry entry{s.fd, s.size, h.bytes, h.streamHeader, k, verdict};
+        status = crush::UnpackEntry(entry, out, h.hasSize ? h.size : space,
+                                    h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, &writeError);
     }
-    sodium_memzero(&stream, sizeof stream);
     checking.Wait();
     if (verdict.load() != CRUSH_OK)
         status = verdict.load();

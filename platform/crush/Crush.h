@@ -23,6 +23,11 @@
 //                       compressed at level 3), sealed by the secretstream; the first chunk
 //                       also authenticates bytes 0 to 67+N as additional data; the last chunk
 //                       carries the FINAL tag, every other the MESSAGE tag
+//                  A chunk other than the last that holds fewer than 65536 bytes (none at all,
+//                  it may be) ends a segment of the frame: the frame's blocks after it refer to
+//                  nothing before it, so that segments decompress each on its own. The packer
+//                  ends a segment after every 4 MiB of the file; a frame without such marks (as
+//                  older packers wrote them) is one stream, read as such.
 //   -- end --
 //   size-32  32    BLAKE2b-256 (unkeyed) of every byte before it
 //
