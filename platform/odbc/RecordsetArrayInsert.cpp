@@ -130,7 +130,7 @@ bool CRecordsetImpl::InsertBatchFull() const
 {
     if (pendingBytes >= kInsertBatchBytes)
         return true;
-    if (ArrayInsertable())
+    if (BulkInsertable())
         return pendingRows.size() >= kArrayInsertRows;
     size_t maxParams = Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite ? kInsertBatchParamsSQLite
                                                                               : kInsertBatchParamsOther;

@@ -38,7 +38,8 @@ inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT,
 inline const size_t kInsertBatchParamsSQLite = 30000;
 inline const size_t kInsertBatchParamsOther = 4000;
 inline const size_t kInsertBatchBytes = 1024 * 1024;
-// Rows of one batch sent as arrays (PostgreSQL; see RecordsetArrayInsert.cpp), at most.
+// Rows of one batch sent whole (PostgreSQL arrays, RecordsetArrayInsert.cpp; a SQLite blob,
+// RecordsetSqliteBulk.cpp), at most.
 inline const size_t kArrayInsertRows = 8192;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
 inline const size_t kStatementCache = 16;
@@ -305,6 +306,16 @@ struct CRecordsetImpl {
                                                size_t bytes);
     void SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                     std::vector<std::vector<ParamValue>>& rows);
+    // SQLite: the rows as one blob expanded by the extension (RecordsetSqliteBulk.cpp).
+    bool RowBlobInsertable() const;
+    std::string RowBlobInsertSql();
+    static std::vector<ParamValue> RowBlobValues(const std::vector<std::vector<ParamValue>>& rows, size_t columns,
+                                                 size_t bytes);
+    // The form of a whole batch on this connection (the blob or the arrays), sent by SendArrays;
+    // false when neither fits (a many-row VALUES then).
+    bool BulkInsertable() const;
+    std::string BulkInsertSql();
+    std::vector<ParamValue> BulkValues(const std::vector<std::vector<ParamValue>>& rows, size_t bytes);
     void BindParam(SQLHSTMT h, SQLUSMALLINT number, ParamValue& p);
     void BindParams(SQLHSTMT h, std::vector<ParamValue>& params);
     void UnlockParams(std::vector<ParamValue>& params);
