@@ -49,6 +49,8 @@ template <class T> void AppendRaw(std::string& out, T value)
 
 void AppendTagged(std::string& out, char tag, const char* bytes, size_t length)
 {
+    if (length > UINT32_MAX)
+        AfxThrowDBException(AFX_SQL_ERROR, "A value is too long to be sent in a batch.");
     out += tag;
     AppendRaw(out, static_cast<uint32_t>(length));
     out.append(bytes, length);
