@@ -583,16 +583,17 @@ void CRecordsetImpl::FlushInserts(bool background)
     if (pendingRows.empty())
         return;
     std::vector<std::vector<ParamValue>> rows = std::move(pendingRows);
+    size_t bytes = pendingBytes;
     pendingRows.clear();
     pendingBytes = 0;
-    if (rows.size() > 1 && ArrayInsertable()) {
+    if (rows.size() > 1 && BulkInsertable()) {
         // Both statements are prepared here, so that the sending thread uses the connection
         // for nothing else (the second, when new, may have pushed the first out of the cache).
-        GetPrepared("AU", ArrayInsertSql());
+        GetPrepared("AU", BulkInsertSql());
         CStatement& one = GetPrepared("A1", InsertSql(insertFields, false, 1));
         CStatement* found = FindPrepared("AU");
-        CStatement& arrays = found != nullptr ? *found : GetPrepared("AU", ArrayInsertSql());
-        std::vector<ParamValue> values = TakeArrays(rows);
+        CStatement& arrays = found != nullptr ? *found : GetPrepared("AU", BulkInsertSql());
+        std::vector<ParamValue> values = BulkValues(rows, bytes);
         if (background) {
             sendingArrays = std::move(values);
             sendingRows = std::move(rows);

@@ -128,10 +128,12 @@ bool CRecordsetImpl::ArrayInsertable() const
 
 bool CRecordsetImpl::InsertBatchFull() const
 {
-    if (arrayForm)   // set by HoldArrayRow for the batch
+    if (arrayForm)   // arrayForm and blobForm: set by HoldArrayRow for the batch
         return pendingBytes >= kArrayInsertBytes || pendingRows.size() >= kArrayInsertRows;
     if (pendingBytes >= kInsertBatchBytes)
         return true;
+    if (blobForm)
+        return pendingRows.size() >= kArrayInsertRows;
     size_t maxParams = Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite ? kInsertBatchParamsSQLite
                                                                               : kInsertBatchParamsOther;
     return pendingRows.size() >= std::min(kInsertBatch, maxParams / std::max<size_t>(insertFields.size(), 1));
@@ -156,6 +158,7 @@ void CRecordsetImpl::HoldArrayRow()
 {
     if (pendingRows.size() == 1) {
         arrayForm = ArrayInsertable();
+        blobForm = !arrayForm && RowBlobInsertable();
         arrayRows = 0;
     }
     if (arrayForm && arrayRows + 1 == pendingRows.size())

@@ -38,9 +38,10 @@ inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT,
 inline const size_t kInsertBatchParamsSQLite = 30000;
 inline const size_t kInsertBatchParamsOther = 4000;
 inline const size_t kInsertBatchBytes = 1024 * 1024;
-// Rows of one batch sent as arrays (PostgreSQL; see RecordsetArrayInsert.cpp), at most, and bytes
-// of values (counted as for kInsertBatchBytes): fewer batches spend less in the driver's and the
-// server's work per statement, which the reading of the next rows does not overlap.
+// Rows of one batch sent whole (PostgreSQL arrays, RecordsetArrayInsert.cpp; a SQLite blob,
+// RecordsetSqliteBulk.cpp), at most; and bytes of values of a batch sent as arrays (counted as for
+// kInsertBatchBytes): fewer batches spend less in the driver's and the server's work per
+// statement, which the reading of the next rows does not overlap.
 inline const size_t kArrayInsertRows = 8192;
 inline const size_t kArrayInsertBytes = 2 * 1024 * 1024;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
@@ -239,12 +240,14 @@ struct CRecordsetImpl {
     std::exception_ptr sendError;
     // The held-back rows' values as array texts, one per column, extended as each row is held
     // back (HoldArrayRow): a full batch is then ready to go as soon as the batch before it is
-    // sent. `arrayRows` rows are in them; `arrayForm` says whether the batch goes as arrays.
+    // sent. `arrayRows` rows are in them; `arrayForm` says whether the batch goes as arrays,
+    // `blobForm` whether it goes as a SQLite blob (RecordsetSqliteBulk.cpp).
     // The texts of a batch sent are kept for the next one (spareArrayTexts).
     std::vector<std::string> arrayTexts;
     std::vector<std::string> spareArrayTexts;
     size_t arrayRows = 0;
     bool arrayForm = false;
+    bool blobForm = false;
 
     // The keyed lookup (CRecordset::RequeryFilter): the SELECT without filter and sort, and the
     // sort (" ORDER BY ..."), as rewritten once for the set's query (`lookupKey`), each also with
@@ -318,6 +321,16 @@ struct CRecordsetImpl {
     std::vector<ParamValue> TakeArrays(const std::vector<std::vector<ParamValue>>& rows);
     void SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                     std::vector<std::vector<ParamValue>>& rows);
+    // SQLite: the rows as one blob expanded by the extension (RecordsetSqliteBulk.cpp).
+    bool RowBlobInsertable() const;
+    std::string RowBlobInsertSql();
+    static std::vector<ParamValue> RowBlobValues(const std::vector<std::vector<ParamValue>>& rows, size_t columns,
+                                                 size_t bytes);
+    // The form of a whole batch on this connection (the blob or the arrays), sent by SendArrays;
+    // false when neither fits (a many-row VALUES then).
+    bool BulkInsertable() const;
+    std::string BulkInsertSql();
+    std::vector<ParamValue> BulkValues(const std::vector<std::vector<ParamValue>>& rows, size_t bytes);
     void BindParam(SQLHSTMT h, SQLUSMALLINT number, ParamValue& p);
     void BindParams(SQLHSTMT h, std::vector<ParamValue>& params);
     void UnlockParams(std::vector<ParamValue>& params);

@@ -9,12 +9,18 @@
  *                                  trunc(number, digits) cuts a number to that many decimals
  *   to_date(text[, format])        the date of a text ("12-Dec-2026", "Dec 12, 2026", ISO) in the
  *                                  stored form; the format is not needed to read these
- *   xfersql_version()              1: lets the connection check that the extension is loaded */
+ *   xfersql_version()              1: lets the connection check that the extension is loaded
+ *   xfer_rows(batch)               table-valued: the rows of a batch laid out as xferrows.h says,
+ *                                  as columns v0, v1, ...; INSERT ... SELECT ... FROM xfer_rows(?)
+ *                                  stores a whole batch through one short statement */
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
+#include "xferrows.h"
+
 #include <ctype.h>
 #include <math.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -213,6 +219,274 @@ static void Version(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_int(c, 1);
 }
 
+/* xfer_rows: the batch is copied when the scan starts, each row's values are located (and the
+ * layout checked) as the scan reaches it, and the values handed out point into the copy, which
+ * lives until the scan ends. */
+#define BATCH_COLUMN XFER_ROWS_MAX_COLUMNS
+
+typedef struct {
+    sqlite3_vtab_cursor base;
+    unsigned char* data;
+    sqlite3_int64 size;
+    sqlite3_int64 next;       /* where the next row's first value starts */
+    sqlite3_int64* offsets;   /* where each value of the current row starts (its tag) */
+    unsigned columns;
+    unsigned rows;
+    unsigned row;             /* the current row; rows once the scan is past the last */
+} RowsCursor;
+
+static int RowsFail(RowsCursor* cur, const char* message)
+{
+    sqlite3_vtab* table = cur->base.pVtab;
+    sqlite3_free(table->zErrMsg);
+    table->zErrMsg = sqlite3_mprintf("xfer_rows: %s", message);
+    return SQLITE_ERROR;
+}
+
+static int RowsConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out,
+                       char** error)
+{
+    /* "CREATE TABLE x(v0,v1,...,batch HIDDEN)" */
+    char schema[XFER_ROWS_MAX_COLUMNS * 7 + 64];
+    size_t used = 0;
+    sqlite3_vtab* table;
+    int rc, i;
+    (void)aux;
+    (void)argc;
+    (void)argv;
+    (void)error;
+    used += (size_t)snprintf(schema, sizeof schema, "CREATE TABLE x(");
+    for (i = 0; i < XFER_ROWS_MAX_COLUMNS; ++i)
+        used += (size_t)snprintf(schema + used, sizeof schema - used, "v%d,", i);
+    snprintf(schema + used, sizeof schema - used, "batch HIDDEN)");
+    rc = sqlite3_declare_vtab(db, schema);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
+    table = sqlite3_malloc(sizeof *table);
+    if (table == NULL)
+        return SQLITE_NOMEM;
+    memset(table, 0, sizeof *table);
+    *out = table;
+    return SQLITE_OK;
+}
+
+static int RowsDisconnect(sqlite3_vtab* table)
+{
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+/* The batch is the one argument: a scan without it cannot be planned. */
+static int RowsBestIndex(sqlite3_vtab* table, sqlite3_index_info* info)
+{
+    int i;
+    for (i = 0; i < info->nConstraint; ++i) {
+        const struct sqlite3_index_constraint* c = &info->aConstraint[i];
+        if (c->iColumn != BATCH_COLUMN || c->op != SQLITE_INDEX_CONSTRAINT_EQ)
+            continue;
+        if (!c->usable)
+            return SQLITE_CONSTRAINT;
+        info->aConstraintUsage[i].argvIndex = 1;
+        info->aConstraintUsage[i].omit = 1;
+        info->estimatedCost = 1000;
+        info->estimatedRows = 1000;
+        return SQLITE_OK;
+    }
+    sqlite3_free(table->zErrMsg);
+    table->zErrMsg = sqlite3_mprintf("xfer_rows: the batch is missing");
+    return SQLITE_ERROR;
+}
+
+static int RowsOpen(sqlite3_vtab* table, sqlite3_vtab_cursor** out)
+{
+    RowsCursor* cur = sqlite3_malloc(sizeof *cur);
+    (void)table;
+    if (cur == NULL)
+        return SQLITE_NOMEM;
+    memset(cur, 0, sizeof *cur);
+    *out = &cur->base;
+    return SQLITE_OK;
+}
+
+static void RowsReset(RowsCursor* cur)
+{
+    sqlite3_free(cur->data);
+    sqlite3_free(cur->offsets);
+    cur->data = NULL;
+    cur->offsets = NULL;
+    cur->size = cur->next = 0;
+    cur->columns = cur->rows = cur->row = 0;
+}
+
+static int RowsClose(sqlite3_vtab_cursor* base)
+{
+    RowsCursor* cur = (RowsCursor*)base;
+    RowsReset(cur);
+    sqlite3_free(cur);
+    return SQLITE_OK;
+}
+
+static uint32_t ReadU32(const unsigned char* p)
+{
+    uint32_t value;
+    memcpy(&value, p, sizeof value);
+    return value;
+}
+
+/* Locates the values of the row at cur->next, each checked to lie whole within the batch. */
+static int RowsLocate(RowsCursor* cur)
+{
+    sqlite3_int64 at = cur->next;
+    unsigned c;
+    for (c = 0; c < cur->columns; ++c) {
+        sqlite3_int64 left = cur->size - at;
+        if (left < 1)
+            return RowsFail(cur, "the batch ends within a row");
+        cur->offsets[c] = at;
+        switch (cur->data[at]) {
+        case XFER_ROWS_NULL:
+            at += 1;
+            break;
+        case XFER_ROWS_INTEGER:
+        case XFER_ROWS_REAL:
+            if (left < 9)
+                return RowsFail(cur, "the batch ends within a number");
+            at += 9;
+            break;
+        case XFER_ROWS_TEXT:
+        case XFER_ROWS_BLOB: {
+            sqlite3_int64 length;
+            if (left < 5)
+                return RowsFail(cur, "the batch ends within a length");
+            length = (sqlite3_int64)ReadU32(cur->data + at + 1);
+            if (length > left - 5)
+                return RowsFail(cur, "a value runs past the end of the batch");
+            at += 5 + length;
+            break;
+        }
+        default:
+            return RowsFail(cur, "a value of an unknown kind");
+        }
+    }
+    cur->next = at;
+    return SQLITE_OK;
+}
+
+/* Past the last row, the batch must have ended there too. */
+static int RowsAdvance(RowsCursor* cur)
+{
+    if (cur->row < cur->rows)
+        return RowsLocate(cur);
+    if (cur->next != cur->size)
+        return RowsFail(cur, "bytes follow the last row");
+    return SQLITE_OK;
+}
+
+static int RowsFilter(sqlite3_vtab_cursor* base, int plan, const char* planText, int argc, sqlite3_value** argv)
+{
+    RowsCursor* cur = (RowsCursor*)base;
+    const void* bytes;
+    sqlite3_int64 size;
+    (void)plan;
+    (void)planText;
+    RowsReset(cur);
+    if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_BLOB)
+        return RowsFail(cur, "the batch is not a blob");
+    bytes = sqlite3_value_blob(argv[0]);
+    size = sqlite3_value_bytes(argv[0]);
+    if (size < XFER_ROWS_HEADER_BYTES || bytes == NULL)
+        return RowsFail(cur, "the batch is shorter than its header");
+    cur->data = sqlite3_malloc64((sqlite3_uint64)size);
+    if (cur->data == NULL)
+        return SQLITE_NOMEM;
+    memcpy(cur->data, bytes, (size_t)size);
+    cur->size = size;
+    cur->columns = ReadU32(cur->data);
+    cur->rows = ReadU32(cur->data + 4);
+    cur->next = XFER_ROWS_HEADER_BYTES;
+    if (cur->columns < 1 || cur->columns > XFER_ROWS_MAX_COLUMNS)
+        return RowsFail(cur, "the batch's number of columns is out of range");
+    /* Every value takes one byte at least. */
+    if ((sqlite3_int64)cur->columns * cur->rows > size - XFER_ROWS_HEADER_BYTES)
+        return RowsFail(cur, "the batch is shorter than its rows");
+    cur->offsets = sqlite3_malloc64(sizeof(sqlite3_int64) * cur->columns);
+    if (cur->offsets == NULL)
+        return SQLITE_NOMEM;
+    return RowsAdvance(cur);
+}
+
+static int RowsNext(sqlite3_vtab_cursor* base)
+{
+    RowsCursor* cur = (RowsCursor*)base;
+    ++cur->row;
+    return RowsAdvance(cur);
+}
+
+static int RowsEof(sqlite3_vtab_cursor* base)
+{
+    const RowsCursor* cur = (const RowsCursor*)base;
+    return cur->row >= cur->rows;
+}
+
+static int RowsColumn(sqlite3_vtab_cursor* base, sqlite3_context* c, int column)
+{
+    RowsCursor* cur = (RowsCursor*)base;
+    const unsigned char* p;
+    if (column == BATCH_COLUMN) {
+        sqlite3_result_null(c);
+        return SQLITE_OK;
+    }
+    if (column < 0 || (unsigned)column >= cur->columns || cur->row >= cur->rows)
+        return RowsFail(cur, "a column beyond the batch's");
+    p = cur->data + cur->offsets[column];
+    switch (*p) {
+    case XFER_ROWS_INTEGER: {
+        sqlite3_int64 value;
+        memcpy(&value, p + 1, sizeof value);
+        sqlite3_result_int64(c, value);
+        break;
+    }
+    case XFER_ROWS_REAL: {
+        double value;
+        memcpy(&value, p + 1, sizeof value);
+        sqlite3_result_double(c, value);
+        break;
+    }
+    case XFER_ROWS_TEXT:
+        sqlite3_result_text64(c, (const char*)p + 5, ReadU32(p + 1), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+    case XFER_ROWS_BLOB:
+        sqlite3_result_blob64(c, p + 5, ReadU32(p + 1), SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_result_null(c);
+        break;
+    }
+    return SQLITE_OK;
+}
+
+static int RowsRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid)
+{
+    *rowid = ((const RowsCursor*)base)->row;
+    return SQLITE_OK;
+}
+
+static sqlite3_module gRowsModule = {
+    .iVersion = 0,
+    .xCreate = NULL,    /* none: the table exists by its name alone */
+    .xConnect = RowsConnect,
+    .xBestIndex = RowsBestIndex,
+    .xDisconnect = RowsDisconnect,
+    .xOpen = RowsOpen,
+    .xClose = RowsClose,
+    .xFilter = RowsFilter,
+    .xNext = RowsNext,
+    .xEof = RowsEof,
+    .xColumn = RowsColumn,
+    .xRowid = RowsRowid,
+};
+
 #ifdef _WIN32
 __declspec(dllexport)
 #endif
@@ -237,5 +511,7 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
         rc = sqlite3_create_function(db, "to_date", 2, flags, NULL, ToDate, NULL, NULL);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfersql_version", 0, flags, NULL, Version, NULL, NULL);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_module(db, "xfer_rows", &gRowsModule, NULL);
     return rc;
 }
