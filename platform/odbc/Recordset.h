@@ -160,6 +160,15 @@ public:
     // statement is prepared on the server and the rows a filter selects arrive whole, in one
     // round trip: a filter that selects a great many rows belongs in Requery.
     BOOL RequeryFilter(const char* filter);
+    // Rows of a run put aside, to be made the current row again later for Edit and Update without
+    // running a query: KeepRow copies the current row (every field's value and NULL state, and
+    // the row's identifier) and gives its number, or -1 when the set cannot keep rows (it has a
+    // long-binary field, or no current row); ReturnToKeptRow makes that copy the current row;
+    // ForgetKeptRows drops the copies. A run of one query with the keys of many records (the
+    // update-mode import) thus serves each record as its own lookup would.
+    int KeepRow();
+    void ReturnToKeptRow(int row);
+    void ForgetKeptRows();
 
     virtual void AddNew();
     virtual void Edit();

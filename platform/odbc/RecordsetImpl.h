@@ -252,6 +252,21 @@ struct CRecordsetImpl {
     std::vector<CString> lookupNames;
     std::vector<CString> lookupDates;
 
+    // Rows put aside by KeepRow (see RecordsetKeptRows.cpp).
+    struct KeptValue {
+        bool isNull = false;
+        CString text;
+        long long integer = 0;       // LONG, int and the time's seconds
+        double real = 0;
+        TIMESTAMP_STRUCT stamp{};
+    };
+    struct KeptRow {
+        std::vector<KeptValue> values;   // one per field, in the order of `fields`
+        CString rowId;
+        bool haveRowId = false;
+    };
+    std::vector<KeptRow> keptRows;
+
     CDatabase& Db() const { return *rs.m_pDatabase; }
 
     void Collect();
