@@ -229,6 +229,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         if (m_nEditMode != noMode)
             CancelUpdate();
         DiscardInserts();
+        SetUpdateBatch(FALSE);
         SetInsertBatch(FALSE);
         try {
             db.Rollback();
@@ -354,6 +355,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         // Added rows go to the database many per statement; anything that reads them sends them first.
         SetInsertBatch(TRUE);
         const BOOL update = mode == "UPDATE";
+        // Changed rows likewise, many per statement where the server takes them so.
+        SetUpdateBatch(update);
         const char* prefix = update ? "Updating" : "Inserting";
         // Update mode on a set whose records may be read ahead: the rows of a window of records
         // are found with one query (FillWindow); the records are then stored one by one in file
@@ -410,6 +413,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             PostInsertHook(*ar);
         }
         ForgetKeptRows();
+        SetUpdateBatch(FALSE);
         SetInsertBatch(FALSE);
         Close();
         if (ownTransaction)

@@ -1,7 +1,8 @@
 // The update-mode import of a set whose records are read ahead: the rows of a window of records,
 // found with one query, must be stored exactly as record-by-record look-ups store them, across
 // several windows, with keys that repeat, keys that are absent, keys the table holds twice or
-// only in another case or with a trailing blank, and a record that fails in the middle of a window.
+// only in another case or with a trailing blank, and a record that fails in the middle of a window;
+// and changed rows sent many per statement keep the file's order.
 #include "TableSectionSupport.h"
 
 namespace {
@@ -161,6 +162,22 @@ TEST_P(TableSectionUpdateTest, FailingRecordInAWindowLeavesNoneOfTheSection)
     EXPECT_FALSE(Import(Db(), TRUE, SectionBytes(file), error));
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_EQ(ReadRows(Db()), before);
+}
+
+// Changed rows held back and sent together still reach the server in the file's order with the
+// rows added between them (the record without a key is added without a look-up, which would send
+// them): each added record takes a value of a unique column that the record before it gave up.
+TEST_P(TableSectionUpdateTest, ChangedAndAddedRowsKeepTheFilesOrder)
+{
+    Fill(Db(), {{"A", "1", "a"}, {"B", "2", "b"}});
+    Db().ExecuteSQL("CREATE UNIQUE INDEX ZQ_XFER_SAMPLE_DEPTH ON ZQ_XFER_SAMPLE (DEPTH)");
+    CString error;
+    ASSERT_TRUE(Import(Db(), TRUE,
+                       SectionBytes({{"A", "3", "a"}, {"", "1", "c"}, {"B", "5", "b"}, {"D", "2", "d"}, {"A", "4", "a"}}),
+                       error))
+        << error.GetString();
+    EXPECT_EQ(ReadRows(Db()), (std::vector<std::string>{"A|1|4|a|NULL|NULL", "B|1|5|b|NULL|NULL",
+                                                        "D|1|2|d|NULL|NULL", "|1|1|c|NULL|NULL"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TableSectionUpdateTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
