@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,10 @@ void FillRow(CWellSet& set, long n, bool renamed = false)
     set.GetColumnDescriptors(columns);
     const CString uwi = AfxFormatC("100/%02ld-%02ld-%03ld-%02ldW5/00", n % 16 + 1, n / 16 % 36 + 1, n / 576 % 1000,
                                    n / 576000 % 30 + 1);
-    std::map<CString, CString> fixed{{columns.front().name, uwi}};
+    FillGeneratedRow(columns, n, {{columns.front().name, uwi}});
+    // Set afterwards: every other column keeps its generated value.
     if (renamed)
-        fixed["WELL_NAME"] = AfxFormatC("Renamed %ld", n);
-    FillGeneratedRow(columns, n, fixed);
+        set.m_WELL_NAME = AfxFormatC("Renamed %ld", n);
 }
 
 // A well table's section may delete only its own well's rows; the benchmark's rows belong to many
