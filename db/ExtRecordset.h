@@ -68,6 +68,10 @@ public:
     virtual void BuildKeyFilter();
     virtual int GetImportMethod();
     virtual BOOL AcceptImportedRecord();
+    // TRUE when ReadRecord only sets the set's members (no ID renumbered, no carried file
+    // written, no query run), so that the update-mode import may read records ahead and find the
+    // rows of many with one query. FALSE unless a class says so.
+    virtual BOOL ReadsRecordsAhead() const { return FALSE; }
     // Only in edit or AddNew mode (else FALSE at once): Update, TRUE; a database error is shown
     // in a warning box and gives FALSE.
     virtual BOOL SafeUpdate();
@@ -194,6 +198,15 @@ public:
     // is out of range.
     CString DateLiteral(const TIMESTAMP_STRUCT& date) const;
 private:
+    // Update-mode import, records read ahead (see TableSectionReader.cpp): a record's key filter
+    // and its row kept by the window's query (KeepRow), or -1 when it looks its row up itself.
+    struct WindowRecord {
+        CString key;
+        int kept = -1;
+    };
+    static constexpr size_t kWindowRecords = 1000;
+    static constexpr ULONGLONG kWindowBytes = 1024 * 1024;
+    void FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window);
     void BuildRecordLayout();
     void SetAbsent(const CRecordField& field);
     std::vector<CRecordField> m_recordFields;

@@ -8,7 +8,12 @@
 #include "platform/odbc/SqlText.h"
 #include "platform/ui/CWnd.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -100,6 +105,116 @@ void CExtRecordset::RewriteDates(CString& statement)
     statement = head + ">= #" + first + "# AND REPORT_DATE <= #" + second + "#";
 }
 
+namespace {
+
+// TRUE when the key filter is one text column compared with one text literal ("UWI = 'W'"):
+// `name` is the column and `literal` the literal, apostrophes included. The rows of many such
+// keys are found with one "name IN (...)", which the database answers from the column's index
+// (keys joined by OR it answers by reading the whole table).
+bool SingleTextKey(std::string_view filter, BOOL backslashEscapes, std::string_view& name,
+                   std::string_view& literal)
+{
+    size_t i = 0;
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < filter.size() && isNameChar(filter[i]))
+        ++i;
+    if (i == 0 || std::isdigit(static_cast<unsigned char>(filter[0])))
+        return false;
+    name = filter.substr(0, i);
+    while (i < filter.size() && filter[i] == ' ')
+        ++i;
+    if (i >= filter.size() || filter[i] != '=')
+        return false;
+    ++i;
+    while (i < filter.size() && filter[i] == ' ')
+        ++i;
+    literal = filter.substr(i);
+    if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'')
+        return false;
+    // Inside, apostrophes come in pairs only; a backslash may escape on some servers: not this form.
+    for (size_t k = 1; k + 1 < literal.size(); ++k) {
+        if (literal[k] == '\\' && backslashEscapes)
+            return false;
+        if (literal[k] == '\'') {
+            if (k + 2 >= literal.size() || literal[k + 1] != '\'')
+                return false;
+            ++k;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Reads the next records (at most `left`) ahead, up to kWindowRecords of them or kWindowBytes of
+// the stream, and back again, and finds the rows of those whose key is one text column compared
+// with a text literal with one query (SingleTextKey). A row the query returns is kept (KeepRow)
+// for the record whose key filter it builds itself, the only row that does so. A record whose key
+// comes again ends the window before it, so that its look-up sees what the earlier record stored.
+// Every other record finds its row with a look-up of its own, as without the window: one whose
+// key no row repeats (absent, or a key the database compares otherwise than by its text: case,
+// trailing blanks), one that several rows repeat (its own look-up takes the first, in the
+// server's order), and every record of a window whose query returned a row that repeats no asked
+// key (the database matched a key by other than its text).
+void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window)
+{
+    window.clear();
+    ForgetKeptRows();
+    const CArchive::Mark start = ar.GetMark();
+    std::unordered_map<std::string, size_t> keys;   // a key filter -> its record in the window
+    const BOOL backslashEscapes = m_pDatabase->GetDialect().BackslashEscapes();
+    std::string column;        // the key's column
+    std::string joined;        // " IN ('a', 'b', ..."
+    std::vector<bool> asked;   // the record's key is in the query
+    size_t askedCount = 0;
+    while (window.size() < left && window.size() < kWindowRecords &&
+           ar.GetMark().position - start.position < kWindowBytes) {
+        const CArchive::Mark mark = ar.GetMark();
+        ReadRecord(ar);
+        BuildKeyFilter();
+        if (!m_strKeyFilter.IsEmpty() && !keys.emplace(m_strKeyFilter.str(), window.size()).second) {
+            ar.ReturnTo(mark);
+            break;
+        }
+        window.push_back({m_strKeyFilter, -1});
+        asked.push_back(false);
+        const std::string key = m_strKeyFilter.str();
+        std::string_view name, literal;
+        if (SingleTextKey(key, backslashEscapes, name, literal) &&
+            (column.empty() || name == column)) {
+            column = name;
+            joined += joined.empty() ? " IN (" : ", ";
+            joined += literal;
+            asked.back() = true;
+            ++askedCount;
+        }
+    }
+    ar.ReturnTo(start);
+    if (askedCount < 2)
+        return;
+    RequeryFilter((column + joined + ")").c_str());
+    std::vector<bool> several(window.size(), false);
+    for (; !IsEOF(); MoveNext()) {
+        BuildKeyFilter();
+        auto at = keys.find(m_strKeyFilter.str());
+        if (at == keys.end() || !asked[at->second]) {
+            for (WindowRecord& record : window)
+                record.kept = -1;
+            break;
+        }
+        WindowRecord& record = window[at->second];
+        if (record.kept >= 0 || several[at->second]) {
+            record.kept = -1;
+            several[at->second] = true;
+        } else {
+            record.kept = KeepRow();
+        }
+    }
+    for (size_t i = 0; i < window.size(); ++i)
+        if (several[i])
+            window[i].kept = -1;
+}
+
 BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText)
 {
     SetStatus(status, "");
@@ -114,6 +229,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         if (m_nEditMode != noMode)
             CancelUpdate();
         DiscardInserts();
+        SetUpdateBatch(FALSE);
         SetInsertBatch(FALSE);
         try {
             db.Rollback();
@@ -239,7 +355,15 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         // Added rows go to the database many per statement; anything that reads them sends them first.
         SetInsertBatch(TRUE);
         const BOOL update = mode == "UPDATE";
+        // Changed rows likewise, many per statement where the server takes them so.
+        SetUpdateBatch(update);
         const char* prefix = update ? "Updating" : "Inserting";
+        // Update mode on a set whose records may be read ahead: the rows of a window of records
+        // are found with one query (FillWindow); the records are then stored one by one in file
+        // order, as below.
+        const BOOL readAhead = update && ReadsRecordsAhead();
+        std::vector<WindowRecord> window;
+        size_t next = 0;
         for (UINT n = 1; n <= rows; ++n) {
             if (status) {
                 CString text;
@@ -247,11 +371,28 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 status->SetWindowText(text);
             }
             if (update) {
-                // Read the record once for its key, then again into the row it finds.
-                const CArchive::Mark mark = ar->GetMark();
-                ReadRecord(*ar);
-                ar->ReturnTo(mark);
-                BuildKeyFilter();
+                if (readAhead) {
+                    if (next == window.size()) {
+                        FillWindow(*ar, rows - n + 1, window);
+                        next = 0;
+                    }
+                    const WindowRecord& record = window[next++];
+                    m_strKeyFilter = record.key;
+                    if (record.kept >= 0) {
+                        m_strFilter = m_strKeyFilter;
+                        ReturnToKeptRow(record.kept);
+                        Edit();
+                        ReadRecord(*ar);
+                        Update();
+                        continue;
+                    }
+                } else {
+                    // Read the record once for its key, then again into the row it finds.
+                    const CArchive::Mark mark = ar->GetMark();
+                    ReadRecord(*ar);
+                    ar->ReturnTo(mark);
+                    BuildKeyFilter();
+                }
                 // An empty key filter would select the whole table: the record is added instead,
                 // so that no unrelated row is overwritten.
                 if (!m_strKeyFilter.IsEmpty()) {
@@ -271,6 +412,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 Update();
             PostInsertHook(*ar);
         }
+        ForgetKeptRows();
+        SetUpdateBatch(FALSE);
         SetInsertBatch(FALSE);
         Close();
         if (ownTransaction)

@@ -23,6 +23,7 @@ public:
     // Resets the working values.
     void AfterAddNew() override;
     void BuildKeyFilter() override;
+    BOOL ReadsRecordsAhead() const override { return TRUE; }
 
     CString m_UWI;
     CString m_STORAGE_UNITS;

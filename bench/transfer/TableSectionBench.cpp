@@ -2,7 +2,10 @@
 // header table written and read through the table-section writer and reader, each step in a
 // process of its own so that its peak memory is its own. Prints "seconds peak-KiB" on stdout.
 //
-//   table_section_bench generate <rows> <INSERT|UPDATE> <stream>   rows of generated wells, no database
+//   table_section_bench generate <rows> <INSERT|UPDATE|CHANGED> <stream>
+//                                                                  rows of generated wells, no database;
+//                                                                  CHANGED: UPDATE sections whose rows
+//                                                                  each carry a well name of their own
 //   table_section_bench schema   <connect>                         the table with its indexes
 //   table_section_bench import   <connect> <stream>                the sections into the table
 //   table_section_bench export   <connect> <stream>                the table as sections
@@ -47,13 +50,16 @@ long PeakKiB()
 
 // Fills every column of the set for row `n` (GeneratedRows.h); the first column, the UWI, is
 // a well of its own per row.
-void FillRow(CWellSet& set, long n)
+void FillRow(CWellSet& set, long n, bool renamed = false)
 {
     std::vector<CColumnDescriptor> columns;
     set.GetColumnDescriptors(columns);
     const CString uwi = AfxFormatC("100/%02ld-%02ld-%03ld-%02ldW5/00", n % 16 + 1, n / 16 % 36 + 1, n / 576 % 1000,
                                    n / 576000 % 30 + 1);
     FillGeneratedRow(columns, n, {{columns.front().name, uwi}});
+    // Set afterwards: every other column keeps its generated value.
+    if (renamed)
+        set.m_WELL_NAME = AfxFormatC("Renamed %ld", n);
 }
 
 // A well table's section may delete only its own well's rows; the benchmark's rows belong to many
@@ -72,8 +78,11 @@ public:
     }
 };
 
-void Generate(long rows, const CString& mode, const char* path)
+void Generate(long rows, CString mode, const char* path)
 {
+    const bool renamed = mode == "CHANGED";
+    if (renamed)
+        mode = "UPDATE";
     CBenchWellSet set(nullptr);
     set.m_strFileVersion = kFileVersion;
     CFile file(path, CFile::modeCreate | CFile::modeWrite);
@@ -86,7 +95,7 @@ void Generate(long rows, const CString& mode, const char* path)
            << static_cast<WORD>(count);
         statement = "DELETE";
         for (long i = 0; i < count; ++i, ++written) {
-            FillRow(set, written);
+            FillRow(set, written, renamed);
             set.Serialize(ar);
         }
     } while (written < rows);
@@ -162,7 +171,7 @@ int main(int argc, char** argv)
         else if (step == "export" && argc == 4)
             Export(argv[2], argv[3]);
         else
-            Fail("usage: generate <rows> <INSERT|UPDATE> <stream> | schema <connect> | "
+            Fail("usage: generate <rows> <INSERT|UPDATE|CHANGED> <stream> | schema <connect> | "
                  "import <connect> <stream> | export <connect> <stream>");
     } catch (CException& e) {
         Fail(e.GetMessageText().str());

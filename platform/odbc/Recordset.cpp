@@ -541,8 +541,7 @@ std::string CRecordsetImpl::InsertSql(const std::vector<int>& columns, bool retu
     return sql;
 }
 
-// Points each parameter at its own value (the values moved with their rows).
-static void PointAtValues(std::vector<ParamValue>& params)
+void PointAtValues(std::vector<ParamValue>& params)
 {
     for (ParamValue& p : params) {
         switch (p.cType) {
@@ -579,6 +578,8 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
 // row that fails, as without batching.
 void CRecordsetImpl::FlushInserts(bool background)
 {
+    if (!keepUpdates)
+        FlushUpdates();
     FinishSending(true);
     if (pendingRows.empty())
         return;
@@ -938,7 +939,7 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
 void CRecordset::Close()
 {
     CRecordsetImpl& impl = *m_pImpl;
-    if (!impl.pendingRows.empty() || impl.sender.joinable()) {
+    if (!impl.pendingRows.empty() || !impl.pendingUpdates.empty() || impl.sender.joinable()) {
         try {
             impl.FlushInserts();
         } catch (...) {
@@ -1061,7 +1062,10 @@ void CRecordset::Edit()
         AfxThrowDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The record set is read-only.");
     if (m_nEditMode != noMode)
         CancelUpdate();
-    m_pDatabase->FlushInserts();
+    {
+        KeepHeldUpdates keep(*m_pImpl);
+        m_pDatabase->FlushInserts();
+    }
     if (!m_pImpl->haveRowId || m_bDeleted)
         AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
     m_pImpl->ReleaseSaved();
@@ -1100,8 +1104,10 @@ BOOL CRecordset::Update()
     CDatabase& db = *m_pDatabase;
     const CSqlDialect& dialect = db.GetDialect();
     bool adding = m_nEditMode == addnew;
-    if (!adding)
+    if (!adding) {
+        KeepHeldUpdates keep(impl);
         db.FlushInserts();
+    }
     // The fields the statement lists and whether each stores NULL. An UPDATE lists the changed
     // fields; an INSERT lists every field (NULL where unchanged) so that one prepared statement
     // serves every row, leaving out only unchanged columns the driver reports NOT NULL, whose
@@ -1151,7 +1157,10 @@ BOOL CRecordset::Update()
     for (size_t k = 0; k < listed.size(); ++k)
         impl.MakeParam(impl.fields[static_cast<size_t>(listed[k])], nulls[k], params[k]);
     CString newRowId;
-    if (batchable && (impl.pendingRows.empty() || impl.insertFields == listed)) {
+    if (!adding && impl.HoldUpdate(key, listed, params)) {
+        // Sent with the next rows (see SetUpdateBatch); the row's new identifier is not known.
+    } else if (batchable && (impl.pendingRows.empty() || impl.insertFields == listed)) {
+        impl.FlushUpdates();   // the rows go to the server in the order they were stored
         // Held back and sent with the next rows as one array (see SetInsertBatch). The row has
         // no identifier until then: Edit and Delete do not act on it.
         for (ParamValue& p : params)
@@ -1172,12 +1181,7 @@ BOOL CRecordset::Update()
             if (adding) {
                 sql = impl.InsertSql(listed, dialect.ReturnsRowId());
             } else {
-                std::string sets;
-                for (int i : listed)
-                    sets += (sets.empty() ? "" : ", ") + dialect.QuoteIdentifier(impl.fields[static_cast<size_t>(i)].name).str() + " = ?";
-                sql = "UPDATE " + m_strTableName.str() + " SET " + sets + " WHERE " + dialect.GetRowIdCondition();
-                if (dialect.ReturnsRowId())
-                    sql += std::string(" RETURNING ") + dialect.GetRowIdColumn();
+                sql = impl.UpdateSql(listed);
             }
             found = &impl.GetPrepared(key, sql);
         }
@@ -1265,6 +1269,9 @@ void CRecordset::DiscardInserts()
     m_pImpl->FinishSending(false);
     m_pImpl->pendingRows.clear();
     m_pImpl->pendingBytes = 0;
+    m_pImpl->pendingUpdates.clear();
+    m_pImpl->pendingUpdateIds.clear();
+    m_pImpl->pendingUpdateBytes = 0;
 }
 
 void CRecordset::Delete()

@@ -160,6 +160,15 @@ public:
     // statement is prepared on the server and the rows a filter selects arrive whole, in one
     // round trip: a filter that selects a great many rows belongs in Requery.
     BOOL RequeryFilter(const char* filter);
+    // Rows of a run put aside, to be made the current row again later for Edit and Update without
+    // running a query: KeepRow copies the current row (every field's value and NULL state, and
+    // the row's identifier) and gives its number, or -1 when the set cannot keep rows (it has a
+    // long-binary field, or no current row); ReturnToKeptRow makes that copy the current row;
+    // ForgetKeptRows drops the copies. A run of one query with the keys of many records (the
+    // update-mode import) thus serves each record as its own lookup would.
+    int KeepRow();
+    void ReturnToKeptRow(int row);
+    void ForgetKeptRows();
 
     virtual void AddNew();
     virtual void Edit();
@@ -170,6 +179,12 @@ public:
     // Batched inserts (see above). While on and the connection is inside a transaction, the
     // rows that Update adds are held back and sent together. Turning it off sends them.
     void SetInsertBatch(BOOL batch);
+    // Batched updates, PostgreSQL only: while on and the connection is inside a transaction, the
+    // rows that Update changes are held back and sent together, before anything else that reads
+    // or writes through the connection (the set's own Edit and Update excepted). A held row has
+    // no identifier until then: Edit does not act on it again without a look-up. Turning it off
+    // sends them; a failure raises the CDBException of the first row that fails.
+    void SetUpdateBatch(BOOL batch);
     // Sends the held-back rows; a failure raises the CDBException of the first row that fails
     // and holds back nothing more.
     void FlushInserts();

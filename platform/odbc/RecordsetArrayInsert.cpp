@@ -116,6 +116,11 @@ void AppendElement(std::string& out, const ParamValue& p)
 
 } // namespace
 
+const char* ArrayElementTypeOf(const FieldInfo& f)
+{
+    return ArrayElementType(f);
+}
+
 bool CRecordsetImpl::ArrayInsertable() const
 {
     if (rs.m_pDatabase->GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL || insertFields.empty())

@@ -143,6 +143,14 @@ struct BoundSlot {
 
 using namespace odbc_internal;
 
+struct CRecordsetImpl;
+
+// The element type of a field's array in the PostgreSQL batched statements (see
+// RecordsetArrayInsert.cpp); nullptr when none fits.
+const char* ArrayElementTypeOf(const FieldInfo& f);
+// Points each parameter at its own value (the values moved with their rows).
+void PointAtValues(std::vector<ParamValue>& params);
+
 // The query with its text literals taken out as parameters ('O''Brien' -> ? bound to O'Brien);
 // names between double quotes and comments stay as they are.
 std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::string>& literals);
@@ -266,6 +274,32 @@ struct CRecordsetImpl {
     std::vector<CString> lookupNames;
     std::vector<CString> lookupDates;
 
+    // Batched updates (see RecordsetArrayUpdate.cpp): the changed-field shape of the held rows
+    // (the key of their statement sent alone), their fields, and the rows, each the row's
+    // identifier and then the values of the fields.
+    bool batchUpdates = false;
+    bool keepUpdates = false;        // inside this set's own Edit and Update: held rows stay held
+    std::string updateKey;
+    std::vector<int> updateFields;
+    std::vector<std::vector<ParamValue>> pendingUpdates;
+    std::vector<std::string> pendingUpdateIds;
+    size_t pendingUpdateBytes = 0;
+
+    // Rows put aside by KeepRow (see RecordsetKeptRows.cpp).
+    struct KeptValue {
+        bool isNull = false;
+        CString text;
+        long long integer = 0;       // LONG, int and the time's seconds
+        double real = 0;
+        TIMESTAMP_STRUCT stamp{};
+    };
+    struct KeptRow {
+        std::vector<KeptValue> values;   // one per field, in the order of `fields`
+        CString rowId;
+        bool haveRowId = false;
+    };
+    std::vector<KeptRow> keptRows;
+
     CDatabase& Db() const { return *rs.m_pDatabase; }
 
     void Collect();
@@ -335,5 +369,20 @@ struct CRecordsetImpl {
     void BindParams(SQLHSTMT h, std::vector<ParamValue>& params);
     void UnlockParams(std::vector<ParamValue>& params);
     void ThrowNoRow();
+    std::string UpdateSql(const std::vector<int>& columns) const;
+    std::string ArrayUpdateSql() const;
+    bool HoldUpdate(const std::string& key, const std::vector<int>& listed, std::vector<ParamValue>& params);
+    void FlushUpdates();
+    void ExecuteUpdateRow(std::vector<ParamValue>& row);
     CString ReadReturnedRowId(SQLHSTMT h);
+};
+
+// The set's held updates stay held while it lives: the set's own Edit and Update flush the held
+// inserts of the connection, not its held updates.
+struct KeepHeldUpdates {
+    explicit KeepHeldUpdates(CRecordsetImpl& set) : impl(set) { impl.keepUpdates = true; }
+    ~KeepHeldUpdates() { impl.keepUpdates = false; }
+    KeepHeldUpdates(const KeepHeldUpdates&) = delete;
+    KeepHeldUpdates& operator=(const KeepHeldUpdates&) = delete;
+    CRecordsetImpl& impl;
 };

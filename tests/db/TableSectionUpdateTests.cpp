@@ -1,0 +1,186 @@
+// The update-mode import of a set whose records are read ahead: the rows of a window of records,
+// found with one query, must be stored exactly as record-by-record look-ups store them, across
+// several windows, with keys that repeat, keys that are absent, keys the table holds twice or
+// only in another case or with a trailing blank, and a record that fails in the middle of a window;
+// and changed rows sent many per statement keep the file's order.
+#include "TableSectionSupport.h"
+
+namespace {
+
+using namespace section_test;
+
+// The sample table without its long-binary column, keyed by UWI alone; it reads records ahead
+// when asked to.
+class CAheadSampleSet : public CSectionSampleSet {
+public:
+    CAheadSampleSet(CDatabase* database, BOOL ahead)
+        : CSectionSampleSet(database)
+        , m_bAhead(ahead)
+    {
+    }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_ExtText(pFX, "UWI", m_UWI);
+        RFX_ExtDecimal(pFX, "SEQ", m_SEQ, 0);
+        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
+        RFX_ExtText(pFX, "NOTE", m_NOTE, 40000);
+        RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
+    }
+    void BuildKeyFilter() override
+    {
+        m_strKeyFilter.Empty();
+        if (!m_UWI.IsEmpty())
+            m_strKeyFilter = "UWI = " + AfxSqlQuoteText(m_UWI);
+    }
+    BOOL ReadsRecordsAhead() const override { return m_bAhead; }
+
+    BOOL m_bAhead;
+};
+
+struct Record {
+    std::string uwi;
+    std::string depth;
+    std::string note;
+};
+
+std::string SectionBytes(const std::vector<Record>& records)
+{
+    CBytes bytes;
+    bytes.Header("ZQ_XFER_SAMPLE", "DELETE", "UPDATE", static_cast<unsigned>(records.size()));
+    for (const Record& r : records)
+        bytes.Text(r.uwi).Text("1").Text(r.depth).Text(r.note).NullDate();
+    return bytes.str();
+}
+
+// The rows of the table before the import, in one statement.
+void Fill(CDatabase& db, const std::vector<Record>& rows, const char* seq = "1")
+{
+    std::string sql = "INSERT INTO ZQ_XFER_SAMPLE (UWI, SEQ, DEPTH, NOTE) VALUES ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        sql += (i ? ", (" : "(") + AfxSqlQuoteText(rows[i].uwi.c_str()).str() + ", " + seq + ", " + rows[i].depth +
+               ", " + AfxSqlQuoteText(rows[i].note.c_str()).str() + ")";
+    }
+    db.ExecuteSQL(sql.c_str());
+}
+
+class TableSectionUpdateTest : public SectionTest {
+protected:
+    BOOL Import(CDatabase& db, BOOL ahead, const std::string& bytes, CString& error)
+    {
+        CStreamFile stream;
+        stream.SetBytes(bytes);
+        CAheadSampleSet set(&db, ahead);
+        set.m_strServerKind = ServerKind();
+        set.m_strFileVersion = "2016.0.2.0";
+        set.m_strUWI = "W1";
+        BOOL result = FALSE;
+        stream.Load([&](CArchive& ar) {
+            CString tag, name;
+            ar >> tag >> name;
+            result = set.ImportTable(&ar, nullptr, TRUE, &error);
+        });
+        EXPECT_FALSE(db.IsInTransaction());
+        return result;
+    }
+};
+
+CString Key(int i)
+{
+    CString key;
+    key.Format("K%04d", i);
+    return key;
+}
+
+TEST_P(TableSectionUpdateTest, ReadAheadStoresWhatRecordByRecordLookupsStore)
+{
+    // The table: every even key of 0..2399, a key held twice, one in upper case, one with a
+    // trailing blank, one with an apostrophe, and a row the file does not name.
+    std::vector<Record> table;
+    for (int i = 0; i < 2400; i += 2)
+        table.push_back({Key(i).str(), std::to_string(i), "old"});
+    for (const char* uwi : {"TWICE", "TWICE", "CASE", "BLANK ", "O'Neil"})
+        table.push_back({uwi, "7", "old"});
+    table.push_back({"UNNAMED", "8", "stays"});
+
+    // The file: every key of 0..2399 (odd ones absent), a third of them unchanged; keys repeated
+    // inside one window (an existing one and an absent one, whose second record updates the row
+    // the first added); the special keys; and a record without a key.
+    std::vector<Record> file;
+    for (int i = 0; i < 2400; ++i) {
+        file.push_back({Key(i).str(), std::to_string(i), i % 3 == 0 ? "old" : "new " + std::to_string(i)});
+        if (i == 1200)
+            file.push_back({Key(1100).str(), "1", "again"});
+        if (i == 1250)
+            file.push_back({Key(1101).str(), "2", "added, then updated"});
+    }
+    for (const char* uwi : {"TWICE", "case", "BLANK", "O'Neil", ""})
+        file.push_back({uwi, "9", std::string("from file ") + uwi});
+
+    Fill(Db(), table);
+    Fill(Target(), table);
+    const std::string bytes = SectionBytes(file);
+    CString error;
+    ASSERT_TRUE(Import(Db(), TRUE, bytes, error)) << error.GetString();
+    ASSERT_TRUE(Import(Target(), FALSE, bytes, error)) << error.GetString();
+
+    const std::vector<std::string> rows = ReadRows(Db());
+    EXPECT_EQ(rows, ReadRows(Target()));
+    EXPECT_EQ(rows.size(), 2409u);
+    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
+    EXPECT_EQ(has("K0000|1|0|old|NULL|NULL"), 1);
+    EXPECT_EQ(has("K0002|1|2|new 2|NULL|NULL"), 1);
+    EXPECT_EQ(has("K0005|1|5|new 5|NULL|NULL"), 1);
+    EXPECT_EQ(has("K1100|1|1|again|NULL|NULL"), 1);
+    EXPECT_EQ(has("K1101|1|2|added, then updated|NULL|NULL"), 1);
+    EXPECT_EQ(has("K2399|1|2399|new 2399|NULL|NULL"), 1);
+    EXPECT_EQ(has("O'Neil|1|9|from file O'Neil|NULL|NULL"), 1);
+    EXPECT_EQ(has("TWICE|1|9|from file TWICE|NULL|NULL"), 1);
+    EXPECT_EQ(has("TWICE|1|7|old|NULL|NULL"), 1);
+    EXPECT_EQ(has("CASE|1|7|old|NULL|NULL"), 1);
+    EXPECT_EQ(has("case|1|9|from file case|NULL|NULL"), 1);
+    EXPECT_EQ(has("UNNAMED|1|8|stays|NULL|NULL"), 1);
+    EXPECT_EQ(has("|1|9|from file |NULL|NULL"), 1);
+}
+
+// A record that fails in the middle of a window (its new DEPTH is another row's, under a unique
+// index) takes the whole section back, the rows of the windows before it included.
+TEST_P(TableSectionUpdateTest, FailingRecordInAWindowLeavesNoneOfTheSection)
+{
+    std::vector<Record> table;
+    for (int i = 0; i < 1500; ++i)
+        table.push_back({Key(i).str(), std::to_string(i), "old"});
+    Fill(Db(), table);
+    Db().ExecuteSQL("CREATE UNIQUE INDEX ZQ_XFER_SAMPLE_DEPTH ON ZQ_XFER_SAMPLE (DEPTH)");
+    const std::vector<std::string> before = ReadRows(Db());
+
+    std::vector<Record> file;
+    for (int i = 0; i < 1500; ++i)
+        file.push_back({Key(i).str(), std::to_string(i == 1234 ? 10005 : i + 10000), "new"});
+    file.push_back({"ABSENT", "99999", "new"});
+    CString error;
+    EXPECT_FALSE(Import(Db(), TRUE, SectionBytes(file), error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(ReadRows(Db()), before);
+}
+
+// Changed rows held back and sent together still reach the server in the file's order with the
+// rows added between them (the record without a key is added without a look-up, which would send
+// them): each added record takes a value of a unique column that the record before it gave up.
+TEST_P(TableSectionUpdateTest, ChangedAndAddedRowsKeepTheFilesOrder)
+{
+    Fill(Db(), {{"A", "1", "a"}, {"B", "2", "b"}});
+    Db().ExecuteSQL("CREATE UNIQUE INDEX ZQ_XFER_SAMPLE_DEPTH ON ZQ_XFER_SAMPLE (DEPTH)");
+    CString error;
+    ASSERT_TRUE(Import(Db(), TRUE,
+                       SectionBytes({{"A", "3", "a"}, {"", "1", "c"}, {"B", "5", "b"}, {"D", "2", "d"}, {"A", "4", "a"}}),
+                       error))
+        << error.GetString();
+    EXPECT_EQ(ReadRows(Db()), (std::vector<std::string>{"A|1|4|a|NULL|NULL", "B|1|5|b|NULL|NULL",
+                                                        "D|1|2|d|NULL|NULL", "|1|1|c|NULL|NULL"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, TableSectionUpdateTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
+                         xfer_test::DatabaseCaseName);
+
+} // namespace
