@@ -200,10 +200,30 @@ std::vector<ParamValue> CRecordsetImpl::TakeArrays(const std::vector<std::vector
             AppendArrayRow(row);
     }
     arrayRows = 0;
-    std::vector<ParamValue> arrays(arrayTexts.size());
+    return ArrayParams(arrayTexts);
+}
+
+// The rows' values as one array literal per column of `columns`, built at once.
+std::vector<ParamValue> CRecordsetImpl::ArrayValues(const std::vector<std::vector<ParamValue>>& rows,
+                                                    size_t columns)
+{
+    std::vector<std::string> texts(columns, std::string(1, '{'));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            if (r != 0)
+                texts[c] += ',';
+            AppendElement(texts[c], rows[r][c]);
+        }
+    return ArrayParams(texts);
+}
+
+// Array texts opened with "{" and holding their elements, closed and moved into parameters.
+std::vector<ParamValue> CRecordsetImpl::ArrayParams(std::vector<std::string>& texts)
+{
+    std::vector<ParamValue> arrays(texts.size());
     for (size_t c = 0; c < arrays.size(); ++c) {
         ParamValue& p = arrays[c];
-        p.text.swap(arrayTexts[c]);
+        p.text.swap(texts[c]);
         p.text += '}';
         p.cType = SQL_C_CHAR;
         p.sqlType = SQL_LONGVARCHAR;

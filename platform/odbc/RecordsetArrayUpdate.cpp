@@ -88,14 +88,13 @@ void CRecordsetImpl::FlushUpdates()
     FinishSending(true);
     Db().WaitForSentInserts();
     std::vector<std::vector<ParamValue>> rows = std::move(pendingUpdates);
-    const size_t bytes = pendingUpdateBytes;
     pendingUpdates.clear();
     pendingUpdateIds.clear();
     pendingUpdateBytes = 0;
     if (rows.size() > 1) {
         CStatement& statement = GetPrepared("V" + updateKey, ArrayUpdateSql());
         SQLHSTMT h = statement.Get();
-        std::vector<ParamValue> arrays = ArrayValues(rows, updateFields.size() + 1, bytes);
+        std::vector<ParamValue> arrays = ArrayValues(rows, updateFields.size() + 1);
         bool sent = false;
         SQLLEN affected = -1;
         try {

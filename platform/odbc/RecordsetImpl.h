@@ -353,6 +353,8 @@ struct CRecordsetImpl {
     void HoldArrayRow();
     void AppendArrayRow(const std::vector<ParamValue>& row);
     std::vector<ParamValue> TakeArrays(const std::vector<std::vector<ParamValue>>& rows);
+    static std::vector<ParamValue> ArrayValues(const std::vector<std::vector<ParamValue>>& rows, size_t columns);
+    static std::vector<ParamValue> ArrayParams(std::vector<std::string>& texts);
     void SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                     std::vector<std::vector<ParamValue>>& rows);
     // SQLite: the rows as one blob expanded by the extension (RecordsetSqliteBulk.cpp).
