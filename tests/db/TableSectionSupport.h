@@ -32,13 +32,14 @@
 namespace section_test {
 
 // ZQ_XFER_SAMPLE (or another name): UWI text, SEQ decimal(0), DEPTH decimal(2), NOTE text(40000),
-// SPUD_DATE date, DATA long binary. The export record is the columns in binding order; the key
+// SPUD_DATE date, DATA long binary (left out when `withData` is FALSE). The export record is the columns in binding order; the key
 // is UWI and SEQ (none without a UWI). Records whose NOTE is "reject" are refused on import.
 class CSectionSampleSet : public CExtRecordset {
 public:
-    explicit CSectionSampleSet(CDatabase* database, const char* table = "ZQ_XFER_SAMPLE")
+    explicit CSectionSampleSet(CDatabase* database, const char* table = "ZQ_XFER_SAMPLE", BOOL withData = TRUE)
         : CExtRecordset(database)
         , m_strTable(table)
+        , m_bWithData(withData)
     {
         InitColumns();
     }
@@ -51,7 +52,7 @@ public:
         RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
         RFX_ExtText(pFX, "NOTE", m_NOTE, 40000);
         RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
-        if (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary)
+        if (m_bWithData && (pFX->m_nOperation != CFieldExchange::Fixup || m_bFetchLongBinary))
             RFX_ExtLongBinary(pFX, "DATA", m_DATA, 0x7fffffff);
     }
     void Serialize(CArchive& ar) override { SerializeRecord(ar); }
@@ -69,6 +70,7 @@ public:
     void PostInsertHook(CArchive&) override { ++m_nPostInserts; }
 
     CString m_strTable;
+    BOOL m_bWithData;
     CString m_UWI;
     CDecimalString m_SEQ;
     CDecimalString m_DEPTH;

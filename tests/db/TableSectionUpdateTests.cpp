@@ -14,18 +14,9 @@ using namespace section_test;
 class CAheadSampleSet : public CSectionSampleSet {
 public:
     CAheadSampleSet(CDatabase* database, BOOL ahead)
-        : CSectionSampleSet(database)
+        : CSectionSampleSet(database, "ZQ_XFER_SAMPLE", FALSE)
         , m_bAhead(ahead)
     {
-    }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        pFX->SetFieldType(CFieldExchange::outputColumn);
-        RFX_ExtText(pFX, "UWI", m_UWI);
-        RFX_ExtDecimal(pFX, "SEQ", m_SEQ, 0);
-        RFX_ExtDecimal(pFX, "DEPTH", m_DEPTH, 2);
-        RFX_ExtText(pFX, "NOTE", m_NOTE, 40000);
-        RFX_ExtDate(pFX, "SPUD_DATE", m_SPUD_DATE);
     }
     void BuildKeyFilter() override
     {
