@@ -271,7 +271,8 @@ void CRecordsetImpl::JoinSender()
 void CRecordsetImpl::FinishSending(bool raise)
 {
     JoinSender();
-    if (spareArrayTexts.empty() && !sendingArrays.empty()) {
+    // Only array texts are built again in place (AppendArrayRow); a SQLite batch's blob is not.
+    if (arrayForm && spareArrayTexts.empty() && !sendingArrays.empty()) {
         for (ParamValue& p : sendingArrays)
             spareArrayTexts.push_back(std::move(p.text));
     }
