@@ -179,9 +179,9 @@ public:
     // Batched inserts (see above). While on and the connection is inside a transaction, the
     // rows that Update adds are held back and sent together. Turning it off sends them.
     void SetInsertBatch(BOOL batch);
-    // Batched updates, PostgreSQL only: while on and the connection is inside a transaction, the
-    // rows that Update changes are held back and sent together, before anything else that reads
-    // or writes through the connection (the set's own Edit and Update excepted). A held row has
+    // Batched updates, PostgreSQL and SQLite: while on and the connection is inside a
+    // transaction, the rows that Update changes are held back and sent together, before anything
+    // else that reads or writes through the connection (the set's own Edit and Update excepted). A held row has
     // no identifier until then: Edit does not act on it again without a look-up. Turning it off
     // sends them; a failure raises the CDBException of the first row that fails.
     void SetUpdateBatch(BOOL batch);

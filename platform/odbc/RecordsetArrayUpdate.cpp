@@ -1,13 +1,21 @@
-// Batched updates on PostgreSQL (CRecordset::SetUpdateBatch): inside a transaction, the rows that
-// Update changes are held back and sent together, one statement for rows that change the same
-// columns, each column's new values and the rows' identifiers as array literals:
+// Batched updates (CRecordset::SetUpdateBatch): inside a transaction, the rows that Update
+// changes are held back and sent together, one statement for rows that change the same columns.
+// On PostgreSQL each column's new values and the rows' identifiers go as array literals:
 //
 //   UPDATE T AS xfer_t SET A = xfer_v.c1, B = xfer_v.c2
 //   FROM (SELECT unnest(CAST(? AS tid[])) AS xfer_row, unnest(CAST(? AS text[])) AS c1, ...) AS xfer_v
 //   WHERE xfer_t.ctid = xfer_v.xfer_row
 //
-// Each row sent alone costs the driver a savepoint and its release and the server a statement of
-// its own; a batch costs them once. Only the changed columns are listed, as for a row sent alone.
+// On SQLite the rows go as one blob of the batched inserts (RecordsetSqliteBulk.cpp), each row the
+// identifier and then the values:
+//
+//   UPDATE T AS xfer_t SET A = xfer_v.v1, B = xfer_v.v2 FROM xfer_rows(?) AS xfer_v
+//   WHERE xfer_t.rowid = CAST(xfer_v.v0 AS INTEGER)
+//
+// Each row sent alone costs the PostgreSQL driver a savepoint and its release and the server a
+// statement of its own, and SQLite's driver a compilation of the statement; a batch costs them
+// once. The values keep the kinds they are bound with alone, and the columns' affinity converts
+// them alike, so a row stores the same whichever way it was sent. Only the changed columns are listed, as for a row sent alone.
 // Anything that reads the table or sends another statement sends the held rows first (every flush
 // of held inserts does), except the Edit and Update of the set itself; an insert held back after
 // them waits until they are sent, so that the rows go to the server in the order they were
@@ -18,6 +26,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 std::string CRecordsetImpl::UpdateSql(const std::vector<int>& columns) const
 {
@@ -46,21 +55,54 @@ std::string CRecordsetImpl::ArrayUpdateSql() const
            ") AS xfer_v WHERE xfer_t." + dialect.GetRowIdColumn() + " = xfer_v.xfer_row";
 }
 
+std::string CRecordsetImpl::RowBlobUpdateSql() const
+{
+    const CSqlDialect& dialect = Db().GetDialect();
+    std::string sets;
+    for (size_t k = 0; k < updateFields.size(); ++k)
+        sets += (k == 0 ? "" : ", ") + dialect.QuoteIdentifier(fields[static_cast<size_t>(updateFields[k])].name).str() +
+                " = xfer_v.v" + std::to_string(k + 1);
+    return "UPDATE " + rs.m_strTableName.str() + " AS xfer_t SET " + sets + " FROM xfer_rows(?) AS xfer_v WHERE xfer_t." +
+           dialect.GetRowIdColumn() + " = CAST(xfer_v.v0 AS INTEGER)";
+}
+
 // Holds the changed fields' values (`params`: one per listed field, and one more left for the
 // row's identifier) back for the next batch; FALSE when the row is to be sent alone as before.
 bool CRecordsetImpl::HoldUpdate(const std::string& key, const std::vector<int>& listed,
                                 std::vector<ParamValue>& params)
 {
     CDatabase& db = Db();
-    if (!batchUpdates || !db.IsInTransaction() || !haveRowId ||
-        db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL)
+    if (!batchUpdates || !db.IsInTransaction() || !haveRowId)
         return false;
-    for (int i : listed)
-        if (ArrayElementTypeOf(fields[static_cast<size_t>(i)]) == nullptr)
-            return false;
     const std::string id = rowId.str();
-    if (!pendingUpdates.empty() &&
-        (key != updateKey || std::find(pendingUpdateIds.begin(), pendingUpdateIds.end(), id) != pendingUpdateIds.end()))
+    bool apart = false;   // the row cannot join the rows held now
+    switch (db.GetDialect().GetDbms()) {
+    case CSqlDialect::dbmsPostgreSQL:
+        for (int i : listed)
+            if (ArrayElementTypeOf(fields[static_cast<size_t>(i)]) == nullptr)
+                return false;
+        // A row held twice would be changed once.
+        apart = pendingUpdateIds.count(id) != 0;
+        break;
+    case CSqlDialect::dbmsSQLite: {
+        if (!RowBlobTakes(listed, 1))
+            return false;
+        // SQLite's UPDATE ... FROM changes the rows in the order of their identifiers: a batch
+        // holds rows whose identifiers rise in the order they were stored, so that they change in
+        // that order, as sent alone (a unique column's values then move the same way), and no
+        // row twice.
+        char* end = nullptr;
+        const long long number = std::strtoll(id.c_str(), &end, 10);
+        if (end == id.c_str() || *end != '\0')
+            return false;
+        apart = !pendingUpdates.empty() && number <= lastHeldRowId;
+        lastHeldRowId = number;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!pendingUpdates.empty() && (key != updateKey || apart))
         FlushUpdates();
     updateKey = key;
     updateFields = listed;
@@ -75,7 +117,7 @@ bool CRecordsetImpl::HoldUpdate(const std::string& key, const std::vector<int>& 
         pendingUpdateBytes += value.text.size() + sizeof(double);
     }
     pendingUpdates.push_back(std::move(params));
-    pendingUpdateIds.push_back(id);
+    pendingUpdateIds.insert(id);
     if (pendingUpdates.size() >= kArrayInsertRows || pendingUpdateBytes >= kInsertBatchBytes)
         FlushUpdates();
     return true;
@@ -88,13 +130,16 @@ void CRecordsetImpl::FlushUpdates()
     FinishSending(true);
     Db().WaitForSentInserts();
     std::vector<std::vector<ParamValue>> rows = std::move(pendingUpdates);
+    const size_t bytes = pendingUpdateBytes;
     pendingUpdates.clear();
     pendingUpdateIds.clear();
     pendingUpdateBytes = 0;
     if (rows.size() > 1) {
-        CStatement& statement = GetPrepared("V" + updateKey, ArrayUpdateSql());
+        const bool blob = Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite;
+        CStatement& statement = GetPrepared("V" + updateKey, blob ? RowBlobUpdateSql() : ArrayUpdateSql());
         SQLHSTMT h = statement.Get();
-        std::vector<ParamValue> arrays = ArrayValues(rows, updateFields.size() + 1);
+        std::vector<ParamValue> arrays = blob ? RowBlobValues(rows, updateFields.size() + 1, bytes)
+                                              : ArrayValues(rows, updateFields.size() + 1);
         bool sent = false;
         SQLLEN affected = -1;
         try {
@@ -135,7 +180,10 @@ void CRecordsetImpl::ExecuteUpdateRow(std::vector<ParamValue>& row)
     try {
         if (!Db().Check(r))
             Db().ThrowDBException(r, h);
-        if (r == SQL_NO_DATA || ReadReturnedRowId(h).IsEmpty())
+        SQLLEN affected = -1;
+        if (!Db().GetDialect().ReturnsRowId())
+            SQLRowCount(h, &affected);
+        if (r == SQL_NO_DATA || affected == 0 || (affected < 0 && ReadReturnedRowId(h).IsEmpty()))
             ThrowNoRow();
     } catch (...) {
         SQLFreeStmt(h, SQL_CLOSE);

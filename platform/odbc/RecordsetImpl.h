@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace odbc_internal {
@@ -282,7 +283,8 @@ struct CRecordsetImpl {
     std::string updateKey;
     std::vector<int> updateFields;
     std::vector<std::vector<ParamValue>> pendingUpdates;
-    std::vector<std::string> pendingUpdateIds;
+    std::unordered_set<std::string> pendingUpdateIds;
+    long long lastHeldRowId = 0;     // SQLite: the identifier of the row held last
     size_t pendingUpdateBytes = 0;
 
     // Rows put aside by KeepRow (see RecordsetKeptRows.cpp).
@@ -298,7 +300,10 @@ struct CRecordsetImpl {
         CString rowId;
         bool haveRowId = false;
     };
+    // The first keptCount are the kept rows; those after them are spare, their vectors and texts
+    // kept for the next rows to fill (a window keeps and forgets some hundred rows at a time).
     std::vector<KeptRow> keptRows;
+    size_t keptCount = 0;
 
     CDatabase& Db() const { return *rs.m_pDatabase; }
 
@@ -358,6 +363,8 @@ struct CRecordsetImpl {
     void SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                     std::vector<std::vector<ParamValue>>& rows);
     // SQLite: the rows as one blob expanded by the extension (RecordsetSqliteBulk.cpp).
+    // Whether the blob takes the values of `columns` and `extra` more (a row identifier).
+    bool RowBlobTakes(const std::vector<int>& columns, size_t extra) const;
     bool RowBlobInsertable() const;
     std::string RowBlobInsertSql();
     static std::vector<ParamValue> RowBlobValues(const std::vector<std::vector<ParamValue>>& rows, size_t columns,
@@ -373,6 +380,7 @@ struct CRecordsetImpl {
     void ThrowNoRow();
     std::string UpdateSql(const std::vector<int>& columns) const;
     std::string ArrayUpdateSql() const;
+    std::string RowBlobUpdateSql() const;
     bool HoldUpdate(const std::string& key, const std::vector<int>& listed, std::vector<ParamValue>& params);
     void FlushUpdates();
     void ExecuteUpdateRow(std::vector<ParamValue>& row);

@@ -7,14 +7,16 @@ int CRecordset::KeepRow()
     CRecordsetImpl& impl = *m_pImpl;
     if (!IsOpen() || m_bBOF || m_bEOF || m_bDeleted || m_nEditMode != noMode)
         return -1;
-    CRecordsetImpl::KeptRow row;
+    if (impl.keptCount == impl.keptRows.size())
+        impl.keptRows.emplace_back();
+    CRecordsetImpl::KeptRow& row = impl.keptRows[impl.keptCount];
     row.values.resize(impl.fields.size());
     for (size_t i = 0; i < impl.fields.size(); ++i) {
         const FieldInfo& f = impl.fields[i];
         CRecordsetImpl::KeptValue& v = row.values[i];
         v.isNull = f.isNull;
         switch (f.valueType) {
-        case CFieldExchange::valueText: v.text = f.Value<CString>(); break;
+        case CFieldExchange::valueText: v.text = f.Value<CString>(); break;   // into the spare text's buffer
         case CFieldExchange::valueLong: v.integer = f.Value<LONG>(); break;
         case CFieldExchange::valueInt: v.integer = f.Value<int>(); break;
         case CFieldExchange::valueDouble: v.real = f.Value<double>(); break;
@@ -25,14 +27,13 @@ int CRecordset::KeepRow()
     }
     row.rowId = impl.rowId;
     row.haveRowId = impl.haveRowId;
-    impl.keptRows.push_back(std::move(row));
-    return static_cast<int>(impl.keptRows.size() - 1);
+    return static_cast<int>(impl.keptCount++);
 }
 
 void CRecordset::ReturnToKeptRow(int row)
 {
     CRecordsetImpl& impl = *m_pImpl;
-    if (row < 0 || static_cast<size_t>(row) >= impl.keptRows.size())
+    if (row < 0 || static_cast<size_t>(row) >= impl.keptCount)
         AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
     if (m_nEditMode != noMode)
         CancelUpdate();
@@ -64,5 +65,5 @@ void CRecordset::ReturnToKeptRow(int row)
 
 void CRecordset::ForgetKeptRows()
 {
-    m_pImpl->keptRows.clear();
+    m_pImpl->keptCount = 0;
 }

@@ -83,16 +83,21 @@ void AppendValue(std::string& out, const ParamValue& p)
 
 } // namespace
 
-bool CRecordsetImpl::RowBlobInsertable() const
+bool CRecordsetImpl::RowBlobTakes(const std::vector<int>& columns, size_t extra) const
 {
     const CSqlDialect& dialect = rs.m_pDatabase->GetDialect();
-    if (dialect.GetDbms() != CSqlDialect::dbmsSQLite || insertFields.empty() ||
-        insertFields.size() > XFER_ROWS_MAX_COLUMNS)
+    if (dialect.GetDbms() != CSqlDialect::dbmsSQLite || columns.empty() ||
+        columns.size() + extra > XFER_ROWS_MAX_COLUMNS)
         return false;
-    for (int i : insertFields)
+    for (int i : columns)
         if (!InBlob(fields[static_cast<size_t>(i)], dialect.DatesAsText()))
             return false;
     return true;
+}
+
+bool CRecordsetImpl::RowBlobInsertable() const
+{
+    return RowBlobTakes(insertFields, 0);
 }
 
 std::string CRecordsetImpl::RowBlobInsertSql()
