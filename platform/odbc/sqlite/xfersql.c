@@ -12,10 +12,13 @@
  *   xfersql_version()              1: lets the connection check that the extension is loaded
  *   xfer_rows(batch)               table-valued: the rows of a batch laid out as xferrows.h says,
  *                                  as columns v0, v1, ...; INSERT ... SELECT ... FROM xfer_rows(?)
- *                                  stores a whole batch through one short statement */
+ *                                  stores a whole batch through one short statement
+ *   xfer_row(v0, v1, ...)          the values as one text laid out as xferrow.h says: a SELECT of
+ *                                  many columns read through the driver as one column */
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
+#include "xferrow.h"
 #include "xferrows.h"
 
 #include <ctype.h>
@@ -487,6 +490,86 @@ static sqlite3_module gRowsModule = {
     .xRowid = RowsRowid,
 };
 
+/* xfer_row: the arguments as one text (xferrow.h). Each value is its text as the driver would
+ * read it, so a row read this way gives its reader the same bytes as column by column. */
+static size_t RowValueText(sqlite3_value* v, const unsigned char** text)
+{
+    if (sqlite3_value_type(v) == SQLITE_BLOB) {
+        *text = (const unsigned char*)sqlite3_value_blob(v);
+        return 3 + 2 * (size_t)sqlite3_value_bytes(v);
+    }
+    *text = sqlite3_value_text(v);
+    /* The driver copies a text as a C string: up to its first NUL. */
+    return *text == NULL ? 0 : strnlen((const char*)*text, (size_t)sqlite3_value_bytes(v));
+}
+
+static char* PutLength(char* p, size_t n)
+{
+    char digits[24];
+    int k = 0;
+    do {
+        digits[k++] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k > 0)
+        *p++ = digits[--k];
+    return p;
+}
+
+static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    size_t total = 0;
+    int i;
+    char* out;
+    char* p;
+    for (i = 0; i < argc; ++i) {
+        const unsigned char* text;
+        size_t length;
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            total += 1;
+            continue;
+        }
+        length = RowValueText(argv[i], &text);
+        if (text == NULL && sqlite3_value_type(argv[i]) != SQLITE_BLOB) {
+            sqlite3_result_error_nomem(c);
+            return;
+        }
+        total += 21 + length;
+    }
+    out = (char*)sqlite3_malloc64(total + 1);
+    if (out == NULL) {
+        sqlite3_result_error_nomem(c);
+        return;
+    }
+    p = out;
+    for (i = 0; i < argc; ++i) {
+        const unsigned char* text;
+        size_t length;
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            *p++ = XFER_ROW_NULL;
+            continue;
+        }
+        length = RowValueText(argv[i], &text);
+        p = PutLength(p, length);
+        *p++ = XFER_ROW_LENGTH_END;
+        if (sqlite3_value_type(argv[i]) == SQLITE_BLOB) {
+            size_t n = (length - 3) / 2, k;
+            *p++ = 'X';
+            *p++ = '\'';
+            for (k = 0; k < n; ++k) {
+                *p++ = hex[text[k] >> 4];
+                *p++ = hex[text[k] & 0xF];
+            }
+            *p++ = '\'';
+        } else if (length > 0) {
+            memcpy(p, text, length);
+            p += length;
+        }
+    }
+    sqlite3_result_text64(c, out, (sqlite3_uint64)(p - out), sqlite3_free, SQLITE_UTF8);
+}
+
 #ifdef _WIN32
 __declspec(dllexport)
 #endif
@@ -513,5 +596,7 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
         rc = sqlite3_create_function(db, "xfersql_version", 0, flags, NULL, Version, NULL, NULL);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_module(db, "xfer_rows", &gRowsModule, NULL);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "xfer_row", -1, flags, NULL, Row, NULL, NULL);
     return rc;
 }
