@@ -492,6 +492,70 @@ static sqlite3_module gRowsModule = {
 
 /* xfer_row: the arguments as one text (xferrow.h). Each value is its text as the driver would
  * read it, so a row read this way gives its reader the same bytes as column by column. */
+
+/* A double as SQLite writes it as text ("%!.15g": 15 significant digits, trailing zeros
+ * dropped, ".0" kept), made without SQLite's printf for the values a well holds: those between
+ * 1e-4 and 1e15 that 15 significant digits give back exactly. Such a value lies well inside
+ * its 15-digit rounding interval, so SQLite's rounding gives those same digits. Any other
+ * value (more digits, zero, out of range, not finite) returns 0: SQLite's own text is used. */
+static int RealText(double x, char* out)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double a = fabs(x), m;
+    int e, p, i, last, n = 0;
+    char digits[15];
+    unsigned long long whole;
+    if (!(a >= 1e-4 && a < 1e15))
+        return 0;
+    e = (int)floor(log10(a));
+    if (e < -4)
+        e = -4;
+    if (e > 14)
+        e = 14;
+    p = 14 - e;
+    m = nearbyint(a * kPowers[p]);
+    if (m >= 1e15 && e < 14) {
+        ++e;
+        --p;
+        m = nearbyint(a * kPowers[p]);
+    } else if (m < 1e14 && e > -4) {
+        --e;
+        ++p;
+        m = nearbyint(a * kPowers[p]);
+    }
+    /* Exactly 15 digits, and they give the value back (the division is exact-rounded). */
+    if (m < 1e14 || m >= 1e15 || m / kPowers[p] != a)
+        return 0;
+    whole = (unsigned long long)m;
+    for (i = 14; i >= 0; --i) {
+        digits[i] = (char)('0' + whole % 10);
+        whole /= 10;
+    }
+    last = 14;
+    while (last > 0 && last > e && digits[last] == '0')
+        --last;
+    if (x < 0)
+        out[n++] = '-';
+    if (e >= 0) {
+        for (i = 0; i <= e; ++i)
+            out[n++] = digits[i];
+        out[n++] = '.';
+        if (last <= e)
+            out[n++] = '0';
+        for (i = e + 1; i <= last; ++i)
+            out[n++] = digits[i];
+    } else {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (i = e + 1; i < 0; ++i)
+            out[n++] = '0';
+        for (i = 0; i <= last; ++i)
+            out[n++] = digits[i];
+    }
+    return n;
+}
+
 static size_t RowValueText(sqlite3_value* v, const unsigned char** text)
 {
     if (sqlite3_value_type(v) == SQLITE_BLOB) {
@@ -519,19 +583,34 @@ static char* PutLength(char* p, size_t n)
 static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
 {
     static const char hex[] = "0123456789ABCDEF";
+    char reals[XFER_ROW_MAX_COLUMNS][32];
+    int realLength[XFER_ROW_MAX_COLUMNS];
     size_t total = 0;
     int i;
     char* out;
     char* p;
+    if (argc > XFER_ROW_MAX_COLUMNS) {
+        sqlite3_result_error(c, "xfer_row: too many columns", -1);
+        return;
+    }
     for (i = 0; i < argc; ++i) {
         const unsigned char* text;
         size_t length;
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+        int type = sqlite3_value_type(argv[i]);
+        realLength[i] = 0;
+        if (type == SQLITE_NULL) {
             total += 1;
             continue;
         }
+        if (type == SQLITE_FLOAT) {
+            realLength[i] = RealText(sqlite3_value_double(argv[i]), reals[i]);
+            if (realLength[i] > 0) {
+                total += 21 + (size_t)realLength[i];
+                continue;
+            }
+        }
         length = RowValueText(argv[i], &text);
-        if (text == NULL && sqlite3_value_type(argv[i]) != SQLITE_BLOB) {
+        if (text == NULL && type != SQLITE_BLOB) {
             sqlite3_result_error_nomem(c);
             return;
         }
@@ -546,14 +625,22 @@ static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
     for (i = 0; i < argc; ++i) {
         const unsigned char* text;
         size_t length;
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+        int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL) {
             *p++ = XFER_ROW_NULL;
+            continue;
+        }
+        if (realLength[i] > 0) {
+            p = PutLength(p, (size_t)realLength[i]);
+            *p++ = XFER_ROW_LENGTH_END;
+            memcpy(p, reals[i], (size_t)realLength[i]);
+            p += realLength[i];
             continue;
         }
         length = RowValueText(argv[i], &text);
         p = PutLength(p, length);
         *p++ = XFER_ROW_LENGTH_END;
-        if (sqlite3_value_type(argv[i]) == SQLITE_BLOB) {
+        if (type == SQLITE_BLOB) {
             size_t n = (length - 3) / 2, k;
             *p++ = 'X';
             *p++ = '\'';
