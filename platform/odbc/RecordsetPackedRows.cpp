@@ -134,6 +134,11 @@ bool CRecordsetImpl::FetchPackedBlock()
     slot.rows = 0;
     slot.packedSize = 0;
     slot.rowEnds.clear();
+    if (slot.packedCapacity > 2 * kBlockBytes) {
+        // A row far larger than a block grew it: not kept for the rows after it.
+        slot.memory.reset();
+        slot.packedCapacity = 0;
+    }
     blockStart = end;
     rowsFetched = 0;
     while (rowsFetched < rowsetSize && slot.packedSize < kBlockBytes) {

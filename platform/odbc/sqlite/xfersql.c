@@ -508,7 +508,8 @@ static int RealText(double x, char* out)
     unsigned long long whole;
     if (!(a >= 1e-4 && a < 1e15))
         return 0;
-    e = (int)floor(log10(a));
+    /* The decimal exponent from the binary one: the same or one less; m's range corrects it. */
+    e = (int)floor(ilogb(a) * 0.30102999566398120);
     if (e < -4)
         e = -4;
     if (e > 14)

@@ -138,6 +138,27 @@ TEST_P(PackedRowsTest, ReadOnlyWalkReadsWhatColumnByColumnReads)
     EXPECT_EQ(matching, static_cast<size_t>(CountRows("XT_PACKED", "T_SHORT = 'abc'")));
 }
 
+// The extension writes most doubles itself: each must read as the text SQLite makes of it, over
+// the ranges and digit counts a well holds and the edges of the values it writes itself.
+TEST_P(PackedRowsTest, DoublesReadAsSqliteWritesThem)
+{
+    Execute({"CREATE TABLE XT_REALS AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+             "SELECT CASE i % 8 "
+             "WHEN 0 THEN round(random() / 9223372036854775807.0 * 100000, i % 9) "
+             "WHEN 1 THEN round((random() % 1000000000000000) / 1000.0, 3) "
+             "WHEN 2 THEN (random() % 100000000000000000) / 10000000.0 "
+             "WHEN 3 THEN random() / 9223372036854775807.0 / (1 + i % 100000) "
+             "WHEN 4 THEN 1.0 / ((random() % 1000) + 0.5) "
+             "WHEN 5 THEN (i % 100000) * 0.001 + 0.0005 "
+             "WHEN 6 THEN round(random() / 9223372036854775807.0, 4 + i % 12) * 1e14 "
+             "ELSE round(random() / 9223372036854775807.0 * 1000000, 2) END AS X FROM n",
+             "INSERT INTO XT_REALS VALUES (0.0001), (-0.0001), (9.99999999999999e-05), (0.000099999999999999999), "
+             "(999999999999999.0), (999999999999999.9), (1e15), (123456789012345.6), (100000000000000.0), "
+             "(0.0), (-0.0), (1e-5), (1e300), (-1e-300), (0.1 + 0.2), (1.0), (9.5), (0.5), (-12.25)"});
+    EXPECT_EQ(CountRows("XT_REALS", "typeof(X) = 'real'"), 300019);
+    EXPECT_EQ(CountRows("XT_REALS", "xfer_row(X) <> length(CAST(X AS TEXT)) || ':' || CAST(X AS TEXT)"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRowsTest, ::testing::Values(AllDatabaseCases().front()), DatabaseCaseName);
 
 } // namespace
