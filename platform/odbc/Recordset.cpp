@@ -34,10 +34,12 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     bool writable = singleTable && plainColumns && !(rs.m_dwOptions & CRecordset::readOnly) &&
                     Db().CanUpdate() && dialect.GetRowIdColumn() != nullptr;
     hasRowId = writable;
+    packedRows = PacksRows(explicitSelect);
     updatable = writable && !(rs.m_dwOptions & CRecordset::appendOnly);
     appendable = writable;
 
     std::string text;
+    size_t columnsEnd = 0;           // where the column list ends ("SELECT " before it)
     int column = 1;
     for (FieldInfo& f : fields)
         f.column = 0;
@@ -70,6 +72,7 @@ void CRecordsetImpl::BuildQuery(const char* sql)
         }
         if (fields.empty())
             add("*");
+        columnsEnd = text.size();
         text += " FROM " + table;
     }
     if (!rs.m_strFilter.IsEmpty())
@@ -77,6 +80,11 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     if (!rs.m_strSort.IsEmpty())
         text += " ORDER BY " + rs.m_strSort.str();
     rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
+    if (packedRows) {
+        plainSql = rs.m_strSQL.str();
+        text = "SELECT xfer_row(" + text.substr(7, columnsEnd - 7) + ")" + text.substr(columnsEnd);
+        rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
+    }
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
 }
 
@@ -240,7 +248,14 @@ void CRecordsetImpl::ResetWalk()
 
 void CRecordsetImpl::Describe()
 {
-    SQLHSTMT h = select.Get();
+    if (packedRows)
+        DescribePacked();
+    else
+        DescribeColumns(select.Get());
+}
+
+void CRecordsetImpl::DescribeColumns(SQLHSTMT h)
+{
     SQLSMALLINT count = 0;
     SQLNumResultCols(h, &count);
     for (FieldInfo& f : fields) {
@@ -279,6 +294,10 @@ void CRecordsetImpl::Bind()
         default: f.width = datesAsText ? 64 : sizeof(SQL_TIMESTAMP_STRUCT_RAW); break;
         }
         rowBytes += f.width + sizeof(SQLLEN);
+    }
+    if (packedRows) {
+        BindPacked();
+        return;
     }
     rowsetSize = hasLongData ? 1 : std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kMaxRowset);
     if (rowsetSize < kDriverFetchRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
@@ -359,11 +378,15 @@ void CRecordsetImpl::BindSlot(int index)
 
 const char* CRecordsetImpl::RowData(const FieldInfo& f) const
 {
+    if (packedRows)
+        return packedData[static_cast<size_t>(&f - fields.data())];
     return slots[static_cast<size_t>(rowSlot)].memory.get() + f.dataOffset + static_cast<size_t>(pos) * f.width;
 }
 
 SQLLEN CRecordsetImpl::RowIndicator(const FieldInfo& f) const
 {
+    if (packedRows)
+        return packedIndicators[static_cast<size_t>(&f - fields.data())];
     const char* base = slots[static_cast<size_t>(rowSlot)].memory.get() + f.indicatorOffset;
     return reinterpret_cast<const SQLLEN*>(base)[pos];
 }
@@ -371,6 +394,8 @@ SQLLEN CRecordsetImpl::RowIndicator(const FieldInfo& f) const
 // Fetches the next block into the slot after the latest one (the oldest kept block makes room).
 bool CRecordsetImpl::FetchBlock()
 {
+    if (packedRows)
+        return FetchPackedBlock();
     if (exhausted)
         return false;
     SQLHSTMT h = select.Get();
@@ -477,6 +502,8 @@ bool CRecordsetImpl::PositionTo(long target)
 
 void CRecordsetImpl::RunFixup()
 {
+    if (packedRows)
+        UnpackRow();
     CFieldExchange fx(CFieldExchange::Fixup, &rs);
     rs.DoFieldExchange(&fx);
     if (hasLongData)
@@ -908,7 +935,7 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
     const char* patterns[4] = {qualifier, owner, table, type};
     for (int i = 0; i < 4; ++i)
         impl.patterns[i] = patterns[i] ? patterns[i] : "";
-    impl.hasRowId = impl.updatable = impl.appendable = impl.hasLongData = false;
+    impl.hasRowId = impl.updatable = impl.appendable = impl.hasLongData = impl.packedRows = false;
     int column = 1;
     for (FieldInfo& f : impl.fields) {
         f.column = column <= 5 ? column : 0;

@@ -204,6 +204,11 @@ struct CRecordsetImpl {
         std::unique_ptr<char[]> memory;
         long start = 0;
         SQLULEN rows = 0;
+        // A set read as packed rows (RecordsetPackedRows.cpp): memory holds the block's rows as
+        // the extension packed them, one after another; rowEnds says where each ends.
+        size_t packedSize = 0;
+        size_t packedCapacity = 0;
+        std::vector<size_t> rowEnds;
     };
     std::vector<BlockSlot> slots;
     size_t slotBytes = 0;            // the layout of one slot
@@ -215,6 +220,17 @@ struct CRecordsetImpl {
     int rowSlot = 0;                 // the slot of the current row
     bool keepBlocks = false;         // the set has moved back: keep kBlockSlots blocks
     std::unique_ptr<char[]> longPiece;   // kChunk bytes: the pieces of long values (FixupLong)
+    // SQLite: the row's columns read as one packed value (RecordsetPackedRows.cpp). plainSql is
+    // the same SELECT column by column, described in place of the packed one; the current
+    // row's values are unpacked into packedData / packedIndicators (one per field, as the bound
+    // buffers would hold them; numbers converted into packedNumbers).
+    bool packedRows = false;
+    std::string plainSql;
+    std::vector<const char*> packedData;
+    std::vector<SQLLEN> packedIndicators;
+    std::vector<double> packedNumbers;
+    std::vector<int> packedFields;       // the field of each packed value
+    std::string packedScratch;
 
     // The row Edit and Delete act on.
     CString rowId;
@@ -330,6 +346,14 @@ struct CRecordsetImpl {
     void Execute(bool requery = false);
     void ResetWalk();
     void Describe();
+    void DescribeColumns(SQLHSTMT h);
+    // Packed rows (RecordsetPackedRows.cpp).
+    bool PacksRows(bool explicitSelect) const;
+    void DescribePacked();
+    void BindPacked();
+    bool FetchPackedBlock();
+    void ReadPackedRow(BlockSlot& slot);
+    void UnpackRow();
     void Bind();
     void BindSlot(int slot);
     void KeepBlocks();

@@ -12,10 +12,13 @@
  *   xfersql_version()              1: lets the connection check that the extension is loaded
  *   xfer_rows(batch)               table-valued: the rows of a batch laid out as xferrows.h says,
  *                                  as columns v0, v1, ...; INSERT ... SELECT ... FROM xfer_rows(?)
- *                                  stores a whole batch through one short statement */
+ *                                  stores a whole batch through one short statement
+ *   xfer_row(v0, v1, ...)          the values as one text laid out as xferrow.h says: a SELECT of
+ *                                  many columns read through the driver as one column */
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
+#include "xferrow.h"
 #include "xferrows.h"
 
 #include <ctype.h>
@@ -487,6 +490,174 @@ static sqlite3_module gRowsModule = {
     .xRowid = RowsRowid,
 };
 
+/* xfer_row: the arguments as one text (xferrow.h). Each value is its text as the driver would
+ * read it, so a row read this way gives its reader the same bytes as column by column. */
+
+/* A double as SQLite writes it as text ("%!.15g": 15 significant digits, trailing zeros
+ * dropped, ".0" kept), made without SQLite's printf for the values a well holds: those between
+ * 1e-4 and 1e15 that 15 significant digits give back exactly. Such a value lies well inside
+ * its 15-digit rounding interval, so SQLite's rounding gives those same digits. Any other
+ * value (more digits, zero, out of range, not finite) returns 0: SQLite's own text is used. */
+static int RealText(double x, char* out)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double a = fabs(x), m;
+    int e, p, i, last, n = 0;
+    char digits[15];
+    unsigned long long whole;
+    if (!(a >= 1e-4 && a < 1e15))
+        return 0;
+    /* The decimal exponent from the binary one: the same or one less; m's range corrects it. */
+    e = (int)floor(ilogb(a) * 0.30102999566398120);
+    if (e < -4)
+        e = -4;
+    if (e > 14)
+        e = 14;
+    p = 14 - e;
+    m = nearbyint(a * kPowers[p]);
+    if (m >= 1e15 && e < 14) {
+        ++e;
+        --p;
+        m = nearbyint(a * kPowers[p]);
+    } else if (m < 1e14 && e > -4) {
+        --e;
+        ++p;
+        m = nearbyint(a * kPowers[p]);
+    }
+    /* Exactly 15 digits, and they give the value back (the division is exact-rounded). */
+    if (m < 1e14 || m >= 1e15 || m / kPowers[p] != a)
+        return 0;
+    whole = (unsigned long long)m;
+    for (i = 14; i >= 0; --i) {
+        digits[i] = (char)('0' + whole % 10);
+        whole /= 10;
+    }
+    last = 14;
+    while (last > 0 && last > e && digits[last] == '0')
+        --last;
+    if (x < 0)
+        out[n++] = '-';
+    if (e >= 0) {
+        for (i = 0; i <= e; ++i)
+            out[n++] = digits[i];
+        out[n++] = '.';
+        if (last <= e)
+            out[n++] = '0';
+        for (i = e + 1; i <= last; ++i)
+            out[n++] = digits[i];
+    } else {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (i = e + 1; i < 0; ++i)
+            out[n++] = '0';
+        for (i = 0; i <= last; ++i)
+            out[n++] = digits[i];
+    }
+    return n;
+}
+
+static size_t RowValueText(sqlite3_value* v, const unsigned char** text)
+{
+    if (sqlite3_value_type(v) == SQLITE_BLOB) {
+        *text = (const unsigned char*)sqlite3_value_blob(v);
+        return 3 + 2 * (size_t)sqlite3_value_bytes(v);
+    }
+    *text = sqlite3_value_text(v);
+    /* The driver copies a text as a C string: up to its first NUL. */
+    return *text == NULL ? 0 : strnlen((const char*)*text, (size_t)sqlite3_value_bytes(v));
+}
+
+static char* PutLength(char* p, size_t n)
+{
+    char digits[24];
+    int k = 0;
+    do {
+        digits[k++] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k > 0)
+        *p++ = digits[--k];
+    return p;
+}
+
+static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    char reals[XFER_ROW_MAX_COLUMNS][32];
+    int realLength[XFER_ROW_MAX_COLUMNS];
+    size_t total = 0;
+    int i;
+    char* out;
+    char* p;
+    if (argc > XFER_ROW_MAX_COLUMNS) {
+        sqlite3_result_error(c, "xfer_row: too many columns", -1);
+        return;
+    }
+    for (i = 0; i < argc; ++i) {
+        const unsigned char* text;
+        size_t length;
+        int type = sqlite3_value_type(argv[i]);
+        realLength[i] = 0;
+        if (type == SQLITE_NULL) {
+            total += 1;
+            continue;
+        }
+        if (type == SQLITE_FLOAT) {
+            realLength[i] = RealText(sqlite3_value_double(argv[i]), reals[i]);
+            if (realLength[i] > 0) {
+                total += 21 + (size_t)realLength[i];
+                continue;
+            }
+        }
+        length = RowValueText(argv[i], &text);
+        if (text == NULL && type != SQLITE_BLOB) {
+            sqlite3_result_error_nomem(c);
+            return;
+        }
+        total += 21 + length;
+    }
+    out = (char*)sqlite3_malloc64(total + 1);
+    if (out == NULL) {
+        sqlite3_result_error_nomem(c);
+        return;
+    }
+    p = out;
+    for (i = 0; i < argc; ++i) {
+        const unsigned char* text;
+        size_t length;
+        int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL) {
+            *p++ = XFER_ROW_NULL;
+            continue;
+        }
+        if (realLength[i] > 0) {
+            p = PutLength(p, (size_t)realLength[i]);
+            *p++ = XFER_ROW_LENGTH_END;
+            memcpy(p, reals[i], (size_t)realLength[i]);
+            p += realLength[i];
+            continue;
+        }
+        length = RowValueText(argv[i], &text);
+        p = PutLength(p, length);
+        *p++ = XFER_ROW_LENGTH_END;
+        if (type == SQLITE_BLOB) {
+            size_t n = (length - 3) / 2, k;
+            *p++ = 'X';
+            *p++ = '\'';
+            for (k = 0; k < n; ++k) {
+                *p++ = hex[text[k] >> 4];
+                *p++ = hex[text[k] & 0xF];
+            }
+            *p++ = '\'';
+        } else if (length > 0) {
+            memcpy(p, text, length);
+            p += length;
+        }
+    }
+    sqlite3_result_text64(c, out, (sqlite3_uint64)(p - out), sqlite3_free, SQLITE_UTF8);
+}
+
 #ifdef _WIN32
 __declspec(dllexport)
 #endif
@@ -513,5 +684,7 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
         rc = sqlite3_create_function(db, "xfersql_version", 0, flags, NULL, Version, NULL, NULL);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_module(db, "xfer_rows", &gRowsModule, NULL);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "xfer_row", -1, flags, NULL, Row, NULL, NULL);
     return rc;
 }

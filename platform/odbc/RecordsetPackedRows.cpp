@@ -1,0 +1,266 @@
+// Packed rows: on SQLite a read-only set reads each row as one value,
+//
+//   SELECT xfer_row(A, B, C) FROM T ...
+//
+// made by the project's extension (sqlite/xferrow.h), instead of column by column. SQLite's
+// driver copies every column of every row into a string of its own, converts it back to the
+// bound C type and pads each bound text buffer to its full width with zeros: for a table of
+// many columns that was most of the time of a walk. The packed value holds each column as the
+// text the driver would have read, and unpacking it gives the bound buffers' values (texts cut
+// to the binding's width, numbers converted as the driver converts them), so the members read
+// the same bytes either way.
+//
+// Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
+// memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
+// its blocks (moves back inside the kept blocks) as with bound columns.
+#include "platform/odbc/RecordsetImpl.h"
+
+#include "platform/odbc/SqlDialect.h"
+#include "platform/odbc/sqlite/xferrow.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The first piece of a packed row read: most rows fit; the driver fills it to its end.
+const size_t kPackedPiece = 2048;
+
+[[noreturn]] void ThrowMalformed()
+{
+    AfxThrowDBException(AFX_SQL_ERROR, "A row read from the database could not be unpacked.");
+}
+
+// The number in a text as the SQLite driver reads it for a double: strtod, with "." as the
+// decimal point whatever the locale's.
+double DriverStrtod(const char* text, bool& none)
+{
+    std::string local;
+    const struct lconv* lc = std::localeconv();
+    if (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0' &&
+        lc->decimal_point[0] != '.') {
+        local.assign(text, std::min<size_t>(std::strlen(text), 127));
+        size_t dot = local.find('.');
+        if (dot != std::string::npos)
+            local[dot] = lc->decimal_point[0];
+        text = local.c_str();
+    }
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    none = end == text;
+    return value;
+}
+
+} // namespace
+
+bool CRecordsetImpl::PacksRows(bool explicitSelect) const
+{
+    const CSqlDialect& dialect = Db().GetDialect();
+    if (dialect.GetDbms() != CSqlDialect::dbmsSQLite || !dialect.DatesAsText() || catalog || explicitSelect ||
+        hasRowId || fields.empty() || fields.size() > XFER_ROW_MAX_COLUMNS)
+        return false;
+    for (const FieldInfo& f : fields) {
+        if (f.longData || !f.plain)
+            return false;
+        switch (f.valueType) {
+        case CFieldExchange::valueText:
+        case CFieldExchange::valueLong:
+        case CFieldExchange::valueInt:
+        case CFieldExchange::valueDouble:
+        case CFieldExchange::valueTimestamp:
+        case CFieldExchange::valueTime:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The columns as the plain SELECT gives them: prepared (not run) on a statement of its own.
+void CRecordsetImpl::DescribePacked()
+{
+    CStatement probe;
+    probe.Allocate(Db());
+    std::string text = ToDriverText(Db(), plainSql);
+    SQLRETURN r = SQLPrepare(probe.Get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, probe.Get());
+    DescribeColumns(probe.Get());
+}
+
+void CRecordsetImpl::BindPacked()
+{
+    SQLHSTMT h = select.Get();
+    rowsetSize = kMaxRowset;
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    SQLFreeStmt(h, SQL_UNBIND);
+    packedFields.clear();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        int column = fields[i].column;
+        if (column == 0)
+            continue;
+        if (static_cast<size_t>(column) > packedFields.size())
+            packedFields.resize(static_cast<size_t>(column), -1);
+        packedFields[static_cast<size_t>(column) - 1] = static_cast<int>(i);
+    }
+    packedData.assign(fields.size(), nullptr);
+    packedIndicators.assign(fields.size(), SQL_NULL_DATA);
+    packedNumbers.assign(fields.size(), 0);
+    slots.resize(keepBlocks ? static_cast<size_t>(kBlockSlots) : 1);
+    for (BlockSlot& slot : slots) {
+        if (slot.packedCapacity == 0)
+            slot.memory.reset();
+        slot.rows = 0;
+        slot.packedSize = 0;
+        slot.rowEnds.clear();
+    }
+    latestSlot = 0;
+    rowSlot = 0;
+    boundSlot = -1;
+}
+
+bool CRecordsetImpl::FetchPackedBlock()
+{
+    if (exhausted)
+        return false;
+    SQLHSTMT h = select.Get();
+    long end = blockStart + static_cast<long>(rowsFetched);
+    int next = rowsFetched > 0 ? (latestSlot + 1) % static_cast<int>(slots.size()) : latestSlot;
+    BlockSlot& slot = slots[static_cast<size_t>(next)];
+    slot.rows = 0;
+    slot.packedSize = 0;
+    slot.rowEnds.clear();
+    if (slot.packedCapacity > 2 * kBlockBytes) {
+        // A row far larger than a block grew it: not kept for the rows after it.
+        slot.memory.reset();
+        slot.packedCapacity = 0;
+    }
+    blockStart = end;
+    rowsFetched = 0;
+    while (rowsFetched < rowsetSize && slot.packedSize < kBlockBytes) {
+        SQLRETURN r = SQLFetch(h);
+        if (r == SQL_NO_DATA) {
+            exhausted = true;
+            SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the statement's locks
+            break;
+        }
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        ReadPackedRow(slot);
+        ++rowsFetched;
+    }
+    slot.start = end;
+    slot.rows = rowsFetched;
+    latestSlot = next;
+    return rowsFetched > 0;
+}
+
+// Appends the current row's packed value to the block: a first piece, then the rest (whose
+// length the first read told) when it did not fit.
+void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
+{
+    auto reserve = [&slot](size_t bytes) {
+        if (bytes <= slot.packedCapacity)
+            return;
+        size_t capacity = std::max(bytes, slot.packedCapacity * 2);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (slot.packedSize != 0)
+            std::memcpy(grown.get(), slot.memory.get(), slot.packedSize);
+        slot.memory = std::move(grown);
+        slot.packedCapacity = capacity;
+    };
+    SQLHSTMT h = select.Get();
+    reserve(slot.packedSize + kPackedPiece);
+    SQLLEN ind = 0;
+    SQLRETURN r = SQLGetData(h, 1, SQL_C_CHAR, slot.memory.get() + slot.packedSize,
+                             static_cast<SQLLEN>(kPackedPiece), &ind);
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, h);
+    if (ind < 0)
+        ThrowMalformed();
+    size_t total = static_cast<size_t>(ind);
+    size_t got = std::min(total, kPackedPiece - 1);
+    if (got < total) {
+        reserve(slot.packedSize + total + 1);
+        SQLLEN rest = 0;
+        r = SQLGetData(h, 1, SQL_C_CHAR, slot.memory.get() + slot.packedSize + got,
+                       static_cast<SQLLEN>(total - got + 1), &rest);
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        if (rest < 0 || static_cast<size_t>(rest) != total - got)
+            ThrowMalformed();
+    }
+    slot.packedSize += total;
+    slot.rowEnds.push_back(slot.packedSize);
+}
+
+// The current row's packed value into packedData / packedIndicators, as the bound buffers would
+// hold it. Everything is checked: the value comes from the extension, its contents from the
+// database.
+void CRecordsetImpl::UnpackRow()
+{
+    const BlockSlot& slot = slots[static_cast<size_t>(rowSlot)];
+    size_t row = static_cast<size_t>(pos);
+    if (pos < 0 || row >= slot.rowEnds.size())
+        ThrowMalformed();
+    const char* base = slot.memory.get();
+    const char* p = base + (row == 0 ? 0 : slot.rowEnds[row - 1]);
+    const char* stop = base + slot.rowEnds[row];
+    for (int index : packedFields) {
+        if (p == stop || index < 0)
+            ThrowMalformed();
+        size_t i = static_cast<size_t>(index);
+        const FieldInfo& f = fields[i];
+        if (*p == XFER_ROW_NULL) {
+            ++p;
+            packedData[i] = reinterpret_cast<const char*>(&packedNumbers[i]);
+            packedNumbers[i] = 0;
+            packedIndicators[i] = SQL_NULL_DATA;
+            continue;
+        }
+        size_t length = 0;
+        int digits = 0;
+        for (; p != stop && *p >= '0' && *p <= '9'; ++p, ++digits)
+            length = length * 10 + static_cast<size_t>(*p - '0');
+        if (digits == 0 || digits > 10 || p == stop || *p != XFER_ROW_LENGTH_END ||
+            length > static_cast<size_t>(stop - p - 1))
+            ThrowMalformed();
+        const char* value = ++p;
+        p += length;
+        switch (f.valueType) {
+        case CFieldExchange::valueLong:
+        case CFieldExchange::valueInt:
+        case CFieldExchange::valueDouble: {
+            // As the driver converts a column's text for SQL_C_SLONG (strtol, any base) and
+            // SQL_C_DOUBLE; a text without a number reads as NULL.
+            packedScratch.assign(value, length);
+            const char* text = packedScratch.c_str();
+            char* end = nullptr;
+            bool none = false;
+            char* number = reinterpret_cast<char*>(&packedNumbers[i]);
+            if (f.valueType == CFieldExchange::valueDouble) {
+                double d = DriverStrtod(text, none);
+                std::memcpy(number, &d, sizeof d);
+            } else {
+                SQLINTEGER n = static_cast<SQLINTEGER>(std::strtol(text, &end, 0));
+                none = end == text;
+                std::memcpy(number, &n, sizeof n);
+            }
+            packedData[i] = number;
+            packedIndicators[i] = none ? SQL_NULL_DATA : 0;
+            break;
+        }
+        default:
+            // A text, cut to the binding's width as the driver cuts it.
+            packedData[i] = value;
+            packedIndicators[i] = static_cast<SQLLEN>(std::min(length, f.width - 1));
+            break;
+        }
+    }
+    if (p != stop)
+        ThrowMalformed();
+}

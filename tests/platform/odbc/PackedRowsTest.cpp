@@ -1,0 +1,164 @@
+// Read-only sets on SQLite read each row as one packed value: the members must get exactly what
+// the same rows read column by column give, whatever the database holds (blobs in text and
+// number columns, texts with NUL or past the binding's width, numbers in text columns and texts
+// in number columns, doubles that need every digit, rows larger than a block).
+#include "SampleSets.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace xfer_test;
+
+namespace {
+
+class CMixedSet : public CRecordset {
+public:
+    explicit CMixedSet(CDatabase* db) : CRecordset(db) { m_nFields = 9; }
+    CString GetDefaultSQL() override { return "XT_PACKED"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Long(pFX, "SEQ", m_seq);
+        RFX_Text(pFX, "T_LONG", m_long, 40000);
+        RFX_Text(pFX, "T_NUM", m_num);
+        RFX_Text(pFX, "T_SHORT", m_short, 4);
+        RFX_Double(pFX, "D_REAL", m_real);
+        RFX_Double(pFX, "D_TEXT", m_realText);
+        RFX_Long(pFX, "L_INT", m_int);
+        RFX_Long(pFX, "L_TEXT", m_intText);
+        RFX_Date(pFX, "STAMP", m_stamp);
+    }
+    LONG m_seq = 0;
+    CString m_long, m_num, m_short;
+    double m_real = 0, m_realText = 0;
+    LONG m_int = 0, m_intText = 0;
+    TIMESTAMP_STRUCT m_stamp{};
+};
+
+// One row as the members hold it, NULL marks included.
+struct RowValues {
+    LONG seq;
+    std::string texts[3];
+    double reals[2];
+    LONG ints[2];
+    TIMESTAMP_STRUCT stamp;
+    std::vector<bool> nulls;
+};
+
+RowValues Read(CMixedSet& set)
+{
+    RowValues r{set.m_seq, {set.m_long.str(), set.m_num.str(), set.m_short.str()},
+                {set.m_real, set.m_realText}, {set.m_int, set.m_intText}, set.m_stamp, {}};
+    void* fields[] = {&set.m_seq, &set.m_long, &set.m_num, &set.m_short, &set.m_real,
+                      &set.m_realText, &set.m_int, &set.m_intText, &set.m_stamp};
+    for (void* f : fields)
+        r.nulls.push_back(set.IsFieldNull(f) != FALSE);
+    return r;
+}
+
+void ExpectSame(const RowValues& packed, const RowValues& plain)
+{
+    SCOPED_TRACE("row " + std::to_string(plain.seq));
+    EXPECT_EQ(packed.seq, plain.seq);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(packed.texts[i], plain.texts[i]) << "text " << i;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::memcmp(&packed.reals[i], &plain.reals[i], sizeof(double)), 0)
+            << "real " << i << ": " << packed.reals[i] << " vs " << plain.reals[i];
+        EXPECT_EQ(packed.ints[i], plain.ints[i]) << "integer " << i;
+    }
+    EXPECT_EQ(std::memcmp(&packed.stamp, &plain.stamp, sizeof packed.stamp), 0);
+    EXPECT_EQ(packed.nulls, plain.nulls);
+}
+
+class PackedRowsTest : public DatabaseTest {};
+
+TEST_P(PackedRowsTest, ReadOnlyWalkReadsWhatColumnByColumnReads)
+{
+    Execute({"CREATE TABLE XT_PACKED (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT VARCHAR(4), "
+             "D_REAL DOUBLE PRECISION, D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT, STAMP TIMESTAMP)"});
+    // Values of every storage class and the awkward ones of each; each column takes them in an
+    // order of its own, so that every value meets every kind of column.
+    const char* const values[] = {
+        "NULL", "''", "'abc'", "'Grüße 日本'", "CAST(x'61006263' AS TEXT)", "x'00FF10'", "x''",
+        "'0x1A'", "' 12'", "'010'", "'1e5'", "'12abc'", "'   '", "0.1 + 0.2", "1e21", "1.5e-7", "-0.0",
+        "1.7976931348623157e308", "123456789.123456789", "3.0", "9223372036854775807", "2147483648", "-5",
+        "'2026-12-13 10:00:00'", "'2026-12-13 10:00:00.250'", "'abcdefgh'", "'ÿÿÿÿÿ'",
+        "replace(hex(zeroblob(20000)), '0', 'é')", "replace(hex(zeroblob(30000)), '0', 'x')"};
+    const size_t count = std::size(values);
+    const char* const columns[] = {"T_LONG", "T_NUM", "T_SHORT", "D_REAL", "D_TEXT", "L_INT", "L_TEXT"};
+    const size_t rows = 700;   // past a block of rows, and past a block's bytes
+    for (size_t i = 0; i < rows; ++i) {
+        std::string sql = "INSERT INTO XT_PACKED VALUES (" + std::to_string(i);
+        for (size_t c = 0; c < std::size(columns); ++c)
+            sql += std::string(", ") + values[(i * (c + 1) + c * 5) % count];
+        // Dates only where a date (or NULL) is stored: anything else is refused either way.
+        sql += i % 3 == 0 ? ", NULL)" : i % 3 == 1 ? ", '1999-01-02 03:04:05')" : ", '2026-12-13 10:00:00.250')";
+        Execute({sql.c_str()});
+    }
+
+    std::vector<RowValues> plain;
+    {
+        CMixedSet set(&Db());
+        set.m_strSort = "SEQ";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::none));
+        ASSERT_EQ(set.GetSQL().Find("xfer_row"), -1);
+        for (; !set.IsEOF(); set.MoveNext())
+            plain.push_back(Read(set));
+    }
+    ASSERT_EQ(plain.size(), rows);
+
+    CMixedSet set(&Db());
+    set.m_strSort = "SEQ";
+    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+    ASSERT_NE(set.GetSQL().Find("xfer_row"), -1);
+    size_t n = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++n) {
+        ASSERT_LT(n, rows);
+        ExpectSame(Read(set), plain[n]);
+    }
+    EXPECT_EQ(n, rows);
+    // Moves back: inside the kept blocks, and to the start (the query runs again).
+    set.MoveLast();
+    for (size_t back = rows; back-- > rows - 300;) {
+        ExpectSame(Read(set), plain[back]);
+        set.MovePrev();
+    }
+    set.MoveFirst();
+    ExpectSame(Read(set), plain[0]);
+    set.Move(5);
+    ExpectSame(Read(set), plain[5]);
+    // A filter with a literal, run again with another one.
+    set.m_strFilter = "T_SHORT = 'abc'";
+    ASSERT_TRUE(set.Requery());
+    size_t matching = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++matching)
+        EXPECT_EQ(set.m_short, CString("abc"));
+    EXPECT_EQ(matching, static_cast<size_t>(CountRows("XT_PACKED", "T_SHORT = 'abc'")));
+}
+
+// The extension writes most doubles itself: each must read as the text SQLite makes of it, over
+// the ranges and digit counts a well holds and the edges of the values it writes itself.
+TEST_P(PackedRowsTest, DoublesReadAsSqliteWritesThem)
+{
+    Execute({"CREATE TABLE XT_REALS AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+             "SELECT CASE i % 8 "
+             "WHEN 0 THEN round(random() / 9223372036854775807.0 * 100000, i % 9) "
+             "WHEN 1 THEN round((random() % 1000000000000000) / 1000.0, 3) "
+             "WHEN 2 THEN (random() % 100000000000000000) / 10000000.0 "
+             "WHEN 3 THEN random() / 9223372036854775807.0 / (1 + i % 100000) "
+             "WHEN 4 THEN 1.0 / ((random() % 1000) + 0.5) "
+             "WHEN 5 THEN (i % 100000) * 0.001 + 0.0005 "
+             "WHEN 6 THEN round(random() / 9223372036854775807.0, 4 + i % 12) * 1e14 "
+             "ELSE round(random() / 9223372036854775807.0 * 1000000, 2) END AS X FROM n",
+             "INSERT INTO XT_REALS VALUES (0.0001), (-0.0001), (9.99999999999999e-05), (0.000099999999999999999), "
+             "(999999999999999.0), (999999999999999.9), (1e15), (123456789012345.6), (100000000000000.0), "
+             "(0.0), (-0.0), (1e-5), (1e300), (-1e-300), (0.1 + 0.2), (1.0), (9.5), (0.5), (-12.25)"});
+    EXPECT_EQ(CountRows("XT_REALS", "typeof(X) = 'real'"), 300019);
+    EXPECT_EQ(CountRows("XT_REALS", "xfer_row(X) <> length(CAST(X AS TEXT)) || ':' || CAST(X AS TEXT)"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PackedRowsTest, ::testing::Values(AllDatabaseCases().front()), DatabaseCaseName);
+
+} // namespace
