@@ -349,6 +349,10 @@ struct CRecordsetImpl {
     bool BindsInPlace();
     bool InsertBatchFull() const;
     bool ArrayInsertable() const;
+    // Whether rows with long binaries are held back for a batch (as arrays on PostgreSQL), and
+    // the held row's copy of their bytes.
+    bool BatchesLongBinary() const;
+    void CopyHeldBytes(std::vector<ParamValue>& params);
     std::string ArrayInsertSql();
     void HoldArrayRow();
     void AppendArrayRow(const std::vector<ParamValue>& row);
