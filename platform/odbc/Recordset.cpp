@@ -1135,7 +1135,7 @@ BOOL CRecordset::Update()
         }
         if (!adding)
             key += "," + std::to_string(i);
-        if (f.valueType == CFieldExchange::valueLongBinary && !impl.BatchesLongBinary())
+        if (f.valueType == CFieldExchange::valueLongBinary && !impl.BatchesLongBinary(f))
             batchable = false;
         listed.push_back(static_cast<int>(i));
         nulls.push_back(changed ? impl.StoresNull(f, differs) : true);

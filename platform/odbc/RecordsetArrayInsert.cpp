@@ -25,6 +25,9 @@
 
 namespace {
 
+// Long binaries up to this many bytes are held back for a batch.
+const SIZE_T kHeldBinaryBytes = 256 * 1024;
+
 // The element type of a field's array: that of its parameter for numbers and dates, which the
 // server then converts to the column's type as it converts such a parameter; for a text, the
 // column's own type as the driver describes it, whose input rule reads the text as it reads a
@@ -151,9 +154,12 @@ bool CRecordsetImpl::ArrayInsertable() const
     return true;
 }
 
-bool CRecordsetImpl::BatchesLongBinary() const
+bool CRecordsetImpl::BatchesLongBinary(const FieldInfo& f) const
 {
-    return rs.m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    // Held, a value is kept twice over (its bytes and their hex form) until its batch is sent.
+    const CLongBinary& value = f.Value<CLongBinary>();
+    return rs.m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL &&
+           (value.m_hData == nullptr || value.m_dwDataLength <= kHeldBinaryBytes);
 }
 
 // A held row keeps its long binaries' bytes itself (as its texts keep theirs), so that the

@@ -349,9 +349,9 @@ struct CRecordsetImpl {
     bool BindsInPlace();
     bool InsertBatchFull() const;
     bool ArrayInsertable() const;
-    // Whether rows with long binaries are held back for a batch (as arrays on PostgreSQL), and
-    // the held row's copy of their bytes.
-    bool BatchesLongBinary() const;
+    // Whether a row with this long binary is held back for a batch (as arrays on PostgreSQL; a
+    // large value goes alone, as before), and the held row's copy of the bytes.
+    bool BatchesLongBinary(const FieldInfo& f) const;
     void CopyHeldBytes(std::vector<ParamValue>& params);
     std::string ArrayInsertSql();
     void HoldArrayRow();

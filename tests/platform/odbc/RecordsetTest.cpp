@@ -543,15 +543,16 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
 }
 
 // Long binaries held back for a batch are stored byte for byte: NULL apart from empty, every
-// byte value (the array literal's quotes, backslashes, braces and commas among them), and a
-// block larger than a batch; the member's block is free again for the next record.
+// byte value (the array literal's quotes, backslashes, braces and commas among them), a block of
+// some hundred kilobytes, and, between held rows, a block too large to be held (sent alone); the
+// member's block is free again for the next record.
 TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
 {
     std::string every;
     for (int c = 0; c < 256; ++c)
         every += static_cast<char>(c);
     const std::string large = Pattern(3 << 20);
-    const std::string blocks[] = {"", every, "\\\"{},NULL", std::string(1, '\0'), large, "x"};
+    const std::string blocks[] = {"", every, "\\\"{},NULL", std::string(1, '\0'), large, "x", Pattern(200000)};
     const int rows = 40;
     auto bytesOf = [&](int i) { return blocks[static_cast<size_t>(i) % std::size(blocks)]; };
     {
@@ -563,7 +564,7 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
         for (int i = 0; i < rows; ++i) {
             set.AddNew();
             set.m_seq = i;
-            if (i % 7 != 6)
+            if (i % 5 != 4)
                 SetBytes(set.m_data, bytesOf(i));
             ASSERT_TRUE(set.Update());
             if (set.m_data.m_hData != nullptr)
@@ -574,7 +575,7 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
         set.SetInsertBatch(FALSE);
         Db().CommitTrans();
     }
-    EXPECT_EQ(CountRows("XT_SAMPLE", "DATA IS NULL"), rows / 7);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "DATA IS NULL"), rows / 5);
     CSampleSet set(&Db());
     set.m_strSort = "SEQ";
     ASSERT_TRUE(set.Open());
@@ -582,8 +583,8 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
     for (; !set.IsEOF(); set.MoveNext(), ++seen) {
         SCOPED_TRACE(seen);
         ASSERT_EQ(set.m_seq, seen);
-        EXPECT_EQ(set.IsFieldNull(&set.m_data), seen % 7 == 6);
-        if (seen % 7 != 6)
+        EXPECT_EQ(set.IsFieldNull(&set.m_data), seen % 5 == 4);
+        if (seen % 5 != 4)
             EXPECT_TRUE(GetBytes(set.m_data) == bytesOf(seen));
     }
     EXPECT_EQ(seen, rows);
