@@ -79,10 +79,26 @@ BOOL AssignNextAnnotationID(TSet& set)
     return TRUE;
 }
 
+// TRUE when the table certainly holds no row of the record's well and group (CImportedKeys): it
+// held no row of the well when the section first met it, and no group the section met since is
+// one the database could take for this one. The group is remembered either way.
+template <class TMaxIDSet, class TSet>
+bool GroupCertainlyEmpty(TSet& set)
+{
+    if (!set.m_importedKeys.AddNew(CImportedKeys::LooseKey({&set.m_UWI, &set.m_GROUP_ID})))
+        return false;
+    return set.m_importedKeys.WellStartedEmpty(set.m_UWI, [&set] {
+        TMaxIDSet maxID(set.m_pDatabase);
+        maxID.m_strFilter = CKeyFilter().Text("UWI = ", set.m_UWI);
+        return maxID.Open(CRecordset::snapshot) && !maxID.IsBOF() && !maxID.IsEOF() &&
+               !maxID.m_MAX_ID.m_strText.IsEmpty();
+    });
+}
+
 // The ID a record gets on import: the number after the last one given to its well and group in
-// this section, or, for the first, the next free number in the database. The ID carried in the
-// file is discarded.
-template <class TSet>
+// this section, or, for the first, the next free number in the database (1 without asking it
+// when the table certainly holds no row of the group). The ID carried in the file is discarded.
+template <class TMaxIDSet, class TSet>
 void RenumberAnnotation(TSet& set)
 {
     const CString key = set.m_UWI + " " + set.m_GROUP_ID;
@@ -92,6 +108,8 @@ void RenumberAnnotation(TSet& set)
         number.m_strText = last;
         number.ParseText();
         set.m_ID.SetValue(number.m_dValue + 1);
+    } else if (GroupCertainlyEmpty<TMaxIDSet>(set)) {
+        set.m_ID.SetValue(1);
     } else {
         set.AssignNextID();
     }
@@ -100,7 +118,7 @@ void RenumberAnnotation(TSet& set)
 
 // What follows the columns of a record read: the extent of a left-aligned text in files below
 // 1.92, the well without trailing blanks, the new ID, and a TEXT_Y that is a lone sign or point.
-template <class TSet>
+template <class TMaxIDSet, class TSet>
 void FinishReadRecord(TSet& set)
 {
     const CString& alignment = set.m_TEXT_ALIGNMENT;
@@ -110,7 +128,7 @@ void FinishReadRecord(TSet& set)
         set.m_TEXT_BOTTOM.SetValue(-1);
     }
     set.m_UWI.TrimRight();
-    RenumberAnnotation(set);
+    RenumberAnnotation<TMaxIDSet>(set);
     const CString& y = set.m_TEXT_Y.m_strText;
     if (y.GetLength() == 1 && !std::isdigit(static_cast<unsigned char>(y[0])))
         set.m_TEXT_Y.SetValue(0);
@@ -182,7 +200,7 @@ void CRTFAnnotationSet::Serialize(CArchive& ar)
         m_LINE_THICKNESS.SetValue(kLineThicknessDefault);
         m_LINE_HEAD_END = m_LINE_TAIL_END = kLineEndDefault;
     }
-    FinishReadRecord(*this);
+    FinishReadRecord<CRTFAnnotationMaxIDSet>(*this);
 }
 
 BOOL CRTFAnnotationSet::AssignNextID()
@@ -270,7 +288,7 @@ void CAnnotationSet::Serialize(CArchive& ar)
 {
     SerializeRecord(ar);
     if (!ar.IsStoring())
-        FinishReadRecord(*this);
+        FinishReadRecord<CAnnotationMaxIDSet>(*this);
 }
 
 BOOL CAnnotationSet::AssignNextID()

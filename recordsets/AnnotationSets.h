@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/ExtRecordset.h"
+#include "recordsets/ImportedKeys.h"
 
 #include "platform/core/Collections.h"
 
@@ -72,6 +73,8 @@ public:
 
     // The last ID the record reader gave per "UWI GROUP_ID" within one table section.
     CMapStringToString m_mapLastID{10};
+    // The wells and groups this section met: which first IDs need no query (AssignNextID).
+    CImportedKeys m_importedKeys;
 
     // TRUE when the set reads a ZQ_ANNOTATION section: its records have the older table's 31
     // columns in every file version, and the line thickness and ends get their defaults. Set
@@ -149,6 +152,8 @@ public:
 
     // The last ID the record reader gave per "UWI GROUP_ID" within one table section.
     CMapStringToString m_mapLastID{10};
+    // The wells and groups this section met: which first IDs need no query (AssignNextID).
+    CImportedKeys m_importedKeys;
 };
 
 // MAX(ID) over ZQ_ANNOTATION; the caller sets the filter.

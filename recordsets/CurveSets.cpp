@@ -296,8 +296,19 @@ void CDigitalCurveSet::BuildKeyFilter()
 
 void CDigitalCurveSet::PostInsertHook(CArchive& ar)
 {
-    if (IsSybase() && ar.IsLoading())
-        WriteDigitChunks();
+    if (!IsSybase() || !ar.IsLoading())
+        return;
+    // The curve's digit rows need no delete where the table certainly holds none: it held no
+    // digit row of the well when the section first met it, and this set has written none since.
+    const CString uwi = m_strDigitUWI.IsEmpty() ? m_UWI : m_strDigitUWI;
+    m_bSpareDigitDelete = !m_bDigitRowsWritten && m_importedKeys.WellStartedEmpty(uwi, [this, &uwi] {
+        CDigitalCurveDigitSet rows(m_pDatabase);
+        rows.m_strFilter = CKeyFilter().Text("UWI = ", uwi);
+        rows.m_bFetchLongBinary = FALSE;
+        rows.Open(snapshot);
+        return !rows.IsBOF() && !rows.IsEOF();
+    });
+    WriteDigitChunks();
 }
 
 BOOL CDigitalCurveSet::GatherDigitChunks()
@@ -327,9 +338,12 @@ BOOL CDigitalCurveSet::WriteDigitChunks()
     const CString uwi = m_strDigitUWI.IsEmpty() ? m_UWI : m_strDigitUWI;
     const CString curveID = m_strDigitCurveID.IsEmpty() ? m_ID : m_strDigitCurveID;
     const CString filter = DigitRowsFilter(uwi, curveID);
-    m_pDatabase->ExecuteSQL("DELETE FROM ZQ_DIGITAL_CURVE_DIGIT WHERE " + filter);
+    if (!m_bSpareDigitDelete)
+        m_pDatabase->ExecuteSQL("DELETE FROM ZQ_DIGITAL_CURVE_DIGIT WHERE " + filter);
+    m_bSpareDigitDelete = false;
     if (!HasPoints(m_digitBuffer))
         return TRUE;
+    m_bDigitRowsWritten = true;
 
     CDigitalCurveDigitSet rows(m_pDatabase);
     rows.m_strFilter = filter;

@@ -6,6 +6,7 @@
 
 #include "db/ExtRecordset.h"
 #include "db/XYBinary.h"
+#include "recordsets/ImportedKeys.h"
 
 #include "platform/core/Collections.h"
 
@@ -71,6 +72,12 @@ public:
 private:
     class CDigitWalk;
     std::unique_ptr<CDigitWalk> m_pDigitWalk;   // while ExportTable runs on SYBASE
+    // Importing on SYBASE: the wells whose digit rows the table held none of when first met,
+    // whether this set has written digit rows since, and whether the next WriteDigitChunks may
+    // leave out its delete (set by PostInsertHook for one call).
+    CImportedKeys m_importedKeys;
+    bool m_bDigitRowsWritten = false;
+    bool m_bSpareDigitDelete = false;
 
     // The ORACLE name of an imported curve ID: upper-cased, with a counter appended while the
     // section already holds the name.

@@ -1,6 +1,7 @@
 #include "recordsets/DisplaySets.h"
 
 #include "recordsets/Catalog.h"
+#include "recordsets/ImportedKeys.h"
 #include "recordsets/KeyFilter.h"
 #include "recordsets/SystemSets.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -235,6 +237,31 @@ BOOL CRichFontSet::SetCharFormat(const CHARFORMAT2* format)
 
 // CGraphicsSet
 
+namespace {
+
+// A depth written as a plain decimal number ("-12", "4604.846", ".5"), as a number; NaN for any
+// other text, whose comparison is left to the database.
+double PlainDepth(const CString& text)
+{
+    const char* c = text.GetString();
+    const char* start = c;
+    if (*c == '+' || *c == '-')
+        ++c;
+    int digits = 0;
+    bool point = false;
+    for (; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9')
+            ++digits;
+        else if (*c == '.' && !point)
+            point = true;
+        else
+            return std::nan("");
+    }
+    return digits == 0 ? std::nan("") : std::strtod(start, nullptr);
+}
+
+} // namespace
+
 IMPLEMENT_DYNAMIC(CGraphicsSet, CExtRecordset)
 REGISTER_TABLE_CLASS(CGraphicsSet)
 
@@ -315,6 +342,18 @@ BOOL CGraphicsSet::AcceptImportedRecord()
 {
     // Without a top depth there is no twin to look for.
     if (m_TOP_DEPTH.m_strText.IsEmpty())
+        return TRUE;
+    // No query where the table certainly holds no twin (CImportedKeys): it held no graphic of the
+    // well when the section first met it, and no record met since has the same well, group and,
+    // near enough, top depth.
+    if (m_importedKeys.AddNew(CImportedKeys::LooseKey({&m_UWI, &m_GROUP_ID}), PlainDepth(m_TOP_DEPTH.m_strText)) &&
+        m_importedKeys.WellStartedEmpty(m_UWI, [this] {
+            CGraphicsSet well(m_pDatabase);
+            well.m_strFilter = CKeyFilter().Text("UWI = ", m_UWI);
+            well.m_bFetchLongBinary = FALSE;
+            well.Open(snapshot);
+            return !well.IsBOF() && !well.IsEOF();
+        }))
         return TRUE;
     CGraphicsSet twin(m_pDatabase);
     twin.m_strFilter = CKeyFilter()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/ExtRecordset.h"
+#include "recordsets/ImportedKeys.h"
 
 #include "platform/ui/RichText.h"
 
@@ -122,6 +123,8 @@ public:
     CString m_REMARK;
     CDecimalString m_GRAPHICS_POSX;
     CLongBinary m_GRAPHIC;
+    // The wells, groups and depths this section met: which records need no twin query.
+    CImportedKeys m_importedKeys;
 
 protected:
     const char* GetRecordOrder() const override { return "GRAPHIC REMARK GRAPHICS_POSX"; }

@@ -27,6 +27,9 @@ const char kUnitConflict[] = "Import failed due to imcompatible database units."
 const char kInvalidFile[] = "Invalid export file.";
 const char kDamaged[] = "Export file is damaged or incomplete.";
 const char kUnknownTable[] = "Unknown table in export file: ";
+// The stream is read through a buffer of this many bytes: with a small one, reading a large well
+// is one system call for every few fields.
+const int kImportArchiveBuffer = 256 * 1024;
 const char kSymbolsFailed[] = "The well's symbols could not be rebuilt.";
 
 // The texts of a failure: copied to the caller's error text, shown unless quiet.
@@ -89,7 +92,7 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
         return -2;
     }
 
-    CArchive ar(&file, CArchive::load, 512);
+    CArchive ar(&file, CArchive::load, kImportArchiveBuffer);
     try {
         if (!SerializeHeader(ar, headerOnly, quiet))
             return -4;

@@ -1162,7 +1162,7 @@ BOOL CRecordset::Update()
         }
         if (!adding)
             key += "," + std::to_string(i);
-        if (f.valueType == CFieldExchange::valueLongBinary)
+        if (f.valueType == CFieldExchange::valueLongBinary && !impl.BatchesLongBinary(f))
             batchable = false;
         listed.push_back(static_cast<int>(i));
         nulls.push_back(changed ? impl.StoresNull(f, differs) : true);
@@ -1190,6 +1190,7 @@ BOOL CRecordset::Update()
         impl.FlushUpdates();   // the rows go to the server in the order they were stored
         // Held back and sent with the next rows as one array (see SetInsertBatch). The row has
         // no identifier until then: Edit and Delete do not act on it.
+        impl.CopyHeldBytes(params);
         for (ParamValue& p : params)
             p.data = nullptr;        // the values move with the row; see ExecuteBatch
         impl.insertFields = listed;

@@ -3,6 +3,8 @@
 //
 //   INSERT INTO T (A, B) SELECT unnest(CAST(? AS text[])), unnest(CAST(? AS float8[]))
 //
+// A long binary goes as a bytea array, each element in the hex form ("\\x0a1b..." in the literal).
+//
 // Against a many-row VALUES this keeps the statement the same for any number of rows (one
 // prepared statement, no limit of parameters per statement), and the server prepares one
 // expression per column for the whole batch instead of one per value, which was most of its
@@ -22,6 +24,9 @@
 #include <cstring>
 
 namespace {
+
+// Long binaries up to this many bytes are held back for a batch.
+const SIZE_T kHeldBinaryBytes = 256 * 1024;
 
 // The element type of a field's array: that of its parameter for numbers and dates, which the
 // server then converts to the column's type as it converts such a parameter; for a text, the
@@ -50,6 +55,13 @@ const char* ArrayElementType(const FieldInfo& f)
     case SQL_TYPE_DATE: case SQL_DATE: return "date";
     default: return nullptr;
     }
+}
+
+// The element type of a field's array in a batched insert: that of ArrayElementType, and bytea
+// for a long binary, whose bytes the held row keeps (CopyHeldBytes).
+const char* InsertElementType(const FieldInfo& f)
+{
+    return f.valueType == CFieldExchange::valueLongBinary ? "bytea" : ArrayElementType(f);
 }
 
 // One value as an element of an array literal: NULL bare, anything else between double quotes
@@ -97,6 +109,17 @@ void AppendElement(std::string& out, const ParamValue& p)
         out.append(buffer, d);
         return;
     }
+    case SQL_C_BINARY: {
+        // The hex form of bytea, its backslash escaped for the array literal.
+        static const char kHex[] = "0123456789abcdef";
+        out += "\"\\\\x";
+        for (unsigned char c : p.text) {
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        out += '"';
+        return;
+    }
     default:
         break;
     }
@@ -126,9 +149,34 @@ bool CRecordsetImpl::ArrayInsertable() const
     if (rs.m_pDatabase->GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL || insertFields.empty())
         return false;
     for (int i : insertFields)
-        if (ArrayElementType(fields[static_cast<size_t>(i)]) == nullptr)
+        if (InsertElementType(fields[static_cast<size_t>(i)]) == nullptr)
             return false;
     return true;
+}
+
+bool CRecordsetImpl::BatchesLongBinary(const FieldInfo& f) const
+{
+    // Held, a value is kept twice over (its bytes and their hex form) until its batch is sent.
+    const CLongBinary& value = f.Value<CLongBinary>();
+    return rs.m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL &&
+           (value.m_hData == nullptr || value.m_dwDataLength <= kHeldBinaryBytes);
+}
+
+// A held row keeps its long binaries' bytes itself (as its texts keep theirs), so that the
+// members' blocks are free again for the next record.
+void CRecordsetImpl::CopyHeldBytes(std::vector<ParamValue>& params)
+{
+    for (ParamValue& p : params) {
+        if (p.cType != SQL_C_BINARY)
+            continue;
+        if (p.indicator == SQL_NULL_DATA)
+            p.text.clear();
+        else
+            p.text.assign(static_cast<const char*>(p.data), static_cast<size_t>(p.length));
+        if (p.locked != nullptr)
+            GlobalUnlock(p.locked);
+        p.locked = nullptr;
+    }
 }
 
 bool CRecordsetImpl::InsertBatchFull() const
@@ -152,7 +200,7 @@ std::string CRecordsetImpl::ArrayInsertSql()
         const FieldInfo& f = fields[static_cast<size_t>(i)];
         names += (names.empty() ? "" : ", ") + dialect.QuoteIdentifier(f.name).str();
         arrays += (arrays.empty() ? "unnest(CAST(? AS " : ", unnest(CAST(? AS ") +
-                  std::string(ArrayElementType(f)) + "[]))";
+                  std::string(InsertElementType(f)) + "[]))";
     }
     return "INSERT INTO " + rs.m_strTableName.str() + " (" + names + ") SELECT " + arrays;
 }

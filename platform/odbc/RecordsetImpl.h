@@ -378,6 +378,10 @@ struct CRecordsetImpl {
     bool BindsInPlace();
     bool InsertBatchFull() const;
     bool ArrayInsertable() const;
+    // Whether a row with this long binary is held back for a batch (as arrays on PostgreSQL; a
+    // large value goes alone, as before), and the held row's copy of the bytes.
+    bool BatchesLongBinary(const FieldInfo& f) const;
+    void CopyHeldBytes(std::vector<ParamValue>& params);
     std::string ArrayInsertSql();
     void HoldArrayRow();
     void AppendArrayRow(const std::vector<ParamValue>& row);

@@ -176,7 +176,9 @@ TEST_P(TableSectionReaderTest, StatementsAreAdaptedToTheFilesVersion)
 }
 
 // A database error on the 10th of 20 rows: no row of the section stays, and neither does its
-// deletion, which ran in the same transaction.
+// deletion, which ran in the same transaction. Rows sent one at a time (SQLite, for a set with a
+// long binary) stop at the failing row; rows held back for a batch (PostgreSQL) meet the error
+// when their batch is sent, after the later records' hooks ran, which are rolled back with them.
 TEST_P(TableSectionReaderTest, FailingRowRollsBackTheSectionWithItsDeletion)
 {
     for (int i = 1; i <= 20; ++i) {
@@ -208,7 +210,7 @@ TEST_P(TableSectionReaderTest, FailingRowRollsBackTheSectionWithItsDeletion)
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, error);
     EXPECT_EQ(driver.Boxes()[0].type, static_cast<UINT>(MB_ICONWARNING | MB_TASKMODAL));
-    EXPECT_EQ(target->m_nPostInserts, 9);
+    EXPECT_EQ(target->m_nPostInserts, IsSQLite() ? 9 : 20);
     target.reset();
     EXPECT_FALSE(Target().IsInTransaction());
     EXPECT_EQ(ReadRows(Target()),

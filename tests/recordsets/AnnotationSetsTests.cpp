@@ -260,6 +260,27 @@ TEST_P(AnnotationSetsDatabase, InsertSectionRenumbersPerWellAndGroup)
     EXPECT_EQ(Count(""), 6);
 }
 
+// The first ID of a group is the database's answer whether the table holds rows of its well or
+// not: wells interleaved, a group differing only in case, one beyond ASCII, and a second section
+// of the table going on from the rows the first stored.
+TEST_P(AnnotationSetsDatabase, FirstIDsOfWellsTheTableHoldsAndLacks)
+{
+    Execute({"INSERT INTO ZQ_RTF_ANNOTATION (UWI, GROUP_ID, ID, TEXT_DESC) VALUES ('V', 'G', 7, 'kept')"});
+    ASSERT_TRUE(Import({{"DELETE", "INSERT",
+                         {Record("W", "G", "50", "a"), Record("V", "G", "50", "b"), Record("W", "G", "50", "c"),
+                          Record("W", "g", "50", "d"), Record("W", "\xC9", "50", "e"), Record("W", "H", "50", "f"),
+                          Record("V", "K", "50", "g")}},
+                        {"DELETE", "INSERT", {Record("W", "G", "50", "h"), Record("W", "J", "50", "i")}}},
+                       "2016.0.2.0"));
+    const std::pair<const char*, int> expected[] = {{"a", 1}, {"b", 8}, {"c", 2}, {"d", 1}, {"e", 1},
+                                                    {"f", 1}, {"g", 1}, {"h", 3}, {"i", 1}};
+    for (const auto& [text, id] : expected) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Count((std::string("TEXT_DESC = '") + text + "' AND ID = " + std::to_string(id)).c_str()), 1);
+    }
+    EXPECT_EQ(Count(""), 10);
+}
+
 // Both reads of an update-section record renumber: every record is added, with every second
 // number.
 TEST_P(AnnotationSetsDatabase, UpdateSectionAddsWithEverySecondNumber)

@@ -223,6 +223,48 @@ TEST_P(CurveSetsDatabase, DigitRows)
     EXPECT_EQ(StoredPoints("W1", "GR"), Bytes(other));
 }
 
+// On SYBASE an inserted curve replaces the digit rows of its well and ID, whether the table held
+// digit rows of the well before the section or only rows the section wrote itself: a curve given
+// twice keeps the points of the second, a curve without points leaves none.
+TEST_P(CurveSetsDatabase, InsertedCurvesReplaceTheirDigitRows)
+{
+    if (CString(ServerKind()) != SERVER_SYBASE)
+        GTEST_SKIP() << "digit rows are the SYBASE storage";
+    CreateCurveTables();
+    Execute({"INSERT INTO ZQ_DIGITAL_CURVE_DIGIT (UWI, CURVE_ID, SEQ_NO) VALUES ('W1', 'OLD', 1)"});
+    CXYBinary first, second, none;
+    MakePoints(first, 9000, 0.5);
+    MakePoints(second, 10, 2);
+    struct Curve {
+        const char* uwi;
+        const char* id;
+        const CXYBinary* points;
+    };
+    const Curve curves[] = {{"W1", "OLD", &none}, {"W2", "A", &first}, {"W2", "B", &none},
+                            {"W2", "A", &second}, {"W2", "C", &first}, {"W2", "C", &none}};
+    rs_test::ScratchFile stream;
+    {
+        CFile file(stream.Path(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << CString("[TABLE]") << CString("ZQ_DIGITAL_CURVE") << CString("DELETE") << CString("INSERT")
+           << static_cast<WORD>(std::size(curves));
+        for (const Curve& curve : curves) {
+            CDigitalCurveSet record(nullptr);
+            record.m_strServerKind = SERVER_JET;
+            record.m_UWI = curve.uwi;
+            record.m_ID = curve.id;
+            record.m_DIGITS = *curve.points;
+            record.Serialize(ar);
+        }
+        ar.Close();
+    }
+    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "W2"));
+    EXPECT_EQ(CountRows("ZQ_DIGITAL_CURVE_DIGIT", "UWI = 'W1'"), 0);
+    EXPECT_EQ(CountRows("ZQ_DIGITAL_CURVE_DIGIT", "UWI = 'W2' AND CURVE_ID = 'A'"), 1);
+    EXPECT_EQ(CountRows("ZQ_DIGITAL_CURVE_DIGIT", "UWI = 'W2' AND CURVE_ID <> 'A'"), 0);
+    EXPECT_EQ(CountRows("ZQ_DIGITAL_CURVE", "UWI = 'W2'"), 5);
+}
+
 // On SYBASE the section's digit rows are read in one walk beside the curves; the section is byte
 // for byte the one written with a query per curve, whatever the curves' order: two curve rows of
 // one UWI and ID, a curve without ID (its points are the digit rows of the empty ID), an ID

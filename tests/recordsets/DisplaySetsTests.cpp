@@ -147,6 +147,61 @@ TEST_P(DisplaySetsDatabase, GraphicsTwinsAndEmptyPictures)
     EXPECT_EQ(CountRows("ZQ_GRAPHICS", "GRAPHIC IS NULL"), 2);
 }
 
+// A twin is what the database finds, whether the table held graphics of the well or not: a depth
+// written otherwise, a group differing in case, a depth close by, another well's stored graphic;
+// pictures are stored with their bytes.
+TEST_P(DisplaySetsDatabase, GraphicsTwinsAcrossWellsGroupsAndDepths)
+{
+    CGraphicsSet graphics(&Db());
+    CreateTable(Db(), graphics);
+    Execute({"INSERT INTO ZQ_GRAPHICS (UWI, GROUP_ID, TOP_DEPTH, REMARK) VALUES ('W2', 'G', 5, 'before')"});
+    struct Case {
+        const char* uwi;
+        const char* group;
+        const char* top;
+        bool stored;
+    };
+    const Case cases[] = {{"W1", "G", "10", true},   {"W1", "G", "10.00", false}, {"W1", "g", "10", true},
+                          {"W2", "G", "5", false},   {"W2", "G", "6", true},      {"W1", "G", "20", true},
+                          {"W1", "G", "20.004", true}, {"W1", "G", "20", false}};
+    const std::string picture = std::string("\\\"{},\x00\xFF", 7) + std::string(5000, 'p');
+    rs_test::ScratchFile stream;
+    {
+        CFile file(stream.Path(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << CString("[TABLE]") << CString("ZQ_GRAPHICS") << CString("DELETE") << CString("INSERT")
+           << static_cast<WORD>(std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            CGraphicsSet record(nullptr);
+            record.m_UWI = cases[i].uwi;
+            record.m_GROUP_ID = cases[i].group;
+            record.m_TOP_DEPTH.m_strText = cases[i].top;
+            record.m_REMARK = std::to_string(i).c_str();
+            record.m_GRAPHIC.m_hData = GlobalAlloc(GMEM_MOVEABLE, picture.size());
+            std::memcpy(GlobalLock(record.m_GRAPHIC.m_hData), picture.data(), picture.size());
+            GlobalUnlock(record.m_GRAPHIC.m_hData);
+            record.m_GRAPHIC.m_dwDataLength = picture.size();
+            record.Serialize(ar);
+        }
+        ar.Close();
+    }
+    ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), "2016.0.2.0", "W1"));
+    int stored = 1;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CountRows("ZQ_GRAPHICS", ("REMARK = '" + std::to_string(i) + "'").c_str()), cases[i].stored ? 1 : 0);
+        stored += cases[i].stored ? 1 : 0;
+    }
+    EXPECT_EQ(CountRows("ZQ_GRAPHICS"), stored);
+    CGraphicsSet read(&Db());
+    read.m_strFilter = "REMARK = '0'";
+    ASSERT_TRUE(read.Open());
+    ASSERT_FALSE(read.IsEOF());
+    ASSERT_EQ(read.m_GRAPHIC.m_dwDataLength, picture.size());
+    EXPECT_EQ(std::memcmp(GlobalLock(read.m_GRAPHIC.m_hData), picture.data(), picture.size()), 0);
+    GlobalUnlock(read.m_GRAPHIC.m_hData);
+}
+
 // Rich-text fonts travel through the database, OFFSET included (a reserved word on PostgreSQL).
 TEST_P(DisplaySetsDatabase, RichFontsRoundTrip)
 {

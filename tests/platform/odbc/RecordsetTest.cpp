@@ -542,6 +542,54 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
     }
 }
 
+// Long binaries held back for a batch are stored byte for byte: NULL apart from empty, every
+// byte value (the array literal's quotes, backslashes, braces and commas among them), a block of
+// some hundred kilobytes, and, between held rows, a block too large to be held (sent alone); the
+// member's block is free again for the next record.
+TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
+{
+    std::string every;
+    for (int c = 0; c < 256; ++c)
+        every += static_cast<char>(c);
+    const std::string large = Pattern(3 << 20);
+    const std::string blocks[] = {"", every, "\\\"{},NULL", std::string(1, '\0'), large, "x", Pattern(200000)};
+    const int rows = 40;
+    auto bytesOf = [&](int i) { return blocks[static_cast<size_t>(i) % std::size(blocks)]; };
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        Db().BeginTrans();
+        set.SetInsertBatch(TRUE);
+        for (int i = 0; i < rows; ++i) {
+            set.AddNew();
+            set.m_seq = i;
+            if (i % 5 != 4)
+                SetBytes(set.m_data, bytesOf(i));
+            ASSERT_TRUE(set.Update());
+            if (set.m_data.m_hData != nullptr)
+                GlobalFree(set.m_data.m_hData);
+            set.m_data.m_hData = nullptr;
+            set.m_data.m_dwDataLength = 0;
+        }
+        set.SetInsertBatch(FALSE);
+        Db().CommitTrans();
+    }
+    EXPECT_EQ(CountRows("XT_SAMPLE", "DATA IS NULL"), rows / 5);
+    CSampleSet set(&Db());
+    set.m_strSort = "SEQ";
+    ASSERT_TRUE(set.Open());
+    int seen = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++seen) {
+        SCOPED_TRACE(seen);
+        ASSERT_EQ(set.m_seq, seen);
+        EXPECT_EQ(set.IsFieldNull(&set.m_data), seen % 5 == 4);
+        if (seen % 5 != 4)
+            EXPECT_TRUE(GetBytes(set.m_data) == bytesOf(seen));
+    }
+    EXPECT_EQ(seen, rows);
+}
+
 // A walk reads each row's texts whole into the same members, whatever the row before held:
 // longer or shorter, Windows-1252 characters beyond ASCII or none, NULL or empty.
 TEST_P(RecordsetTest, AWalkReadsEachRowsTextsWhole)
