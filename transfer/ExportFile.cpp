@@ -117,10 +117,14 @@ BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamF
 
     if (CrushIsArchive(exportFile) < 0)
         return fail(kInvalidFile);
-    if (!CheckPackedFile(exportFile))
-        return fail(kCorruptedFile);
-    if (stream.IsEmpty())
-        return fail(EXP_UNABLE_TO_OPEN);
+    // Handed before the test as well, the password lets the library derive the file's key while
+    // the test reads the file; a failure before the extraction wipes it.
+    CrushSetPassword(password);
+    const BOOL intact = CheckPackedFile(exportFile);
+    if (!intact || stream.IsEmpty()) {
+        CrushFinish2();
+        return fail(intact ? CString(EXP_UNABLE_TO_OPEN) : CString(kCorruptedFile));
+    }
     CString folder = GetTempDirectory();
     CrushSetWorkingFolder(folder);
     streamFile = stream;

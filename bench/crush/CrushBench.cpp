@@ -6,8 +6,9 @@
 // wells and importing them do), once with every key derived per file and once with the keys kept
 // across the run.
 // With "unpack", tests and unpacks a given archive again and again, as an import does (the
-// password-free test, then the extraction with its key derived), and prints each time and the
-// median: two builds run in turn on one archive compare their unpacking on a busy machine.
+// password handed, the password-free test with the key deriving beside it, then the extraction),
+// and prints each time and the median: two builds run in turn on one archive compare their
+// unpacking on a busy machine.
 // With "pack", packs a given file into a given archive again and again, and prints each time and
 // the median.
 // Usage: crush_bench [megabytes]   (default 200)
@@ -165,6 +166,7 @@ std::pair<double, double> PackAndUnpackRun(const std::string& dir, const std::st
         if (forgetEachTime)
             CrushForgetKeys();
         std::string archive = dir + "/well" + std::to_string(i) + ".exp";
+        CrushSetPassword("run password");      // before the test, as the engine hands it
         LONG handle = CrushOpenList(archive.c_str(), 1);
         CRUSH_ENTRY entry = {};
         entry.hList = handle;
@@ -211,6 +213,7 @@ int UnpackAgain(const char* archive, const char* password, int times)
     for (int i = 0; i < times; ++i) {
         CrushForgetKeys();
         auto t = Clock::now();
+        CrushSetPassword(password);             // before the test, as the engine hands it
         LONG handle = CrushOpenList(archive, 1);
         CRUSH_ENTRY entry = {};
         entry.hList = handle;

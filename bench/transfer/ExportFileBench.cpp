@@ -8,8 +8,10 @@
 // The engine does more than compress: it derives the key from the password (Argon2id), seals
 // every chunk, checksums the archive and verifies it after packing (one more read of the whole
 // file) and flushes it to disk before renaming; unpacking checks the archive first (another
-// read). The figures show what that costs over plain compression. Each step derives its key, as
-// the first file of a run does (later files of a run under the same password reuse it).
+// read, while the key derives). The figures show what that costs over plain compression. Each
+// step derives its key, as the first file of a run does (later files of a run under the same
+// password reuse it). Unpacking and the zstd command's decompression run in turn
+// XFER_BENCH_RUNS times (default 3); the figures are their medians.
 //
 // Needs the zstd command (Debian: apt-get install zstd); without it the comparison is made
 // against libzstd streaming in this process, and the bench says so.
@@ -31,6 +33,7 @@
 #include <sys/wait.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +165,12 @@ void LibCompress(const std::string& from, const std::string& to, bool compress)
     fclose(out);
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void Report(const char* what, long long bytes, double seconds)
 {
     printf("%-40s %8.1f MB/s  (%.2f s)\n", what, bytes / 1e6 / seconds, seconds);
@@ -199,40 +208,46 @@ int main(int argc, char** argv)
     if (rename(stream.c_str(), plain.c_str()) != 0)
         Fail("cannot move the stream");
 
-    // The import of a file from another process derives its key: so does this one.
-    CrushForgetKeys();
-    t = Clock::now();
-    CString unpacked;
-    if (!engine.ExpandExportFile(exp.c_str(), unpacked, "bench password", TRUE, nullptr) ||
-        FileSize(stream) != size)
-        Fail("unpacking failed");
-    const double unpack = Seconds(t);
-    Report("engine unpack (check, open, decompress)", size, unpack);
-
     const bool command = Run({"zstd", "--version"}) == 0;
-    double compress, decompress;
+    double compress;
     if (command) {
         t = Clock::now();
         if (Run({"zstd", "-3", "-q", "-f", plain, "-o", zst}) != 0)
             Fail("zstd -3 failed");
         compress = Seconds(t);
         Report("zstd command -3", size, compress);
-        t = Clock::now();
-        if (Run({"zstd", "-d", "-q", "-f", zst, "-o", back}) != 0)
-            Fail("zstd -d failed");
-        decompress = Seconds(t);
-        Report("zstd command -d", size, decompress);
     } else {
         printf("the zstd command is missing (apt-get install zstd): comparing against libzstd\n");
         t = Clock::now();
         LibCompress(plain, zst, true);
         compress = Seconds(t);
         Report("libzstd level 3", size, compress);
-        t = Clock::now();
-        LibCompress(zst, back, false);
-        decompress = Seconds(t);
-        Report("libzstd decompress", size, decompress);
     }
+
+    // Unpacking and its anchor run in turn, XFER_BENCH_RUNS times (default 3), and each figure is
+    // the median of its runs: a busy machine's one slow moment then moves neither.
+    const char* runsText = getenv("XFER_BENCH_RUNS");
+    const int runs = std::max(runsText ? atoi(runsText) : 3, 1);
+    std::vector<double> unpacks, decompressions;
+    for (int run = 0; run < runs; ++run) {
+        // The import of a file from another process derives its key: so does this one.
+        CrushForgetKeys();
+        t = Clock::now();
+        CString unpacked;
+        if (!engine.ExpandExportFile(exp.c_str(), unpacked, "bench password", TRUE, nullptr) ||
+            FileSize(stream) != size)
+            Fail("unpacking failed");
+        unpacks.push_back(Seconds(t));
+        t = Clock::now();
+        if (command && Run({"zstd", "-d", "-q", "-f", zst, "-o", back}) != 0)
+            Fail("zstd -d failed");
+        if (!command)
+            LibCompress(zst, back, false);
+        decompressions.push_back(Seconds(t));
+    }
+    const double unpack = Median(unpacks), decompress = Median(decompressions);
+    Report("engine unpack (check, open, decompress)", size, unpack);
+    Report(command ? "zstd command -d" : "libzstd decompress", size, decompress);
     if (FileSize(back) != size)
         Fail("the reference round trip lost bytes");
     printf("sizes: export file %.1f MB, zstd %.1f MB\n", FileSize(exp) / 1e6, FileSize(zst) / 1e6);

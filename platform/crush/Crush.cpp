@@ -183,6 +183,12 @@ public:
     }
     const char* data() const { return m_data ? reinterpret_cast<const char*>(m_data) : ""; }
     size_t size() const { return m_length; }
+    // A password was assigned (the empty one included) and not cleared since.
+    bool IsSet() const { return m_data != nullptr; }
+    bool SameAs(const Secret& other) const
+    {
+        return m_length == other.m_length && sodium_memcmp(data(), other.data(), m_length) == 0;
+    }
 
 private:
     unsigned char* m_data = nullptr;
@@ -440,6 +446,38 @@ SHORT ReadHeader(HashedReader& in, Header& h)
     return CRUSH_OK;
 }
 
+// A key derived ahead of its extraction: when this thread already holds the password as the
+// password-free test of an archive starts, the archive's key derives beside the test, so that
+// Argon2id and the test's pass over the file run at once. The extraction that follows takes the
+// key when its password, salt and limits are the same. The derivation works on a copy of the
+// password of its own; the key joins the kept keys only once it opened the file (ArchiveKey::Keep).
+class KeyAhead {
+public:
+    // False when the password cannot be copied.
+    bool Start(const Secret& password, const Header& h)
+    {
+        if (!m_password.Assign(password.data(), password.size()))
+            return false;
+        memcpy(m_salt, h.salt, sizeof m_salt);
+        m_ops = h.ops;
+        m_memKiB = h.memKiB;
+        m_key = std::make_unique<ArchiveKey>(m_password, h.salt, h.ops, h.memKiB);
+        return true;
+    }
+    bool Matches(const Secret& password, const Header& h) const
+    {
+        return m_key && m_password.SameAs(password) && sodium_memcmp(m_salt, h.salt, sizeof m_salt) == 0 &&
+               m_ops == h.ops && m_memKiB == h.memKiB;
+    }
+    ArchiveKey& Key() { return *m_key; }
+
+private:
+    Secret m_password;                          // declared first: outlives the derivation
+    unsigned char m_salt[kSaltBytes];
+    uint32_t m_ops = 0, m_memKiB = 0;
+    std::unique_ptr<ArchiveKey> m_key;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Library state.
 
@@ -460,6 +498,7 @@ struct ThreadState {
     std::string archive;                        // adding: the archive's native path
     std::string temporary;                      // adding: the file written until CrushFinish
     std::unique_ptr<HashedWriter> writer;
+    std::unique_ptr<KeyAhead> keyAhead;         // started by the test, for the next extraction
     bool entryAdded = false;
     bool spoiled = false;
 
@@ -480,7 +519,18 @@ struct ThreadState {
         finished = false;
         mode = Mode::none;
     }
-    ~ThreadState() { Abandon(); }
+    // Ends the password's use: wipes it and the key derived ahead under it (waiting for the
+    // derivation to end).
+    void ForgetPassword()
+    {
+        keyAhead.reset();
+        password.Clear();
+    }
+    ~ThreadState()
+    {
+        Abandon();
+        keyAhead.reset();
+    }
 };
 
 thread_local ThreadState t_state;
@@ -493,7 +543,7 @@ bool Started()
 
 // Wipes the password when an add or extract ends, whichever way it ends.
 struct PasswordUse {
-    ~PasswordUse() { t_state.password.Clear(); }
+    ~PasswordUse() { t_state.ForgetPassword(); }
 };
 
 std::string ListPath(LONG handle)
@@ -523,6 +573,29 @@ bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& s
 SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop);
 SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop);
 SHORT TestArchiveEntry(const std::string& path);
+
+// When this thread holds a password, starts deriving the key of the archive at `path` for the
+// extraction that follows (see KeyAhead); one already deriving for the same key is kept.
+void StartKeyAhead(const std::string& path)
+{
+    ThreadState& s = t_state;
+    if (!s.password.IsSet())
+        return;
+    uint64_t size = 0;
+    int fd = OpenRegular(path, &size);
+    if (fd < 0)
+        return;
+    HashedReader in(fd, size, false);
+    Header h;
+    bool sound = ReadHeader(in, h) == CRUSH_OK && h.count == 1;
+    close(fd);
+    if (!sound || (s.keyAhead && s.keyAhead->Matches(s.password, h)))
+        return;
+    s.keyAhead.reset();
+    auto ahead = std::make_unique<KeyAhead>();
+    if (ahead->Start(s.password, h))
+        s.keyAhead = std::move(ahead);
+}
 
 // The header of an archive with its entry; every byte of it is the first chunk's additional data.
 std::vector<unsigned char> EntryHeader(const std::string& name, const unsigned char* salt, uint32_t ops,
@@ -691,7 +764,7 @@ SHORT CrushShutdown()
         g_lists.clear();
     }
     t_state.Abandon();
-    t_state.password.Clear();
+    t_state.ForgetPassword();
     return CRUSH_OK;
 }
 
@@ -711,6 +784,7 @@ SHORT CrushSetWorkingFolder(LPCTSTR folder)
 
 SHORT CrushForgetKeys()
 {
+    t_state.keyAhead.reset();
     crush::ForgetKeys();
     return CRUSH_OK;
 }
@@ -823,10 +897,17 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (h.count != 1 || CString(h.name).CompareNoCase(entryName) != 0)
         return CRUSH_E_NAME;
 
-    // The key derives, and the checksum and framing of the whole archive are checked, each on a
-    // thread of its own while this one prepares the output and then opens and decompresses the
-    // chunks. Damage the checksum pass finds wins over what the unpacking found.
-    ArchiveKey key(s.password, h.salt, h.ops, h.memKiB);
+    // The key derives (or is taken from the test that started it), and the checksum and framing of
+    // the whole archive are checked, each on a thread of its own while this one prepares the output
+    // and then opens and decompresses the chunks. Damage the checksum pass finds wins over what the
+    // unpacking found.
+    std::unique_ptr<KeyAhead> ahead = std::move(s.keyAhead);
+    if (ahead && !ahead->Matches(s.password, h))
+        ahead.reset();
+    std::unique_ptr<ArchiveKey> own;
+    if (!ahead)
+        own = std::make_unique<ArchiveKey>(s.password, h.salt, h.ops, h.memKiB);
+    ArchiveKey& key = ahead ? ahead->Key() : *own;
     std::atomic<SHORT> verdict{CRUSH_OK};
     std::atomic<bool> stopChecking{false};
     FileIdentity identity;
@@ -932,7 +1013,7 @@ SHORT CrushFinish2()
     if (!Started())
         return CRUSH_E_NOT_STARTED;
     t_state.Abandon();
-    t_state.password.Clear();
+    t_state.ForgetPassword();
     return CRUSH_OK;
 }
 
@@ -1007,6 +1088,7 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
     std::string path = ListPath(entry->hList);
     if (path.empty() || entry->nIndex != 0)
         return CRUSH_E_ARGUMENT;
+    StartKeyAhead(path);
     return TestArchiveEntry(path);
 }
 

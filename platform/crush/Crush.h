@@ -160,7 +160,11 @@ LONG CrushOpenList(LPCTSTR archivePath, int mode);
 SHORT CrushFirstEntry(CRUSH_ENTRY* entry);
 // Tests the entry the block is on without the password: CRUSH_OK when the archive's checksum
 // matches, its chunks are framed exactly up to the checksum and its header limits are in range;
-// negative otherwise.
+// negative otherwise. When this thread already holds the password of the extraction to follow
+// (CrushSetPassword), the archive's key starts deriving beside the test; the extraction takes it
+// when its password and the archive's salt and limits are the same, and the key is wiped with the
+// password otherwise (the next add or extract, CrushFinish2, CrushForgetKeys, the last
+// CrushShutdown).
 SHORT CrushTestEntry(CRUSH_ENTRY* entry);
 // Moves the block to the next entry: CRUSH_NO_ENTRY after the last one.
 SHORT CrushNextEntry(CRUSH_ENTRY* entry);

@@ -1,5 +1,6 @@
-// Unpacking of the container's entry: the chunks are opened in order; the zstd frame they carry is
-// decompressed a segment per thread when the packer cut it into segments, else in one stream.
+// Unpacking of the container's entry: when the packer cut the zstd frame into segments, each
+// segment's chunks are opened and decompressed on a thread of their own; else the chunks are opened
+// in order and the frame decompressed in one stream.
 #define ZSTD_STATIC_LINKING_ONLY                // block-level decoding of a segment (ZSTD_decompressBlock)
 #include "platform/crush/Unpack.h"
 
@@ -29,18 +30,15 @@
 namespace crush {
 namespace {
 
-// Reads the chunks that follow the header and opens each.
-class ChunkOpener {
+// Reads the sealed chunks that follow the header, one after the other, checking their framing.
+class ChunkReader {
 public:
-    ChunkOpener(HashedReader& in, crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::vector<unsigned char>& header, const std::atomic<SHORT>& verdict)
-        : m_in(in), m_stream(stream), m_header(header), m_verdict(verdict)
-    {
-    }
-    // Opens the next chunk into `plain` (room for kChunk bytes): CRUSH_OK and its length;
-    // CRUSH_NO_ENTRY once the FINAL chunk was the last one; else a failure status. Stops with
-    // CRUSH_E_DAMAGED once the checksum pass running beside found damage.
-    SHORT Open(unsigned char* plain, size_t* plainLength)
+    ChunkReader(HashedReader& in, const std::atomic<SHORT>& verdict) : m_in(in), m_verdict(verdict) {}
+
+    // Reads the next chunk's sealed bytes into `sealed` (room for kChunk + kABytes): CRUSH_OK and
+    // their length; CRUSH_NO_ENTRY once the FINAL chunk was the last one; else a failure status.
+    // Stops with CRUSH_E_DAMAGED once the checksum pass running beside found damage.
+    SHORT Read(unsigned char* sealed, size_t* sealedLength)
     {
         if (m_in.Remaining() == 0)
             return m_final ? CRUSH_NO_ENTRY : CRUSH_E_DAMAGED;
@@ -52,8 +50,49 @@ public:
         if (!m_in.Read(prefix, 4))
             return CRUSH_E_DAMAGED;
         uint32_t length = GetLE32(prefix);
-        if (length < kABytes || length > kChunk + kABytes || !m_in.Read(m_sealed.data(), length))
+        if (length < kABytes || length > kChunk + kABytes || !m_in.Read(sealed, length))
             return CRUSH_E_DAMAGED;
+        *sealedLength = length;
+        return CRUSH_OK;
+    }
+    // The chunk read last carried the FINAL tag (told by the caller, who opens the chunks).
+    bool Final() const { return m_final; }
+    void SetFinal() { m_final = true; }
+
+private:
+    HashedReader& m_in;
+    const std::atomic<SHORT>& m_verdict;
+    bool m_final = false;
+};
+
+// The tag of a chunk tells what it is: the FINAL one or any other (MESSAGE); other tags are not
+// the packer's.
+SHORT CheckTag(unsigned char tag, ChunkReader& reader)
+{
+    if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL)
+        reader.SetFinal();
+    else if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
+        return CRUSH_E_DAMAGED;
+    return CRUSH_OK;
+}
+
+// Reads the chunks that follow the header and opens each.
+class ChunkOpener {
+public:
+    ChunkOpener(HashedReader& in, crypto_secretstream_xchacha20poly1305_state& stream,
+                const std::vector<unsigned char>& header, const std::atomic<SHORT>& verdict)
+        : m_reader(in, verdict), m_stream(stream), m_header(header)
+    {
+    }
+    // Opens the next chunk into `plain` (room for kChunk bytes): CRUSH_OK and its length;
+    // CRUSH_NO_ENTRY once the FINAL chunk was the last one; else a failure status (see
+    // ChunkReader::Read).
+    SHORT Open(unsigned char* plain, size_t* plainLength)
+    {
+        size_t length = 0;
+        SHORT status = m_reader.Read(m_sealed.data(), &length);
+        if (status != CRUSH_OK)
+            return status;
         unsigned long long opened = 0;
         unsigned char tag = 0;
         if (crypto_secretstream_xchacha20poly1305_pull(&m_stream, plain, &opened, &tag, m_sealed.data(), length,
@@ -61,25 +100,114 @@ public:
                                                        m_first ? m_header.size() : 0) != 0)
             return CRUSH_E_AUTH;
         m_first = false;
-        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL)
-            m_final = true;
-        else if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
-            return CRUSH_E_DAMAGED;
         *plainLength = static_cast<size_t>(opened);
-        return CRUSH_OK;
+        return CheckTag(tag, m_reader);
     }
 
-    // The chunk opened last carried the FINAL tag.
-    bool Final() const { return m_final; }
-
 private:
-    HashedReader& m_in;
+    ChunkReader m_reader;
     crypto_secretstream_xchacha20poly1305_state& m_stream;
     const std::vector<unsigned char>& m_header;
-    const std::atomic<SHORT>& m_verdict;
     std::vector<unsigned char> m_sealed = std::vector<unsigned char>(kChunk + kABytes);
-    bool m_first = true, m_final = false;
+    bool m_first = true;
 };
+
+// A chunk read but not yet opened, with the stream's state before and after it.
+struct SealedChunk {
+    crypto_secretstream_xchacha20poly1305_state before, after;
+    size_t offset;                              // of its sealed bytes in the segment's
+    size_t length;                              // of its sealed bytes
+    unsigned char tag;                          // as the walk read it, not yet authenticated
+};
+
+// ChunkWalker::Next: a chunk read whose tag is not the packer's.
+const SHORT kTagRefused = 102;
+
+// Follows the secretstream's state from chunk to chunk without opening the chunks, so that they
+// can be opened on several threads, each from the state recorded before it. The state after a
+// chunk follows from the state before it, the chunk's tag (the first byte of the block the
+// keystream covers from its second block on) and the authenticator stored at the chunk's end: the
+// inner nonce takes the XOR of the authenticator's first bytes, the counter counts one up, and the
+// key renews on a REKEY tag or when the counter wraps round. Opening a chunk from its recorded
+// state checks its authenticator and that it leaves the stream in the recorded state after it; a
+// chunk whose tag or authenticator differs from the walk's never passes as opened.
+class ChunkWalker {
+public:
+    ChunkWalker(HashedReader& in, const crypto_secretstream_xchacha20poly1305_state& stream,
+                const std::atomic<SHORT>& verdict)
+        : m_reader(in, verdict), m_state(stream)
+    {
+    }
+    ~ChunkWalker() { sodium_memzero(&m_state, sizeof m_state); }
+    ChunkWalker(const ChunkWalker&) = delete;
+    ChunkWalker& operator=(const ChunkWalker&) = delete;
+
+    // Reads the next chunk into `sealed` (room for kChunk + kABytes) and records it in `chunk`:
+    // CRUSH_OK, CRUSH_NO_ENTRY or a failure status as ChunkReader::Read; kTagRefused for a chunk
+    // read whose tag (still to be authenticated) is not the packer's.
+    SHORT Next(unsigned char* sealed, SealedChunk& chunk)
+    {
+        size_t length = 0;
+        SHORT status = m_reader.Read(sealed, &length);
+        if (status != CRUSH_OK)
+            return status;
+        chunk.length = length;
+        chunk.before = m_state;
+        unsigned char block[64] = {};
+        block[0] = sealed[0];
+        crypto_stream_chacha20_ietf_xor_ic(block, block, sizeof block, m_state.nonce, 1U, m_state.k);
+        chunk.tag = block[0];
+        sodium_memzero(block, sizeof block);
+        const unsigned char* mac = sealed + length - crypto_onetimeauth_poly1305_BYTES;
+        unsigned char* counter = m_state.nonce;
+        unsigned char* inner = m_state.nonce + kCounterBytes;
+        for (size_t i = 0; i < kInnerNonceBytes; ++i)
+            inner[i] ^= mac[i];
+        sodium_increment(counter, kCounterBytes);
+        if ((chunk.tag & crypto_secretstream_xchacha20poly1305_TAG_REKEY) != 0 ||
+            sodium_is_zero(counter, kCounterBytes))
+            crypto_secretstream_xchacha20poly1305_rekey(&m_state);
+        chunk.after = m_state;
+        return CheckTag(chunk.tag, m_reader) == CRUSH_OK ? SHORT(CRUSH_OK) : kTagRefused;
+    }
+    bool Final() const { return m_reader.Final(); }
+
+private:
+    // The stream's nonce: a 32-bit counter, then the inner nonce.
+    static constexpr size_t kCounterBytes = 4;
+    static constexpr size_t kInnerNonceBytes = 8;
+    static_assert(sizeof(crypto_secretstream_xchacha20poly1305_state::nonce) == kCounterBytes + kInnerNonceBytes &&
+                  kCounterBytes + kInnerNonceBytes == crypto_stream_chacha20_ietf_NONCEBYTES);
+
+    ChunkReader m_reader;
+    crypto_secretstream_xchacha20poly1305_state m_state;
+};
+
+// Opens a chunk the walk recorded into `plain` (room for kChunk bytes), from the state before it;
+// `header` is the additional data of the entry's first chunk, else NULL. CRUSH_OK and the
+// plaintext's length, CRUSH_E_AUTH when it does not authenticate, kWalkDiffers (below) when it
+// authenticates but leaves another state or tag than the walk found.
+const SHORT kWalkDiffers = 101;
+
+SHORT OpenRecorded(const SealedChunk& chunk, const unsigned char* sealed, const std::vector<unsigned char>* header,
+                   unsigned char* plain, size_t* plainLength)
+{
+    crypto_secretstream_xchacha20poly1305_state state = chunk.before;
+    unsigned long long opened = 0;
+    unsigned char tag = 0;
+    int pulled = crypto_secretstream_xchacha20poly1305_pull(&state, plain, &opened, &tag, sealed, chunk.length,
+                                                            header ? header->data() : nullptr,
+                                                            header ? header->size() : 0);
+    bool same = tag == chunk.tag && sodium_memcmp(state.k, chunk.after.k, sizeof state.k) == 0 &&
+                sodium_memcmp(state.nonce, chunk.after.nonce, sizeof state.nonce) == 0;
+    sodium_memzero(&state, sizeof state);
+    if (pulled != 0)
+        return CRUSH_E_AUTH;
+    if (!same)
+        return kWalkDiffers;
+    *plainLength = static_cast<size_t>(opened);
+    return CRUSH_OK;
+}
 
 // Decompresses the chunks' plaintext, in order, into a sink: `Space` gives room for output,
 // `Commit` takes the bytes put there (false when they cannot be written).
@@ -263,33 +391,54 @@ private:
     unsigned char* m_data = nullptr;
 };
 
-// One segment of the frame: its compressed bytes as opened, and what became of them.
+// A segment's chunks at most: full ones up to kSegmentPackedBytes, then the short one that ends it.
+constexpr size_t kSegmentChunks = kSegmentPackedBytes / kChunk + 1;
+constexpr size_t kSegmentSealedBytes = kSegmentPackedBytes + kSegmentChunks * kABytes;
+
+// One segment of the frame: its chunks as read, and what became of them.
 struct Segment {
-    enum class State { free, opened, decoding, decoded };
+    enum class State { free, read, decoding, decoded };
     State state = State::free;
-    std::unique_ptr<LargeBuffer> packed;        // kSegmentPackedBytes, allocated on first use
-    size_t packedSize = 0;
+    std::unique_ptr<LargeBuffer> sealed;        // kSegmentSealedBytes, allocated on first use
+    std::vector<SealedChunk> chunks;            // the chunks in the sealed bytes, in order
+    bool tagRefused = false;                    // the last chunk's tag is not the packer's: it is
+                                                // authenticated, and its plaintext is not used
+    size_t packedSize = 0;                      // compressed bytes opened
     size_t plainSize = 0;                       // output bytes made and written
-    SHORT opened = CRUSH_OK;                    // the opening's fault right after these bytes
+    SHORT opened = CRUSH_OK;                    // the fault right after the chunks' bytes
     bool last = false;                          // ends with the FINAL chunk
     bool endsFrame = false;                     // holds the frame's last block
     bool inTurn = false;                        // cannot be settled on its own
     int writeError = 0;                         // errno of a write of its output that failed
+
+    Segment() { chunks.reserve(kSegmentChunks); }
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+    ~Segment() { Wipe(); }
+    // The stream states recorded hold the key: wiped once used.
+    void Wipe()
+    {
+        if (!chunks.empty())
+            sodium_memzero(chunks.data(), chunks.size() * sizeof(SealedChunk));
+        chunks.clear();
+    }
 };
 
-// The segmented unpacking: one thread opens the chunks and gathers them into segments, a few
-// threads decompress the segments each on its own and write each block of output where it
+// The segmented unpacking: one thread reads the chunks and gathers them into segments, following
+// the stream's state from chunk to chunk (ChunkWalker); a few threads open (authenticate) the
+// chunks of a segment each and decompress it on its own, writing each block of output where it
 // belongs in the file as soon as it is made (while it is still in the processor's cache: a second
-// pass over the output in memory costs more than the decompression on a busy machine), and the
+// pass over the output in memory costs more than the decompression on a busy machine); the
 // caller's thread settles the segments in order. Every segment but the last holds kSegmentBytes
 // of output, so segment n starts at n times that; one that does not is not the packer's, and the
-// entry goes through the one-thread decompression. The memory is bounded: a ring of (threads + 3)
-// segments of at most kSegmentPackedBytes of compressed bytes each, and one buffer of
-// kSegmentBytes per decompressing thread.
+// entry goes through the one-thread decompression. Nothing is decompressed before it
+// authenticated. The memory is bounded: a ring of (threads + 3) segments of at most
+// kSegmentSealedBytes of sealed chunks each, and per decompressing thread one buffer of
+// kSegmentPackedBytes for the opened chunks and one of kSegmentBytes for the output.
 class SegmentPipeline {
 public:
-    SegmentPipeline(ChunkOpener& opener, size_t decoders)
-        : m_opener(opener), m_decoders(decoders), m_ring(decoders + 3)
+    SegmentPipeline(ChunkWalker& walker, const std::vector<unsigned char>& header, size_t decoders)
+        : m_walker(walker), m_header(header), m_decoders(decoders), m_ring(decoders + 3)
     {
     }
     SegmentPipeline(const SegmentPipeline&) = delete;
@@ -300,7 +449,7 @@ public:
         m_out = out;
         m_limit = limit;
         std::vector<std::thread> threads;
-        threads.push_back(StartStage([this] { OpenSegments(); }));
+        threads.push_back(StartStage([this] { ReadSegments(); }));
         for (size_t i = 0; i < m_decoders && threads.back().joinable(); ++i)
             threads.push_back(StartStage([this] { DecodeSegments(); }));
         SHORT status = threads.size() == m_decoders + 1 && threads.back().joinable()
@@ -321,8 +470,8 @@ public:
 private:
     Segment& At(uint64_t index) { return m_ring[index % m_ring.size()]; }
 
-    // Opening thread: fills the free segments in turn until the FINAL chunk or a fault.
-    void OpenSegments()
+    // Reading thread: fills the free segments in turn until the FINAL chunk or a fault.
+    void ReadSegments()
     {
         for (uint64_t index = 0;; ++index) {
             Segment* s;
@@ -336,51 +485,66 @@ private:
             bool more = Fill(*s, index == 0);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                s->state = Segment::State::opened;
-                ++m_opened;
-                m_openingEnded = !more;
+                s->state = Segment::State::read;
+                ++m_read;
+                m_readingEnded = !more;
             }
             m_changed.notify_all();
             if (!more)
                 return;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_openingEnded = true;
+        m_readingEnded = true;
     }
 
-    // Opens chunks into the segment up to its mark; false once nothing follows it.
+    // Reads chunks into the segment up to its mark; false once nothing follows it.
     bool Fill(Segment& s, bool first)
     {
+        s.Wipe();
+        s.tagRefused = false;
         s.packedSize = 0;
         s.plainSize = 0;
         s.opened = CRUSH_OK;
         s.last = s.endsFrame = s.inTurn = false;
-        if (!s.packed)
-            s.packed = std::make_unique<LargeBuffer>(kSegmentPackedBytes);
-        if (!s.packed->get()) {
+        if (!s.sealed)
+            s.sealed = std::make_unique<LargeBuffer>(kSegmentSealedBytes);
+        if (!s.sealed->get()) {
             s.inTurn = true;
             return false;
         }
+        size_t sealedSize = 0, packedSize = 0;
         for (;;) {
             if (m_quit.load(std::memory_order_relaxed))
-                return false;                   // the writing ended: what is opened no longer matters
-            if (s.packedSize + kChunk > kSegmentPackedBytes) {
+                return false;                   // the writing ended: what is read no longer matters
+            if (packedSize + kChunk > kSegmentPackedBytes || s.chunks.size() == kSegmentChunks) {
                 s.inTurn = true;                // no mark where a segment of the packer ends
                 return false;
             }
-            size_t length = 0;
-            SHORT status = m_opener.Open(s.packed->get() + s.packedSize, &length);
-            if (status != CRUSH_OK) {
+            SealedChunk chunk;
+            chunk.offset = sealedSize;
+            SHORT status = m_walker.Next(s.sealed->get() + sealedSize, chunk);
+            if (status != CRUSH_OK && status != kTagRefused) {
                 s.opened = status;
                 return false;
             }
-            s.packedSize += length;
-            if (m_opener.Final()) {
+            s.chunks.push_back(chunk);
+            sodium_memzero(&chunk, sizeof chunk);
+            if (status == kTagRefused) {
+                s.tagRefused = true;
+                s.opened = CRUSH_E_DAMAGED;
+                return false;
+            }
+            size_t length = s.chunks.back().length - kABytes;
+            sealedSize += s.chunks.back().length;
+            packedSize += length;
+            if (m_walker.Final()) {
                 s.last = true;
-                // Nothing may follow the FINAL chunk.
-                SHORT after = m_opener.Open(s.packed->get() + s.packedSize, &length);
-                if (after != CRUSH_NO_ENTRY)
-                    s.opened = after;
+                // Nothing may follow the FINAL chunk (the walk reads nothing after it).
+                SealedChunk after;
+                SHORT next = m_walker.Next(s.sealed->get() + sealedSize, after);
+                sodium_memzero(&after, sizeof after);
+                if (next != CRUSH_NO_ENTRY)
+                    s.opened = next == kTagRefused ? SHORT(CRUSH_E_DAMAGED) : next;
                 break;
             }
             if (length < kChunk)
@@ -393,13 +557,18 @@ private:
         return !s.last && s.opened == CRUSH_OK;
     }
 
-    // The frame header at the start of the first segment: only a plain frame (no dictionary, no
-    // checksum, no recorded content size, a window the one-thread decompression accepts) is
-    // decompressed by segments.
+    // The frame header at the start of the first segment, from its first chunk opened here: only a
+    // plain frame (no dictionary, no checksum, no recorded content size, a window the one-thread
+    // decompression accepts) is decompressed by segments.
     bool ReadFrameHeader(const Segment& s)
     {
+        std::vector<unsigned char> plain(kChunk);
+        size_t length = 0;
+        const SealedChunk& chunk = s.chunks.front();
+        if (OpenRecorded(chunk, s.sealed->get() + chunk.offset, &m_header, plain.data(), &length) != CRUSH_OK)
+            return false;
         ZSTD_frameHeader frame;
-        if (ZSTD_getFrameHeader(&frame, s.packed->get(), s.packedSize) != 0 || frame.frameType != ZSTD_frame ||
+        if (ZSTD_getFrameHeader(&frame, plain.data(), length) != 0 || frame.frameType != ZSTD_frame ||
             frame.dictID != 0 || frame.checksumFlag != 0 || frame.frameContentSize != ZSTD_CONTENTSIZE_UNKNOWN ||
             frame.windowSize > (uint64_t(1) << ZSTD_WINDOWLOG_LIMIT_DEFAULT))
             return false;
@@ -408,25 +577,51 @@ private:
         return true;
     }
 
-    // Decompressing threads: take the opened segments in turn.
+    // Opens the segment's chunks into `packed`, in order. A chunk that does not authenticate ends
+    // them: CRUSH_E_AUTH becomes the fault after the bytes before it. False when a chunk's opening
+    // differs from the walk.
+    bool OpenChunks(Segment& s, bool first, unsigned char* packed)
+    {
+        s.packedSize = 0;
+        for (size_t i = 0; i < s.chunks.size(); ++i) {
+            size_t length = 0;
+            SHORT status = OpenRecorded(s.chunks[i], s.sealed->get() + s.chunks[i].offset,
+                                        first && i == 0 ? &m_header : nullptr, packed + s.packedSize, &length);
+            if (status == CRUSH_E_AUTH) {
+                s.opened = CRUSH_E_AUTH;
+                s.last = false;
+                return true;
+            }
+            if (status != CRUSH_OK)
+                return false;
+            if (!(s.tagRefused && i + 1 == s.chunks.size()))
+                s.packedSize += length;
+        }
+        return true;
+    }
+
+    // Decompressing threads: take the segments read in turn, open their chunks and decompress them.
     void DecodeSegments()
     {
         std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+        LargeBuffer packed(kSegmentPackedBytes); // the segment's chunks opened
         LargeBuffer output(kSegmentBytes);      // the segment's output: the history its blocks refer to
         for (;;) {
             Segment* s;
             uint64_t index;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || m_taken < m_opened || m_openingEnded; });
-                if (m_stop || m_taken == m_opened)
+                m_changed.wait(lock, [&] { return m_stop || m_taken < m_read || m_readingEnded; });
+                if (m_stop || m_taken == m_read)
                     return;
                 index = m_taken++;
                 s = &At(index);
                 s->state = Segment::State::decoding;
             }
-            if (!s->inTurn && (!dctx || !output.get() || !Decode(*s, index, dctx.get(), output.get())))
+            if (!s->inTurn && (!dctx || !packed.get() || !output.get() || !OpenChunks(*s, index == 0, packed.get()) ||
+                               !Decode(*s, index, dctx.get(), packed.get(), output.get())))
                 s->inTurn = s->writeError == 0;
+            s->Wipe();
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 s->state = Segment::State::decoded;
@@ -439,14 +634,14 @@ private:
     // refer to nothing before them), and writes each block to the file. False when the segment
     // cannot be settled on its own or a write failed; blocks cut short by a fault of the opening
     // end the segment without that.
-    bool Decode(Segment& s, uint64_t index, ZSTD_DCtx* dctx, unsigned char* output)
+    bool Decode(Segment& s, uint64_t index, ZSTD_DCtx* dctx, const unsigned char* packed, unsigned char* output)
     {
         const bool first = index == 0;
         const uint64_t offset = index * kSegmentBytes;
         if (ZSTD_isError(ZSTD_decompressBegin(dctx)))
             return false;
-        const unsigned char* p = s.packed->get() + (first ? m_frameHeaderBytes : 0);
-        const unsigned char* end = s.packed->get() + s.packedSize;
+        const unsigned char* p = packed + (first ? m_frameHeaderBytes : 0);
+        const unsigned char* end = packed + s.packedSize;
         const bool cut = s.opened != CRUSH_OK;
         const size_t kBlockHeaderBytes = 3;
         while (p < end) {
@@ -506,7 +701,7 @@ private:
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_changed.wait(lock, [&] {
-                    return index < m_opened && At(index).state == Segment::State::decoded;
+                    return index < m_read && At(index).state == Segment::State::decoded;
                 });
                 s = &At(index);
             }
@@ -532,7 +727,8 @@ private:
         }
     }
 
-    ChunkOpener& m_opener;
+    ChunkWalker& m_walker;
+    const std::vector<unsigned char>& m_header;
     const size_t m_decoders;
     int m_out = -1;
     uint64_t m_limit = 0;
@@ -543,10 +739,10 @@ private:
     std::mutex m_writing;                       // one write into the file at a time: the system
                                                 // serialises them anyway, and spins while it does
     std::condition_variable m_changed;
-    uint64_t m_opened = 0;                      // segments opened
+    uint64_t m_read = 0;                        // segments read
     uint64_t m_taken = 0;                       // segments taken for decompressing
     uint64_t m_done = 0;                        // segments written and free again
-    bool m_openingEnded = false;
+    bool m_readingEnded = false;
     bool m_stop = false;
     std::atomic<bool> m_quit{false};            // m_stop, read without the lock
 };
@@ -578,9 +774,11 @@ SHORT UnpackEntry(const SealedEntry& entry, int out, uint64_t limit, SHORT overr
         HashedReader body(entry.fd, entry.size, false);
         if (!body.Skip(entry.header.size()))
             return CRUSH_E_DAMAGED;
+        if (bySegments) {
+            ChunkWalker walker(body, stream, entry.verdict);
+            return SegmentPipeline(walker, entry.header, SegmentDecoders()).Run(out, limit, written, writeError);
+        }
         ChunkOpener opener(body, stream, entry.header, entry.verdict);
-        if (bySegments)
-            return SegmentPipeline(opener, SegmentDecoders()).Run(out, limit, written, writeError);
         return UnpackInTurn(opener, out, limit, overrun, written, writeError);
     };
     SHORT status = SegmentDecoders() > 0 ? pass(true) : kDecodeInTurn;

@@ -28,11 +28,13 @@ struct SealedEntry {
 // ahead of it. `*written` is the count of bytes written, `*writeError` the errno of a write that
 // failed.
 //
-// A frame cut into segments (see kSegmentBytes) is decompressed a segment per thread, in a bounded
-// ring of segments written out in order. Anything a segment cannot settle on its own (a frame
-// without segment marks, a mark inside a block, a block that does not decode on its own) sends
-// the whole entry through the one-thread decompression from its start, whose result is then the
-// result: both give the same bytes for every frame the packer writes.
+// A frame cut into segments (see kSegmentBytes) is opened and decompressed a segment per thread,
+// in a bounded ring of segments written out in order; one thread reads the chunks ahead and
+// follows the stream's state from chunk to chunk, so that each segment's chunks open on their
+// own. Anything a segment cannot settle on its own (a frame without segment marks, a mark inside
+// a block, a block that does not decode on its own, a chunk that opens otherwise than the walk
+// foresaw) sends the whole entry through the one-thread decompression from its start, whose
+// result is then the result: both give the same bytes for every frame the packer writes.
 SHORT UnpackEntry(const SealedEntry& entry, int out, uint64_t limit, SHORT overrun, uint64_t* written,
                   int* writeError);
 

@@ -112,6 +112,50 @@ TEST_F(CrushKeyTest, FilesOfOtherRunsStillReadAndNeverLendTheirSaltToPacking)
     EXPECT_NE(Salt(next), Salt(older));
 }
 
+// The engine hands the password before its test, so that the key derives while the test reads
+// the file; the extraction takes that key only for its own password and file.
+TEST_F(CrushKeyTest, AKeyDerivedBesideTheTestServesOnlyTheSamePasswordAndFile)
+{
+    const std::string one = TextBytes(80000, 1), two = TextBytes(90000, 2);
+    PackNamed("one.exp", one, "Secret");
+    PackNamed("two.exp", two, "Other");
+    struct Case {
+        const char* what;
+        const char* tested;
+        const char* testPassword;
+        const char* password;
+        SHORT status;
+    } cases[] = {
+        {"the same password and file", "one.exp", "Secret", "Secret", CRUSH_OK},
+        {"a wrong password before the test", "one.exp", "secret", "Secret", CRUSH_OK},
+        {"a wrong password at the extraction", "one.exp", "Secret", "Secret ", CRUSH_E_AUTH},
+        {"another file tested", "two.exp", "Secret", "Secret", CRUSH_OK},
+        {"a wrong password throughout", "one.exp", "Secre", "Secre", CRUSH_E_AUTH},
+        {"the right password again", "one.exp", "Secret", "Secret", CRUSH_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CrushForgetKeys();
+        CrushSetPassword(c.testPassword);
+        ASSERT_TRUE(CheckPacked(At(c.tested)));
+        WriteBytes(m_dest + "/" + kStream, "stale");
+        EXPECT_EQ(Unpack(At("one.exp"), m_dest, c.password), c.status);
+        if (c.status == CRUSH_OK)
+            EXPECT_TRUE(ReadBytes(m_dest + "/" + kStream) == one);
+        else
+            EXPECT_TRUE(Entries(m_dest).empty());
+        unlink((m_dest + "/" + kStream).c_str());
+    }
+    // A password handed for a test whose extraction never comes is wiped with the archive's release.
+    CrushSetPassword("Secret");
+    ASSERT_TRUE(CheckPacked(At("one.exp")));
+    CrushFinish2();
+    ASSERT_EQ(CrushOpenArchive(At("one.exp").c_str(), CRUSH_MODE_EXTRACT), CRUSH_OK);
+    EXPECT_EQ(CrushExtractFile(kStream, m_dest.c_str()), CRUSH_E_AUTH);
+    CrushFinish();
+    CrushFinish2();
+}
+
 TEST_F(CrushKeyTest, AWrongPasswordFailsAfterTheRightOneWasUsed)
 {
     const std::string content = TextBytes(80000);

@@ -138,11 +138,19 @@ TEST_F(CrushSegmentTest, TheFirstFaultInTheEntrysOrderIsTheStatusWhateverSegment
         pos += 4 + length;
     }
     ASSERT_EQ(marks.size(), 3u);                // two marks and the FINAL chunk
-    std::string early = body, both = body, late = body;
+    std::string early = body, both = body, late = body, tag = body, mac = body, swapped = body;
     early[chunks[marks[0]] + 50] ^= 0x20;
     both[chunks[marks[0]] + 50] ^= 0x20;
     both.resize(chunks.back());                 // the FINAL chunk dropped as well
     late[chunks.back() + 50] ^= 0x20;
+    // The bytes each chunk's successor depends on: its sealed tag, and its authenticator.
+    const size_t second = chunks[marks[0] + 1];
+    tag[second + 4] ^= 0x02;                    // the MESSAGE tag would read as a FINAL one
+    mac[chunks[2] - 16] ^= 0x01;
+    const size_t full = chunks[marks[0] + 2] - second;
+    ASSERT_EQ(chunks[marks[0] + 3] - chunks[marks[0] + 2], full);
+    swapped.replace(second, full, body, second + full, full);
+    swapped.replace(second + full, full, body, second, full);
     struct Case {
         const char* what;
         std::string bytes;
@@ -152,6 +160,9 @@ TEST_F(CrushSegmentTest, TheFirstFaultInTheEntrysOrderIsTheStatusWhateverSegment
         {"that and the FINAL chunk dropped", withChecksum(both), CRUSH_E_AUTH},
         {"a chunk of the last segment changed", withChecksum(late), CRUSH_E_AUTH},
         {"the FINAL chunk dropped", withChecksum(body.substr(0, chunks.back())), CRUSH_E_DAMAGED},
+        {"the tag of a chunk of the second segment changed", withChecksum(tag), CRUSH_E_AUTH},
+        {"the authenticator of a chunk of the first segment changed", withChecksum(mac), CRUSH_E_AUTH},
+        {"two chunks of the second segment swapped", withChecksum(swapped), CRUSH_E_AUTH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
