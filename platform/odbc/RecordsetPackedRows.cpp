@@ -163,18 +163,20 @@ bool CRecordsetImpl::FetchPackedBlock()
 // length the first read told) when it did not fit.
 void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
 {
-    auto reserve = [&slot](size_t bytes) {
+    // Room for `bytes` in all, keeping the `used` bytes (the rows before, and what was read of
+    // this one).
+    auto reserve = [&slot](size_t bytes, size_t used) {
         if (bytes <= slot.packedCapacity)
             return;
         size_t capacity = std::max(bytes, slot.packedCapacity * 2);
         std::unique_ptr<char[]> grown(new char[capacity]);
-        if (slot.packedSize != 0)
-            std::memcpy(grown.get(), slot.memory.get(), slot.packedSize);
+        if (used != 0)
+            std::memcpy(grown.get(), slot.memory.get(), used);
         slot.memory = std::move(grown);
         slot.packedCapacity = capacity;
     };
     SQLHSTMT h = select.Get();
-    reserve(slot.packedSize + kPackedPiece);
+    reserve(slot.packedSize + kPackedPiece, slot.packedSize);
     SQLLEN ind = 0;
     SQLRETURN r = SQLGetData(h, 1, SQL_C_CHAR, slot.memory.get() + slot.packedSize,
                              static_cast<SQLLEN>(kPackedPiece), &ind);
@@ -185,7 +187,7 @@ void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
     size_t total = static_cast<size_t>(ind);
     size_t got = std::min(total, kPackedPiece - 1);
     if (got < total) {
-        reserve(slot.packedSize + total + 1);
+        reserve(slot.packedSize + total + 1, slot.packedSize + got);
         SQLLEN rest = 0;
         r = SQLGetData(h, 1, SQL_C_CHAR, slot.memory.get() + slot.packedSize + got,
                        static_cast<SQLLEN>(total - got + 1), &rest);

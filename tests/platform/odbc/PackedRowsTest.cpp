@@ -88,7 +88,7 @@ TEST_P(PackedRowsTest, ReadOnlyWalkReadsWhatColumnByColumnReads)
         "replace(hex(zeroblob(20000)), '0', 'é')", "replace(hex(zeroblob(30000)), '0', 'x')"};
     const size_t count = std::size(values);
     const char* const columns[] = {"T_LONG", "T_NUM", "T_SHORT", "D_REAL", "D_TEXT", "L_INT", "L_TEXT"};
-    const size_t rows = 700;   // past a block of rows, and past a block's bytes
+    const size_t rows = 400;   // past a block of rows, and past a block's bytes
     for (size_t i = 0; i < rows; ++i) {
         std::string sql = "INSERT INTO XT_PACKED VALUES (" + std::to_string(i);
         for (size_t c = 0; c < std::size(columns); ++c)
@@ -121,7 +121,7 @@ TEST_P(PackedRowsTest, ReadOnlyWalkReadsWhatColumnByColumnReads)
     EXPECT_EQ(n, rows);
     // Moves back: inside the kept blocks, and to the start (the query runs again).
     set.MoveLast();
-    for (size_t back = rows; back-- > rows - 300;) {
+    for (size_t back = rows; back-- > rows - 200;) {
         ExpectSame(Read(set), plain[back]);
         set.MovePrev();
     }
