@@ -6,22 +6,71 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "platform/crush/Crush.h"
+#include "platform/odbc/Database.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
+#include "transfer/FollowedStreamFile.h"
 #include "transfer/StreamFileRemover.h"
+
+namespace {
+
+// While an export reads a SQLite database, the connection reads the database file through a
+// memory map: a page then costs neither a read call nor a copy into the connection's page cache,
+// which a walk over a whole well's tables otherwise spends much of its time on. The map is only
+// read; the connection goes back to reading without it (SQLite's default) afterwards. A
+// connection that refuses the setting reads as before.
+class CMappedReads {
+public:
+    explicit CMappedReads(CDatabase* database)
+    {
+        if (database && database->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite && Set(database, kMapBytes))
+            m_pDatabase = database;
+    }
+    ~CMappedReads()
+    {
+        if (m_pDatabase)
+            Set(m_pDatabase, "0");
+    }
+    CMappedReads(const CMappedReads&) = delete;
+    CMappedReads& operator=(const CMappedReads&) = delete;
+
+private:
+    static constexpr const char* kMapBytes = "1073741824";   // the first GiB of the file
+
+    static bool Set(CDatabase* database, const char* bytes)
+    {
+        try {
+            database->ExecuteSQL(CString("PRAGMA mmap_size = ") + bytes);
+            return true;
+        } catch (CException&) {
+            return false;
+        }
+    }
+
+    CDatabase* m_pDatabase = nullptr;
+};
+
+} // namespace
 
 BOOL CImportExport::Export()
 {
     CString streamPath = GetTempStreamPath();
-    CFile file;
+    CFollowedStreamFile file;
     if (streamPath.IsEmpty() ||
         !file.Open(AfxMapPath(streamPath), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
         AfxMessageBox(EXP_UNABLE_TO_OPEN, MB_ICONERROR);
         return FALSE;
     }
     CStreamFileRemover remover(streamPath);
+    // The stream is compressed while it is written, and the key derived meanwhile; packing then
+    // only finishes the work (or, should the following have failed, packs the stream whole).
+    CrushSetWorkingFolder(GetTempDirectory());
+    CrushSetPassword(m_strPassword);
+    file.Follow(streamPath);
 
+    CMappedReads mappedReads(m_pDatabase);
     BOOL bodyWritten = FALSE;
     {
         CArchive ar(&file, CArchive::store, EXPORT_ARCHIVE_BUFFER);

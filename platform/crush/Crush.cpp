@@ -5,6 +5,8 @@
 #include "platform/core/CString.h"
 #include "platform/crush/ArchiveIo.h"
 #include "platform/crush/Blake2b.h"
+#include "platform/crush/Compressor.h"
+#include "platform/crush/Follow.h"
 #include "platform/crush/KeyCache.h"
 #include "platform/crush/Unpack.h"
 #include "platform/os/Path.h"
@@ -43,7 +45,6 @@ const uint16_t kFormatWithoutSize = 1;
 const size_t kPrefixBytes = 11;                 // magic, version, entry count
 const uint32_t kOpsMin = 1, kOpsMax = 10;
 const uint32_t kMemKiBMin = 8, kMemKiBMax = 262144;
-const int kLevel = 3;
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers.
@@ -535,6 +536,20 @@ struct ThreadState {
 
 thread_local ThreadState t_state;
 
+// The file this thread follows (CrushFollowFile): its compression, the password taken when the
+// following began and that password's key, derived beside.
+struct Following {
+    std::string native;
+    Secret password;
+    std::unique_ptr<ArchiveKey> key;
+    crush::FollowedFile file;
+    // The key's limits, as CrushAddFile packs.
+    static constexpr uint32_t kOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    static constexpr uint32_t kMemKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+};
+
+thread_local std::unique_ptr<Following> t_following;
+
 bool Started()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -614,15 +629,17 @@ std::vector<unsigned char> EntryHeader(const std::string& name, const unsigned c
     return header;
 }
 
-// Compresses and seals the file behind `in` into the archive: the header, then the chunks.
-// Compression starts while the key may still be deriving: the first chunks wait in memory (up to
-// kPendingBytes) until it is there, then the header and they are written. CRUSH_OK or a failure
-// status.
-SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
-                HashedWriter& out)
+// The chunks' plaintexts of an entry in order, handed to `emit` (the last one with `final` set).
+using ChunkProducer = std::function<SHORT(const EntryCompressor::Emit& emit)>;
+
+// Seals the chunks `produce` gives, of an entry of `size` bytes, into the archive: the header,
+// then the chunks. The chunks may come while the key is still deriving: the first ones wait in
+// memory (up to kPendingBytes) until it is there, then the header and they are written. CRUSH_OK
+// or a failure status.
+SHORT PackEntry(uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
+                HashedWriter& out, const ChunkProducer& produce)
 {
     const size_t kPendingBytes = 8 << 20;
-    const size_t kInputBlock = 1 << 20;
     crypto_secretstream_xchacha20poly1305_state stream;
     struct Wipe {
         crypto_secretstream_xchacha20poly1305_state& stream;
@@ -673,70 +690,36 @@ SHORT PackEntry(int in, uint64_t size, const std::string& name, uint32_t ops, ui
         return seal(plain, length, tag) ? CRUSH_OK : CRUSH_E_WRITE;
     };
 
-    uint64_t total = 0;
-    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, kLevel)))
+    return produce([&](const unsigned char* plain, size_t length, bool final) -> short {
+        return emit(plain, length,
+                    final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                          : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+    });
+}
+
+// Compresses the file behind `in`, of `size` bytes, into chunks for `emit`.
+SHORT CompressFile(int in, uint64_t size, const EntryCompressor::Emit& emit)
+{
+    const size_t kInputBlock = 1 << 20;
+    EntryCompressor compressor(emit);
+    if (!compressor.Init())
         return CRUSH_E_MEMORY;
-    // Compression runs on worker threads beside this one, which seals and writes. The frame stays
-    // one ordinary zstd frame, cut into segments that decompress each on its own (see
-    // kSegmentBytes): every job of the workers starts from a clean state, without the previous
-    // job's data, and after every kSegmentBytes of the file the frame is flushed and the chunk
-    // that holds the flushed end is sealed short (empty when need be) to mark it. When the library
-    // has no worker threads, the frame is one stream without marks.
-    const int kJobBytes = 1 << 20;
-    const int kNoOverlap = 1;
-    int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1;
-    bool segmented = !ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, workers)) &&
-                     !ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_jobSize, kJobBytes)) &&
-                     !ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_overlapLog, kNoOverlap));
-    if (!segmented)
-        ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, 0);
-    std::vector<unsigned char> input(kInputBlock), plain(kChunk);
-    ZSTD_outBuffer zout{plain.data(), plain.size(), 0};
-    auto emitFull = [&]() -> SHORT {
-        SHORT status = emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
-        zout.pos = 0;
-        return status;
-    };
+    std::vector<unsigned char> input(kInputBlock);
     for (;;) {
-        // A read never runs past the end of a segment.
-        size_t want = input.size();
-        if (segmented)
-            want = static_cast<size_t>(std::min<uint64_t>(want, kSegmentBytes - total % kSegmentBytes));
-        ssize_t n = ReadSome(in, input.data(), want);
+        ssize_t n = ReadSome(in, input.data(), compressor.PieceLimit(input.size()));
         if (n < 0)
             return CRUSH_E_READ;
         // The header records the size: a file that changed while it was packed is not packed.
-        total += static_cast<uint64_t>(n);
+        const uint64_t total = compressor.Total() + static_cast<uint64_t>(n);
         if (total > size || (n == 0 && total != size))
             return CRUSH_E_READ;
-        bool segmentEnds = segmented && n > 0 && total % kSegmentBytes == 0 && total < size;
-        ZSTD_EndDirective directive = n == 0 ? ZSTD_e_end : segmentEnds ? ZSTD_e_flush : ZSTD_e_continue;
-        ZSTD_inBuffer zin{input.data(), static_cast<size_t>(n), 0};
-        for (;;) {
-            if (zout.pos == zout.size) {
-                SHORT status = emitFull();
-                if (status != CRUSH_OK)
-                    return status;
-            }
-            size_t left = ZSTD_compressStream2(cctx.get(), &zout, &zin, directive);
-            if (ZSTD_isError(left))
-                return CRUSH_E_MEMORY;
-            if (directive == ZSTD_e_continue ? zin.pos == zin.size : left == 0)
-                break;
-        }
-        if (segmentEnds) {
-            // The mark: a full chunk first goes as it is, then the short (or empty) one.
-            SHORT status = zout.pos == zout.size ? emitFull() : SHORT(CRUSH_OK);
-            if (status == CRUSH_OK)
-                status = emitFull();
-            if (status != CRUSH_OK)
-                return status;
-        }
         if (n == 0)
             break;
+        SHORT status = compressor.Add(input.data(), static_cast<size_t>(n), total < size);
+        if (status != CRUSH_OK)
+            return status;
     }
-    return emit(plain.data(), zout.pos, crypto_secretstream_xchacha20poly1305_TAG_FINAL);
+    return compressor.End();
 }
 
 } // namespace
@@ -764,6 +747,7 @@ SHORT CrushShutdown()
         g_lists.clear();
     }
     t_state.Abandon();
+    t_following.reset();
     t_state.ForgetPassword();
     return CRUSH_OK;
 }
@@ -855,15 +839,61 @@ SHORT CrushAddFile(LPCTSTR filePath)
         return CRUSH_E_OPEN;
     std::unique_ptr<int, void (*)(int*)> closer(&in, [](int* fd) { close(*fd); });
 
-    const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
-    ArchiveKey key(s.password, ops, memKiB);
-    SHORT status = PackEntry(in, size, name, ops, memKiB, key, *s.writer);
+    const uint32_t ops = Following::kOps;
+    const uint32_t memKiB = Following::kMemKiB;
+    // A file followed under the same password: its chunks are mostly compressed already.
+    std::unique_ptr<Following> followed = std::move(t_following);
+    if (followed && (followed->native != AfxMapPath(filePath).str() || !followed->password.SameAs(s.password) ||
+                     followed->file.Finish(size) != CRUSH_OK))
+        followed.reset();
+    SHORT status = CRUSH_OK;
+    if (followed) {
+        status = PackEntry(size, name, ops, memKiB, *followed->key, *s.writer,
+                           [&](const EntryCompressor::Emit& emit) { return followed->file.Replay(emit); });
+    } else {
+        ArchiveKey key(s.password, ops, memKiB);
+        status = PackEntry(size, name, ops, memKiB, key, *s.writer,
+                           [&](const EntryCompressor::Emit& emit) { return CompressFile(in, size, emit); });
+    }
     if (status != CRUSH_OK) {
         s.spoiled = true;
         return status;
     }
     s.entryAdded = true;
+    return CRUSH_OK;
+}
+
+SHORT CrushFollowFile(LPCTSTR filePath)
+{
+    if (!Started())
+        return CRUSH_E_NOT_STARTED;
+    t_following.reset();
+    if (!filePath || !*filePath)
+        return CRUSH_E_ARGUMENT;
+    auto following = std::make_unique<Following>();
+    following->native = AfxMapPath(filePath).str();
+    const bool taken = following->password.Assign(t_state.password.data(), t_state.password.size());
+    t_state.password.Clear();
+    if (!taken)
+        return CRUSH_E_MEMORY;
+    if (!following->file.Start(following->native))
+        return CRUSH_E_OPEN;
+    following->key = std::make_unique<ArchiveKey>(following->password, Following::kOps, Following::kMemKiB);
+    t_following = std::move(following);
+    return CRUSH_OK;
+}
+
+SHORT CrushFollowTo(ULONGLONG bytes)
+{
+    if (!t_following)
+        return CRUSH_E_STATE;
+    t_following->file.Publish(bytes);
+    return CRUSH_OK;
+}
+
+SHORT CrushStopFollowing()
+{
+    t_following.reset();
     return CRUSH_OK;
 }
 

@@ -123,6 +123,19 @@ SHORT CrushOpenArchive(LPCTSTR archivePath, int mode);
 // name without folder). An archive holds one entry; a second add fails. A failure while writing
 // spoils the archive: CrushFinish then deletes it instead of giving it its name.
 SHORT CrushAddFile(LPCTSTR filePath);
+// Packing beside the writing of a file: compression of the named file starts now, on a thread of
+// its own, and takes each byte once the writer has said it is written for good (CrushFollowTo);
+// the key of the password set now (CrushSetPassword; taken from the thread's state and wiped
+// there, as an add does) is derived beside it too. A later
+// CrushAddFile of the same file on this thread then only compresses the file's last bytes and
+// seals; when the password has changed, or anything of the following failed, it packs the whole
+// file as it would without. One file is followed per thread: a second call stops the first.
+SHORT CrushFollowFile(LPCTSTR filePath);
+// The first `bytes` bytes of the followed file will not change any more. A caller that cannot
+// keep that promise stops the following (CrushStopFollowing) before it writes there.
+SHORT CrushFollowTo(ULONGLONG bytes);
+// Stops following; what was compressed is thrown away. Nothing happens when no file is followed.
+SHORT CrushStopFollowing();
 // Extracts the named entry of the archive opened with CRUSH_MODE_EXTRACT into the folder (this
 // thread's working folder when the folder is NULL or empty), as a file of that name, mode 0600.
 // The name must be a plain file name (AfxIsPlainFileName) and equal the archive's entry name,

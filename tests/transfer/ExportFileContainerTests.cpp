@@ -8,6 +8,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 #include "platform/ui/ScriptedUiDriver.h"
+#include "transfer/FollowedStreamFile.h"
 #include "transfer/ProgressDlg.h"
 
 #include <sys/mount.h>
@@ -274,3 +275,46 @@ TEST(ExportTempFolderTest, EachEngineHasItsOwnPrivateFolderRemovedWithIt) {
 }
 
 } // namespace
+
+TEST_F(ExportContainerTest, AStreamPackedWhileItIsWrittenUnpacksAsWritten)
+{
+    struct Case {
+        const char* what;
+        bool rewriteBehind;
+    } cases[] = {
+        {"sections whose row counts are set after their rows", false},
+        {"and then a byte rewritten behind what the packer had taken", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFollowedStreamFile file;
+        ASSERT_TRUE(file.Open(StreamFile().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        CrushSetWorkingFolder(engine.GetTempDirectory());
+        CrushSetPassword("pw");
+        ASSERT_TRUE(file.Follow(engine.GetTempStreamPath()));
+        // As the table-section writer writes: a count of 0, the rows, then the count set.
+        std::string expected;
+        const std::string rows = SampleStream();
+        for (int section = 0; section < 40; ++section) {
+            const ULONGLONG count = file.GetPosition();
+            file.Write("\0\0", 2);
+            file.Write(rows.data(), static_cast<UINT>(rows.size()));
+            const ULONGLONG end = file.GetPosition();
+            const char set[2] = {static_cast<char>(section), 1};
+            file.Seek(static_cast<LONGLONG>(count), CFile::begin);
+            file.Write(set, 2);
+            file.Seek(static_cast<LONGLONG>(end), CFile::begin);
+            expected += std::string(set, 2) + rows;
+        }
+        if (c.rewriteBehind) {
+            file.Seek(10, CFile::begin);
+            file.Write("#", 1);
+            expected[10] = '#';
+            file.SeekToEnd();
+        }
+        EXPECT_EQ(file.IsFollowed(), !c.rewriteBehind);
+        file.Close();
+        ASSERT_TRUE(engine.CompressExportFile(m_exp.c_str(), engine.GetTempStreamPath(), "pw"));
+        EXPECT_TRUE(Unpack(m_exp, "pw") == expected);
+    }
+}
