@@ -584,8 +584,9 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
         SCOPED_TRACE(seen);
         ASSERT_EQ(set.m_seq, seen);
         EXPECT_EQ(set.IsFieldNull(&set.m_data), seen % 5 == 4);
-        if (seen % 5 != 4)
+        if (seen % 5 != 4) {
             EXPECT_TRUE(GetBytes(set.m_data) == bytesOf(seen));
+        }
     }
     EXPECT_EQ(seen, rows);
 }
