@@ -489,7 +489,7 @@ bool CRecordsetImpl::PositionTo(long target)
     s.m_bBOF = FALSE;
     s.m_bEOF = FALSE;
     rowRead = false;
-    if (hasRowId) {
+    if (hasRowId && !packedRows) {   // a packed row's identifier is unpacked with its values
         const char* base = slots[static_cast<size_t>(found)].memory.get();
         SQLLEN ind = reinterpret_cast<const SQLLEN*>(base + rowIdIndicatorOffset)[pos];
         const char* id = base + rowIdOffset + static_cast<size_t>(pos) * 64;

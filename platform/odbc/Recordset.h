@@ -27,10 +27,10 @@
 // Walking. Rows stream: they are fetched in blocks (bound columns) from a forward cursor, so
 // memory stays flat however large the table (a block holds at most 4 MiB of bound data and 256
 // rows). Long texts (binding maximum above 65535) and long binaries are read with SQLGetData in
-// chunks, one row at a time. On SQLite a read-only set without long columns selects each row
-// as one value packed by the project's extension and unpacks it into the members, with the same
-// values as column by column (RecordsetPackedRows.cpp); GetSQL then shows that SELECT. MoveNext
-// moves inside the block or fetches the next one. Once a set has moved back (or to its last row) it keeps the last four blocks it
+// chunks, one row at a time. On SQLite a set without long columns selects each row (with its
+// row identifier when writable) as one value packed by the project's extension and unpacks it
+// into the members, with the same values as column by column (RecordsetPackedRows.cpp); GetSQL
+// then shows that SELECT. MoveNext moves inside the block or fetches the next one. Once a set has moved back (or to its last row) it keeps the last four blocks it
 // fetched (a set with long columns: its current row only), so that further moves back by a few
 // rows (a page of a list) are read from memory.
 // MoveLast fetches the remaining blocks without reading their rows into the members. A move to a

@@ -1,8 +1,9 @@
-// Packed rows: on SQLite a read-only set reads each row as one value,
+// Packed rows: on SQLite a set without long columns reads each row as one value,
 //
 //   SELECT xfer_row(A, B, C) FROM T ...
 //
-// made by the project's extension (sqlite/xferrow.h), instead of column by column. SQLite's
+// made by the project's extension (sqlite/xferrow.h), instead of column by column; a writable
+// set's row identifier is packed first. SQLite's
 // driver copies every column of every row into a string of its own, converts it back to the
 // bound C type and pads each bound text buffer to its full width with zeros: for a table of
 // many columns that was most of the time of a walk. The packed value holds each column as the
@@ -24,6 +25,9 @@
 #include <cstring>
 
 namespace {
+
+// packedFields' mark for the row identifier, packed first in the rows of a writable set.
+const int kPackedRowId = -2;
 
 // The first piece of a packed row read: most rows fit; the driver fills it to its end.
 const size_t kPackedPiece = 2048;
@@ -59,7 +63,7 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
 {
     const CSqlDialect& dialect = Db().GetDialect();
     if (dialect.GetDbms() != CSqlDialect::dbmsSQLite || !dialect.DatesAsText() || catalog || explicitSelect ||
-        hasRowId || fields.empty() || fields.size() > XFER_ROW_MAX_COLUMNS)
+        fields.empty() || fields.size() + (hasRowId ? 1 : 0) > XFER_ROW_MAX_COLUMNS)
         return false;
     for (const FieldInfo& f : fields) {
         if (f.longData || !f.plain)
@@ -99,6 +103,8 @@ void CRecordsetImpl::BindPacked()
     SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
     SQLFreeStmt(h, SQL_UNBIND);
     packedFields.clear();
+    if (hasRowId)
+        packedFields.push_back(kPackedRowId);   // the row identifier comes first
     for (size_t i = 0; i < fields.size(); ++i) {
         int column = fields[i].column;
         if (column == 0)
@@ -213,11 +219,16 @@ void CRecordsetImpl::UnpackRow()
     const char* p = base + (row == 0 ? 0 : slot.rowEnds[row - 1]);
     const char* stop = base + slot.rowEnds[row];
     for (int index : packedFields) {
-        if (p == stop || index < 0)
+        if (p == stop || (index < 0 && index != kPackedRowId))
             ThrowMalformed();
-        size_t i = static_cast<size_t>(index);
-        const FieldInfo& f = fields[i];
+        if (index == kPackedRowId && *p == XFER_ROW_NULL) {
+            ++p;
+            haveRowId = false;
+            rowId = CString();
+            continue;
+        }
         if (*p == XFER_ROW_NULL) {
+            size_t i = static_cast<size_t>(index);
             ++p;
             packedData[i] = reinterpret_cast<const char*>(&packedNumbers[i]);
             packedNumbers[i] = 0;
@@ -233,6 +244,13 @@ void CRecordsetImpl::UnpackRow()
             ThrowMalformed();
         const char* value = ++p;
         p += length;
+        if (index == kPackedRowId) {
+            haveRowId = true;
+            rowId = CString(std::string(value, length).c_str());
+            continue;
+        }
+        size_t i = static_cast<size_t>(index);
+        const FieldInfo& f = fields[i];
         switch (f.valueType) {
         case CFieldExchange::valueLong:
         case CFieldExchange::valueInt:

@@ -1,4 +1,4 @@
-// Read-only sets on SQLite read each row as one packed value: the members must get exactly what
+// Sets on SQLite read each row as one packed value: the members must get exactly what
 // the same rows read column by column give, whatever the database holds (blobs in text and
 // number columns, texts with NUL or past the binding's width, numbers in text columns and texts
 // in number columns, doubles that need every digit, rows larger than a block).
@@ -74,7 +74,7 @@ void ExpectSame(const RowValues& packed, const RowValues& plain)
 
 class PackedRowsTest : public DatabaseTest {};
 
-TEST_P(PackedRowsTest, ReadOnlyWalkReadsWhatColumnByColumnReads)
+TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
 {
     Execute({"CREATE TABLE XT_PACKED (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT VARCHAR(4), "
              "D_REAL DOUBLE PRECISION, D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT, STAMP TIMESTAMP)"});
@@ -98,16 +98,43 @@ TEST_P(PackedRowsTest, ReadOnlyWalkReadsWhatColumnByColumnReads)
         Execute({sql.c_str()});
     }
 
+    // Column by column: a SELECT of its own is never packed.
     std::vector<RowValues> plain;
     {
         CMixedSet set(&Db());
-        set.m_strSort = "SEQ";
-        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::none));
+        ASSERT_TRUE(set.Open(CRecordset::snapshot,
+                             "SELECT SEQ, T_LONG, T_NUM, T_SHORT, D_REAL, D_TEXT, L_INT, L_TEXT, STAMP FROM XT_PACKED "
+                             "ORDER BY SEQ",
+                             CRecordset::readOnly));
         ASSERT_EQ(set.GetSQL().Find("xfer_row"), -1);
         for (; !set.IsEOF(); set.MoveNext())
             plain.push_back(Read(set));
     }
     ASSERT_EQ(plain.size(), rows);
+
+    // A writable set packs its rows with their identifiers: the same values, and an edit lands
+    // on the row it was made on.
+    {
+        CMixedSet set(&Db());
+        set.m_strSort = "SEQ";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::none));
+        ASSERT_NE(set.GetSQL().Find("xfer_row"), -1);
+        size_t n = 0;
+        for (; !set.IsEOF(); set.MoveNext(), ++n) {
+            ASSERT_LT(n, rows);
+            ExpectSame(Read(set), plain[n]);
+        }
+        EXPECT_EQ(n, rows);
+        set.MoveFirst();
+        set.Move(257);   // in the second block
+        set.Edit();
+        set.m_short = "zz";
+        ASSERT_TRUE(set.Update());
+        EXPECT_EQ(CountRows("XT_PACKED", "T_SHORT = 'zz'"), 1);
+        EXPECT_EQ(CountRows("XT_PACKED", "T_SHORT = 'zz' AND SEQ = 257"), 1);
+        plain[257].texts[2] = "zz";
+        plain[257].nulls[3] = false;
+    }
 
     CMixedSet set(&Db());
     set.m_strSort = "SEQ";
