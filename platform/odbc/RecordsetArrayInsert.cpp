@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -137,6 +138,122 @@ void AppendElement(std::string& out, const ParamValue& p)
     out += '"';
 }
 
+// The compact copy of a batch's rows (PackHeldRow). A row: its number of values, then each
+// value as a code, the fields that describe it where the code says so, and its value. The codes
+// say how the value's description (all but its value) compares with the one before it in the
+// same column: the same; the same but with its length, column size and indicator those of a
+// text of its size (kSized; kSizedNull with the indicator SQL_NULL_DATA); or given in full. The
+// description takes about as much room as a number, and most rows repeat the one before.
+enum : unsigned char { kSame, kFull, kSized, kSizedNull };
+
+HeldFields FieldsOf(const ParamValue& p)
+{
+    return {p.cType, p.sqlType, p.digits, p.columnSize, p.length, p.indicator};
+}
+
+bool SameFields(const HeldFields& a, const HeldFields& b)
+{
+    return a.cType == b.cType && a.sqlType == b.sqlType && a.digits == b.digits && a.columnSize == b.columnSize &&
+           a.length == b.length && a.indicator == b.indicator;
+}
+
+void Get(const std::string& in, size_t& at, void* bytes, size_t size)
+{
+    std::memcpy(bytes, in.data() + at, size);
+    at += size;
+}
+
+// Written at `d` through a pointer into room made for the whole row at once: a call to append
+// per field was the most of the copy's cost.
+template <typename T>
+char* Put(char* d, const T& value)
+{
+    std::memcpy(d, &value, sizeof value);
+    return d + sizeof value;
+}
+
+void PackRow(std::string& out, std::vector<HeldFields>& last, const std::vector<ParamValue>& row)
+{
+    size_t room = sizeof(std::uint32_t);
+    for (const ParamValue& p : row)
+        room += 1 + sizeof(HeldFields) + sizeof p.stamp + sizeof(std::uint32_t) + p.text.size();
+    size_t start = out.size();
+    out.resize(start + room);
+    char* d = out.data() + start;
+    d = Put(d, static_cast<std::uint32_t>(row.size()));
+    last.resize(row.size(), HeldFields{-1, 0, 0, 0, 0, 0});
+    for (size_t c = 0; c < row.size(); ++c) {
+        const ParamValue& p = row[c];
+        HeldFields fields = FieldsOf(p);
+        HeldFields& before = last[c];
+        auto size = static_cast<SQLLEN>(p.text.size());
+        unsigned char code = kFull;
+        if (SameFields(fields, before))
+            code = kSame;
+        else if (fields.cType == before.cType && fields.sqlType == before.sqlType && fields.digits == before.digits &&
+                 fields.length == size && fields.columnSize == std::max<SQLULEN>(p.text.size(), 1))
+            code = fields.indicator == size ? kSized : fields.indicator == SQL_NULL_DATA ? kSizedNull : kFull;
+        *d++ = static_cast<char>(code);
+        if (code == kFull)
+            d = Put(d, fields);
+        before = fields;
+        switch (p.cType) {
+        case SQL_C_SLONG: d = Put(d, p.integer); break;
+        case SQL_C_DOUBLE: d = Put(d, p.real); break;
+        case SQL_C_TYPE_TIMESTAMP: d = Put(d, p.stamp); break;
+        default:
+            d = Put(d, static_cast<std::uint32_t>(p.text.size()));
+            if (!p.text.empty())
+                std::memcpy(d, p.text.data(), p.text.size());
+            d += p.text.size();
+            break;
+        }
+    }
+    out.resize(static_cast<size_t>(d - out.data()));
+}
+
+// The next row of a compact copy, from `at`, into `row` (whose texts keep their buffers);
+// `last` starts empty for the first row of the copy.
+void UnpackHeldRow(const std::string& in, size_t& at, std::vector<HeldFields>& last, std::vector<ParamValue>& row)
+{
+    std::uint32_t count = 0;
+    Get(in, at, &count, sizeof count);
+    row.resize(count);
+    last.resize(count, HeldFields{-1, 0, 0, 0, 0, 0});
+    for (size_t c = 0; c < count; ++c) {
+        ParamValue& p = row[c];
+        p.Renew();
+        HeldFields& fields = last[c];
+        auto code = static_cast<unsigned char>(in[at++]);
+        if (code == kFull)
+            Get(in, at, &fields, sizeof fields);
+        p.cType = fields.cType;
+        p.sqlType = fields.sqlType;
+        p.digits = fields.digits;
+        switch (p.cType) {
+        case SQL_C_SLONG: Get(in, at, &p.integer, sizeof p.integer); break;
+        case SQL_C_DOUBLE: Get(in, at, &p.real, sizeof p.real); break;
+        case SQL_C_TYPE_TIMESTAMP: Get(in, at, &p.stamp, sizeof p.stamp); break;
+        default: {
+            std::uint32_t textSize = 0;
+            Get(in, at, &textSize, sizeof textSize);
+            p.text.assign(in.data() + at, textSize);
+            at += textSize;
+            break;
+        }
+        }
+        if (code == kSized || code == kSizedNull) {
+            auto size = static_cast<SQLLEN>(p.text.size());
+            fields.length = size;
+            fields.columnSize = std::max<SQLULEN>(p.text.size(), 1);
+            fields.indicator = code == kSized ? size : SQL_NULL_DATA;
+        }
+        p.columnSize = fields.columnSize;
+        p.length = fields.length;
+        p.indicator = fields.indicator;
+    }
+}
+
 } // namespace
 
 const char* ArrayElementTypeOf(const FieldInfo& f)
@@ -213,9 +330,25 @@ void CRecordsetImpl::HoldArrayRow()
         arrayForm = ArrayInsertable();
         blobForm = !arrayForm && RowBlobInsertable();
         arrayRows = 0;
-    }
-    if (arrayForm && arrayRows + 1 == pendingRows.size())
+        heldBytes.clear();
+        }
+    if (arrayForm && arrayRows + 1 == pendingRows.size()) {
         AppendArrayRow(pendingRows.back());
+        // With a second row the batch is sure to go as arrays (FlushInserts); a lone row goes
+        // as it is.
+        if (pendingRows.size() > 1)
+            PackHeldRow(pendingRows.back());
+    }
+}
+
+// Copies a held row into the batch's compact copy and gives its vector back for the next row,
+// leaving its place empty: keeping every row's values apart would cost an allocation per text
+// and a pass over memory far larger than the caches, for rows needed only if the batch fails.
+void CRecordsetImpl::PackHeldRow(std::vector<ParamValue>& row)
+{
+    PackRow(heldBytes, heldFields, row);
+    spareRows.push_back(std::move(row));
+    row.clear();
 }
 
 void CRecordsetImpl::AppendArrayRow(const std::vector<ParamValue>& row)
@@ -244,10 +377,21 @@ std::vector<ParamValue> CRecordsetImpl::TakeArrays(const std::vector<std::vector
 {
     if (arrayRows != rows.size() || arrayTexts.size() != insertFields.size()) {
         arrayRows = 0;
-        for (const std::vector<ParamValue>& row : rows)
-            AppendArrayRow(row);
+        size_t at = 0;
+        std::vector<HeldFields> last;
+        for (const std::vector<ParamValue>& row : rows) {
+            if (!row.empty()) {
+                AppendArrayRow(row);
+                continue;
+            }
+            UnpackHeldRow(heldBytes, at, last, unpackedRow);
+            AppendArrayRow(unpackedRow);
+        }
     }
     arrayRows = 0;
+    // The batch's compact copy goes with it (SendArrays); the other buffer takes the next one.
+    sendingHeld.swap(heldBytes);
+    heldBytes.clear();
     return ArrayParams(arrayTexts);
 }
 
@@ -283,7 +427,8 @@ std::vector<ParamValue> CRecordsetImpl::ArrayParams(std::vector<std::string>& te
 
 // Sends the arrays; when that fails (and stored none of the rows), the rows one at a time, so
 // that the error raised is the one of the first row that fails. Touches only the two
-// statements, the arrays and the rows, so that it can run beside the reading of the next rows.
+// statements, the arrays, the rows and their compact copy (sendingHeld, unpackedRow), so that
+// it can run beside the reading of the next rows.
 void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                                 std::vector<std::vector<ParamValue>>& rows)
 {
@@ -305,9 +450,18 @@ void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vec
     }
     SQLFreeStmt(h, SQL_CLOSE);
     SQLFreeStmt(h, SQL_RESET_PARAMS);
-    if (!sent)
-        for (std::vector<ParamValue>& row : rows)
+    if (sent)
+        return;
+    size_t at = 0;   // the rows held only in the compact copy, in their order
+    std::vector<HeldFields> last;
+    for (std::vector<ParamValue>& row : rows) {
+        if (!row.empty()) {
             ExecuteInsertRow(one, row);
+            continue;
+        }
+        UnpackHeldRow(sendingHeld, at, last, unpackedRow);
+        ExecuteInsertRow(one, unpackedRow);
+    }
 }
 
 void CRecordsetImpl::JoinSender()

@@ -92,6 +92,17 @@ struct FieldInfo {
 };
 
 // One parameter of an INSERT, UPDATE or DELETE, bound again before each execution.
+// A parameter's description without its value, as the compact copy of a batch keeps it
+// (RecordsetArrayInsert.cpp).
+struct HeldFields {
+    SQLSMALLINT cType;
+    SQLSMALLINT sqlType;
+    SQLSMALLINT digits;
+    SQLULEN columnSize;
+    SQLLEN length;
+    SQLLEN indicator;
+};
+
 struct ParamValue {
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLSMALLINT sqlType = SQL_VARCHAR;
@@ -271,6 +282,14 @@ struct CRecordsetImpl {
     std::vector<std::string> arrayTexts;
     std::vector<std::string> spareArrayTexts;
     size_t arrayRows = 0;
+    // A batch going as arrays keeps its rows after the first only as a compact copy, one buffer
+    // (PackHeldRow), in case it fails and goes again row by row; their places in pendingRows are
+    // left empty, and the one row vector is filled again for the next row. `sendingHeld` is the
+    // copy of the batch being sent.
+    std::string heldBytes;
+    std::vector<HeldFields> heldFields;   // each column's last description in heldBytes
+    std::string sendingHeld;
+    std::vector<ParamValue> unpackedRow;   // a row of `sendingHeld` as sent alone
     bool arrayForm = false;
     bool blobForm = false;
 
@@ -385,6 +404,7 @@ struct CRecordsetImpl {
     std::string ArrayInsertSql();
     void HoldArrayRow();
     void AppendArrayRow(const std::vector<ParamValue>& row);
+    void PackHeldRow(std::vector<ParamValue>& row);
     std::vector<ParamValue> TakeArrays(const std::vector<std::vector<ParamValue>>& rows);
     static std::vector<ParamValue> ArrayValues(const std::vector<std::vector<ParamValue>>& rows, size_t columns);
     static std::vector<ParamValue> ArrayParams(std::vector<std::string>& texts);

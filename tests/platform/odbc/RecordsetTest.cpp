@@ -453,7 +453,8 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
 // that quote or separate values in the batch's own encoding (quotes, backslashes, braces, commas,
 // blanks, line ends, the word NULL) and every Windows-1252 character, an empty text apart from
 // NULL, doubles to their last digit and at their extremes, the integer limits, dates with a time
-// and its fraction, and a number given as text.
+// and its fraction, and a number given as text. On PostgreSQL, so do the rows of batches that
+// fail and go again one row at a time.
 TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
 {
     std::string high;
@@ -489,13 +490,26 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
              "SEQ INTEGER, REPORT_DATE TIMESTAMP)",
              "CREATE TABLE XT_ALONE (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
              "SEQ INTEGER, REPORT_DATE TIMESTAMP)"});
+    std::vector<const char*> tables = {"XT_BATCHED", "XT_ALONE"};
+    if (!IsSQLite()) {
+        // A table that refuses a statement of more than one row: each of its batches fails and
+        // its rows go again one at a time, from what the batch kept of them.
+        Execute({"CREATE TABLE XT_REFUSED (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
+                 "SEQ INTEGER, REPORT_DATE TIMESTAMP)",
+                 "CREATE FUNCTION xt_one_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "IF (SELECT count(*) FROM added) > 1 THEN RAISE EXCEPTION 'one row at a time'; END IF; "
+                 "RETURN NULL; END $$",
+                 "CREATE TRIGGER xt_one_row AFTER INSERT ON XT_REFUSED REFERENCING NEW TABLE AS added "
+                 "FOR EACH STATEMENT EXECUTE FUNCTION xt_one_row()"});
+        tables.push_back("XT_REFUSED");
+    }
     const size_t rows = 300;
-    for (const char* table : {"XT_BATCHED", "XT_ALONE"}) {
+    for (const char* table : tables) {
         CBatchSet set(&Db(), table);
         set.m_strFilter = "1 = 2";
         set.Open();
         Db().BeginTrans();
-        set.SetInsertBatch(std::strcmp(table, "XT_BATCHED") == 0 ? TRUE : FALSE);
+        set.SetInsertBatch(std::strcmp(table, "XT_ALONE") != 0 ? TRUE : FALSE);
         for (size_t i = 0; i < rows; ++i) {
             set.AddNew();
             fill(set, i);
@@ -503,26 +517,31 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
         }
         Db().CommitTrans();
     }
-    CBatchSet batch(&Db(), "XT_BATCHED"), alone(&Db(), "XT_ALONE");
-    for (CBatchSet* set : {&batch, &alone}) {
-        set->m_strSort = "REMARK";
-        set->Open();
+    for (const char* table : tables) {
+        if (std::strcmp(table, "XT_ALONE") == 0)
+            continue;
+        SCOPED_TRACE(table);
+        CBatchSet batch(&Db(), table), alone(&Db(), "XT_ALONE");
+        for (CBatchSet* set : {&batch, &alone}) {
+            set->m_strSort = "REMARK";
+            set->Open();
+        }
+        size_t count = 0;
+        for (; !batch.IsEOF() && !alone.IsEOF(); batch.MoveNext(), alone.MoveNext(), ++count) {
+            SCOPED_TRACE(count);
+            EXPECT_EQ(batch.m_name, alone.m_name);
+            EXPECT_EQ(batch.IsFieldNull(&batch.m_name), alone.IsFieldNull(&alone.m_name));
+            EXPECT_EQ(batch.m_remark, alone.m_remark);
+            EXPECT_EQ(batch.m_depth, alone.m_depth);
+            EXPECT_EQ(batch.m_ratio, alone.m_ratio);
+            EXPECT_EQ(batch.m_seq, alone.m_seq);
+            EXPECT_EQ(batch.IsFieldNull(&batch.m_date), alone.IsFieldNull(&alone.m_date));
+            EXPECT_TRUE(SameDate(batch.m_date, alone.m_date));
+            EXPECT_EQ(batch.m_date.fraction, alone.m_date.fraction);
+        }
+        EXPECT_EQ(count, rows);
+        EXPECT_TRUE(batch.IsEOF() && alone.IsEOF());
     }
-    size_t count = 0;
-    for (; !batch.IsEOF() && !alone.IsEOF(); batch.MoveNext(), alone.MoveNext(), ++count) {
-        SCOPED_TRACE(count);
-        EXPECT_EQ(batch.m_name, alone.m_name);
-        EXPECT_EQ(batch.IsFieldNull(&batch.m_name), alone.IsFieldNull(&alone.m_name));
-        EXPECT_EQ(batch.m_remark, alone.m_remark);
-        EXPECT_EQ(batch.m_depth, alone.m_depth);
-        EXPECT_EQ(batch.m_ratio, alone.m_ratio);
-        EXPECT_EQ(batch.m_seq, alone.m_seq);
-        EXPECT_EQ(batch.IsFieldNull(&batch.m_date), alone.IsFieldNull(&alone.m_date));
-        EXPECT_TRUE(SameDate(batch.m_date, alone.m_date));
-        EXPECT_EQ(batch.m_date.fraction, alone.m_date.fraction);
-    }
-    EXPECT_EQ(count, rows);
-    EXPECT_TRUE(batch.IsEOF() && alone.IsEOF());
     // The values themselves: every text and double as given, an empty text not NULL.
     CBatchSet check(&Db(), "XT_BATCHED");
     for (size_t i = 3; i < rows; i += 5) {
