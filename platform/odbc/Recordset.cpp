@@ -254,27 +254,6 @@ void CRecordsetImpl::Describe()
         DescribeColumns(select.Get());
 }
 
-void CRecordsetImpl::DescribeColumns(SQLHSTMT h)
-{
-    SQLSMALLINT count = 0;
-    SQLNumResultCols(h, &count);
-    for (FieldInfo& f : fields) {
-        if (f.column > count)
-            f.column = 0;
-        if (f.column == 0)
-            continue;
-        SQLCHAR name[256];
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
-        SQLULEN size = 0;
-        if (SQL_SUCCEEDED(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(f.column), name, sizeof name,
-                                         &nameLength, &type, &size, &digits, &nullable))) {
-            f.numericColumn = IsNumericSqlType(type);
-            f.columnType = type;
-            f.nullable = nullable != SQL_NO_NULLS;
-        }
-    }
-}
-
 void CRecordsetImpl::Bind()
 {
     SQLHSTMT h = select.Get();
@@ -1414,6 +1393,7 @@ BOOL CRecordset::IsFieldNullable(void* field)
 {
     CRecordsetImpl& impl = *m_pImpl;
     impl.Collect();
+    impl.DescribeNullability();
     int i = impl.FieldIndex(field);
     return i < 0 || impl.fields[static_cast<size_t>(i)].nullable;
 }

@@ -72,7 +72,9 @@ struct FieldInfo {
     bool isDirty = false;
     bool nullable = true;
     bool numericColumn = false;
-    SQLSMALLINT columnType = 0;     // the column's SQL type as the driver describes it
+    // The column's SQL type as the driver describes it: the concise type in a set that can add
+    // or change rows, the verbose one (SQL_DATETIME for any date) in a read-only set.
+    SQLSMALLINT columnType = 0;
     int column = 0;                 // 1-based column of the result; 0 when not selected
     size_t width = 0;               // bytes per row: the array stride of column-wise binding
     size_t dataOffset = 0;          // this column's values within a block slot
@@ -206,6 +208,7 @@ struct CRecordsetImpl {
     unsigned preparedGeneration = 0;
     std::vector<std::string> literalParams;
     std::vector<SQLLEN> literalIndicators;
+    bool nullabilityKnown = false;   // the fields' nullable describe the open result
     bool registered = false;         // listed by the connection (while open)
     // The bound rows: up to kBlockSlots blocks of the run, each one allocation for every column
     // (made when first used), left unzeroed so that only the rows a fetch fills are ever touched.
@@ -365,7 +368,10 @@ struct CRecordsetImpl {
     void Execute(bool requery = false);
     void ResetWalk();
     void Describe();
+    // Column descriptions (RecordsetDescribe.cpp).
     void DescribeColumns(SQLHSTMT h);
+    bool DescribeColumn(SQLHSTMT h, int column, SQLSMALLINT& type, SQLSMALLINT& nullable);
+    void DescribeNullability();
     // Packed rows (RecordsetPackedRows.cpp).
     bool PacksRows(bool explicitSelect) const;
     void DescribePacked();

@@ -1136,6 +1136,43 @@ TEST_P(RecordsetTest, ExpressionColumnsAndCatalogue)
     EXPECT_STREQ(tables.m_type, "TABLE");
 }
 
+// A read-only set describes its columns more lightly than a writable one: it must still read
+// numbers held as text alike and answer the same NULL rule when asked.
+TEST_P(RecordsetTest, ReadOnlyAndWritableSetsDescribeColumnsAlike)
+{
+    Execute({"CREATE TABLE XT_RULE (CODE VARCHAR(10) NOT NULL, RATIO DOUBLE PRECISION, DEPTH NUMERIC, "
+             "TAKEN DATE)",
+             "INSERT INTO XT_RULE VALUES ('a', 0.00001, 12.5, NULL)"});
+    class CRuleSet : public CRecordset {
+    public:
+        explicit CRuleSet(CDatabase* db) : CRecordset(db) {}
+        CString GetDefaultSQL() override { return "XT_RULE"; }
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            pFX->SetFieldType(CFieldExchange::outputColumn);
+            RFX_Text(pFX, "CODE", m_code);
+            RFX_Text(pFX, "RATIO", m_ratio);
+            RFX_Text(pFX, "DEPTH", m_depth);
+            RFX_Date(pFX, "TAKEN", m_taken);
+        }
+        CString m_code, m_ratio, m_depth;
+        TIMESTAMP_STRUCT m_taken{};
+    };
+    for (DWORD options : {DWORD(CRecordset::none), DWORD(CRecordset::readOnly)}) {
+        SCOPED_TRACE(options == CRecordset::readOnly ? "read-only" : "writable");
+        CRuleSet set(&Db());
+        set.Open(CRecordset::snapshot, nullptr, options);
+        ASSERT_FALSE(set.IsEOF());
+        EXPECT_EQ(set.CanUpdate(), options != CRecordset::readOnly);
+        EXPECT_STREQ(set.m_ratio, "0.00001");
+        EXPECT_STREQ(set.m_depth, "12.5");
+        EXPECT_TRUE(set.IsFieldNull(&set.m_taken));
+        EXPECT_EQ(set.IsFieldNullable(&set.m_code), IsSQLite());   // SQLite's driver: any column takes NULL
+        EXPECT_TRUE(set.IsFieldNullable(&set.m_ratio));
+        EXPECT_TRUE(set.IsFieldNullable(&set.m_taken));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, RecordsetTest, ::testing::ValuesIn(DatabaseKindCases()), DatabaseCaseName);
 
 TEST(FieldExchangeTest, DescribesColumnsWithoutADatabase)
