@@ -112,12 +112,10 @@ TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
     }
     ASSERT_EQ(plain.size(), rows);
 
-    // A writable set packs its rows with their identifiers: the same values, and an edit lands
-    // on the row it was made on.
-    {
-        CMixedSet set(&Db());
+    // Opens a packed set and walks it whole against the rows read column by column.
+    auto walk = [&](CMixedSet& set, DWORD options) {
         set.m_strSort = "SEQ";
-        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::none));
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, options));
         ASSERT_NE(set.GetSQL().Find("xfer_row"), -1);
         size_t n = 0;
         for (; !set.IsEOF(); set.MoveNext(), ++n) {
@@ -125,6 +123,13 @@ TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
             ExpectSame(Read(set), plain[n]);
         }
         EXPECT_EQ(n, rows);
+    };
+
+    // A writable set packs its rows with their identifiers: the same values, and an edit lands
+    // on the row it was made on.
+    {
+        CMixedSet set(&Db());
+        walk(set, CRecordset::none);
         set.MoveFirst();
         set.Move(257);   // in the second block
         set.Edit();
@@ -137,15 +142,7 @@ TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
     }
 
     CMixedSet set(&Db());
-    set.m_strSort = "SEQ";
-    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
-    ASSERT_NE(set.GetSQL().Find("xfer_row"), -1);
-    size_t n = 0;
-    for (; !set.IsEOF(); set.MoveNext(), ++n) {
-        ASSERT_LT(n, rows);
-        ExpectSame(Read(set), plain[n]);
-    }
-    EXPECT_EQ(n, rows);
+    walk(set, CRecordset::readOnly);
     // Moves back: inside the kept blocks, and to the start (the query runs again).
     set.MoveLast();
     for (size_t back = rows; back-- > rows - 200;) {
