@@ -60,21 +60,12 @@ short EntryCompressor::Add(const unsigned char* p, size_t n, bool more)
     const bool segmentEnds = m_segmented && n > 0 && m_total % kSegmentBytes == 0 && more;
     const ZSTD_EndDirective directive = segmentEnds ? ZSTD_e_flush : ZSTD_e_continue;
     ZSTD_inBuffer in{p, n, 0};
-    for (;;) {
-        if (m_out.pos == m_out.size) {
-            short status = EmitFull();
-            if (status != CRUSH_OK)
-                return status;
-        }
-        size_t left = ZSTD_compressStream2(m_cctx.get(), &m_out, &in, directive);
-        if (ZSTD_isError(left))
-            return CRUSH_E_MEMORY;
-        if (directive == ZSTD_e_continue ? in.pos == in.size : left == 0)
-            break;
-    }
+    short status = Compress(in, directive);
+    if (status != CRUSH_OK)
+        return status;
     if (segmentEnds) {
         // The mark: a full chunk first goes as it is, then the short (or empty) one.
-        short status = m_out.pos == m_out.size ? EmitFull() : short(CRUSH_OK);
+        status = m_out.pos == m_out.size ? EmitFull() : short(CRUSH_OK);
         if (status == CRUSH_OK)
             status = EmitFull();
         if (status != CRUSH_OK)
@@ -86,19 +77,26 @@ short EntryCompressor::Add(const unsigned char* p, size_t n, bool more)
 short EntryCompressor::End()
 {
     ZSTD_inBuffer in{nullptr, 0, 0};
+    short status = Compress(in, ZSTD_e_end);
+    return status != CRUSH_OK ? status : m_emit(m_plain.data(), m_out.pos, true);
+}
+
+// Runs the compressor over `in` until the directive is done: all input taken (continue), or
+// the flush or the frame's end written out; full chunks are emitted as they fill.
+short EntryCompressor::Compress(ZSTD_inBuffer& in, ZSTD_EndDirective directive)
+{
     for (;;) {
         if (m_out.pos == m_out.size) {
             short status = EmitFull();
             if (status != CRUSH_OK)
                 return status;
         }
-        size_t left = ZSTD_compressStream2(m_cctx.get(), &m_out, &in, ZSTD_e_end);
+        size_t left = ZSTD_compressStream2(m_cctx.get(), &m_out, &in, directive);
         if (ZSTD_isError(left))
             return CRUSH_E_MEMORY;
-        if (left == 0)
-            break;
+        if (directive == ZSTD_e_continue ? in.pos == in.size : left == 0)
+            return CRUSH_OK;
     }
-    return m_emit(m_plain.data(), m_out.pos, true);
 }
 
 } // namespace crush

@@ -33,6 +33,7 @@ public:
     uint64_t Total() const { return m_total; }
 
 private:
+    short Compress(ZSTD_inBuffer& in, ZSTD_EndDirective directive);
     short EmitFull();
 
     Emit m_emit;
