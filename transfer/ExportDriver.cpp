@@ -19,37 +19,27 @@ namespace {
 // While an export reads a SQLite database, the connection reads the database file through a
 // memory map: a page then costs neither a read call nor a copy into the connection's page cache,
 // which a walk over a whole well's tables otherwise spends much of its time on. The map is only
-// read; the connection goes back to reading without it (SQLite's default) afterwards. A
-// connection that refuses the setting reads as before.
+// read; the connection goes back to the size it had before afterwards. Any other database, or
+// a connection that refuses the setting, reads as before.
 class CMappedReads {
 public:
     explicit CMappedReads(CDatabase* database)
+        : m_pDatabase(database), m_nBefore(database ? database->SetReadMap(kMapBytes) : -1)
     {
-        if (database && database->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite && Set(database, kMapBytes))
-            m_pDatabase = database;
     }
     ~CMappedReads()
     {
-        if (m_pDatabase)
-            Set(m_pDatabase, "0");
+        if (m_nBefore >= 0)
+            m_pDatabase->SetReadMap(m_nBefore);
     }
     CMappedReads(const CMappedReads&) = delete;
     CMappedReads& operator=(const CMappedReads&) = delete;
 
 private:
-    static constexpr const char* kMapBytes = "1073741824";   // the first GiB of the file
+    static constexpr LONGLONG kMapBytes = 1LL << 30;   // the first GiB of the file
 
-    static bool Set(CDatabase* database, const char* bytes)
-    {
-        try {
-            database->ExecuteSQL(CString("PRAGMA mmap_size = ") + bytes);
-            return true;
-        } catch (CException&) {
-            return false;
-        }
-    }
-
-    CDatabase* m_pDatabase = nullptr;
+    CDatabase* m_pDatabase;
+    LONGLONG m_nBefore;
 };
 
 } // namespace

@@ -552,22 +552,27 @@ void CDatabase::CheckDialect()
     AfxThrowDBException(AFX_SQL_ERROR_CONNECT_FAIL, message);
 }
 
+bool CDatabase::QueryValue(const char* sql, std::string& value)
+{
+    CStatement st;
+    st.Allocate(*this);
+    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+    if (SQL_SUCCEEDED(r))
+        r = SQLFetch(st.Get());
+    char buffer[64] = "";
+    SQLLEN length = 0;
+    if (SQL_SUCCEEDED(r))
+        r = SQLGetData(st.Get(), 1, SQL_C_CHAR, buffer, sizeof buffer, &length);
+    if (!SQL_SUCCEEDED(r) || length == SQL_NULL_DATA)
+        return false;
+    value = buffer;
+    return true;
+}
+
 void CDatabase::CheckLiteralRules()
 {
     std::string value;
-    {
-        CStatement st;
-        st.Allocate(*this);
-        SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(kLiteralProbe)), SQL_NTS);
-        if (SQL_SUCCEEDED(r))
-            r = SQLFetch(st.Get());
-        char buffer[64] = "";
-        SQLLEN length = 0;
-        if (SQL_SUCCEEDED(r))
-            r = SQLGetData(st.Get(), 1, SQL_C_CHAR, buffer, sizeof buffer, &length);
-        if (SQL_SUCCEEDED(r))
-            value = buffer;
-    }
+    QueryValue(kLiteralProbe, value);
     if (value == "on")
         return;
     Close();
@@ -611,6 +616,20 @@ void CDatabase::CheckExtension()
     st.Free();
     Disconnect();
     throw e;
+}
+
+LONGLONG CDatabase::SetReadMap(LONGLONG bytes)
+{
+    if (!IsOpen() || m_dialect.GetDbms() != CSqlDialect::dbmsSQLite)
+        return -1;
+    std::string before;
+    if (!QueryValue("PRAGMA mmap_size", before))
+        return -1;
+    const std::string set = "PRAGMA mmap_size = " + std::to_string(bytes);
+    std::string after;
+    if (!QueryValue(set.c_str(), after))
+        return -1;
+    return std::strtoll(before.c_str(), nullptr, 10);
 }
 
 void CDatabase::Disconnect()

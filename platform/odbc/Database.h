@@ -136,6 +136,12 @@ public:
     // raises CDBException with the driver's texts.
     void ExecuteSQL(const char* sql, const std::vector<CString>* dateColumns = nullptr);
 
+    // SQLite: reads the database file through a memory map of up to `bytes` from now on (0: no
+    // map, SQLite's default), which spares a read call and a copy per page on long walks. Returns
+    // the size in force before, to be set back afterwards; -1, and nothing changed, when the
+    // connection is not SQLite's or refuses the setting.
+    LONGLONG SetReadMap(LONGLONG bytes);
+
     BOOL BeginTrans();
     BOOL CommitTrans();
     BOOL Rollback();
@@ -168,6 +174,9 @@ private:
     void CheckExtension();
     void CheckDialect();
     void CheckLiteralRules();
+    // Runs a statement that returns one short value and reads it; false when any step fails or
+    // the value is NULL.
+    bool QueryValue(const char* sql, std::string& value);
     void EndTransaction(bool commit);
 
     DWORD m_dwLoginTimeout = 15;

@@ -100,6 +100,20 @@ TEST_P(ConnectionTest, YearOfADateColumn)
     EXPECT_TRUE(SameDate(set.m_day, MakeDate(2026, 12, 12)));
 }
 
+// The memory map of a SQLite connection is set and given back as it was; other databases have
+// none and are left alone.
+TEST_P(ConnectionTest, ReadMapIsSetAndGivenBack)
+{
+    const LONGLONG before = Db().SetReadMap(1 << 20);
+    if (!IsSQLite()) {
+        EXPECT_EQ(before, -1);
+        return;
+    }
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(Db().SetReadMap(before), 1 << 20);
+    EXPECT_EQ(Db().SetReadMap(before), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ConnectionTest, ::testing::ValuesIn(DatabaseKindCases()), DatabaseCaseName);
 
 TEST(DatabaseOpenTest, FailuresRaiseTheDriversText)
