@@ -4,7 +4,13 @@
 //
 //   UPDATE T AS xfer_t SET A = xfer_v.c1, B = xfer_v.c2
 //   FROM (SELECT unnest(CAST(? AS tid[])) AS xfer_row, unnest(CAST(? AS text[])) AS c1, ...) AS xfer_v
-//   WHERE xfer_t.ctid = xfer_v.xfer_row
+//   WHERE xfer_t.ctid = xfer_v.xfer_row AND xfer_t.ctid = ANY(CAST(? AS tid[]))
+//
+// The identifiers go twice, the second time as a condition on the table alone. Without it the
+// server's plan depends on what it believes of the table: on a table just filled and not yet
+// analysed it can believe the table empty (a wide row's estimated width leaves no row per page)
+// and scan the whole table once for every held row. With it the rows are always fetched by
+// their identifiers.
 //
 // On SQLite the rows go as one blob of the batched inserts (RecordsetSqliteBulk.cpp), each row the
 // identifier and then the values:
@@ -52,7 +58,8 @@ std::string CRecordsetImpl::ArrayUpdateSql() const
         arrays += ", unnest(CAST(? AS " + std::string(ArrayElementTypeOf(f)) + "[])) AS " + value;
     }
     return "UPDATE " + rs.m_strTableName.str() + " AS xfer_t SET " + sets + " FROM (SELECT " + arrays +
-           ") AS xfer_v WHERE xfer_t." + dialect.GetRowIdColumn() + " = xfer_v.xfer_row";
+           ") AS xfer_v WHERE xfer_t." + dialect.GetRowIdColumn() + " = xfer_v.xfer_row AND xfer_t." +
+           dialect.GetRowIdColumn() + " = ANY(CAST(? AS tid[]))";
 }
 
 std::string CRecordsetImpl::RowBlobUpdateSql() const
@@ -140,6 +147,8 @@ void CRecordsetImpl::FlushUpdates()
         SQLHSTMT h = statement.Get();
         std::vector<ParamValue> arrays = blob ? RowBlobValues(rows, updateFields.size() + 1, bytes)
                                               : ArrayValues(rows, updateFields.size() + 1);
+        if (!blob)
+            arrays.push_back(arrays.front());   // the identifiers again, see ArrayUpdateSql
         bool sent = false;
         SQLLEN affected = -1;
         try {
