@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 #include "platform/crush/ArchiveIo.h"
 #include "platform/crush/Blake2b.h"
+#include "platform/crush/ChunkPipe.h"
 #include "platform/crush/Compressor.h"
 #include "platform/crush/Follow.h"
 #include "platform/crush/KeyCache.h"
@@ -205,8 +206,10 @@ public:
         m_hash.Update(p, n);
         if (m_buffer.size() + n > m_buffer.capacity() && !Flush())
             return false;
-        if (n >= m_buffer.capacity())
+        if (n >= m_buffer.capacity()) {
+            m_written += n;
             return WriteAll(m_fd, p, n);
+        }
         m_buffer.insert(m_buffer.end(), p, p + n);
         return true;
     }
@@ -214,7 +217,15 @@ public:
     bool Flush()
     {
         bool ok = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+        m_written += m_buffer.size();
         m_buffer.clear();
+        // Writing back to disk starts as the archive grows, so that the flush before its rename
+        // finds little left to do.
+        if (ok && m_written - m_started >= kWriteBackBytes) {
+            sync_file_range(m_fd, static_cast<off_t>(m_started), static_cast<off_t>(m_written - m_started),
+                            SYNC_FILE_RANGE_WRITE);
+            m_started = m_written;
+        }
         return ok;
     }
     // Flushes and appends the checksum of everything written so far.
@@ -226,9 +237,12 @@ public:
     }
 
 private:
+    static constexpr uint64_t kWriteBackBytes = 8 << 20;
     int m_fd;
     crush::Blake2b m_hash{kChecksumBytes};
     std::vector<unsigned char> m_buffer;
+    uint64_t m_written = 0;                     // bytes handed to the file
+    uint64_t m_started = 0;                     // bytes whose writing back has been started
 };
 
 // Runs a piece of work on a thread of its own; Wait() joins it. When no thread can be had, the
@@ -634,8 +648,8 @@ using ChunkProducer = std::function<SHORT(const EntryCompressor::Emit& emit)>;
 
 // Seals the chunks `produce` gives, of an entry of `size` bytes, into the archive: the header,
 // then the chunks. The chunks may come while the key is still deriving: the first ones wait in
-// memory (up to kPendingBytes) until it is there, then the header and they are written. CRUSH_OK
-// or a failure status.
+// memory (up to kPendingBytes, besides the pipe's ring) until it is there, then the header and
+// they are written. CRUSH_OK or a failure status.
 SHORT PackEntry(uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
                 HashedWriter& out, const ChunkProducer& produce)
 {
@@ -690,11 +704,19 @@ SHORT PackEntry(uint64_t size, const std::string& name, uint32_t ops, uint32_t m
         return seal(plain, length, tag) ? CRUSH_OK : CRUSH_E_WRITE;
     };
 
-    return produce([&](const unsigned char* plain, size_t length, bool final) -> short {
+    // Sealing, hashing and writing run on the pipe's thread, so that the producer's thread only
+    // reads and compresses.
+    ChunkPipe pipe([&](const unsigned char* plain, size_t length, bool final) -> short {
         return emit(plain, length,
                     final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
                           : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
     });
+    const SHORT produced = produce([&](const unsigned char* plain, size_t length, bool final) -> short {
+        return pipe.Put(plain, length, final);
+    });
+    if (produced != CRUSH_OK)
+        return produced;
+    return pipe.Finish();
 }
 
 // Compresses the file behind `in`, of `size` bytes, into chunks for `emit`.
@@ -1018,15 +1040,26 @@ SHORT CrushFinish()
             if (!s.writer->Write(header))
                 status = CRUSH_E_WRITE;
         }
-        if (status == CRUSH_OK && (!s.writer->WriteChecksum() || fsync(s.fd) != 0))
+        if (status == CRUSH_OK && !s.writer->WriteChecksum())
+            status = CRUSH_E_WRITE;
+    }
+    // The new archive replaces the old one only once it is on disk and reads back sound; the
+    // read-back test runs beside the flush.
+    SHORT test = CRUSH_OK;
+    if (status == CRUSH_OK) {
+        const bool testing = s.entryAdded;
+        Background readBack([&] {
+            if (testing)
+                test = TestArchiveEntry(s.temporary);
+        });
+        if (fsync(s.fd) != 0)
             status = CRUSH_E_WRITE;
     }
     int fd = s.fd;
     s.fd = -1;
     if (close(fd) != 0 && status == CRUSH_OK)
         status = CRUSH_E_WRITE;
-    // The new archive replaces the old one only once it reads back sound.
-    if (status == CRUSH_OK && s.entryAdded && TestArchiveEntry(s.temporary) != CRUSH_OK)
+    if (test != CRUSH_OK)
         status = CRUSH_E_WRITE;
     if (status == CRUSH_OK && rename(s.temporary.c_str(), s.archive.c_str()) != 0)
         status = CRUSH_E_WRITE;
