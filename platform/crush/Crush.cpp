@@ -207,8 +207,10 @@ public:
         if (m_buffer.size() + n > m_buffer.capacity() && !Flush())
             return false;
         if (n >= m_buffer.capacity()) {
+            bool ok = WriteAll(m_fd, p, n);
             m_written += n;
-            return WriteAll(m_fd, p, n);
+            Told();
+            return ok;
         }
         m_buffer.insert(m_buffer.end(), p, p + n);
         return true;
@@ -219,6 +221,7 @@ public:
         bool ok = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
         m_written += m_buffer.size();
         m_buffer.clear();
+        Told();
         // Writing back to disk starts as the archive grows, so that the flush before its rename
         // finds little left to do.
         if (ok && m_written - m_started >= kWriteBackBytes) {
@@ -233,16 +236,28 @@ public:
     {
         unsigned char digest[kChecksumBytes];
         m_hash.Final(digest);
-        return Flush() && WriteAll(m_fd, digest, sizeof digest);
+        const bool ok = Flush() && WriteAll(m_fd, digest, sizeof digest);
+        if (ok && m_growth)
+            m_growth->Complete(m_written + sizeof digest);
+        return ok;
     }
+    // Tells `growth` how far the file is written, from now on (see Growth).
+    void Tell(Growth* growth) { m_growth = growth; }
 
 private:
+    void Told()
+    {
+        if (m_growth)
+            m_growth->Wrote(m_written);
+    }
+
     static constexpr uint64_t kWriteBackBytes = 8 << 20;
     int m_fd;
     crush::Blake2b m_hash{kChecksumBytes};
     std::vector<unsigned char> m_buffer;
     uint64_t m_written = 0;                     // bytes handed to the file
     uint64_t m_started = 0;                     // bytes whose writing back has been started
+    Growth* m_growth = nullptr;
 };
 
 // Runs a piece of work on a thread of its own; Wait() joins it. When no thread can be had, the
@@ -503,6 +518,53 @@ LONG g_nextHandle = 1;
 
 enum class Mode { none, adding, extracting };
 
+SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop);
+
+// The read-back test of an archive being packed, following its writing: a thread of its own reads
+// the archive back from the file as its bytes are written (see Growth) and tests it as the
+// password-free test does, so that once the checksum is written little is left to read.
+class ReadBack {
+public:
+    // Opens the file anew for reading and starts the thread; NULL when the file cannot be opened.
+    static std::unique_ptr<ReadBack> Start(const std::string& native)
+    {
+        int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        return std::unique_ptr<ReadBack>(new ReadBack(fd));
+    }
+    ReadBack(const ReadBack&) = delete;
+    ReadBack& operator=(const ReadBack&) = delete;
+    // Gives up the test when the file was not completed.
+    ~ReadBack()
+    {
+        m_growth.Abandon();
+        m_test.reset();
+        close(m_fd);
+    }
+    Growth& FileGrowth() { return m_growth; }
+    // The test's status, once the writer has told the file complete (Growth::Complete).
+    SHORT Wait()
+    {
+        m_test->Wait();
+        return m_status;
+    }
+
+private:
+    explicit ReadBack(int fd) : m_fd(fd)
+    {
+        m_test = std::make_unique<Background>([this] {
+            HashedReader in(m_fd, m_growth);
+            m_status = TestArchiveReader(in, nullptr);
+        });
+    }
+
+    int m_fd;
+    Growth m_growth;
+    SHORT m_status = CRUSH_E_STATE;
+    std::unique_ptr<Background> m_test;
+};
+
 struct ThreadState {
     CString workingFolder;
     Secret password;
@@ -513,13 +575,21 @@ struct ThreadState {
     std::string archive;                        // adding: the archive's native path
     std::string temporary;                      // adding: the file written until CrushFinish
     std::unique_ptr<HashedWriter> writer;
+    std::unique_ptr<ReadBack> readBack;         // adding: the test following the writing
     std::unique_ptr<KeyAhead> keyAhead;         // started by the test, for the next extraction
     bool entryAdded = false;
     bool spoiled = false;
 
+    void StopReadBack()
+    {
+        if (writer)
+            writer->Tell(nullptr);
+        readBack.reset();
+    }
     // Closes the archive; an unfinished or spoiled archive being written is deleted.
     void Abandon()
     {
+        StopReadBack();
         if (fd >= 0)
             close(fd);
         if (mode == Mode::adding && !temporary.empty())
@@ -868,6 +938,11 @@ SHORT CrushAddFile(LPCTSTR filePath)
     if (followed && (followed->native != AfxMapPath(filePath).str() || !followed->password.SameAs(s.password) ||
                      followed->file.Finish(size) != CRUSH_OK))
         followed.reset();
+    // The read-back test follows the writing (when the file cannot be opened again, CrushFinish
+    // reads the archive back whole instead).
+    s.readBack = ReadBack::Start(s.temporary);
+    if (s.readBack)
+        s.writer->Tell(&s.readBack->FileGrowth());
     SHORT status = CRUSH_OK;
     if (followed) {
         status = PackEntry(size, name, ops, memKiB, *followed->key, *s.writer,
@@ -1047,14 +1122,17 @@ SHORT CrushFinish()
     // read-back test runs beside the flush.
     SHORT test = CRUSH_OK;
     if (status == CRUSH_OK) {
-        const bool testing = s.entryAdded;
+        const bool testing = s.entryAdded && !s.readBack;
         Background readBack([&] {
             if (testing)
                 test = TestArchiveEntry(s.temporary);
         });
         if (fsync(s.fd) != 0)
             status = CRUSH_E_WRITE;
+        if (s.readBack)
+            test = s.readBack->Wait();
     }
+    s.StopReadBack();
     int fd = s.fd;
     s.fd = -1;
     if (close(fd) != 0 && status == CRUSH_OK)
@@ -1160,6 +1238,11 @@ namespace {
 SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
     HashedReader in(fd, size);
+    return TestArchiveReader(in, stop);
+}
+
+SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop)
+{
     Header h;
     SHORT status = ReadHeader(in, h);
     if (status != CRUSH_OK)
@@ -1187,7 +1270,7 @@ SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
 SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
     timespec start;
-    FileIdentity before, after;
+    FileIdentity before{}, after{};
     bool known = clock_gettime(CLOCK_REALTIME_COARSE, &start) == 0 && IdentityOf(fd, before) &&
                  before.size == static_cast<off_t>(size);
     SHORT status = TestArchiveBytes(fd, size, stop);
