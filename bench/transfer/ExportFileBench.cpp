@@ -10,8 +10,8 @@
 // file) and flushes it to disk before renaming; unpacking checks the archive first (another
 // read, while the key derives). The figures show what that costs over plain compression. Each
 // step derives its key, as the first file of a run does (later files of a run under the same
-// password reuse it). Unpacking and the zstd command's decompression run in turn
-// XFER_BENCH_RUNS times (default 3); the figures are their medians.
+// password reuse it). Packing and the zstd command's compression run in turn XFER_BENCH_RUNS
+// times (default 3), then unpacking and its decompression; the figures are their medians.
 //
 // Needs the zstd command (Debian: apt-get install zstd); without it the comparison is made
 // against libzstd streaming in this process, and the bench says so.
@@ -31,6 +31,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -197,42 +198,47 @@ int main(int argc, char** argv)
     const long long size = FileSize(stream);
     printf("stream: %.1f MB of header, row sections and curve samples\n", size / 1e6);
 
-    auto t = Clock::now();
-    if (!engine.CompressExportFile(exp.c_str(), engine.GetTempStreamPath(), "bench password"))
-        Fail("packing failed");
-    const double pack = Seconds(t);
+    // Packing and its anchor run in turn, XFER_BENCH_RUNS times (default 3), and each figure is the
+    // median of its runs, as for unpacking below. Each packing derives its key, as the first file
+    // of a run does; the outputs of the previous turn are removed first, outside the timing.
+    const char* runsText = getenv("XFER_BENCH_RUNS");
+    const int runs = std::max(runsText ? atoi(runsText) : 3, 1);
+    const std::string zst = dir + "/plain.dat.zst";
+    const bool command = Run({"zstd", "--version"}) == 0;
+    if (!command)
+        printf("the zstd command is missing (apt-get install zstd): comparing against libzstd\n");
+    std::vector<double> packs, compressions;
+    for (int run = 0; run < runs; ++run) {
+        unlink(exp.c_str());
+        unlink(zst.c_str());
+        CrushForgetKeys();
+        auto t = Clock::now();
+        if (!engine.CompressExportFile(exp.c_str(), engine.GetTempStreamPath(), "bench password"))
+            Fail("packing failed");
+        packs.push_back(Seconds(t));
+        t = Clock::now();
+        if (command && Run({"zstd", "-3", "-q", "-f", stream, "-o", zst}) != 0)
+            Fail("zstd -3 failed");
+        if (!command)
+            LibCompress(stream, zst, true);
+        compressions.push_back(Seconds(t));
+    }
+    const double pack = Median(packs), compress = Median(compressions);
     Report("engine pack (key, seal, verify, flush)", size, pack);
+    Report(command ? "zstd command -3" : "libzstd level 3", size, compress);
 
     // The reference works on a copy of the stream, since unpacking replaces the engine's.
-    const std::string plain = dir + "/plain.dat", zst = dir + "/plain.dat.zst", back = dir + "/back.dat";
+    const std::string plain = dir + "/plain.dat", back = dir + "/back.dat";
     if (rename(stream.c_str(), plain.c_str()) != 0)
         Fail("cannot move the stream");
 
-    const bool command = Run({"zstd", "--version"}) == 0;
-    double compress;
-    if (command) {
-        t = Clock::now();
-        if (Run({"zstd", "-3", "-q", "-f", plain, "-o", zst}) != 0)
-            Fail("zstd -3 failed");
-        compress = Seconds(t);
-        Report("zstd command -3", size, compress);
-    } else {
-        printf("the zstd command is missing (apt-get install zstd): comparing against libzstd\n");
-        t = Clock::now();
-        LibCompress(plain, zst, true);
-        compress = Seconds(t);
-        Report("libzstd level 3", size, compress);
-    }
-
     // Unpacking and its anchor run in turn, XFER_BENCH_RUNS times (default 3), and each figure is
     // the median of its runs: a busy machine's one slow moment then moves neither.
-    const char* runsText = getenv("XFER_BENCH_RUNS");
-    const int runs = std::max(runsText ? atoi(runsText) : 3, 1);
     std::vector<double> unpacks, decompressions;
     for (int run = 0; run < runs; ++run) {
         // The import of a file from another process derives its key: so does this one.
         CrushForgetKeys();
-        t = Clock::now();
+        auto t = Clock::now();
         CString unpacked;
         if (!engine.ExpandExportFile(exp.c_str(), unpacked, "bench password", TRUE, nullptr) ||
             FileSize(stream) != size)

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace crush {
@@ -99,6 +101,41 @@ inline bool PreadAll(int fd, unsigned char* p, size_t n, off_t offset)
     return true;
 }
 
+// An archive as its writer grows it, for a reader that follows the writing: the writer tells how
+// many bytes are in the file, then its final size (or that it gave up); the reader waits for them.
+class Growth {
+public:
+    struct State {
+        uint64_t written;
+        bool complete;                          // `written` is the final size
+        bool abandoned;                         // the writer gave up: no more bytes come
+    };
+    void Wrote(uint64_t total) { Set(total, false, false); }
+    void Complete(uint64_t size) { Set(size, true, false); }
+    void Abandon() { Set(0, false, true); }
+    // Waits until more than `bytes` are written, or the file is complete or abandoned.
+    State WaitBeyond(uint64_t bytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_state.written > bytes || m_state.complete || m_state.abandoned; });
+        return m_state;
+    }
+
+private:
+    void Set(uint64_t written, bool complete, bool abandoned)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_state = {abandoned ? m_state.written : written, complete, abandoned};
+        }
+        m_wake.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    State m_state{0, false, false};
+};
+
 // Reads the archive's bytes before its checksum through a buffer, hashing every byte read unless
 // made without the hash (a reader whose checksum another pass checks).
 class HashedReader {
@@ -108,7 +145,17 @@ public:
           m_buffer(static_cast<size_t>(std::clamp<uint64_t>(fileSize, 1, kReadBlock)))
     {
     }
-    uint64_t Remaining() const { return m_limit - m_pos; }
+    // A reader that follows the writing of the archive: it reads only bytes written and waits for
+    // more, until the file is complete. An abandoned file ends where its writing stopped.
+    HashedReader(int fd, Growth& growth) : m_fd(fd), m_limit(0), m_hashing(true), m_buffer(kReadBlock), m_growth(&growth)
+    {
+    }
+    uint64_t Remaining()
+    {
+        if (m_growth)
+            Await(1);
+        return m_limit - m_pos;
+    }
     uint64_t Position() const { return m_pos; }
     // Reads exactly n bytes; false when they are not all there before the checksum.
     bool Read(unsigned char* p, size_t n)
@@ -140,7 +187,9 @@ private:
     template <class Take>
     bool Consume(size_t n, Take take)
     {
-        if (n > Remaining())
+        if (m_growth)
+            Await(n);
+        if (n > m_limit - m_pos)
             return false;
         while (n > 0) {
             if (m_next == m_filled && !Fill())
@@ -158,7 +207,7 @@ private:
     }
     bool Fill()
     {
-        size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), Remaining()));
+        size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), m_limit - m_pos));
         ssize_t r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
         while (r < 0 && errno == EINTR)
             r = pread(m_fd, m_buffer.data(), want, static_cast<off_t>(m_pos));
@@ -169,6 +218,26 @@ private:
         return true;
     }
 
+    // Following the writing: waits until `n` bytes before the checksum lie ahead or the file's end
+    // is known. Until then, every byte written but the last kChecksumBytes lies before the
+    // checksum, whatever follows.
+    void Await(uint64_t n)
+    {
+        for (;;) {
+            const Growth::State state = m_growth->WaitBeyond(m_pos + kChecksumBytes + n - 1);
+            if (state.complete || state.abandoned) {
+                m_limit = state.abandoned                    ? m_limit
+                          : state.written >= kChecksumBytes ? state.written - kChecksumBytes
+                                                            : 0;
+                m_growth = nullptr;
+                return;
+            }
+            m_limit = state.written - kChecksumBytes;
+            if (m_limit - m_pos >= n)
+                return;
+        }
+    }
+
     static constexpr size_t kReadBlock = 1 << 20;
     int m_fd;
     uint64_t m_limit;
@@ -177,6 +246,7 @@ private:
     std::vector<unsigned char> m_buffer;
     size_t m_next = 0, m_filled = 0;
     crush::Blake2b m_hash{kChecksumBytes};
+    Growth* m_growth = nullptr;
 };
 
 

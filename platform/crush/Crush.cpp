@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 #include "platform/crush/ArchiveIo.h"
 #include "platform/crush/Blake2b.h"
+#include "platform/crush/ChunkPipe.h"
 #include "platform/crush/Compressor.h"
 #include "platform/crush/Follow.h"
 #include "platform/crush/KeyCache.h"
@@ -205,8 +206,12 @@ public:
         m_hash.Update(p, n);
         if (m_buffer.size() + n > m_buffer.capacity() && !Flush())
             return false;
-        if (n >= m_buffer.capacity())
-            return WriteAll(m_fd, p, n);
+        if (n >= m_buffer.capacity()) {
+            bool ok = WriteAll(m_fd, p, n);
+            m_written += n;
+            Told();
+            return ok;
+        }
         m_buffer.insert(m_buffer.end(), p, p + n);
         return true;
     }
@@ -214,7 +219,16 @@ public:
     bool Flush()
     {
         bool ok = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+        m_written += m_buffer.size();
         m_buffer.clear();
+        Told();
+        // Writing back to disk starts as the archive grows, so that the flush before its rename
+        // finds little left to do.
+        if (ok && m_written - m_started >= kWriteBackBytes) {
+            sync_file_range(m_fd, static_cast<off_t>(m_started), static_cast<off_t>(m_written - m_started),
+                            SYNC_FILE_RANGE_WRITE);
+            m_started = m_written;
+        }
         return ok;
     }
     // Flushes and appends the checksum of everything written so far.
@@ -222,13 +236,28 @@ public:
     {
         unsigned char digest[kChecksumBytes];
         m_hash.Final(digest);
-        return Flush() && WriteAll(m_fd, digest, sizeof digest);
+        const bool ok = Flush() && WriteAll(m_fd, digest, sizeof digest);
+        if (ok && m_growth)
+            m_growth->Complete(m_written + sizeof digest);
+        return ok;
     }
+    // Tells `growth` how far the file is written, from now on (see Growth).
+    void Tell(Growth* growth) { m_growth = growth; }
 
 private:
+    void Told()
+    {
+        if (m_growth)
+            m_growth->Wrote(m_written);
+    }
+
+    static constexpr uint64_t kWriteBackBytes = 8 << 20;
     int m_fd;
     crush::Blake2b m_hash{kChecksumBytes};
     std::vector<unsigned char> m_buffer;
+    uint64_t m_written = 0;                     // bytes handed to the file
+    uint64_t m_started = 0;                     // bytes whose writing back has been started
+    Growth* m_growth = nullptr;
 };
 
 // Runs a piece of work on a thread of its own; Wait() joins it. When no thread can be had, the
@@ -489,6 +518,53 @@ LONG g_nextHandle = 1;
 
 enum class Mode { none, adding, extracting };
 
+SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop);
+
+// The read-back test of an archive being packed, following its writing: a thread of its own reads
+// the archive back from the file as its bytes are written (see Growth) and tests it as the
+// password-free test does, so that once the checksum is written little is left to read.
+class ReadBack {
+public:
+    // Opens the file anew for reading and starts the thread; NULL when the file cannot be opened.
+    static std::unique_ptr<ReadBack> Start(const std::string& native)
+    {
+        int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        return std::unique_ptr<ReadBack>(new ReadBack(fd));
+    }
+    ReadBack(const ReadBack&) = delete;
+    ReadBack& operator=(const ReadBack&) = delete;
+    // Gives up the test when the file was not completed.
+    ~ReadBack()
+    {
+        m_growth.Abandon();
+        m_test.reset();
+        close(m_fd);
+    }
+    Growth& FileGrowth() { return m_growth; }
+    // The test's status, once the writer has told the file complete (Growth::Complete).
+    SHORT Wait()
+    {
+        m_test->Wait();
+        return m_status;
+    }
+
+private:
+    explicit ReadBack(int fd) : m_fd(fd)
+    {
+        m_test = std::make_unique<Background>([this] {
+            HashedReader in(m_fd, m_growth);
+            m_status = TestArchiveReader(in, nullptr);
+        });
+    }
+
+    int m_fd;
+    Growth m_growth;
+    SHORT m_status = CRUSH_E_STATE;
+    std::unique_ptr<Background> m_test;
+};
+
 struct ThreadState {
     CString workingFolder;
     Secret password;
@@ -499,13 +575,21 @@ struct ThreadState {
     std::string archive;                        // adding: the archive's native path
     std::string temporary;                      // adding: the file written until CrushFinish
     std::unique_ptr<HashedWriter> writer;
+    std::unique_ptr<ReadBack> readBack;         // adding: the test following the writing
     std::unique_ptr<KeyAhead> keyAhead;         // started by the test, for the next extraction
     bool entryAdded = false;
     bool spoiled = false;
 
+    void StopReadBack()
+    {
+        if (writer)
+            writer->Tell(nullptr);
+        readBack.reset();
+    }
     // Closes the archive; an unfinished or spoiled archive being written is deleted.
     void Abandon()
     {
+        StopReadBack();
         if (fd >= 0)
             close(fd);
         if (mode == Mode::adding && !temporary.empty())
@@ -634,8 +718,8 @@ using ChunkProducer = std::function<SHORT(const EntryCompressor::Emit& emit)>;
 
 // Seals the chunks `produce` gives, of an entry of `size` bytes, into the archive: the header,
 // then the chunks. The chunks may come while the key is still deriving: the first ones wait in
-// memory (up to kPendingBytes) until it is there, then the header and they are written. CRUSH_OK
-// or a failure status.
+// memory (up to kPendingBytes, besides the pipe's ring) until it is there, then the header and
+// they are written. CRUSH_OK or a failure status.
 SHORT PackEntry(uint64_t size, const std::string& name, uint32_t ops, uint32_t memKiB, ArchiveKey& key,
                 HashedWriter& out, const ChunkProducer& produce)
 {
@@ -690,11 +774,19 @@ SHORT PackEntry(uint64_t size, const std::string& name, uint32_t ops, uint32_t m
         return seal(plain, length, tag) ? CRUSH_OK : CRUSH_E_WRITE;
     };
 
-    return produce([&](const unsigned char* plain, size_t length, bool final) -> short {
+    // Sealing, hashing and writing run on the pipe's thread, so that the producer's thread only
+    // reads and compresses.
+    ChunkPipe pipe([&](const unsigned char* plain, size_t length, bool final) -> short {
         return emit(plain, length,
                     final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
                           : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
     });
+    const SHORT produced = produce([&](const unsigned char* plain, size_t length, bool final) -> short {
+        return pipe.Put(plain, length, final);
+    });
+    if (produced != CRUSH_OK)
+        return produced;
+    return pipe.Finish();
 }
 
 // Compresses the file behind `in`, of `size` bytes, into chunks for `emit`.
@@ -846,6 +938,11 @@ SHORT CrushAddFile(LPCTSTR filePath)
     if (followed && (followed->native != AfxMapPath(filePath).str() || !followed->password.SameAs(s.password) ||
                      followed->file.Finish(size) != CRUSH_OK))
         followed.reset();
+    // The read-back test follows the writing (when the file cannot be opened again, CrushFinish
+    // reads the archive back whole instead).
+    s.readBack = ReadBack::Start(s.temporary);
+    if (s.readBack)
+        s.writer->Tell(&s.readBack->FileGrowth());
     SHORT status = CRUSH_OK;
     if (followed) {
         status = PackEntry(size, name, ops, memKiB, *followed->key, *s.writer,
@@ -1018,15 +1115,29 @@ SHORT CrushFinish()
             if (!s.writer->Write(header))
                 status = CRUSH_E_WRITE;
         }
-        if (status == CRUSH_OK && (!s.writer->WriteChecksum() || fsync(s.fd) != 0))
+        if (status == CRUSH_OK && !s.writer->WriteChecksum())
             status = CRUSH_E_WRITE;
     }
+    // The new archive replaces the old one only once it is on disk and reads back sound; the
+    // read-back test runs beside the flush.
+    SHORT test = CRUSH_OK;
+    if (status == CRUSH_OK) {
+        const bool testing = s.entryAdded && !s.readBack;
+        Background readBack([&] {
+            if (testing)
+                test = TestArchiveEntry(s.temporary);
+        });
+        if (fsync(s.fd) != 0)
+            status = CRUSH_E_WRITE;
+        if (s.readBack)
+            test = s.readBack->Wait();
+    }
+    s.StopReadBack();
     int fd = s.fd;
     s.fd = -1;
     if (close(fd) != 0 && status == CRUSH_OK)
         status = CRUSH_E_WRITE;
-    // The new archive replaces the old one only once it reads back sound.
-    if (status == CRUSH_OK && s.entryAdded && TestArchiveEntry(s.temporary) != CRUSH_OK)
+    if (test != CRUSH_OK)
         status = CRUSH_E_WRITE;
     if (status == CRUSH_OK && rename(s.temporary.c_str(), s.archive.c_str()) != 0)
         status = CRUSH_E_WRITE;
@@ -1127,6 +1238,11 @@ namespace {
 SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
     HashedReader in(fd, size);
+    return TestArchiveReader(in, stop);
+}
+
+SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop)
+{
     Header h;
     SHORT status = ReadHeader(in, h);
     if (status != CRUSH_OK)
@@ -1154,7 +1270,7 @@ SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
 SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
 {
     timespec start;
-    FileIdentity before, after;
+    FileIdentity before{}, after{};
     bool known = clock_gettime(CLOCK_REALTIME_COARSE, &start) == 0 && IdentityOf(fd, before) &&
                  before.size == static_cast<off_t>(size);
     SHORT status = TestArchiveBytes(fd, size, stop);

@@ -20,6 +20,7 @@ namespace crush {
 struct Slot {
     std::vector<unsigned char> data;            // capacity bytes
     size_t size = 0;                            // bytes filled
+    bool last = false;                          // the filler's mark: the last slot of its stream
 };
 
 class SlotRing {

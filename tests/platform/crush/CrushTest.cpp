@@ -1,6 +1,7 @@
 #include "CrushTestSupport.h"
 
 #include <sodium.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +180,37 @@ TEST_F(CrushTest, FailedOrInterruptedPackingLeavesNoPartialArchive)
     CrushShutdown();
     EXPECT_EQ(Entries(m_folder.GetPath().str()), before);
     CrushStartup();
+}
+
+TEST_F(CrushTest, AWriteThatFailsPartwaySpoilsThePackingAndKeepsTheOldArchive)
+{
+    std::string archive = At("well.exp");
+    PackContent(archive, "the old export", "pw");
+    WriteBytes(m_work + "/" + kStream, RandomBytes(12u << 20));
+    std::vector<std::string> before = Entries(m_folder.GetPath().str());
+
+    // The archive may not grow past 2 MiB: its writes fail (EFBIG) once the key is there and the
+    // first chunks go out, while compression is still under way.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 2u << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CrushSetPassword("pw");
+    SHORT opened = CrushOpenArchive(archive.c_str(), CRUSH_MODE_ADD);
+    SHORT added = CrushAddFile((m_work + "/" + kStream).c_str());
+    SHORT finished = CrushFinish();
+    CrushFinish2();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+
+    EXPECT_EQ(opened, CRUSH_OK);
+    EXPECT_EQ(added, CRUSH_E_WRITE);
+    EXPECT_EQ(finished, CRUSH_E_WRITE);
+    EXPECT_EQ(Entries(m_folder.GetPath().str()), before);
+    ASSERT_EQ(Unpack(archive, m_dest, "pw"), CRUSH_OK);
+    EXPECT_EQ(ReadBytes(m_dest + "/" + kStream), "the old export");
 }
 
 TEST_F(CrushTest, AnArchiveNameAsLongAsTheFileSystemAllowsIsWritten)
