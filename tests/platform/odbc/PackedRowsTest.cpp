@@ -313,6 +313,14 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
         EXPECT_EQ(set.m_short, CString("(x)"));
     EXPECT_EQ(matching, static_cast<size_t>(CountRows("XT_RECORD", "T_SHORT = '(x)'")));
     EXPECT_GT(matching, 0u);
+    // A keyed look-up after another one (the server's prepared query).
+    for (size_t seq : {7u, 321u}) {
+        ASSERT_TRUE(set.RequeryFilter(("SEQ = " + std::to_string(seq)).c_str()));
+        ASSERT_FALSE(set.IsEOF());
+        RecordValues(set).ExpectSame(plain[seq]);
+        set.MoveNext();
+        EXPECT_TRUE(set.IsEOF());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRecordTextTest, ::testing::Values(DatabaseKindCases().back()),
