@@ -249,6 +249,9 @@ struct CRecordsetImpl {
     // read after positioning on it; a row's values taken out of their quotes go to packedValues.
     SQLULEN packedFetched = 0;
     std::string packedValues;
+    // PostgreSQL: the set's columns include a type whose text the driver converts on its own
+    // (a truth value, a date): its rows are read column by column from then on.
+    bool packedRefused = false;
 
     // The row Edit and Delete act on.
     CString rowId;
@@ -379,6 +382,7 @@ struct CRecordsetImpl {
     // Packed rows (RecordsetPackedRows.cpp).
     bool PacksRows(bool explicitSelect) const;
     bool PacksRecordText() const;
+    bool ServerTextReadsAsColumns(SQLHSTMT h) const;
     void DescribePacked();
     void BindPacked();
     bool FetchPackedBlock();

@@ -11,8 +11,8 @@
 // to the binding's width, numbers converted as the driver converts them), so the members read
 // the same bytes either way.
 //
-// On PostgreSQL a read-only set without long columns or dates reads each row as the server's
-// own text of the row value,
+// On PostgreSQL a read-only set without long columns or dates, whose columns are texts and
+// numbers, reads each row as the server's own text of the row value,
 //
 //   SELECT ROW(A, B, C)::text FROM T ...      ->   (text,"a, quoted text",,1.5)
 //
@@ -34,6 +34,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -75,7 +76,7 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
     const CSqlDialect& dialect = Db().GetDialect();
     const bool sqlite = dialect.GetDbms() == CSqlDialect::dbmsSQLite && dialect.DatesAsText();
     // PostgreSQL: read-only sets (a row identifier would have to be packed too).
-    const bool postgres = dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !hasRowId;
+    const bool postgres = dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !hasRowId && !packedRefused;
     if (!(sqlite || postgres) || catalog || explicitSelect || fields.empty() ||
         fields.size() + (hasRowId ? 1 : 0) > XFER_ROW_MAX_COLUMNS)
         return false;
@@ -115,6 +116,40 @@ void CRecordsetImpl::DescribePacked()
     if (!SQL_SUCCEEDED(r))
         Db().ThrowDBException(r, probe.Get());
     DescribeColumns(probe.Get());
+    if (!PacksRecordText() || ServerTextReadsAsColumns(probe.Get()))
+        return;
+    // The row's text would not give what the driver gives column by column: the plain query
+    // runs instead.
+    packedRefused = true;
+    packedRows = false;
+    rs.m_strSQL = CString(plainSql.c_str());
+    executed = false;
+    Prepare(false);
+    Execute();
+    DescribeColumns(select.Get());
+}
+
+// PostgreSQL: whether every column is of a type whose text in a row value is the text the driver
+// reads for the column alone (texts and numbers); the driver rewrites truth values, dates and
+// binary values on its own.
+bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
+{
+    static const char* const kPlainTypes[] = {"varchar", "text", "char", "bpchar", "numeric",
+                                              "int2", "int4", "int8", "float4", "float8"};
+    for (const FieldInfo& f : fields) {
+        if (f.column == 0)
+            continue;
+        char name[64] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_TYPE_NAME, name,
+                                           sizeof name, &length, nullptr)))
+            return false;
+        const std::string type = UpperAscii(name);
+        if (std::none_of(std::begin(kPlainTypes), std::end(kPlainTypes),
+                         [&type](const char* plain) { return type == UpperAscii(plain); }))
+            return false;
+    }
+    return true;
 }
 
 void CRecordsetImpl::BindPacked()

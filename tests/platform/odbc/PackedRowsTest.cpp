@@ -323,6 +323,50 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     }
 }
 
+// Columns whose text the driver rewrites on its own (a truth value, a date read as text) are
+// read column by column, also when the query runs again.
+class CConvertedTextSet : public CRecordset {
+public:
+    explicit CConvertedTextSet(CDatabase* db) : CRecordset(db) { m_nFields = 3; }
+    CString GetDefaultSQL() override { return "XT_CONVERTED"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Text(pFX, "NAME", m_name);
+        RFX_Text(pFX, "FLAG", m_flag);
+        RFX_Text(pFX, "STAMP", m_stamp);
+    }
+    CString m_name, m_flag, m_stamp;
+};
+
+TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
+{
+    Execute({"CREATE TABLE XT_CONVERTED (NAME VARCHAR(20), FLAG BOOLEAN, STAMP TIMESTAMP)",
+             "INSERT INTO XT_CONVERTED VALUES ('a', TRUE, '2026-12-13 10:00:00.25'), ('b', FALSE, NULL)"});
+    std::vector<std::string> plain;
+    {
+        CConvertedTextSet set(&Db());
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, "SELECT NAME, FLAG, STAMP FROM XT_CONVERTED ORDER BY NAME",
+                             CRecordset::readOnly));
+        for (; !set.IsEOF(); set.MoveNext())
+            plain.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_stamp).str());
+    }
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].substr(0, 4), "a|1|");
+
+    CConvertedTextSet set(&Db());
+    set.m_strSort = "NAME";
+    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(set.GetSQL().Find("ROW("), -1);
+        std::vector<std::string> read;
+        for (; !set.IsEOF(); set.MoveNext())
+            read.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_stamp).str());
+        EXPECT_EQ(read, plain);
+        ASSERT_TRUE(set.Requery());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRecordTextTest, ::testing::Values(DatabaseKindCases().back()),
                          DatabaseCaseName);
 
