@@ -155,7 +155,7 @@ static CFillRecords ReadFillRecords(CFillTypesSet& set, CGenericSet& generic)
     // A generic record without group asks for the group '' (its key's text).
     set.m_strFilter = "GROUP_ID IN (SELECT COALESCE(GROUP_ID, '') FROM " + generic.GetDefaultSQL() + " WHERE " +
                       generic.m_strFilter + ")";
-    if (!set.Open(CRecordset::snapshot))
+    if (!set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly))
         return records;
     CByteSink sink;
     {
@@ -203,7 +203,7 @@ BOOL CFillTypesSet::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         generic.m_pRowPresence = m_pRowPresence;
         if (generic.SelectsNothing())
             return TRUE;
-        if (!generic.Open(snapshot))
+        if (!generic.Open(snapshot, nullptr, readOnly))
             return FALSE;
         const CString setFilter = m_strFilter;
         const CFillRecords records = generic.IsEOF() ? CFillRecords() : ReadFillRecords(*this, generic);
@@ -244,7 +244,7 @@ BOOL CFillTypesSet::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
                     });
                 continue;
             }
-            if (!Open(snapshot))
+            if (!Open(snapshot, nullptr, readOnly))
                 continue;
             for (; !IsBOF() && !IsEOF(); MoveNext())
                 writeBlock([&] { Serialize(*ar); });

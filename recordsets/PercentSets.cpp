@@ -39,7 +39,8 @@ CString CPercentSet::GetDeleteStatement()
         CPercentSet layers(m_pDatabase);
         layers.m_strFilter = wellFilter;
         layers.m_pRowPresence = m_pRowPresence;
-        hasLayers = !layers.SelectsNothing() && layers.Open(snapshot) && !layers.IsBOF() && !layers.IsEOF();
+        hasLayers = !layers.SelectsNothing() && layers.Open(snapshot, nullptr, readOnly) && !layers.IsBOF() &&
+                    !layers.IsEOF();
     } catch (CDBException& e) {
         ShowMessage(nullptr, e.m_strError, "", MB_OK);
     }

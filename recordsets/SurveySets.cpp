@@ -101,7 +101,7 @@ CString CDirSurveySet::GetDeleteStatement()
         CDirSurveySet surveys(m_pDatabase);
         surveys.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
         surveys.m_pRowPresence = m_pRowPresence;
-        if (!surveys.SelectsNothing() && surveys.Open(snapshot)) {
+        if (!surveys.SelectsNothing() && surveys.Open(snapshot, nullptr, readOnly)) {
             for (; !surveys.IsBOF() && !surveys.IsEOF(); surveys.MoveNext()) {
                 list += CKeyFilter()
                             .Literal(list.IsEmpty() ? " AND ((" : " OR (")

@@ -82,7 +82,10 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
     if (packedRows) {
         plainSql = rs.m_strSQL.str();
-        text = "SELECT xfer_row(" + text.substr(7, columnsEnd - 7) + ")" + text.substr(columnsEnd);
+        text = (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL
+                    ? "SELECT ROW(" + text.substr(7, columnsEnd - 7) + ")::text"
+                    : "SELECT xfer_row(" + text.substr(7, columnsEnd - 7) + ")") +
+               text.substr(columnsEnd);
         rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
     }
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
@@ -384,7 +387,17 @@ bool CRecordsetImpl::FetchBlock()
         BindSlot(next);
     blockStart = end;
     rowsFetched = 0;
+    // PostgreSQL's driver brings the first kDriverFetchRows rows with the query itself: a first
+    // block of just those rows costs no round trip of its own, where a larger one would cost one
+    // more for the rest.
+    SQLULEN asked = rowsetSize;
+    if (end == 0 && rowsetSize > kDriverFetchRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
+        asked = kDriverFetchRows;
+    if (asked != rowsetSize)
+        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
     SQLRETURN r = SQLFetch(h);
+    if (asked != rowsetSize)
+        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
     if (r == SQL_NO_DATA) {
         exhausted = true;
         rowsFetched = 0;
@@ -395,7 +408,7 @@ bool CRecordsetImpl::FetchBlock()
         Db().ThrowDBException(r, h);
     if (rowsFetched == 0 && rowsetSize == 1)
         rowsFetched = 1;
-    if (rowsFetched < rowsetSize && rowsetSize > 1) {
+    if (rowsFetched < asked && rowsetSize > 1) {
         exhausted = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the bound buffers
     }

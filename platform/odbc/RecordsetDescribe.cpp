@@ -13,8 +13,9 @@ void CRecordsetImpl::DescribeColumns(SQLHSTMT h)
 {
     SQLSMALLINT count = 0;
     SQLNumResultCols(h, &count);
-    // A packed set's statement reads one packed column: its columns are described here only.
-    bool full = updatable || appendable || packedRows;
+    // A packed set's statement reads one packed column: its columns are described from the plain
+    // query, on SQLite with their NULL rule at once.
+    bool full = updatable || appendable || (packedRows && !PacksRecordText());
     nullabilityKnown = full;
     for (FieldInfo& f : fields) {
         if (f.column > count)
@@ -55,9 +56,20 @@ void CRecordsetImpl::DescribeNullability()
     if (nullabilityKnown || !select)
         return;
     nullabilityKnown = true;
+    // A packed set's statement reads one packed column: the plain query describes the columns.
+    CStatement probe;
+    SQLHSTMT h = select.Get();
+    if (packedRows) {
+        probe.Allocate(Db());
+        std::string text = ToDriverText(Db(), plainSql);
+        if (!SQL_SUCCEEDED(SQLPrepare(probe.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                                      static_cast<SQLINTEGER>(text.size()))))
+            return;
+        h = probe.Get();
+    }
     for (FieldInfo& f : fields) {
         SQLSMALLINT type = 0, nullable = SQL_NULLABLE_UNKNOWN;
-        if (f.column != 0 && DescribeColumn(select.Get(), f.column, type, nullable))
+        if (f.column != 0 && DescribeColumn(h, f.column, type, nullable))
             f.nullable = nullable != SQL_NO_NULLS;
     }
 }

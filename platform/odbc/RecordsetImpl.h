@@ -245,6 +245,13 @@ struct CRecordsetImpl {
     std::vector<double> packedNumbers;
     std::vector<int> packedFields;       // the field of each packed value
     std::string packedScratch;
+    // PostgreSQL: a block of packed rows is fetched at once (the rows the driver fetched), each
+    // read after positioning on it; a row's values taken out of their quotes go to packedValues.
+    SQLULEN packedFetched = 0;
+    std::string packedValues;
+    // PostgreSQL: the set's columns include a type whose text the driver converts on its own
+    // (a truth value, a date): its rows are read column by column from then on.
+    bool packedRefused = false;
 
     // The row Edit and Delete act on.
     CString rowId;
@@ -374,11 +381,16 @@ struct CRecordsetImpl {
     void DescribeNullability();
     // Packed rows (RecordsetPackedRows.cpp).
     bool PacksRows(bool explicitSelect) const;
+    bool PacksRecordText() const;
+    bool ServerTextReadsAsColumns(SQLHSTMT h) const;
     void DescribePacked();
     void BindPacked();
     bool FetchPackedBlock();
     void ReadPackedRow(BlockSlot& slot);
     void UnpackRow();
+    void UnpackRecordText(const char* p, const char* stop);
+    void StorePackedValue(size_t index, const char* value, size_t length);
+    bool FetchPackedRowset(BlockSlot& slot, long end);
     void Bind();
     void BindSlot(int slot);
     void KeepBlocks();

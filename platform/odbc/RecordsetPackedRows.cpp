@@ -11,9 +11,20 @@
 // to the binding's width, numbers converted as the driver converts them), so the members read
 // the same bytes either way.
 //
+// On PostgreSQL a read-only set without long columns or dates, whose columns are texts and
+// numbers, reads each row as the server's own text of the row value,
+//
+//   SELECT ROW(A, B, C)::text FROM T ...      ->   (text,"a, quoted text",,1.5)
+//
+// (a value is quoted when it is empty or holds a quote, a backslash, a parenthesis, a comma or
+// a space, with quotes and backslashes doubled inside; NULL is nothing): the driver converts
+// one value per row instead of each column's, which was most of the client's time of a walk.
+// The server writes each column's text as it would send the column alone.
+//
 // Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
 // memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
-// its blocks (moves back inside the kept blocks) as with bound columns.
+// its blocks (moves back inside the kept blocks) as with bound columns. On PostgreSQL a block's
+// rows are fetched in one round trip and read one by one from it.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/odbc/SqlDialect.h"
@@ -23,6 +34,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -62,8 +74,11 @@ double DriverStrtod(const char* text, bool& none)
 bool CRecordsetImpl::PacksRows(bool explicitSelect) const
 {
     const CSqlDialect& dialect = Db().GetDialect();
-    if (dialect.GetDbms() != CSqlDialect::dbmsSQLite || !dialect.DatesAsText() || catalog || explicitSelect ||
-        fields.empty() || fields.size() + (hasRowId ? 1 : 0) > XFER_ROW_MAX_COLUMNS)
+    const bool sqlite = dialect.GetDbms() == CSqlDialect::dbmsSQLite && dialect.DatesAsText();
+    // PostgreSQL: read-only sets (a row identifier would have to be packed too).
+    const bool postgres = dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !hasRowId && !packedRefused;
+    if (!(sqlite || postgres) || catalog || explicitSelect || fields.empty() ||
+        fields.size() + (hasRowId ? 1 : 0) > XFER_ROW_MAX_COLUMNS)
         return false;
     for (const FieldInfo& f : fields) {
         if (f.longData || !f.plain)
@@ -73,14 +88,22 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
         case CFieldExchange::valueLong:
         case CFieldExchange::valueInt:
         case CFieldExchange::valueDouble:
+            break;
         case CFieldExchange::valueTimestamp:
         case CFieldExchange::valueTime:
+            if (!sqlite)
+                return false;   // PostgreSQL's driver reads dates into a structure of its own
             break;
         default:
             return false;
         }
     }
     return true;
+}
+
+bool CRecordsetImpl::PacksRecordText() const
+{
+    return packedRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
 }
 
 // The columns as the plain SELECT gives them: prepared (not run) on a statement of its own.
@@ -93,14 +116,53 @@ void CRecordsetImpl::DescribePacked()
     if (!SQL_SUCCEEDED(r))
         Db().ThrowDBException(r, probe.Get());
     DescribeColumns(probe.Get());
+    if (!PacksRecordText() || ServerTextReadsAsColumns(probe.Get()))
+        return;
+    // The row's text would not give what the driver gives column by column: the plain query
+    // runs instead.
+    packedRefused = true;
+    packedRows = false;
+    rs.m_strSQL = CString(plainSql.c_str());
+    executed = false;
+    Prepare(false);
+    Execute();
+    DescribeColumns(select.Get());
+}
+
+// PostgreSQL: whether every column is of a type whose text in a row value is the text the driver
+// reads for the column alone (texts and numbers); the driver rewrites truth values, dates and
+// binary values on its own.
+bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
+{
+    static const char* const kPlainTypes[] = {"varchar", "text", "char", "bpchar", "numeric",
+                                              "int2", "int4", "int8", "float4", "float8"};
+    for (const FieldInfo& f : fields) {
+        if (f.column == 0)
+            continue;
+        char name[64] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_TYPE_NAME, name,
+                                           sizeof name, &length, nullptr)))
+            return false;
+        const std::string type = UpperAscii(name);
+        if (std::none_of(std::begin(kPlainTypes), std::end(kPlainTypes),
+                         [&type](const char* plain) { return type == UpperAscii(plain); }))
+            return false;
+    }
+    return true;
 }
 
 void CRecordsetImpl::BindPacked()
 {
     SQLHSTMT h = select.Get();
     rowsetSize = kMaxRowset;
-    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
-    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    if (PacksRecordText()) {
+        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
+        SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &packedFetched, 0);
+    } else {
+        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    }
     SQLFreeStmt(h, SQL_UNBIND);
     packedFields.clear();
     if (hasRowId)
@@ -147,6 +209,11 @@ bool CRecordsetImpl::FetchPackedBlock()
     }
     blockStart = end;
     rowsFetched = 0;
+    if (PacksRecordText()) {
+        bool any = FetchPackedRowset(slot, end);
+        latestSlot = next;
+        return any;
+    }
     while (rowsFetched < rowsetSize && slot.packedSize < kBlockBytes) {
         SQLRETURN r = SQLFetch(h);
         if (r == SQL_NO_DATA) {
@@ -218,6 +285,10 @@ void CRecordsetImpl::UnpackRow()
     const char* base = slot.memory.get();
     const char* p = base + (row == 0 ? 0 : slot.rowEnds[row - 1]);
     const char* stop = base + slot.rowEnds[row];
+    if (PacksRecordText()) {
+        UnpackRecordText(p, stop);
+        return;
+    }
     for (int index : packedFields) {
         if (p == stop || (index < 0 && index != kPackedRowId))
             ThrowMalformed();
@@ -249,37 +320,136 @@ void CRecordsetImpl::UnpackRow()
             rowId = CString(std::string(value, length).c_str());
             continue;
         }
+        StorePackedValue(static_cast<size_t>(index), value, length);
+    }
+    if (p != stop)
+        ThrowMalformed();
+}
+
+// One value of the current row, given as its text, as the bound buffer would hold it.
+void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length)
+{
+    const FieldInfo& f = fields[i];
+    switch (f.valueType) {
+    case CFieldExchange::valueLong:
+    case CFieldExchange::valueInt:
+    case CFieldExchange::valueDouble: {
+        // As the driver converts a column's text for SQL_C_SLONG and SQL_C_DOUBLE: SQLite's
+        // reads any base and a text without a number as NULL; PostgreSQL's reads decimal only
+        // (atol, atof) and a text without a number as 0.
+        const bool postgres = PacksRecordText();
+        packedScratch.assign(value, length);
+        const char* text = packedScratch.c_str();
+        char* end = nullptr;
+        bool none = false;
+        char* number = reinterpret_cast<char*>(&packedNumbers[i]);
+        if (f.valueType == CFieldExchange::valueDouble) {
+            double d = DriverStrtod(text, none);
+            std::memcpy(number, &d, sizeof d);
+        } else {
+            SQLINTEGER n = static_cast<SQLINTEGER>(std::strtol(text, &end, postgres ? 10 : 0));
+            none = end == text;
+            std::memcpy(number, &n, sizeof n);
+        }
+        packedData[i] = number;
+        packedIndicators[i] = none && !postgres ? SQL_NULL_DATA : 0;
+        break;
+    }
+    default:
+        // A text, cut to the binding's width as the driver cuts it.
+        packedData[i] = value;
+        packedIndicators[i] = static_cast<SQLLEN>(std::min(length, f.width - 1));
+        break;
+    }
+}
+
+// PostgreSQL: the next block's rows in one fetch (the first block: the rows the driver brought
+// with the query, see kDriverFetchRows), each row's packed value read after positioning on it.
+bool CRecordsetImpl::FetchPackedRowset(BlockSlot& slot, long end)
+{
+    SQLHSTMT h = select.Get();
+    const SQLULEN asked = end == 0 ? std::min(kDriverFetchRows, rowsetSize) : rowsetSize;
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
+    packedFetched = 0;
+    SQLRETURN r = SQLFetch(h);
+    if (r == SQL_NO_DATA) {
+        exhausted = true;
+        SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the server's cursor
+        slot.start = end;
+        return false;
+    }
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, h);
+    for (SQLULEN row = 0; row < packedFetched; ++row) {
+        if (row > 0) {
+            r = SQLSetPos(h, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+            if (!SQL_SUCCEEDED(r))
+                Db().ThrowDBException(r, h);
+        }
+        ReadPackedRow(slot);
+        ++rowsFetched;
+    }
+    if (packedFetched < asked) {
+        exhausted = true;
+        SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the block
+    }
+    slot.start = end;
+    slot.rows = rowsFetched;
+    return rowsFetched > 0;
+}
+
+// A row as the server writes a row value's text: "(" values separated by "," ")", each nothing
+// (NULL), a bare text, or a text between double quotes in which a doubled quote and a
+// backslash before any character stand for that character.
+void CRecordsetImpl::UnpackRecordText(const char* p, const char* stop)
+{
+    if (stop - p < 2 || *p != '(' || stop[-1] != ')')
+        ThrowMalformed();
+    ++p;
+    --stop;
+    packedValues.clear();
+    packedValues.reserve(static_cast<size_t>(stop - p));   // taken out of quotes, never longer
+    bool first = true;
+    for (int index : packedFields) {
+        if (!first) {
+            if (p == stop || *p != ',')
+                ThrowMalformed();
+            ++p;
+        }
+        first = false;
+        if (index < 0)
+            ThrowMalformed();
         size_t i = static_cast<size_t>(index);
-        const FieldInfo& f = fields[i];
-        switch (f.valueType) {
-        case CFieldExchange::valueLong:
-        case CFieldExchange::valueInt:
-        case CFieldExchange::valueDouble: {
-            // As the driver converts a column's text for SQL_C_SLONG (strtol, any base) and
-            // SQL_C_DOUBLE; a text without a number reads as NULL.
-            packedScratch.assign(value, length);
-            const char* text = packedScratch.c_str();
-            char* end = nullptr;
-            bool none = false;
-            char* number = reinterpret_cast<char*>(&packedNumbers[i]);
-            if (f.valueType == CFieldExchange::valueDouble) {
-                double d = DriverStrtod(text, none);
-                std::memcpy(number, &d, sizeof d);
-            } else {
-                SQLINTEGER n = static_cast<SQLINTEGER>(std::strtol(text, &end, 0));
-                none = end == text;
-                std::memcpy(number, &n, sizeof n);
+        if (p == stop || *p == ',') {
+            packedData[i] = reinterpret_cast<const char*>(&packedNumbers[i]);
+            packedNumbers[i] = 0;
+            packedIndicators[i] = SQL_NULL_DATA;
+            continue;
+        }
+        if (*p != '"') {
+            const char* value = p;
+            while (p != stop && *p != ',')
+                ++p;
+            StorePackedValue(i, value, static_cast<size_t>(p - value));
+            continue;
+        }
+        const size_t from = packedValues.size();
+        for (++p;; ++p) {
+            if (p == stop)
+                ThrowMalformed();
+            if (*p == '\\') {
+                if (++p == stop)
+                    ThrowMalformed();
+            } else if (*p == '"') {
+                if (p + 1 == stop || p[1] != '"') {
+                    ++p;
+                    break;
+                }
+                ++p;
             }
-            packedData[i] = number;
-            packedIndicators[i] = none ? SQL_NULL_DATA : 0;
-            break;
+            packedValues.push_back(*p);
         }
-        default:
-            // A text, cut to the binding's width as the driver cuts it.
-            packedData[i] = value;
-            packedIndicators[i] = static_cast<SQLLEN>(std::min(length, f.width - 1));
-            break;
-        }
+        StorePackedValue(i, packedValues.data() + from, packedValues.size() - from);
     }
     if (p != stop)
         ThrowMalformed();

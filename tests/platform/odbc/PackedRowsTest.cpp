@@ -1,5 +1,5 @@
-// Sets on SQLite read each row as one packed value: the members must get exactly what
-// the same rows read column by column give, whatever the database holds (blobs in text and
+// Sets on SQLite (and read-only sets on PostgreSQL) read each row as one packed value: the
+// members must get exactly what the same rows read column by column give, whatever the database holds (blobs in text and
 // number columns, texts with NUL or past the binding's width, numbers in text columns and texts
 // in number columns, doubles that need every digit, rows larger than a block).
 #include "SampleSets.h"
@@ -184,5 +184,190 @@ TEST_P(PackedRowsTest, DoublesReadAsSqliteWritesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRowsTest, ::testing::Values(AllDatabaseCases().front()), DatabaseCaseName);
+
+// On PostgreSQL a read-only set reads each row as the server's text of the row value: the
+// members must get what the same rows read column by column give, whatever the texts hold
+// (the characters the row text quotes, texts past the binding's width, numbers in text columns,
+// the special doubles).
+class CRecordTextSet : public CRecordset {
+public:
+    explicit CRecordTextSet(CDatabase* db) : CRecordset(db) { m_nFields = 8; }
+    CString GetDefaultSQL() override { return "XT_RECORD"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Long(pFX, "SEQ", m_seq);
+        RFX_Text(pFX, "T_LONG", m_long, 40000);
+        RFX_Text(pFX, "T_NUM", m_num);
+        RFX_Text(pFX, "T_SHORT", m_short, 4);
+        RFX_Double(pFX, "D_REAL", m_real);
+        RFX_Double(pFX, "D_TEXT", m_realText);
+        RFX_Long(pFX, "L_INT", m_int);
+        RFX_Long(pFX, "L_TEXT", m_intText);
+    }
+    LONG m_seq = 0;
+    CString m_long, m_num, m_short;
+    double m_real = 0, m_realText = 0;
+    LONG m_int = 0, m_intText = 0;
+};
+
+struct RecordValues {
+    LONG seq;
+    std::string texts[3];
+    double reals[2];
+    LONG ints[2];
+    std::vector<bool> nulls;
+
+    explicit RecordValues(CRecordTextSet& set)
+        : seq(set.m_seq), texts{set.m_long.str(), set.m_num.str(), set.m_short.str()},
+          reals{set.m_real, set.m_realText}, ints{set.m_int, set.m_intText}
+    {
+        void* fields[] = {&set.m_seq, &set.m_long, &set.m_num, &set.m_short,
+                          &set.m_real, &set.m_realText, &set.m_int, &set.m_intText};
+        for (void* f : fields)
+            nulls.push_back(set.IsFieldNull(f) != FALSE);
+    }
+
+    void ExpectSame(const RecordValues& plain) const
+    {
+        SCOPED_TRACE("row " + std::to_string(plain.seq));
+        EXPECT_EQ(seq, plain.seq);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(texts[i], plain.texts[i]) << "text " << i;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(std::memcmp(&reals[i], &plain.reals[i], sizeof(double)), 0)
+                << "real " << i << ": " << reals[i] << " vs " << plain.reals[i];
+            EXPECT_EQ(ints[i], plain.ints[i]) << "integer " << i;
+        }
+        EXPECT_EQ(nulls, plain.nulls);
+    }
+};
+
+class PackedRecordTextTest : public DatabaseTest {};
+
+TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
+{
+    Execute({"CREATE TABLE XT_RECORD (SEQ INTEGER NOT NULL, T_LONG TEXT, T_NUM NUMERIC, T_SHORT TEXT, "
+             "D_REAL DOUBLE PRECISION, D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT)"});
+    const char* const texts[] = {
+        "NULL", "''", "'abc'", "'a,b'", "'\"q\"'", "'\\'", "'back\\slash'", "'(x)'", "')('", "' lead'",
+        "'trail '", "E'tab\\there'", "E'line\\nbreak'", "'   '", "'Grüße'", "'12'", "' 12'", "'010'", "'0x1A'",
+        "'1e5'", "'12abc'", "'-7'", "'NaN'", "'-Infinity'", "'2147483648'", "'NULL'", "'\"\"'", "'\\\"'",
+        "repeat('x,\"', 5000)", "repeat('é', 30000)"};
+    const char* const numbers[] = {"NULL", "0", "1.5", "-0.001", "123456789.123456789", "1e-20", "'NaN'", "100"};
+    const char* const reals[] = {"NULL", "0", "'-0'", "0.1::float8 + 0.2::float8", "1.5e-7", "1e308",
+                                 "'NaN'", "'Infinity'", "'-Infinity'", "1.7976931348623157e308", "-12.25"};
+    const char* const ints[] = {"NULL", "0", "-5", "2147483647", "-2147483648", "42"};
+    const size_t rows = 400;   // past a block of rows
+    for (size_t i = 0; i < rows; ++i) {
+        auto pick = [i](const auto& values, size_t column) {
+            return std::string(values[(i * (column + 1) + column * 5) % std::size(values)]);
+        };
+        std::string sql = "INSERT INTO XT_RECORD VALUES (" + std::to_string(i) + ", " + pick(texts, 0) + ", " +
+                          pick(numbers, 1) + ", " + pick(texts, 2) + ", " + pick(reals, 3) + ", " +
+                          "substr(" + pick(texts, 4) + ", 1, 40), " + pick(ints, 5) + ", " + pick(texts, 6) + ")";
+        Execute({sql.c_str()});
+    }
+
+    // Column by column: a SELECT of its own is never packed.
+    std::vector<RecordValues> plain;
+    {
+        CRecordTextSet set(&Db());
+        ASSERT_TRUE(set.Open(CRecordset::snapshot,
+                             "SELECT SEQ, T_LONG, T_NUM, T_SHORT, D_REAL, D_TEXT, L_INT, L_TEXT FROM XT_RECORD ORDER BY SEQ",
+                             CRecordset::readOnly));
+        ASSERT_EQ(set.GetSQL().Find("ROW("), -1);
+        for (; !set.IsEOF(); set.MoveNext())
+            plain.emplace_back(set);
+    }
+    ASSERT_EQ(plain.size(), rows);
+
+    CRecordTextSet set(&Db());
+    set.m_strSort = "SEQ";
+    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+    ASSERT_NE(set.GetSQL().Find("ROW("), -1);
+    size_t n = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++n) {
+        ASSERT_LT(n, rows);
+        RecordValues(set).ExpectSame(plain[n]);
+    }
+    EXPECT_EQ(n, rows);
+    // The NULL rule comes from the columns, not from the packed value.
+    EXPECT_FALSE(set.IsFieldNullable(&set.m_seq));
+    EXPECT_TRUE(set.IsFieldNullable(&set.m_long));
+    // Moves back: inside the kept blocks, and to the start (the query runs again).
+    set.MoveLast();
+    for (size_t back = rows; back-- > rows - 200;) {
+        RecordValues(set).ExpectSame(plain[back]);
+        set.MovePrev();
+    }
+    set.MoveFirst();
+    RecordValues(set).ExpectSame(plain[0]);
+    set.Move(150);
+    RecordValues(set).ExpectSame(plain[150]);
+    // A filter with a literal, run again with another one.
+    set.m_strFilter = "T_SHORT = '(x)'";
+    ASSERT_TRUE(set.Requery());
+    size_t matching = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++matching)
+        EXPECT_EQ(set.m_short, CString("(x)"));
+    EXPECT_EQ(matching, static_cast<size_t>(CountRows("XT_RECORD", "T_SHORT = '(x)'")));
+    EXPECT_GT(matching, 0u);
+    // A keyed look-up after another one (the server's prepared query).
+    for (size_t seq : {7u, 321u}) {
+        ASSERT_TRUE(set.RequeryFilter(("SEQ = " + std::to_string(seq)).c_str()));
+        ASSERT_FALSE(set.IsEOF());
+        RecordValues(set).ExpectSame(plain[seq]);
+        set.MoveNext();
+        EXPECT_TRUE(set.IsEOF());
+    }
+}
+
+// Columns whose text the driver rewrites on its own (a truth value, a date read as text) are
+// read column by column, also when the query runs again.
+class CConvertedTextSet : public CRecordset {
+public:
+    explicit CConvertedTextSet(CDatabase* db) : CRecordset(db) { m_nFields = 3; }
+    CString GetDefaultSQL() override { return "XT_CONVERTED"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Text(pFX, "NAME", m_name);
+        RFX_Text(pFX, "FLAG", m_flag);
+        RFX_Text(pFX, "STAMP", m_stamp);
+    }
+    CString m_name, m_flag, m_stamp;
+};
+
+TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
+{
+    Execute({"CREATE TABLE XT_CONVERTED (NAME VARCHAR(20), FLAG BOOLEAN, STAMP TIMESTAMP)",
+             "INSERT INTO XT_CONVERTED VALUES ('a', TRUE, '2026-12-13 10:00:00.25'), ('b', FALSE, NULL)"});
+    std::vector<std::string> plain;
+    {
+        CConvertedTextSet set(&Db());
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, "SELECT NAME, FLAG, STAMP FROM XT_CONVERTED ORDER BY NAME",
+                             CRecordset::readOnly));
+        for (; !set.IsEOF(); set.MoveNext())
+            plain.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_stamp).str());
+    }
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].substr(0, 4), "a|1|");
+
+    CConvertedTextSet set(&Db());
+    set.m_strSort = "NAME";
+    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(set.GetSQL().Find("ROW("), -1);
+        std::vector<std::string> read;
+        for (; !set.IsEOF(); set.MoveNext())
+            read.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_stamp).str());
+        EXPECT_EQ(read, plain);
+        ASSERT_TRUE(set.Requery());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PackedRecordTextTest, ::testing::Values(DatabaseKindCases().back()),
+                         DatabaseCaseName);
 
 } // namespace
