@@ -19,12 +19,10 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 namespace {
 
@@ -67,30 +65,8 @@ const char* InsertElementType(const FieldInfo& f)
     return f.valueType == CFieldExchange::valueLongBinary ? "bytea" : ArrayElementType(f);
 }
 
-// Whether a text reads back as itself written bare in an array literal: not empty, not "NULL"
-// in any case, and without the characters that delimit, quote or escape an element or that the
-// server trims from a bare one (blanks and line ends). Bare, the server parses it a good part
-// faster than quoted.
-bool IsBareElement(std::string_view text)
-{
-    static const auto kSpecial = [] {
-        std::array<bool, 256> special{};
-        for (unsigned char c : std::string_view("\"\\{}, \t\n\r\v\f"))
-            special[c] = true;
-        return special;
-    }();
-    if (text.empty() || (text.size() == 4 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'u' &&
-                         (text[2] | 0x20) == 'l' && (text[3] | 0x20) == 'l'))
-        return false;
-    for (unsigned char c : text)
-        if (kSpecial[c])
-            return false;
-    return true;
-}
-
-// One value as an element of an array literal: NULL bare; a number, a date or a text that
-// IsBareElement allows bare; anything else between double quotes with '"' and '\' escaped, so
-// that braces, commas, blanks and line ends in a text stay its own.
+// One value as an element of an array literal: NULL bare, anything else between double quotes
+// with '"' and '\' escaped, so that braces, commas, blanks and line ends in a text stay its own.
 void AppendElement(std::string& out, const ParamValue& p)
 {
     if (p.indicator == SQL_NULL_DATA) {
@@ -111,11 +87,12 @@ void AppendElement(std::string& out, const ParamValue& p)
         return;
     }
     case SQL_C_TYPE_TIMESTAMP: {
-        // "YYYY-MM-DDTHH:MM:SS[.ffffff]", bare: the fraction is in nanoseconds, the server keeps
-        // microseconds, and a whole second goes without one.
+        // "YYYY-MM-DD HH:MM:SS.ffffff": the fraction is in nanoseconds, the server keeps
+        // microseconds.
         TIMESTAMP_STRUCT t;
         std::memcpy(&t, &p.stamp, sizeof t);   // the same layout under the driver's name
-        if (!AfxSqlWriteTimestampDigits(t, buffer)) {
+        buffer[0] = '"';
+        if (!AfxSqlWriteTimestampDigits(t, buffer + 1)) {
             int n = std::snprintf(buffer, sizeof buffer, "\"%d-%02u-%02u %02u:%02u:%02u.%06u\"", static_cast<int>(t.year),
                                   static_cast<unsigned>(t.month), static_cast<unsigned>(t.day),
                                   static_cast<unsigned>(t.hour), static_cast<unsigned>(t.minute),
@@ -123,14 +100,13 @@ void AppendElement(std::string& out, const ParamValue& p)
             out.append(buffer, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
             return;
         }
-        buffer[10] = 'T';
-        char* d = buffer + 19;
-        if (unsigned micro = t.fraction / 1000 % 1000000; micro != 0) {
-            *d++ = '.';
-            for (int i = 5; i >= 0; --i, micro /= 10)
-                d[i] = static_cast<char>('0' + micro % 10);
-            d += 6;
-        }
+        char* d = buffer + 20;
+        *d++ = '.';
+        unsigned micro = t.fraction / 1000 % 1000000;
+        for (int i = 5; i >= 0; --i, micro /= 10)
+            d[i] = static_cast<char>('0' + micro % 10);
+        d += 6;
+        *d++ = '"';
         out.append(buffer, d);
         return;
     }
@@ -148,13 +124,9 @@ void AppendElement(std::string& out, const ParamValue& p)
     default:
         break;
     }
+    out += '"';
     const char* from = p.text.data();
     const char* end = from + p.text.size();
-    if (IsBareElement(p.text)) {
-        out.append(from, end);
-        return;
-    }
-    out += '"';
     for (const char* c = from; c != end; ++c) {
         if (*c == '"' || *c == '\\') {
             out.append(from, c);
