@@ -451,10 +451,10 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
 
 // A batch stores exactly what the same rows sent one at a time store: texts with the characters
 // that quote or separate values in the batch's own encoding (quotes, backslashes, braces, commas,
-// blanks, line ends, the word NULL) and every Windows-1252 character, an empty text apart from
-// NULL, doubles to their last digit and at their extremes, the integer limits, dates with a time
-// and its fraction, and a number given as text. On PostgreSQL, so do the rows of batches that
-// fail and go again one row at a time.
+// blanks, line ends, the word NULL in any case) and every Windows-1252 character, texts that need
+// none of that, an empty text apart from NULL, doubles to their last digit and at their extremes,
+// the integer limits, dates with a time and with and without its fraction, and a number given as
+// text. On PostgreSQL, so do the rows of batches that fail and go again one row at a time.
 TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
 {
     std::string high;
@@ -462,7 +462,8 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
         high += static_cast<char>(c);
     const std::string texts[] = {"\"", "\\", "\\\"", "{a,b}", "a, b", " lead and trail ", "line\nend\ttab\r",
                                  "NULL", "null", "", "'", "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91"
-                                 "\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F", high, "(1,2)", "x\"y\\z{}"};
+                                 "\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F", high, "(1,2)", "x\"y\\z{}",
+                                 "NuLl", "NULLS", " ", "v\vf\f", "plain-text_1/2"};
     const double reals[] = {0.1 + 0.2, 1.0 / 3, -2.0 / 3 * 1e-300, 2.2250738585072014e-308, 1.7976931348623157e308,
                             123456789.12345679, -0.5, 1e21, 0};
     const LONG longs[] = {2147483647, -2147483647, 0, -1};
