@@ -210,8 +210,6 @@ void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& w)
     const BOOL backslashEscapes = m_pDatabase->GetDialect().BackslashEscapes();
     std::string column;        // the key's column
     std::string joined;        // " IN ('a', 'b', ..."
-    std::string elements;      // "\"a\",\"b\", ...": the same keys as an array's elements
-    bool arrayForm = m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
     size_t askedCount = 0;
     while (w.records.size() < left && w.records.size() < kWindowRecords &&
            ar.GetMark().position - w.start.position < kWindowBytes) {
@@ -231,24 +229,14 @@ void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& w)
             column = name;
             joined += joined.empty() ? " IN (" : ", ";
             joined += literal;
-            // Inside the literal's apostrophes (still doubled) and an element's double quotes.
-            const std::string_view body = literal.substr(1, literal.size() - 2);
-            arrayForm = arrayForm && body.find_first_of("\"\\") == std::string_view::npos;
-            elements += elements.empty() ? "\"" : ",\"";
-            elements += body;
-            elements += '"';
             w.asked.back() = true;
             ++askedCount;
         }
     }
     w.end = ar.GetMark();
     ar.ReturnTo(w.start);
-    // PostgreSQL: the keys as one array, "COL = ANY('{...}')", which the server resolves to the
-    // column's type as it does the IN list's literals (char(n) compares as char(n)): one
-    // statement, prepared once, serves every window whatever its number of keys, and the
-    // server reads one value in place of a list of them.
     if (askedCount >= 2)
-        w.filter = arrayForm ? column + " = ANY('{" + elements + "}')" : column + joined + ")";
+        w.filter = column + joined + ")";
 }
 
 // The second half: the rows the window's query returned kept for their records.

@@ -137,9 +137,9 @@ TEST_P(TableSectionUpdateTest, ReadAheadStoresWhatRecordByRecordLookupsStore)
 
 // Windows whose every key finds its row, so that the next window's rows may be looked up before
 // the window is stored: a window that repeats keys of the window before it, one that repeats the
-// keys of the window two before it (stored by then, the rows' places changed), and keys an array
-// of keys must carry as they are (apostrophe, braces and comma, blanks, the word NULL, a double
-// quote, a backslash).
+// keys of the window two before it (stored by then, the rows' places changed), and keys the
+// window's query must carry as they are (apostrophe, braces and comma, blanks, the word NULL, a
+// double quote, a backslash).
 TEST_P(TableSectionUpdateTest, WindowsLookedUpAheadStoreWhatRecordByRecordLookupsStore)
 {
     const std::vector<std::string> special = {"O'Neil", "{a,b}", " lead", "trail ", "NULL", "Q\"uote", "back\\slash"};
