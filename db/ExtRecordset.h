@@ -206,13 +206,7 @@ private:
     };
     static constexpr size_t kWindowRecords = 1000;
     static constexpr ULONGLONG kWindowBytes = 1024 * 1024;
-    // The keys of a window read from the stream and the query that finds their rows; the next
-    // window's, read and its query started while the window before it is stored (on servers
-    // where a query may run meanwhile).
-    struct WindowKeys;
-    void FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window, WindowKeys& ahead);
-    void ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& keys);
-    void KeepWindowRows(WindowKeys& keys);
+    void FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window);
     void BuildRecordLayout();
     void SetAbsent(const CRecordField& field);
     std::vector<CRecordField> m_recordFields;

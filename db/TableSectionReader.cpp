@@ -146,15 +146,6 @@ bool SingleTextKey(std::string_view filter, BOOL backslashEscapes, std::string_v
 
 } // namespace
 
-struct CExtRecordset::WindowKeys {
-    std::vector<WindowRecord> records;
-    std::unordered_map<std::string, size_t> keys;   // a key filter -> its record in the window
-    std::vector<bool> asked;                        // the record's key is in the query
-    std::string filter;                             // "COL IN ('a', 'b', ...)"; empty: no query
-    CArchive::Mark start, end;                      // the window's records in the stream
-    bool started = false;                           // its query runs ahead (StartRequeryFilter)
-};
-
 // Reads the next records (at most `left`) ahead, up to kWindowRecords of them or kWindowBytes of
 // the stream, and back again, and finds the rows of those whose key is one text column compared
 // with a text literal with one query (SingleTextKey). A row the query returns is kept (KeepRow)
@@ -165,63 +156,28 @@ struct CExtRecordset::WindowKeys {
 // trailing blanks), one that several rows repeat (its own look-up takes the first, in the
 // server's order), and every record of a window whose query returned a row that repeats no asked
 // key (the database matched a key by other than its text).
-//
-// Where the server allows (CanRequeryAhead), the query of the next window is started before the
-// records of this one are stored, when that cannot change what it finds: every record of this
-// window changes the one row its key found (no look-up of its own, no row added), and no key of
-// the next window is one of this window's. A row this window changes then neither was nor
-// becomes one the next query finds by its text; one found otherwise than by its text makes the
-// next window's records look their rows up themselves, as above.
-void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window, WindowKeys& ahead)
+void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window)
 {
+    window.clear();
     ForgetKeptRows();
-    WindowKeys current;
-    if (ahead.started && ahead.start.position == ar.GetMark().position)
-        current = std::move(ahead);
-    else
-        ReadWindowKeys(ar, left, current);
-    const bool started = current.started;
-    ahead = WindowKeys();
-    if (!current.filter.empty()) {
-        if (!started || !FinishRequeryFilter(current.filter.c_str()))
-            RequeryFilter(current.filter.c_str());
-        KeepWindowRows(current);
-    }
-    window = std::move(current.records);
-
-    bool allKept = !window.empty();
-    for (const WindowRecord& record : window)
-        allKept = allKept && record.kept >= 0;
-    if (!allKept || left <= window.size() || !CanRequeryAhead())
-        return;
-    ar.ReturnTo(current.end);
-    ReadWindowKeys(ar, left - static_cast<UINT>(window.size()), ahead);
-    ar.ReturnTo(current.start);
-    for (const auto& key : ahead.keys)
-        if (current.keys.count(key.first) != 0)
-            return;
-    ahead.started = !ahead.filter.empty() && StartRequeryFilter(ahead.filter.c_str());
-}
-
-// The first half of FillWindow: the window's records and keys, the stream left where it was.
-void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& w)
-{
-    w.start = ar.GetMark();
+    const CArchive::Mark start = ar.GetMark();
+    std::unordered_map<std::string, size_t> keys;   // a key filter -> its record in the window
     const BOOL backslashEscapes = m_pDatabase->GetDialect().BackslashEscapes();
     std::string column;        // the key's column
     std::string joined;        // " IN ('a', 'b', ..."
+    std::vector<bool> asked;   // the record's key is in the query
     size_t askedCount = 0;
-    while (w.records.size() < left && w.records.size() < kWindowRecords &&
-           ar.GetMark().position - w.start.position < kWindowBytes) {
+    while (window.size() < left && window.size() < kWindowRecords &&
+           ar.GetMark().position - start.position < kWindowBytes) {
         const CArchive::Mark mark = ar.GetMark();
         ReadRecord(ar);
         BuildKeyFilter();
-        if (!m_strKeyFilter.IsEmpty() && !w.keys.emplace(m_strKeyFilter.str(), w.records.size()).second) {
+        if (!m_strKeyFilter.IsEmpty() && !keys.emplace(m_strKeyFilter.str(), window.size()).second) {
             ar.ReturnTo(mark);
             break;
         }
-        w.records.push_back({m_strKeyFilter, -1});
-        w.asked.push_back(false);
+        window.push_back({m_strKeyFilter, -1});
+        asked.push_back(false);
         const std::string key = m_strKeyFilter.str();
         std::string_view name, literal;
         if (SingleTextKey(key, backslashEscapes, name, literal) &&
@@ -229,25 +185,19 @@ void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& w)
             column = name;
             joined += joined.empty() ? " IN (" : ", ";
             joined += literal;
-            w.asked.back() = true;
+            asked.back() = true;
             ++askedCount;
         }
     }
-    w.end = ar.GetMark();
-    ar.ReturnTo(w.start);
-    if (askedCount >= 2)
-        w.filter = column + joined + ")";
-}
-
-// The second half: the rows the window's query returned kept for their records.
-void CExtRecordset::KeepWindowRows(WindowKeys& w)
-{
-    std::vector<WindowRecord>& window = w.records;
+    ar.ReturnTo(start);
+    if (askedCount < 2)
+        return;
+    RequeryFilter((column + joined + ")").c_str());
     std::vector<bool> several(window.size(), false);
     for (; !IsEOF(); MoveNext()) {
         BuildKeyFilter();
-        auto at = w.keys.find(m_strKeyFilter.str());
-        if (at == w.keys.end() || !w.asked[at->second]) {
+        auto at = keys.find(m_strKeyFilter.str());
+        if (at == keys.end() || !asked[at->second]) {
             for (WindowRecord& record : window)
                 record.kept = -1;
             break;
@@ -413,7 +363,6 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         // order, as below.
         const BOOL readAhead = update && ReadsRecordsAhead();
         std::vector<WindowRecord> window;
-        WindowKeys ahead;
         size_t next = 0;
         for (UINT n = 1; n <= rows; ++n) {
             if (status) {
@@ -424,7 +373,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             if (update) {
                 if (readAhead) {
                     if (next == window.size()) {
-                        FillWindow(*ar, rows - n + 1, window, ahead);
+                        FillWindow(*ar, rows - n + 1, window);
                         next = 0;
                     }
                     const WindowRecord& record = window[next++];

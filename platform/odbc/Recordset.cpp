@@ -244,7 +244,6 @@ void CRecordsetImpl::ResetWalk()
     exhausted = false;
     pos = -1;
     rowRead = false;
-    startedFilter.clear();   // the statement ran: a lookup started ahead is overrun
 }
 
 void CRecordsetImpl::Describe()
@@ -587,9 +586,6 @@ void CRecordsetImpl::FlushInserts(bool background)
 {
     if (!keepUpdates)
         FlushUpdates();
-    // The set's own Edit and Update, with nothing to send: a lookup started ahead goes on.
-    if (keepUpdates && !startedFilter.empty() && pendingRows.empty() && sendingRows.empty())
-        return;
     FinishSending(true);
     if (pendingRows.empty())
         return;

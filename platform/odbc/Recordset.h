@@ -162,17 +162,6 @@ public:
     // statement is prepared on the server and the rows a filter selects arrive whole, in one
     // round trip: a filter that selects a great many rows belongs in Requery.
     BOOL RequeryFilter(const char* filter);
-    // RequeryFilter in two halves, the query running meanwhile (PostgreSQL only: CanRequeryAhead).
-    // StartRequeryFilter first sends what the connection holds back, then starts the query for
-    // `filter` and returns; FALSE when it cannot. Until FinishRequeryFilter the set's current row
-    // is only a kept row (ReturnToKeptRow), with Edit and Update; anything that uses the
-    // connection waits for the query first, and any other query on the set drops its answer.
-    // FinishRequeryFilter(filter) waits for it and leaves the set as RequeryFilter(filter) would;
-    // FALSE when no query for `filter` was started, it failed or it was dropped: the caller then
-    // runs RequeryFilter (which reports the failure).
-    BOOL CanRequeryAhead() const;
-    BOOL StartRequeryFilter(const char* filter);
-    BOOL FinishRequeryFilter(const char* filter);
     // Rows of a run put aside, to be made the current row again later for Edit and Update without
     // running a query: KeepRow copies the current row (every field's value and NULL state, and
     // the row's identifier) and gives its number, or -1 when the set cannot keep rows (it has a

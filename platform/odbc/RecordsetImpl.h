@@ -310,12 +310,6 @@ struct CRecordsetImpl {
     // when none; and the last shape the server would not prepare.
     std::string serverLookupName;
     std::string serverLookupRefused;
-    // A lookup started ahead on the sending thread (CRecordset::StartRequeryFilter): its filter
-    // (empty when none, or when the statement has run anything since), the set's SQL text for it,
-    // and whether it failed.
-    std::string startedFilter;
-    CString startedSql;
-    bool startedFailed = false;
     std::vector<CString> lookupNames;
     std::vector<CString> lookupDates;
 
@@ -368,11 +362,8 @@ struct CRecordsetImpl {
     void BuildQuery(const char* sql);
     void Prepare(bool literalsAsParameters);
     void BindLiterals(SQLHSTMT h, const std::vector<std::string>& values);
-    void LookupShape(std::string& shape, std::vector<std::string>& values);
     void RunLookup();
     bool RunServerLookup(const std::string& shape, const std::vector<std::string>& values);
-    bool PrepareServerLookup(const std::string& shape);
-    std::string ServerLookupText(const std::vector<std::string>& values) const;
     void DropServerLookup();
     void Execute(bool requery = false);
     void ResetWalk();

@@ -4,7 +4,6 @@
 #include "platform/odbc/SqlText.h"
 
 #include <atomic>
-#include <system_error>
 
 namespace {
 
@@ -35,11 +34,11 @@ std::string NumberedParameters(const std::string& shape)
 
 } // namespace
 
-// The lookup's statement for the set's current filter and sort: its shape (the text with its
-// literals taken out as parameters) and the literals. The column list and the sort, which do not
-// change from one filter to the next, are built, rewritten and stripped of their literals once;
-// per filter only the filter is.
-void CRecordsetImpl::LookupShape(std::string& shape, std::vector<std::string>& values)
+// Runs the query with the set's current filter and sort. The column list and the sort, which do
+// not change from one filter to the next, are built, rewritten and stripped of their literals
+// once; per filter only the filter is. The filter's literals go in as parameters, so that filters
+// of one shape share the prepared statement (and its column bindings).
+void CRecordsetImpl::RunLookup()
 {
     CDatabase& db = Db();
     const CSqlDialect& dialect = db.GetDialect();
@@ -74,21 +73,9 @@ void CRecordsetImpl::LookupShape(std::string& shape, std::vector<std::string>& v
         filter = " WHERE " + dialect.Rewrite(rs.m_strFilter, &lookupNames, &lookupDates).str();
     rs.m_strSQL = lookupHead + filter + lookupSort;
 
-    values = lookupHeadValues;
-    shape = lookupHeadShape + WithLiteralsAsParameters(filter, values) + lookupSortShape;
+    std::vector<std::string> values = lookupHeadValues;
+    std::string shape = lookupHeadShape + WithLiteralsAsParameters(filter, values) + lookupSortShape;
     values.insert(values.end(), lookupSortValues.begin(), lookupSortValues.end());
-}
-
-// Runs the query with the set's current filter and sort. The filter's literals go in as
-// parameters, so that filters of one shape share the prepared statement (and its column
-// bindings).
-void CRecordsetImpl::RunLookup()
-{
-    CDatabase& db = Db();
-    const CSqlDialect& dialect = db.GetDialect();
-    std::string shape;
-    std::vector<std::string> values;
-    LookupShape(shape, values);
     if (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && RunServerLookup(shape, values))
         return;
     bool reuse = select && shape == preparedShape && preparedGeneration == db.GetStatementGeneration();
@@ -128,57 +115,34 @@ void CRecordsetImpl::RunLookup()
 // (a parameter whose type it cannot tell) is left to the driver's form: FALSE.
 bool CRecordsetImpl::RunServerLookup(const std::string& shape, const std::vector<std::string>& values)
 {
-    if (!PrepareServerLookup(shape))
-        return false;
-    CDatabase& db = Db();
-    SQLHSTMT h = select.Get();
-    SQLFreeStmt(h, SQL_CLOSE);
-    std::string text = ServerLookupText(values);
-    SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-    if (!db.Check(r))
-        db.ThrowDBException(r, h);
-    executed = true;
-    ResetWalk();
-    return true;
-}
-
-// The server's statement for `shape`, prepared there unless it already is; FALSE when the server
-// will not prepare it.
-bool CRecordsetImpl::PrepareServerLookup(const std::string& shape)
-{
     CDatabase& db = Db();
     if (shape == serverLookupRefused)
         return false;
     bool reuse = select && !serverLookupName.empty() && shape == preparedShape &&
                  preparedGeneration == db.GetStatementGeneration();
-    if (reuse)
-        return true;
-    DropServerLookup();
-    static std::atomic<unsigned> counter{0};
-    std::string name = "xfer_lookup_" + std::to_string(++counter);
-    CStatement prepare;
-    prepare.Allocate(db);
-    std::string text = ToDriverText(db, "PREPARE " + name + " AS " + NumberedParameters(shape));
-    SQLRETURN r = SQLExecDirect(prepare.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                                static_cast<SQLINTEGER>(text.size()));
-    if (!SQL_SUCCEEDED(r)) {
-        // The driver's per-statement rollback keeps the transaction usable.
-        serverLookupRefused = shape;
-        return false;
+    if (!reuse) {
+        DropServerLookup();
+        static std::atomic<unsigned> counter{0};
+        std::string name = "xfer_lookup_" + std::to_string(++counter);
+        CStatement prepare;
+        prepare.Allocate(db);
+        std::string text = ToDriverText(db, "PREPARE " + name + " AS " + NumberedParameters(shape));
+        SQLRETURN r = SQLExecDirect(prepare.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                                    static_cast<SQLINTEGER>(text.size()));
+        if (!SQL_SUCCEEDED(r)) {
+            // The driver's per-statement rollback keeps the transaction usable.
+            serverLookupRefused = shape;
+            return false;
+        }
+        serverLookupName = name;
+        select.Allocate(db);
+        rs.m_hstmt = select.Get();
+        preparedShape = shape;
+        preparedGeneration = db.GetStatementGeneration();
+        Bind();
     }
-    serverLookupName = name;
-    select.Allocate(db);
-    rs.m_hstmt = select.Get();
-    preparedShape = shape;
-    preparedGeneration = db.GetStatementGeneration();
-    Bind();
-    return true;
-}
-
-// The EXECUTE of the prepared lookup with `values`, in the driver's encoding.
-std::string CRecordsetImpl::ServerLookupText(const std::vector<std::string>& values) const
-{
-    CDatabase& db = Db();
+    SQLHSTMT h = select.Get();
+    SQLFreeStmt(h, SQL_CLOSE);
     std::string text = "EXECUTE " + serverLookupName;
     for (size_t i = 0; i < values.size(); ++i) {
         text += i == 0 ? "(" : ", ";
@@ -186,7 +150,13 @@ std::string CRecordsetImpl::ServerLookupText(const std::vector<std::string>& val
     }
     if (!values.empty())
         text += ")";
-    return ToDriverText(db, text);
+    text = ToDriverText(db, text);
+    SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    if (!db.Check(r))
+        db.ThrowDBException(r, h);
+    executed = true;
+    ResetWalk();
+    return true;
 }
 
 // Frees the server's prepared lookup, if any. A failure (a transaction already broken off) is let
@@ -219,75 +189,6 @@ BOOL CRecordset::RequeryFilter(const char* filter)
         CancelUpdate();
     m_pDatabase->FlushInserts();
     impl.RunLookup();
-    m_lRecordCount = 0;
-    impl.PositionTo(0);
-    if (m_bEOF)
-        m_bBOF = TRUE;
-    return TRUE;
-}
-
-// The update-mode import's next window of keys is looked up while the records of the window
-// before it are stored from the rows it kept: the server answers (and the driver reads the
-// answer) meanwhile. The query runs on the set's sending thread, which everything that uses the
-// connection waits for (FinishSending), except the set's own Edit and Update while they send
-// nothing (CRecordsetImpl::FlushInserts).
-BOOL CRecordset::CanRequeryAhead() const
-{
-    return IsOpen() && !m_pImpl->catalog && m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-}
-
-BOOL CRecordset::StartRequeryFilter(const char* filter)
-{
-    CRecordsetImpl& impl = *m_pImpl;
-    impl.startedFilter.clear();
-    if (!CanRequeryAhead() || m_nEditMode != noMode || filter == nullptr || *filter == '\0')
-        return FALSE;
-    // What the connection holds back goes first, so that the query sees it.
-    m_pDatabase->FlushInserts();
-    m_pDatabase->WaitForSentInserts();
-    CString filterBefore = m_strFilter;
-    CString sqlBefore = m_strSQL;
-    m_strFilter = filter;
-    std::string shape;
-    std::vector<std::string> values;
-    impl.LookupShape(shape, values);
-    CString sql = m_strSQL;
-    m_strFilter = filterBefore;
-    m_strSQL = sqlBefore;
-    if (!impl.PrepareServerLookup(shape))
-        return FALSE;
-    std::string text = impl.ServerLookupText(values);
-    SQLHSTMT h = impl.select.Get();
-    impl.startedFailed = false;
-    try {
-        impl.sender = std::thread([&impl, h, text = std::move(text)]() mutable {
-            SQLFreeStmt(h, SQL_CLOSE);
-            SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-            impl.startedFailed = !SQL_SUCCEEDED(r) && r != SQL_NO_DATA;
-        });
-    } catch (const std::system_error&) {
-        return FALSE;
-    }
-    impl.startedFilter = filter;
-    impl.startedSql = sql;
-    return TRUE;
-}
-
-BOOL CRecordset::FinishRequeryFilter(const char* filter)
-{
-    CRecordsetImpl& impl = *m_pImpl;
-    impl.JoinSender();
-    const bool started = !impl.startedFilter.empty() && filter != nullptr && impl.startedFilter == filter;
-    impl.startedFilter.clear();
-    // A query that failed runs again as RequeryFilter, which reports its error.
-    if (!started || impl.startedFailed || !IsOpen())
-        return FALSE;
-    if (m_nEditMode != noMode)
-        CancelUpdate();
-    m_strFilter = filter;
-    m_strSQL = impl.startedSql;
-    impl.executed = true;
-    impl.ResetWalk();
     m_lRecordCount = 0;
     impl.PositionTo(0);
     if (m_bEOF)

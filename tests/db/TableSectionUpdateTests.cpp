@@ -1,9 +1,9 @@
 // The update-mode import of a set whose records are read ahead: the rows of a window of records,
 // found with one query, must be stored exactly as record-by-record look-ups store them, across
 // several windows, with keys that repeat, keys that are absent, keys the table holds twice or
-// only in another case or with a trailing blank, windows looked up before the window before them
-// is stored, and a record that fails in the middle of a window; and changed rows sent many per
-// statement keep the file's order.
+// only in another case or with a trailing blank, windows that repeat the keys of earlier windows,
+// and a record that fails in the middle of a window; and changed rows sent many per statement keep
+// the file's order.
 #include "TableSectionSupport.h"
 
 namespace {
@@ -135,12 +135,11 @@ TEST_P(TableSectionUpdateTest, ReadAheadStoresWhatRecordByRecordLookupsStore)
     EXPECT_EQ(has("|1|9|from file |NULL|NULL"), 1);
 }
 
-// Windows whose every key finds its row, so that the next window's rows may be looked up before
-// the window is stored: a window that repeats keys of the window before it, one that repeats the
-// keys of the window two before it (stored by then, the rows' places changed), and keys the
-// window's query must carry as they are (apostrophe, braces and comma, blanks, the word NULL, a
-// double quote, a backslash).
-TEST_P(TableSectionUpdateTest, WindowsLookedUpAheadStoreWhatRecordByRecordLookupsStore)
+// Windows whose every key finds its row: a window that begins with the last key of the window
+// before it, one that repeats the keys of the window two before it (the rows' places changed by
+// then), and keys the window's query must carry as they are (apostrophe, braces and comma,
+// blanks, the word NULL, a double quote, a backslash).
+TEST_P(TableSectionUpdateTest, WindowsRepeatingEarlierKeysStoreWhatRecordByRecordLookupsStore)
 {
     const std::vector<std::string> special = {"O'Neil", "{a,b}", " lead", "trail ", "NULL", "Q\"uote", "back\\slash"};
     std::vector<Record> table;
