@@ -1,8 +1,9 @@
 // The update-mode import of a set whose records are read ahead: the rows of a window of records,
 // found with one query, must be stored exactly as record-by-record look-ups store them, across
 // several windows, with keys that repeat, keys that are absent, keys the table holds twice or
-// only in another case or with a trailing blank, and a record that fails in the middle of a window;
-// and changed rows sent many per statement keep the file's order.
+// only in another case or with a trailing blank, windows that repeat the keys of earlier windows,
+// and a record that fails in the middle of a window; and changed rows sent many per statement keep
+// the file's order.
 #include "TableSectionSupport.h"
 
 namespace {
@@ -132,6 +133,54 @@ TEST_P(TableSectionUpdateTest, ReadAheadStoresWhatRecordByRecordLookupsStore)
     EXPECT_EQ(has("case|1|9|from file case|NULL|NULL"), 1);
     EXPECT_EQ(has("UNNAMED|1|8|stays|NULL|NULL"), 1);
     EXPECT_EQ(has("|1|9|from file |NULL|NULL"), 1);
+}
+
+// Windows whose every key finds its row: a window that begins with the last key of the window
+// before it, one that repeats the keys of the window two before it (the rows' places changed by
+// then), and keys the window's query must carry as they are (apostrophe, braces and comma,
+// blanks, the word NULL, a double quote, a backslash).
+TEST_P(TableSectionUpdateTest, WindowsRepeatingEarlierKeysStoreWhatRecordByRecordLookupsStore)
+{
+    const std::vector<std::string> special = {"O'Neil", "{a,b}", " lead", "trail ", "NULL", "Q\"uote", "back\\slash"};
+    std::vector<Record> table;
+    for (int i = 0; i < 3000; ++i)
+        table.push_back({Key(i).str(), std::to_string(i), "old"});
+    for (const std::string& uwi : special)
+        table.push_back({uwi, "7", "old"});
+
+    std::vector<Record> file;
+    auto run = [&file](int from, int to, const std::string& note) {
+        for (int i = from; i < to; ++i)
+            file.push_back({Key(i).str(), std::to_string(i + 1), note + " " + std::to_string(i)});
+    };
+    run(0, 1000, "first");
+    run(999, 1999, "second");   // begins with the first window's last key
+    run(0, 1000, "third");      // the first window's keys again
+    for (size_t k = 0; k < special.size(); ++k)
+        file.push_back({special[k], std::to_string(k), "from file " + special[k]});
+    run(2000, 2500, "fourth");
+    run(1500, 1600, "fifth");
+
+    Fill(Db(), table);
+    Fill(Target(), table);
+    const std::string bytes = SectionBytes(file);
+    CString error;
+    ASSERT_TRUE(Import(Db(), TRUE, bytes, error)) << error.GetString();
+    ASSERT_TRUE(Import(Target(), FALSE, bytes, error)) << error.GetString();
+
+    const std::vector<std::string> rows = ReadRows(Db());
+    EXPECT_EQ(rows, ReadRows(Target()));
+    EXPECT_EQ(rows.size(), table.size());
+    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
+    EXPECT_EQ(has("K0000|1|1|third 0|NULL|NULL"), 1);
+    EXPECT_EQ(has("K0999|1|1000|third 999|NULL|NULL"), 1);
+    EXPECT_EQ(has("K1000|1|1001|second 1000|NULL|NULL"), 1);
+    EXPECT_EQ(has("K1550|1|1551|fifth 1550|NULL|NULL"), 1);
+    EXPECT_EQ(has("K2499|1|2500|fourth 2499|NULL|NULL"), 1);
+    EXPECT_EQ(has("K2500|1|2500|old|NULL|NULL"), 1);
+    for (size_t k = 0; k < special.size(); ++k)
+        EXPECT_EQ(has(special[k] + "|1|" + std::to_string(k) + "|from file " + special[k] + "|NULL|NULL"), 1)
+            << special[k];
 }
 
 // A record that fails in the middle of a window (its new DEPTH is another row's, under a unique
