@@ -197,15 +197,18 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
     // changes: it runs after them when they change the key's column, and again after them when
     // it reads one of their rows.
     const std::string query = column + joined + ")";
-    bool holding = !HeldUpdatesChange(column.c_str());
-    if (holding)
-        RequeryFilterHoldingUpdates(query.c_str());
-    else
-        RequeryFilter(query.c_str());
+    struct Holding {
+        CExtRecordset& set;
+        bool on;
+        void Set(bool hold) { set.KeepUpdatesWhileReading(on = hold); }
+        ~Holding() { Set(false); }
+    } holding{*this, false};
+    holding.Set(!HeldUpdatesChange(column.c_str()));
+    RequeryFilter(query.c_str());
     std::vector<bool> several(window.size(), false);
     for (; !IsEOF(); MoveNext()) {
-        if (holding && IsUpdateHeld()) {
-            holding = false;
+        if (holding.on && IsUpdateHeld()) {
+            holding.Set(false);
             ForgetKeptRows();
             for (WindowRecord& record : window)
                 record.kept = -1;
@@ -232,6 +235,7 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
     for (size_t i = 0; i < window.size(); ++i)
         if (several[i])
             window[i].kept = -1;
+    holding.Set(false);
     StartSendingUpdates();
 }
 

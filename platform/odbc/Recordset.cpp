@@ -584,7 +584,7 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
 // row that fails, as without batching.
 void CRecordsetImpl::FlushInserts(bool background)
 {
-    if (!keepUpdates && !queryKeepsUpdates)
+    if (!keepUpdates && !readsKeepUpdates)
         FlushUpdates();
     // The set's own Edit and Update touch the connection for nothing else: with no insert held,
     // its updates being sent are not waited for.

@@ -171,12 +171,13 @@ public:
     int KeepRow();
     void ReturnToKeptRow(int row);
     void ForgetKeptRows();
-    // For such a run: RequeryFilter that, on SQLite, leaves the set's held updates held (they
-    // are then not in what it reads), so that they can be sent while the records it serves are
-    // read (StartSendingUpdates). IsUpdateHeld: the current row is one whose update is held, so
-    // the copy read of it is not what it will hold. HeldUpdatesChange: a held update changes
-    // the column, so that rows may move in or out of what a filter on it selects.
-    BOOL RequeryFilterHoldingUpdates(const char* filter);
+    // For such a run: while KeepUpdatesWhileReading is on, on SQLite, the set's queries and
+    // moves leave its held updates held (what they read is then without them), so that those
+    // can be sent while the records the run serves are read (StartSendingUpdates).
+    // IsUpdateHeld: the current row is one whose update is held, so the copy read of it is not
+    // what it will hold. HeldUpdatesChange: a held update changes the column, so that rows may
+    // move in or out of what a filter on it selects.
+    void KeepUpdatesWhileReading(BOOL keep);
     BOOL IsUpdateHeld() const;
     BOOL HeldUpdatesChange(const char* column) const;
 

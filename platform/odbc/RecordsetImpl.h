@@ -318,7 +318,7 @@ struct CRecordsetImpl {
     // identifier and then the values of the fields.
     bool batchUpdates = false;
     bool keepUpdates = false;        // inside this set's own Edit and Update: held rows stay held
-    bool queryKeepsUpdates = false;  // inside RequeryFilterHoldingUpdates: held rows stay held
+    bool readsKeepUpdates = false;   // KeepUpdatesWhileReading: queries and moves leave held rows held
     bool updatesInFlight = false;    // the sender, while it runs, sends held updates (FlushUpdates)
     std::string updateKey;
     std::vector<int> updateFields;

@@ -72,20 +72,10 @@ void CRecordset::ForgetKeptRows()
     m_pImpl->keptCount = 0;
 }
 
-BOOL CRecordset::RequeryFilterHoldingUpdates(const char* filter)
+void CRecordset::KeepUpdatesWhileReading(BOOL keep)
 {
-    CRecordsetImpl& impl = *m_pImpl;
-    if (!IsOpen() || m_pDatabase->GetDialect().GetDbms() != CSqlDialect::dbmsSQLite)
-        return RequeryFilter(filter);
-    impl.queryKeepsUpdates = true;
-    try {
-        BOOL done = RequeryFilter(filter);
-        impl.queryKeepsUpdates = false;
-        return done;
-    } catch (...) {
-        impl.queryKeepsUpdates = false;
-        throw;
-    }
+    m_pImpl->readsKeepUpdates = keep && m_pDatabase != nullptr &&
+                                m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite;
 }
 
 BOOL CRecordset::IsUpdateHeld() const
