@@ -192,9 +192,31 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
     ar.ReturnTo(start);
     if (askedCount < 2)
         return;
-    RequeryFilter((column + joined + ")").c_str());
+    // The last window's changed rows, still held, are sent while this window's records are
+    // stored (StartSendingUpdates). Until then the query reads rows as they were before those
+    // changes: it runs after them when they change the key's column, and again after them when
+    // it reads one of their rows.
+    const std::string query = column + joined + ")";
+    struct Holding {
+        CExtRecordset& set;
+        bool on;
+        void Set(bool hold) { set.KeepUpdatesWhileReading(on = hold); }
+        ~Holding() { Set(false); }
+    } holding{*this, false};
+    holding.Set(!HeldUpdatesChange(column.c_str()));
+    RequeryFilter(query.c_str());
     std::vector<bool> several(window.size(), false);
     for (; !IsEOF(); MoveNext()) {
+        if (holding.on && IsUpdateHeld()) {
+            holding.Set(false);
+            ForgetKeptRows();
+            for (WindowRecord& record : window)
+                record.kept = -1;
+            several.assign(window.size(), false);
+            RequeryFilter(query.c_str());
+            if (IsEOF())
+                break;
+        }
         BuildKeyFilter();
         auto at = keys.find(m_strKeyFilter.str());
         if (at == keys.end() || !asked[at->second]) {
@@ -213,6 +235,8 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
     for (size_t i = 0; i < window.size(); ++i)
         if (several[i])
             window[i].kept = -1;
+    holding.Set(false);
+    StartSendingUpdates();
 }
 
 BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText)

@@ -597,9 +597,14 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
 // row that fails, as without batching.
 void CRecordsetImpl::FlushInserts(bool background)
 {
-    if (!keepUpdates)
+    if (!keepUpdates && !readsKeepUpdates)
         FlushUpdates();
+    // The set's own Edit and Update touch the connection for nothing else: with no insert held,
+    // its updates being sent are not waited for.
+    if (keepUpdates && updatesInFlight && sender.joinable() && pendingRows.empty())
+        return;
     FinishSending(true);
+    updatesInFlight = false;
     if (pendingRows.empty())
         return;
     std::vector<std::vector<ParamValue>> rows = std::move(pendingRows);

@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 std::string CRecordsetImpl::UpdateSql(const std::vector<int>& columns) const
 {
@@ -130,7 +132,7 @@ bool CRecordsetImpl::HoldUpdate(const std::string& key, const std::vector<int>& 
     return true;
 }
 
-void CRecordsetImpl::FlushUpdates()
+void CRecordsetImpl::FlushUpdates(bool background)
 {
     if (pendingUpdates.empty())
         return;
@@ -141,48 +143,89 @@ void CRecordsetImpl::FlushUpdates()
     pendingUpdates.clear();
     pendingUpdateIds.clear();
     pendingUpdateBytes = 0;
-    if (rows.size() > 1) {
-        const bool blob = Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite;
-        CStatement& statement = GetPrepared("V" + updateKey, blob ? RowBlobUpdateSql() : ArrayUpdateSql());
-        SQLHSTMT h = statement.Get();
-        std::vector<ParamValue> arrays = blob ? RowBlobValues(rows, updateFields.size() + 1, bytes)
-                                              : ArrayValues(rows, updateFields.size() + 1);
-        if (!blob)
-            arrays.push_back(arrays.front());   // the identifiers again, see ArrayUpdateSql
-        bool sent = false;
-        SQLLEN affected = -1;
+    // Both statements are prepared here, so that a sending thread uses the connection for
+    // nothing else (the second, when new, may have pushed the first out of the cache).
+    const bool blob = Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite;
+    const std::string batchKey = "V" + updateKey;
+    if (rows.size() > 1)
+        GetPrepared(batchKey, blob ? RowBlobUpdateSql() : ArrayUpdateSql());
+    CStatement* found = FindPrepared(updateKey);
+    CStatement& one = found != nullptr ? *found : GetPrepared(updateKey, UpdateSql(updateFields));
+    if (rows.size() < 2) {
+        for (std::vector<ParamValue>& row : rows)
+            ExecuteUpdateRow(one, row);
+        KeepParamRows(rows);
+        return;
+    }
+    found = FindPrepared(batchKey);
+    CStatement& many = found != nullptr ? *found : GetPrepared(batchKey, blob ? RowBlobUpdateSql() : ArrayUpdateSql());
+    std::vector<ParamValue> values = blob ? RowBlobValues(rows, updateFields.size() + 1, bytes)
+                                          : ArrayValues(rows, updateFields.size() + 1);
+    if (!blob)
+        values.push_back(values.front());   // the identifiers again, see ArrayUpdateSql
+    if (background && blob) {
+        sendingArrays = std::move(values);
+        sendingRows = std::move(rows);
         try {
-            for (ParamValue& p : arrays)
-                p.data = p.text.c_str();
-            BindParams(h, arrays);
-            SQLRETURN r = SQLExecute(h);
-            if (!Db().Check(r))
-                Db().ThrowDBException(r, h);
-            SQLRowCount(h, &affected);
-            sent = true;
-        } catch (CDBException&) {
-        }
-        SQLFreeStmt(h, SQL_CLOSE);
-        SQLFreeStmt(h, SQL_RESET_PARAMS);
-        if (sent) {
-            // A row another statement changed or deleted since it was read is not updated.
-            if (affected != static_cast<SQLLEN>(rows.size()))
-                ThrowNoRow();
-            KeepParamRows(rows);
+            updatesInFlight = true;
+            sender = std::thread([this, &many, &one]() {
+                try {
+                    SendUpdates(many, one, sendingArrays, sendingRows);
+                } catch (...) {
+                    sendError = std::current_exception();
+                }
+            });
             return;
+        } catch (const std::system_error&) {
+            // No thread to be had: this batch goes from here.
+            values = std::move(sendingArrays);
+            rows = std::move(sendingRows);
+            sendingArrays.clear();
+            sendingRows.clear();
         }
     }
-    for (std::vector<ParamValue>& row : rows)
-        ExecuteUpdateRow(row);
+    SendUpdates(many, one, values, rows);
     KeepParamRows(rows);
 }
 
+// Sends the held rows as one statement (`values`: its blob or arrays); when that fails (and
+// changed none of them), the rows one at a time, so that the error raised is the one of the first
+// row that fails. Touches only the two statements, the values and the rows, so that it can run
+// beside the reading of the next records.
+void CRecordsetImpl::SendUpdates(CStatement& many, CStatement& one, std::vector<ParamValue>& values,
+                                 std::vector<std::vector<ParamValue>>& rows)
+{
+    SQLHSTMT h = many.Get();
+    bool sent = false;
+    SQLLEN affected = -1;
+    try {
+        for (ParamValue& p : values)
+            p.data = p.text.c_str();
+        BindParams(h, values);
+        SQLRETURN r = SQLExecute(h);
+        if (!Db().Check(r))
+            Db().ThrowDBException(r, h);
+        SQLRowCount(h, &affected);
+        sent = true;
+    } catch (CDBException&) {
+    }
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    if (sent) {
+        // A row another statement changed or deleted since it was read is not updated.
+        if (affected != static_cast<SQLLEN>(rows.size()))
+            ThrowNoRow();
+        return;
+    }
+    for (std::vector<ParamValue>& row : rows)
+        ExecuteUpdateRow(one, row);
+}
+
 // One held row alone, by the statement Update sends for a row of this shape.
-void CRecordsetImpl::ExecuteUpdateRow(std::vector<ParamValue>& row)
+void CRecordsetImpl::ExecuteUpdateRow(CStatement& one, std::vector<ParamValue>& row)
 {
     std::rotate(row.begin(), row.begin() + 1, row.end());   // the identifier back to the end
-    CStatement* found = FindPrepared(updateKey);
-    SQLHSTMT h = (found != nullptr ? *found : GetPrepared(updateKey, UpdateSql(updateFields))).Get();
+    SQLHSTMT h = one.Get();
     PointAtValues(row);
     BindParams(h, row);
     SQLRETURN r = SQLExecute(h);
@@ -199,6 +242,11 @@ void CRecordsetImpl::ExecuteUpdateRow(std::vector<ParamValue>& row)
         throw;
     }
     SQLFreeStmt(h, SQL_CLOSE);
+}
+
+void CRecordset::StartSendingUpdates()
+{
+    m_pImpl->FlushUpdates(true);
 }
 
 void CRecordset::SetUpdateBatch(BOOL batch)

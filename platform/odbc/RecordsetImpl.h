@@ -325,6 +325,8 @@ struct CRecordsetImpl {
     // identifier and then the values of the fields.
     bool batchUpdates = false;
     bool keepUpdates = false;        // inside this set's own Edit and Update: held rows stay held
+    bool readsKeepUpdates = false;   // KeepUpdatesWhileReading: queries and moves leave held rows held
+    bool updatesInFlight = false;    // the sender, while it runs, sends held updates (FlushUpdates)
     std::string updateKey;
     std::vector<int> updateFields;
     std::vector<std::vector<ParamValue>> pendingUpdates;
@@ -448,8 +450,11 @@ struct CRecordsetImpl {
     std::string ArrayUpdateSql() const;
     std::string RowBlobUpdateSql() const;
     bool HoldUpdate(const std::string& key, const std::vector<int>& listed, std::vector<ParamValue>& params);
-    void FlushUpdates();
-    void ExecuteUpdateRow(std::vector<ParamValue>& row);
+    // Sends the held rows; `background`: on SQLite, by the sending thread (see `sender`).
+    void FlushUpdates(bool background = false);
+    void SendUpdates(CStatement& many, CStatement& one, std::vector<ParamValue>& values,
+                     std::vector<std::vector<ParamValue>>& rows);
+    void ExecuteUpdateRow(CStatement& one, std::vector<ParamValue>& row);
     CString ReadReturnedRowId(SQLHSTMT h);
 };
 

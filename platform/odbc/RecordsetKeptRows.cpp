@@ -2,6 +2,10 @@
 // again later, as a lookup that found them would have left the set.
 #include "platform/odbc/RecordsetImpl.h"
 
+#include "platform/odbc/SqlDialect.h"
+
+#include <strings.h>
+
 int CRecordset::KeepRow()
 {
     CRecordsetImpl& impl = *m_pImpl;
@@ -66,4 +70,27 @@ void CRecordset::ReturnToKeptRow(int row)
 void CRecordset::ForgetKeptRows()
 {
     m_pImpl->keptCount = 0;
+}
+
+void CRecordset::KeepUpdatesWhileReading(BOOL keep)
+{
+    m_pImpl->readsKeepUpdates = keep && m_pDatabase != nullptr &&
+                                m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite;
+}
+
+BOOL CRecordset::IsUpdateHeld() const
+{
+    const CRecordsetImpl& impl = *m_pImpl;
+    return impl.haveRowId && impl.pendingUpdateIds.count(impl.rowId.str()) != 0;
+}
+
+BOOL CRecordset::HeldUpdatesChange(const char* column) const
+{
+    const CRecordsetImpl& impl = *m_pImpl;
+    if (impl.pendingUpdates.empty())
+        return FALSE;
+    for (int i : impl.updateFields)
+        if (strcasecmp(impl.fields[static_cast<size_t>(i)].name.GetString(), column) == 0)
+            return TRUE;
+    return FALSE;
 }

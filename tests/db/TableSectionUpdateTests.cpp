@@ -184,24 +184,34 @@ TEST_P(TableSectionUpdateTest, WindowsRepeatingEarlierKeysStoreWhatRecordByRecor
 }
 
 // A record that fails in the middle of a window (its new DEPTH is another row's, under a unique
-// index) takes the whole section back, the rows of the windows before it included.
+// index) takes the whole section back, the rows of the windows before it included, and names the
+// error a record-by-record import names: in the last window, and in a window whose changed rows
+// are sent while the next window is stored.
 TEST_P(TableSectionUpdateTest, FailingRecordInAWindowLeavesNoneOfTheSection)
 {
-    std::vector<Record> table;
-    for (int i = 0; i < 1500; ++i)
-        table.push_back({Key(i).str(), std::to_string(i), "old"});
-    Fill(Db(), table);
-    Db().ExecuteSQL("CREATE UNIQUE INDEX ZQ_XFER_SAMPLE_DEPTH ON ZQ_XFER_SAMPLE (DEPTH)");
-    const std::vector<std::string> before = ReadRows(Db());
+    for (int count : {1500, 2600}) {
+        SCOPED_TRACE(count);
+        std::vector<Record> table;
+        for (int i = 0; i < count; ++i)
+            table.push_back({Key(i).str(), std::to_string(i), "old"});
+        for (CDatabase* db : {&Db(), &Target()}) {
+            db->ExecuteSQL("DELETE FROM ZQ_XFER_SAMPLE");
+            Fill(*db, table);
+            db->ExecuteSQL("CREATE UNIQUE INDEX IF NOT EXISTS ZQ_XFER_SAMPLE_DEPTH ON ZQ_XFER_SAMPLE (DEPTH)");
+        }
+        const std::vector<std::string> before = ReadRows(Db());
 
-    std::vector<Record> file;
-    for (int i = 0; i < 1500; ++i)
-        file.push_back({Key(i).str(), std::to_string(i == 1234 ? 10005 : i + 10000), "new"});
-    file.push_back({"ABSENT", "99999", "new"});
-    CString error;
-    EXPECT_FALSE(Import(Db(), TRUE, SectionBytes(file), error));
-    EXPECT_FALSE(error.IsEmpty());
-    EXPECT_EQ(ReadRows(Db()), before);
+        std::vector<Record> file;
+        for (int i = 0; i < count; ++i)
+            file.push_back({Key(i).str(), std::to_string(i == 1234 ? 10005 : i + 10000), "new"});
+        file.push_back({"ABSENT", "99999", "new"});
+        CString error, alone;
+        EXPECT_FALSE(Import(Db(), TRUE, SectionBytes(file), error));
+        EXPECT_FALSE(Import(Target(), FALSE, SectionBytes(file), alone));
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_EQ(error, alone);
+        EXPECT_EQ(ReadRows(Db()), before);
+    }
 }
 
 // Changed rows held back and sent together still reach the server in the file's order with the
