@@ -3,14 +3,13 @@
 // On PostgreSQL each column's new values and the rows' identifiers go as array literals:
 //
 //   UPDATE T AS xfer_t SET A = xfer_v.c1, B = xfer_v.c2
-//   FROM (SELECT unnest(CAST(? AS tid[])) AS xfer_row, unnest(CAST(? AS text[])) AS c1, ...) AS xfer_v
-//   WHERE xfer_t.ctid = xfer_v.xfer_row AND xfer_t.ctid = ANY(CAST(? AS tid[]))
+//   FROM (SELECT unnest((SELECT CAST(? AS tid[]))) AS xfer_row, unnest((SELECT CAST(? AS text[]))) AS c1, ...)
+//   AS xfer_v WHERE xfer_t.ctid = xfer_v.xfer_row
 //
-// The identifiers go twice, the second time as a condition on the table alone. Without it the
-// server's plan depends on what it believes of the table: on a table just filled and not yet
-// analysed it can believe the table empty (a wide row's estimated width leaves no row per page)
-// and scan the whole table once for every held row. With it the rows are always fetched by
-// their identifiers.
+// Each array is read in a subquery of its own, so that the server plans the statement without
+// counting the array's elements: it then always fetches the rows by their identifiers. Counting
+// them, it may scan the whole table instead, once for each held row, when it believes the table
+// nearly empty, as it does of a wide table just filled and not yet analysed.
 //
 // On SQLite the rows go as one blob of the batched inserts (RecordsetSqliteBulk.cpp), each row the
 // identifier and then the values:
@@ -52,16 +51,15 @@ std::string CRecordsetImpl::ArrayUpdateSql() const
 {
     const CSqlDialect& dialect = Db().GetDialect();
     std::string sets;
-    std::string arrays = "unnest(CAST(? AS tid[])) AS xfer_row";
+    std::string arrays = "unnest((SELECT CAST(? AS tid[]))) AS xfer_row";
     for (size_t k = 0; k < updateFields.size(); ++k) {
         const FieldInfo& f = fields[static_cast<size_t>(updateFields[k])];
         std::string value = "c" + std::to_string(k + 1);
         sets += (sets.empty() ? "" : ", ") + dialect.QuoteIdentifier(f.name).str() + " = xfer_v." + value;
-        arrays += ", unnest(CAST(? AS " + std::string(ArrayElementTypeOf(f)) + "[])) AS " + value;
+        arrays += ", unnest((SELECT CAST(? AS " + std::string(ArrayElementTypeOf(f)) + "[]))) AS " + value;
     }
     return "UPDATE " + rs.m_strTableName.str() + " AS xfer_t SET " + sets + " FROM (SELECT " + arrays +
-           ") AS xfer_v WHERE xfer_t." + dialect.GetRowIdColumn() + " = xfer_v.xfer_row AND xfer_t." +
-           dialect.GetRowIdColumn() + " = ANY(CAST(? AS tid[]))";
+           ") AS xfer_v WHERE xfer_t." + dialect.GetRowIdColumn() + " = xfer_v.xfer_row";
 }
 
 std::string CRecordsetImpl::RowBlobUpdateSql() const
@@ -161,8 +159,6 @@ void CRecordsetImpl::FlushUpdates(bool background)
     CStatement& many = found != nullptr ? *found : GetPrepared(batchKey, blob ? RowBlobUpdateSql() : ArrayUpdateSql());
     std::vector<ParamValue> values = blob ? RowBlobValues(rows, updateFields.size() + 1, bytes)
                                           : ArrayValues(rows, updateFields.size() + 1);
-    if (!blob)
-        values.push_back(values.front());   // the identifiers again, see ArrayUpdateSql
     if (background && blob) {
         sendingArrays = std::move(values);
         sendingRows = std::move(rows);
