@@ -12,10 +12,16 @@ using namespace xfer_test;
 
 namespace {
 
+// Texts, numbers and integers of every kind the walks read, and a date unless `table` is the
+// one without (a PostgreSQL row value packs no date).
 class CMixedSet : public CRecordset {
 public:
-    explicit CMixedSet(CDatabase* db) : CRecordset(db) { m_nFields = 9; }
-    CString GetDefaultSQL() override { return "XT_PACKED"; }
+    explicit CMixedSet(CDatabase* db, const char* table = "XT_PACKED", bool withStamp = true)
+        : CRecordset(db), m_table(table), m_withStamp(withStamp)
+    {
+        m_nFields = withStamp ? 9 : 8;
+    }
+    CString GetDefaultSQL() override { return m_table; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
         pFX->SetFieldType(CFieldExchange::outputColumn);
@@ -27,13 +33,18 @@ public:
         RFX_Double(pFX, "D_TEXT", m_realText);
         RFX_Long(pFX, "L_INT", m_int);
         RFX_Long(pFX, "L_TEXT", m_intText);
-        RFX_Date(pFX, "STAMP", m_stamp);
+        if (m_withStamp)
+            RFX_Date(pFX, "STAMP", m_stamp);
     }
     LONG m_seq = 0;
     CString m_long, m_num, m_short;
     double m_real = 0, m_realText = 0;
     LONG m_int = 0, m_intText = 0;
     TIMESTAMP_STRUCT m_stamp{};
+
+private:
+    CString m_table;
+    bool m_withStamp;
 };
 
 // One row as the members hold it, NULL marks included.
@@ -52,8 +63,8 @@ RowValues Read(CMixedSet& set)
                 {set.m_real, set.m_realText}, {set.m_int, set.m_intText}, set.m_stamp, {}};
     void* fields[] = {&set.m_seq, &set.m_long, &set.m_num, &set.m_short, &set.m_real,
                       &set.m_realText, &set.m_int, &set.m_intText, &set.m_stamp};
-    for (void* f : fields)
-        r.nulls.push_back(set.IsFieldNull(f) != FALSE);
+    for (size_t i = 0; i < static_cast<size_t>(set.m_nFields); ++i)
+        r.nulls.push_back(set.IsFieldNull(fields[i]) != FALSE);
     return r;
 }
 
@@ -189,60 +200,6 @@ INSTANTIATE_TEST_SUITE_P(Databases, PackedRowsTest, ::testing::Values(AllDatabas
 // members must get what the same rows read column by column give, whatever the texts hold
 // (the characters the row text quotes, texts past the binding's width, numbers in text columns,
 // the special doubles).
-class CRecordTextSet : public CRecordset {
-public:
-    explicit CRecordTextSet(CDatabase* db) : CRecordset(db) { m_nFields = 8; }
-    CString GetDefaultSQL() override { return "XT_RECORD"; }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        pFX->SetFieldType(CFieldExchange::outputColumn);
-        RFX_Long(pFX, "SEQ", m_seq);
-        RFX_Text(pFX, "T_LONG", m_long, 40000);
-        RFX_Text(pFX, "T_NUM", m_num);
-        RFX_Text(pFX, "T_SHORT", m_short, 4);
-        RFX_Double(pFX, "D_REAL", m_real);
-        RFX_Double(pFX, "D_TEXT", m_realText);
-        RFX_Long(pFX, "L_INT", m_int);
-        RFX_Long(pFX, "L_TEXT", m_intText);
-    }
-    LONG m_seq = 0;
-    CString m_long, m_num, m_short;
-    double m_real = 0, m_realText = 0;
-    LONG m_int = 0, m_intText = 0;
-};
-
-struct RecordValues {
-    LONG seq;
-    std::string texts[3];
-    double reals[2];
-    LONG ints[2];
-    std::vector<bool> nulls;
-
-    explicit RecordValues(CRecordTextSet& set)
-        : seq(set.m_seq), texts{set.m_long.str(), set.m_num.str(), set.m_short.str()},
-          reals{set.m_real, set.m_realText}, ints{set.m_int, set.m_intText}
-    {
-        void* fields[] = {&set.m_seq, &set.m_long, &set.m_num, &set.m_short,
-                          &set.m_real, &set.m_realText, &set.m_int, &set.m_intText};
-        for (void* f : fields)
-            nulls.push_back(set.IsFieldNull(f) != FALSE);
-    }
-
-    void ExpectSame(const RecordValues& plain) const
-    {
-        SCOPED_TRACE("row " + std::to_string(plain.seq));
-        EXPECT_EQ(seq, plain.seq);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(texts[i], plain.texts[i]) << "text " << i;
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(std::memcmp(&reals[i], &plain.reals[i], sizeof(double)), 0)
-                << "real " << i << ": " << reals[i] << " vs " << plain.reals[i];
-            EXPECT_EQ(ints[i], plain.ints[i]) << "integer " << i;
-        }
-        EXPECT_EQ(nulls, plain.nulls);
-    }
-};
-
 class PackedRecordTextTest : public DatabaseTest {};
 
 TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
@@ -270,26 +227,26 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     }
 
     // Column by column: a SELECT of its own is never packed.
-    std::vector<RecordValues> plain;
+    std::vector<RowValues> plain;
     {
-        CRecordTextSet set(&Db());
+        CMixedSet set(&Db(), "XT_RECORD", false);
         ASSERT_TRUE(set.Open(CRecordset::snapshot,
                              "SELECT SEQ, T_LONG, T_NUM, T_SHORT, D_REAL, D_TEXT, L_INT, L_TEXT FROM XT_RECORD ORDER BY SEQ",
                              CRecordset::readOnly));
         ASSERT_EQ(set.GetSQL().Find("ROW("), -1);
         for (; !set.IsEOF(); set.MoveNext())
-            plain.emplace_back(set);
+            plain.push_back(Read(set));
     }
     ASSERT_EQ(plain.size(), rows);
 
-    CRecordTextSet set(&Db());
+    CMixedSet set(&Db(), "XT_RECORD", false);
     set.m_strSort = "SEQ";
     ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
     ASSERT_NE(set.GetSQL().Find("ROW("), -1);
     size_t n = 0;
     for (; !set.IsEOF(); set.MoveNext(), ++n) {
         ASSERT_LT(n, rows);
-        RecordValues(set).ExpectSame(plain[n]);
+        ExpectSame(Read(set), plain[n]);
     }
     EXPECT_EQ(n, rows);
     // The NULL rule comes from the columns, not from the packed value.
@@ -298,13 +255,13 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     // Moves back: inside the kept blocks, and to the start (the query runs again).
     set.MoveLast();
     for (size_t back = rows; back-- > rows - 200;) {
-        RecordValues(set).ExpectSame(plain[back]);
+        ExpectSame(Read(set), plain[back]);
         set.MovePrev();
     }
     set.MoveFirst();
-    RecordValues(set).ExpectSame(plain[0]);
+    ExpectSame(Read(set), plain[0]);
     set.Move(150);
-    RecordValues(set).ExpectSame(plain[150]);
+    ExpectSame(Read(set), plain[150]);
     // A filter with a literal, run again with another one.
     set.m_strFilter = "T_SHORT = '(x)'";
     ASSERT_TRUE(set.Requery());
@@ -317,7 +274,7 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     for (size_t seq : {7u, 321u}) {
         ASSERT_TRUE(set.RequeryFilter(("SEQ = " + std::to_string(seq)).c_str()));
         ASSERT_FALSE(set.IsEOF());
-        RecordValues(set).ExpectSame(plain[seq]);
+        ExpectSame(Read(set), plain[seq]);
         set.MoveNext();
         EXPECT_TRUE(set.IsEOF());
     }
