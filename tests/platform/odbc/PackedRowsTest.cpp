@@ -83,7 +83,36 @@ void ExpectSame(const RowValues& packed, const RowValues& plain)
     EXPECT_EQ(packed.nulls, plain.nulls);
 }
 
-class PackedRowsTest : public DatabaseTest {};
+// Moves back over the last 200 rows (inside the kept blocks), to the start (the query runs
+// again) and `jump` rows on, each row read as `plain` holds it; then requeries with a filter on
+// T_SHORT = `shortText` and returns the rows it gives, checked against the table's count.
+class PackedWalkTest : public DatabaseTest {
+protected:
+    size_t MoveAroundAndFilter(CMixedSet& set, const std::vector<RowValues>& plain, size_t jump, const char* table,
+                               const char* shortText)
+    {
+        const size_t rows = plain.size();
+        set.MoveLast();
+        for (size_t back = rows; back-- > rows - 200;) {
+            ExpectSame(Read(set), plain[back]);
+            set.MovePrev();
+        }
+        set.MoveFirst();
+        ExpectSame(Read(set), plain[0]);
+        set.Move(static_cast<long>(jump));
+        ExpectSame(Read(set), plain[jump]);
+        const std::string filter = std::string("T_SHORT = '") + shortText + "'";
+        set.m_strFilter = filter.c_str();
+        EXPECT_TRUE(set.Requery());
+        size_t matching = 0;
+        for (; !set.IsEOF(); set.MoveNext(), ++matching)
+            EXPECT_EQ(set.m_short, CString(shortText));
+        EXPECT_EQ(matching, static_cast<size_t>(CountRows(table, filter.c_str())));
+        return matching;
+    }
+};
+
+class PackedRowsTest : public PackedWalkTest {};
 
 TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
 {
@@ -154,23 +183,7 @@ TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
 
     CMixedSet set(&Db());
     walk(set, CRecordset::readOnly);
-    // Moves back: inside the kept blocks, and to the start (the query runs again).
-    set.MoveLast();
-    for (size_t back = rows; back-- > rows - 200;) {
-        ExpectSame(Read(set), plain[back]);
-        set.MovePrev();
-    }
-    set.MoveFirst();
-    ExpectSame(Read(set), plain[0]);
-    set.Move(5);
-    ExpectSame(Read(set), plain[5]);
-    // A filter with a literal, run again with another one.
-    set.m_strFilter = "T_SHORT = 'abc'";
-    ASSERT_TRUE(set.Requery());
-    size_t matching = 0;
-    for (; !set.IsEOF(); set.MoveNext(), ++matching)
-        EXPECT_EQ(set.m_short, CString("abc"));
-    EXPECT_EQ(matching, static_cast<size_t>(CountRows("XT_PACKED", "T_SHORT = 'abc'")));
+    MoveAroundAndFilter(set, plain, 5, "XT_PACKED", "abc");
 }
 
 // The extension writes most doubles itself: each must read as the text SQLite makes of it, over
@@ -200,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, PackedRowsTest, ::testing::Values(AllDatabas
 // members must get what the same rows read column by column give, whatever the texts hold
 // (the characters the row text quotes, texts past the binding's width, numbers in text columns,
 // the special doubles).
-class PackedRecordTextTest : public DatabaseTest {};
+class PackedRecordTextTest : public PackedWalkTest {};
 
 TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
 {
@@ -252,24 +265,7 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     // The NULL rule comes from the columns, not from the packed value.
     EXPECT_FALSE(set.IsFieldNullable(&set.m_seq));
     EXPECT_TRUE(set.IsFieldNullable(&set.m_long));
-    // Moves back: inside the kept blocks, and to the start (the query runs again).
-    set.MoveLast();
-    for (size_t back = rows; back-- > rows - 200;) {
-        ExpectSame(Read(set), plain[back]);
-        set.MovePrev();
-    }
-    set.MoveFirst();
-    ExpectSame(Read(set), plain[0]);
-    set.Move(150);
-    ExpectSame(Read(set), plain[150]);
-    // A filter with a literal, run again with another one.
-    set.m_strFilter = "T_SHORT = '(x)'";
-    ASSERT_TRUE(set.Requery());
-    size_t matching = 0;
-    for (; !set.IsEOF(); set.MoveNext(), ++matching)
-        EXPECT_EQ(set.m_short, CString("(x)"));
-    EXPECT_EQ(matching, static_cast<size_t>(CountRows("XT_RECORD", "T_SHORT = '(x)'")));
-    EXPECT_GT(matching, 0u);
+    EXPECT_GT(MoveAroundAndFilter(set, plain, 150, "XT_RECORD", "(x)"), 0u);
     // A keyed look-up after another one (the server's prepared query).
     for (size_t seq : {7u, 321u}) {
         ASSERT_TRUE(set.RequeryFilter(("SEQ = " + std::to_string(seq)).c_str()));
