@@ -106,6 +106,8 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         // to convert on every row; nothing here edits a row.
         if (!Open(snapshot, nullptr, readOnly))
             return FALSE;
+        // The walk only moves forward: the next block is fetched while this one is written.
+        SetReadAhead(TRUE);
 
         // One walk over the table: each section's count is written as 0 and set to the rows
         // written once the section is full or the table ends, so the rows are read only once.

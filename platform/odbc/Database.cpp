@@ -554,6 +554,7 @@ void CDatabase::CheckDialect()
 
 bool CDatabase::QueryValue(const char* sql, std::string& value)
 {
+    SettleReadAhead();
     CStatement st;
     st.Allocate(*this);
     SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
@@ -699,6 +700,7 @@ BOOL CDatabase::BeginTrans()
 {
     if (!CanTransact() || m_bInTransaction)
         return FALSE;
+    SettleReadAhead();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
         // The write lock is taken now: a wait for another program's lock happens here, at the
         // start, and not in the middle of the transaction's work.
@@ -763,6 +765,7 @@ void CDatabase::RegisterRecordset(CRecordset* set)
 
 void CDatabase::FlushInserts()
 {
+    SettleReadAhead();
     std::vector<CRecordset*> sets = m_recordsets;
     for (CRecordset* set : sets)
         set->FlushInserts();
@@ -770,17 +773,27 @@ void CDatabase::FlushInserts()
 
 void CDatabase::WaitForSentInserts()
 {
+    SettleReadAhead();
     for (CRecordset* set : m_recordsets)
         set->WaitForSentInserts();
 }
 
 void CDatabase::DiscardInserts()
 {
+    SettleReadAhead();
     for (CRecordset* set : m_recordsets)
         set->DiscardInserts();
 }
 
+void CDatabase::SettleReadAhead(const CRecordset* except)
+{
+    if (m_pReadingAhead != nullptr && m_pReadingAhead != except)
+        m_pReadingAhead->WaitForReadAhead();
+}
+
 void CDatabase::UnregisterRecordset(CRecordset* set)
 {
+    if (m_pReadingAhead == set)
+        SettleReadAhead();
     m_recordsets.erase(std::remove(m_recordsets.begin(), m_recordsets.end(), set), m_recordsets.end());
 }

@@ -162,6 +162,11 @@ public:
     // Waits until no set is sending a batch on the connection, its rows' errors kept for its
     // next flush.
     void WaitForSentInserts();
+    // The set whose next block a thread of its own is fetching (CRecordset::SetReadAhead), at
+    // most one at a time; SettleReadAhead waits for that fetch unless the set is `except`.
+    void SetReadingAhead(CRecordset* set) { m_pReadingAhead = set; }
+    CRecordset* GetReadingAhead() const { return m_pReadingAhead; }
+    void SettleReadAhead(const CRecordset* except = nullptr);
     unsigned GetCursorGeneration() const { return m_nCursorGeneration; }
     unsigned GetStatementGeneration() const { return m_nStatementGeneration; }
 
@@ -196,6 +201,7 @@ private:
     CString m_strDSN;
     CSqlDialect m_dialect;
     std::vector<CRecordset*> m_recordsets;
+    CRecordset* m_pReadingAhead = nullptr;
 };
 
 // The environment handle shared by all connections of the process (ODBC 3).

@@ -157,6 +157,7 @@ std::string WithLiteralsAsParameters(const std::string& sql, std::vector<std::st
 // page) grow with the table and wait for all of it.
 void CRecordsetImpl::Prepare(bool literalsAsParameters)
 {
+    DropReadAhead();
     std::vector<std::string> values;
     std::string shape = rs.m_strSQL.str();
     bool parameters = literalsAsParameters && !catalog && select && exhausted;
@@ -212,6 +213,7 @@ void CRecordsetImpl::BindLiterals(SQLHSTMT h, const std::vector<std::string>& va
 // again.
 void CRecordsetImpl::Execute(bool requery)
 {
+    DropReadAhead();
     if (executed) {
         Prepare(requery);
         Bind();
@@ -597,6 +599,8 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
 // row that fails, as without batching.
 void CRecordsetImpl::FlushInserts(bool background)
 {
+    if (rs.m_pDatabase != nullptr)
+        Db().SettleReadAhead(&rs);   // another set's fetch ahead
     if (!keepUpdates && !readsKeepUpdates)
         FlushUpdates();
     // The set's own Edit and Update touch the connection for nothing else: with no insert held,
@@ -977,6 +981,8 @@ void CRecordset::Close()
 void CRecordset::CloseNow()
 {
     CRecordsetImpl& impl = *m_pImpl;
+    impl.StopReadAhead();
+    impl.readAhead = false;
     impl.FinishSending(false);
     if (m_pDatabase != nullptr && impl.registered)
         m_pDatabase->WaitForSentInserts();   // its statements are freed below

@@ -208,6 +208,17 @@ public:
     // Waits for the batch being sent, if any; its failure is raised by the next flush.
     void WaitForSentInserts();
 
+    // Reading ahead, PostgreSQL read-only sets whose rows are read as the row value's text: while
+    // on, once a block of rows is fetched a thread of the set's own fetches the next block while
+    // the caller reads the rows of this one, so that the server works while the caller does. The
+    // rows, moves and errors are those of a walk without it (a block's error is raised when the
+    // walk reaches that block); anything else that uses the connection waits for the fetch
+    // first. Elsewhere it does nothing. Off after Close.
+    void SetReadAhead(BOOL readAhead);
+    // Internal to the layer: waits for the block being fetched ahead, if any; the block is kept
+    // for the walk.
+    void WaitForReadAhead();
+
     // The field is a member exchanged by DoFieldExchange; NULL means every field.
     void SetFieldDirty(void* field, BOOL dirty = TRUE);
     void SetFieldNull(void* field, BOOL null = TRUE);

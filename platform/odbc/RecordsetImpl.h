@@ -9,8 +9,10 @@
 #include "platform/odbc/Recordset.h"
 
 #include <climits>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -177,6 +179,7 @@ struct CRecordsetImpl {
     explicit CRecordsetImpl(CRecordset& set) : rs(set) {}
     ~CRecordsetImpl()
     {
+        StopReadAhead();
         FinishSending(false);
         ReleaseSaved();
     }
@@ -252,6 +255,23 @@ struct CRecordsetImpl {
     // PostgreSQL: the set's columns include a type whose text the driver converts on its own
     // (a truth value, a date): its rows are read column by column from then on.
     bool packedRefused = false;
+    // Reading ahead (RecordsetReadAhead.cpp): the worker's thread fetches the block after the
+    // latest one into aheadSlot; while it does it alone uses the statement, aheadSlot and
+    // packedFetched. A fetched block waits in aheadSlot (aheadPending) until the walk takes it,
+    // with whether the rows ended there, or the error its fetch raised.
+    bool readAhead = false;
+    struct AheadWorker {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool asked = false;          // a fetch is asked for or runs
+        bool quit = false;
+    };
+    std::unique_ptr<AheadWorker> aheadWorker;   // made at the first fetch ahead, kept until Close
+    BlockSlot aheadSlot;
+    bool aheadPending = false;
+    bool aheadAtEnd = false;
+    std::exception_ptr aheadError;
 
     // The row Edit and Delete act on.
     CString rowId;
@@ -393,6 +413,15 @@ struct CRecordsetImpl {
     void UnpackRecordText(const char* p, const char* stop);
     void StorePackedValue(size_t index, const char* value, size_t length);
     bool FetchPackedRowset(BlockSlot& slot, long end);
+    static void ClearPackedSlot(BlockSlot& slot);
+    SQLULEN ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& atEnd);
+    // Reading ahead (RecordsetReadAhead.cpp).
+    void StartReadAhead();
+    void SettleReadAhead();
+    void DropReadAhead();
+    void StopReadAhead();
+    void RunReadAhead();
+    bool TakeReadAhead(BlockSlot& slot, long end);
     void Bind();
     void BindSlot(int slot);
     void KeepBlocks();

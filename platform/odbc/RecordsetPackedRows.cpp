@@ -199,19 +199,13 @@ bool CRecordsetImpl::FetchPackedBlock()
     long end = blockStart + static_cast<long>(rowsFetched);
     int next = rowsFetched > 0 ? (latestSlot + 1) % static_cast<int>(slots.size()) : latestSlot;
     BlockSlot& slot = slots[static_cast<size_t>(next)];
-    slot.rows = 0;
-    slot.packedSize = 0;
-    slot.rowEnds.clear();
-    if (slot.packedCapacity > 2 * kBlockBytes) {
-        // A row far larger than a block grew it: not kept for the rows after it.
-        slot.memory.reset();
-        slot.packedCapacity = 0;
-    }
+    ClearPackedSlot(slot);
     blockStart = end;
     rowsFetched = 0;
     if (PacksRecordText()) {
-        bool any = FetchPackedRowset(slot, end);
+        bool any = aheadPending ? TakeReadAhead(slot, end) : FetchPackedRowset(slot, end);
         latestSlot = next;
+        StartReadAhead();
         return any;
     }
     while (rowsFetched < rowsetSize && slot.packedSize < kBlockBytes) {
@@ -230,6 +224,19 @@ bool CRecordsetImpl::FetchPackedBlock()
     slot.rows = rowsFetched;
     latestSlot = next;
     return rowsFetched > 0;
+}
+
+// Empties a slot for the next block.
+void CRecordsetImpl::ClearPackedSlot(BlockSlot& slot)
+{
+    slot.rows = 0;
+    slot.packedSize = 0;
+    slot.rowEnds.clear();
+    if (slot.packedCapacity > 2 * kBlockBytes) {
+        // A row far larger than a block grew it: not kept for the rows after it.
+        slot.memory.reset();
+        slot.packedCapacity = 0;
+    }
 }
 
 // Appends the current row's packed value to the block: a first piece, then the rest (whose
@@ -364,19 +371,33 @@ void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length
 }
 
 // PostgreSQL: the next block's rows in one fetch (the first block: the rows the driver brought
-// with the query, see kDriverFetchRows), each row's packed value read after positioning on it.
+// with the query, see kDriverFetchRows).
 bool CRecordsetImpl::FetchPackedRowset(BlockSlot& slot, long end)
 {
-    SQLHSTMT h = select.Get();
     const SQLULEN asked = end == 0 ? std::min(kDriverFetchRows, rowsetSize) : rowsetSize;
+    bool atEnd = false;
+    rowsFetched = ReadPackedRowset(slot, asked, atEnd);
+    exhausted = atEnd;
+    slot.start = end;
+    slot.rows = rowsFetched;
+    return rowsFetched > 0;
+}
+
+// Fetches up to `asked` rows into the empty `slot`, each row's packed value read after
+// positioning on it, and gives their number; `atEnd` when the rows ended there (the server's
+// cursor is then closed).
+// Uses nothing of the set but the statement, the slot and packedFetched, so that a thread of
+// its own may run it while the walk reads the block before (RecordsetReadAhead.cpp).
+SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& atEnd)
+{
+    SQLHSTMT h = select.Get();
     SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
     packedFetched = 0;
     SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {
-        exhausted = true;
+        atEnd = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the server's cursor
-        slot.start = end;
-        return false;
+        return 0;
     }
     if (!SQL_SUCCEEDED(r))
         Db().ThrowDBException(r, h);
@@ -387,15 +408,12 @@ bool CRecordsetImpl::FetchPackedRowset(BlockSlot& slot, long end)
                 Db().ThrowDBException(r, h);
         }
         ReadPackedRow(slot);
-        ++rowsFetched;
     }
     if (packedFetched < asked) {
-        exhausted = true;
+        atEnd = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the block
     }
-    slot.start = end;
-    slot.rows = rowsFetched;
-    return rowsFetched > 0;
+    return packedFetched;
 }
 
 // A row as the server writes a row value's text: "(" values separated by "," ")", each nothing

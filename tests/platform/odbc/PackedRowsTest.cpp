@@ -320,6 +320,89 @@ TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
     }
 }
 
+// Reading ahead: the walk gets the rows, the end and the errors a walk without it gets, also
+// when the walk ends inside the first block, just after a block or inside a later one, and
+// while other sets, statements and a transaction use the connection between its moves.
+TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
+{
+    Execute({"CREATE TABLE XT_AHEAD AS SELECT g AS SEQ, repeat('x,\"(', g % 7) AS T_LONG, g * 1.5 AS T_NUM, "
+             "CASE WHEN g % 3 = 0 THEN NULL ELSE 'r' || (g % 5) END AS T_SHORT, g / 8.0 AS D_REAL, "
+             "CAST(g AS VARCHAR(40)) AS D_TEXT, -g AS L_INT, CAST(g % 11 AS TEXT) AS L_TEXT "
+             "FROM generate_series(0, 999) AS g"});
+    std::vector<RowValues> plain;
+    {
+        CMixedSet set(&Db(), "XT_AHEAD", false);
+        ASSERT_TRUE(set.Open(CRecordset::snapshot,
+                             "SELECT SEQ, T_LONG, T_NUM, T_SHORT, D_REAL, D_TEXT, L_INT, L_TEXT FROM XT_AHEAD ORDER BY SEQ",
+                             CRecordset::readOnly));
+        for (; !set.IsEOF(); set.MoveNext())
+            plain.push_back(Read(set));
+    }
+    ASSERT_EQ(plain.size(), 1000u);
+
+    // The first block holds 100 rows, the later ones 256.
+    for (size_t rows : {1000u, 356u, 612u, 40u}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        CMixedSet set(&Db(), "XT_AHEAD", false);
+        set.m_strFilter = ("SEQ < " + std::to_string(rows)).c_str();
+        set.m_strSort = "SEQ";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        ASSERT_NE(set.GetSQL().Find("ROW("), -1);
+        set.SetReadAhead(TRUE);
+        size_t n = 0;
+        for (; !set.IsEOF(); set.MoveNext(), ++n) {
+            ASSERT_LT(n, rows);
+            ExpectSame(Read(set), plain[n]);
+            if (n % 150 == 75) {
+                // Another set's walk, a statement and a transaction between two moves.
+                CMixedSet other(&Db(), "XT_AHEAD", false);
+                other.m_strFilter = "SEQ >= 990";
+                other.m_strSort = "SEQ";
+                ASSERT_TRUE(other.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+                size_t m = 990;
+                for (; !other.IsEOF(); other.MoveNext(), ++m)
+                    ExpectSame(Read(other), plain[m]);
+                EXPECT_EQ(m, 1000u);
+                EXPECT_EQ(CountRows("XT_AHEAD", "SEQ < 10"), 10);
+                ASSERT_TRUE(Db().BeginTrans());
+                Execute({"UPDATE XT_AHEAD SET L_TEXT = L_TEXT WHERE SEQ < 0"});
+                ASSERT_TRUE(Db().CommitTrans());
+            }
+        }
+        EXPECT_EQ(n, rows);
+    }
+
+    // Moving back, to the start, on, and requeried, still reading ahead.
+    CMixedSet set(&Db(), "XT_AHEAD", false);
+    set.m_strSort = "SEQ";
+    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+    set.SetReadAhead(TRUE);
+    EXPECT_GT(MoveAroundAndFilter(set, plain, 450, "XT_AHEAD", "r1"), 0u);
+
+    // A row the server fails on, in a block fetched ahead: the rows before it are read, and the
+    // error comes where it comes without reading ahead.
+    std::vector<size_t> readBeforeError;
+    for (BOOL readAhead : {FALSE, TRUE}) {
+        CMixedSet failing(&Db(), "XT_AHEAD", false);
+        failing.m_strFilter = "1 / (SEQ - 700) <> 99";
+        ASSERT_TRUE(failing.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        failing.SetReadAhead(readAhead);
+        size_t n = 0;
+        bool failed = false;
+        try {
+            for (; !failing.IsEOF(); failing.MoveNext(), ++n)
+                ExpectSame(Read(failing), plain[n]);
+        } catch (CDBException& e) {
+            failed = true;
+            EXPECT_NE(e.m_strError.Find("division by zero"), -1) << e.m_strError.str();
+        }
+        EXPECT_TRUE(failed);
+        readBeforeError.push_back(n);
+    }
+    EXPECT_EQ(readBeforeError[0], readBeforeError[1]);
+    EXPECT_LE(readBeforeError[1], 700u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRecordTextTest, ::testing::Values(DatabaseKindCases().back()),
                          DatabaseCaseName);
 

@@ -1,0 +1,132 @@
+// Reading ahead (CRecordset::SetReadAhead): on PostgreSQL a read-only set that reads each row as
+// the row value's text fetches its blocks through the driver's cursor, one round trip per block,
+// and the server produces a block only when asked for it: without reading ahead the server
+// waits while the walk unpacks and writes a block, and the walk waits while the server produces
+// the next. While reading ahead, each time the walk takes a block the set's worker thread
+// fetches the next one into a slot of its own (aheadSlot), and the walk takes that slot in place
+// of a fetch when it reaches it.
+//
+// While the worker fetches it alone uses the statement, aheadSlot and packedFetched; the walk
+// reads only the slots it holds. Anything else that uses the connection (another set's query or
+// move, a statement, a transaction) first waits for it (CDatabase::SettleReadAhead); the
+// fetched block then waits for the walk. Whatever runs the query again or frees the statement
+// first drops it. An error of the fetch is raised when the walk takes the block, where a walk
+// without reading ahead would have raised it.
+#include "platform/odbc/RecordsetImpl.h"
+
+#include "platform/odbc/SqlDialect.h"
+
+
+void CRecordset::SetReadAhead(BOOL readAhead)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.readAhead = readAhead != FALSE;
+    if (impl.readAhead)
+        impl.StartReadAhead();
+    else
+        impl.SettleReadAhead();
+}
+
+void CRecordset::WaitForReadAhead()
+{
+    m_pImpl->SettleReadAhead();
+}
+
+// Starts fetching the block after the latest one, when the walk reads ahead and more rows may
+// come.
+void CRecordsetImpl::StartReadAhead()
+{
+    if (!readAhead || !PacksRecordText() || exhausted || aheadPending || !select || rowsFetched == 0 ||
+        generation != Db().GetCursorGeneration())
+        return;
+    // One set reads ahead on a connection at a time.
+    Db().SettleReadAhead(&rs);
+    aheadPending = true;
+    aheadAtEnd = false;
+    aheadError = nullptr;
+    Db().SetReadingAhead(&rs);
+    if (!aheadWorker) {
+        aheadWorker = std::make_unique<AheadWorker>();
+        aheadWorker->thread = std::thread([this] { RunReadAhead(); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(aheadWorker->mutex);
+        aheadWorker->asked = true;
+    }
+    aheadWorker->wake.notify_one();
+}
+
+// The worker's thread: each fetch asked for, until told to quit.
+void CRecordsetImpl::RunReadAhead()
+{
+    AheadWorker& worker = *aheadWorker;
+    std::unique_lock<std::mutex> lock(worker.mutex);
+    for (;;) {
+        worker.wake.wait(lock, [&worker] { return worker.asked || worker.quit; });
+        if (worker.quit)
+            return;
+        lock.unlock();
+        try {
+            ClearPackedSlot(aheadSlot);
+            aheadSlot.rows = ReadPackedRowset(aheadSlot, rowsetSize, aheadAtEnd);
+        } catch (...) {
+            aheadError = std::current_exception();
+        }
+        lock.lock();
+        worker.asked = false;
+        worker.wake.notify_all();
+    }
+}
+
+// Waits for the fetch ahead, if one runs; its block stays pending for the walk.
+void CRecordsetImpl::SettleReadAhead()
+{
+    if (aheadWorker) {
+        std::unique_lock<std::mutex> lock(aheadWorker->mutex);
+        aheadWorker->wake.wait(lock, [this] { return !aheadWorker->asked; });
+    }
+    if (rs.m_pDatabase != nullptr && Db().GetReadingAhead() == &rs)
+        Db().SetReadingAhead(nullptr);
+}
+
+// Waits for the fetch ahead and forgets its block (the query runs again, or is freed).
+void CRecordsetImpl::DropReadAhead()
+{
+    SettleReadAhead();
+    aheadPending = false;
+    aheadError = nullptr;
+}
+
+// Ends the worker's thread (the set closes).
+void CRecordsetImpl::StopReadAhead()
+{
+    DropReadAhead();
+    if (!aheadWorker)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(aheadWorker->mutex);
+        aheadWorker->quit = true;
+    }
+    aheadWorker->wake.notify_all();
+    aheadWorker->thread.join();
+    aheadWorker.reset();
+}
+
+// The block fetched ahead as the walk's next block, in `slot` (which the walk no longer needs);
+// the fetch's error is raised here.
+bool CRecordsetImpl::TakeReadAhead(BlockSlot& slot, long end)
+{
+    SettleReadAhead();
+    aheadPending = false;
+    if (aheadError) {
+        std::exception_ptr error = aheadError;
+        aheadError = nullptr;
+        readAhead = false;           // the rows after a failed fetch are not read ahead
+        std::rethrow_exception(error);
+    }
+    std::swap(slot, aheadSlot);
+    slot.start = end;
+    rowsFetched = slot.rows;
+    exhausted = aheadAtEnd;
+    return rowsFetched > 0;
+}
