@@ -97,10 +97,11 @@ void CRecordsetImpl::DropReadAhead()
     aheadError = nullptr;
 }
 
-// Ends the worker's thread (the set closes).
+// Ends the worker's thread and frees its block (the set closes).
 void CRecordsetImpl::StopReadAhead()
 {
     DropReadAhead();
+    aheadSlot = BlockSlot();
     if (!aheadWorker)
         return;
     {
