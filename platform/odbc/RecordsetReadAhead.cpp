@@ -39,8 +39,9 @@ void CRecordsetImpl::StartReadAhead()
     if (!readAhead || !PacksRecordText() || exhausted || aheadPending || !select || rowsFetched == 0 ||
         generation != Db().GetCursorGeneration())
         return;
-    // One set reads ahead on a connection at a time.
-    Db().SettleReadAhead(&rs);
+    // The thread uses the connection alone: another set's fetch ahead or batch being sent is
+    // waited for first.
+    Db().WaitForSentInserts();
     aheadPending = true;
     aheadAtEnd = false;
     aheadError = nullptr;
