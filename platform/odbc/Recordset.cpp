@@ -618,10 +618,13 @@ void CRecordsetImpl::FlushInserts(bool background)
     if (rows.size() > 1 && BulkInsertable()) {
         // Both statements are prepared here, so that the sending thread uses the connection
         // for nothing else (the second, when new, may have pushed the first out of the cache).
-        GetPrepared("AU", BulkInsertSql());
-        CStatement& one = GetPrepared("A1", InsertSql(insertFields, false, 1));
-        CStatement* found = FindPrepared("AU");
-        CStatement& arrays = found != nullptr ? *found : GetPrepared("AU", BulkInsertSql());
+        // Keyed by the fields listed, which can change from batch to batch.
+        std::string sql = BulkInsertSql();
+        const std::string key = InsertShapeKey("AU");
+        GetPrepared(key, sql);
+        CStatement& one = GetPrepared(InsertShapeKey("A1"), InsertSql(insertFields, false, 1));
+        CStatement* found = FindPrepared(key);
+        CStatement& arrays = found != nullptr ? *found : GetPrepared(key, sql);
         std::vector<ParamValue> values = BulkValues(rows, bytes);
         if (background) {
             sendingArrays = std::move(values);
@@ -645,7 +648,8 @@ void CRecordsetImpl::FlushInserts(bool background)
         return;
     }
     if (rows.size() > 1) {
-        Prepared& many = GetPreparedEntry("A" + std::to_string(rows.size()), InsertSql(insertFields, false, rows.size()));
+        Prepared& many = GetPreparedEntry(InsertShapeKey(("A" + std::to_string(rows.size())).c_str()),
+                                          InsertSql(insertFields, false, rows.size()));
         SQLHSTMT h = many.statement.Get();
         const bool inPlace = BindsInPlace();
         bool sent = false;
@@ -665,7 +669,7 @@ void CRecordsetImpl::FlushInserts(bool background)
             return;
         }
     }
-    CStatement& one = GetPrepared("A1", InsertSql(insertFields, false, 1));
+    CStatement& one = GetPrepared(InsertShapeKey("A1"), InsertSql(insertFields, false, 1));
     for (std::vector<ParamValue>& row : rows)
         ExecuteInsertRow(one, row);
     KeepParamRows(rows);

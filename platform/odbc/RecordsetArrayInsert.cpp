@@ -11,6 +11,9 @@
 // work per row. The arrays are expanded side by side in the select list, which streams the
 // rows; expanded in FROM, each array would first be copied into a store of its own. A set whose
 // columns have no array type here (see ArrayElementType) sends its rows as a many-row VALUES.
+// One array of the table's own row type (a record per row) was measured no faster: the server's
+// reading of each record costs about what the calls per column save, and a single large
+// parameter costs more to convert from the connection's encoding than many small ones.
 //
 // A full batch is sent by a thread of its own (FlushInserts in Recordset.cpp) while the reader
 // goes on with the next rows: the server's work on one batch overlaps ours on the next.
@@ -322,6 +325,19 @@ std::string CRecordsetImpl::ArrayInsertSql()
     return "INSERT INTO " + rs.m_strTableName.str() + " (" + names + ") SELECT " + arrays;
 }
 
+// The fields of a batch's rows follow from the rows (a field left out of a row, as a NOT NULL
+// column not set, is not listed): two batches of one set can list different fields, and each
+// needs its own statements.
+std::string CRecordsetImpl::InsertShapeKey(const char* prefix) const
+{
+    std::string key = prefix;
+    for (int i : insertFields) {
+        key += ',';
+        key += std::to_string(i);
+    }
+    return key;
+}
+
 // Adds the row just held back to the batch's array texts, when the batch goes as arrays: the
 // texts grow while the batch before is being sent, and are ready when it is.
 void CRecordsetImpl::HoldArrayRow()
@@ -331,7 +347,8 @@ void CRecordsetImpl::HoldArrayRow()
         blobForm = !arrayForm && RowBlobInsertable();
         arrayRows = 0;
         heldBytes.clear();
-        }
+        heldFields.clear();   // a copy's first row is read against no row before it
+    }
     if (arrayForm && arrayRows + 1 == pendingRows.size()) {
         AppendArrayRow(pendingRows.back());
         // With a second row the batch is sure to go as arrays (FlushInserts); a lone row goes
@@ -392,6 +409,7 @@ std::vector<ParamValue> CRecordsetImpl::TakeArrays(const std::vector<std::vector
     // The batch's compact copy goes with it (SendArrays); the other buffer takes the next one.
     sendingHeld.swap(heldBytes);
     heldBytes.clear();
+    heldFields.clear();
     return ArrayParams(arrayTexts);
 }
 

@@ -317,7 +317,7 @@ struct CRecordsetImpl {
     // left empty, and the one row vector is filled again for the next row. `sendingHeld` is the
     // copy of the batch being sent.
     std::string heldBytes;
-    std::vector<HeldFields> heldFields;   // each column's last description in heldBytes
+    std::vector<HeldFields> heldFields;   // each column's last description in heldBytes (empty with it)
     std::string sendingHeld;
     std::vector<ParamValue> unpackedRow;   // a row of `sendingHeld` as sent alone
     bool arrayForm = false;
@@ -451,6 +451,8 @@ struct CRecordsetImpl {
     bool BatchesLongBinary(const FieldInfo& f) const;
     void CopyHeldBytes(std::vector<ParamValue>& params);
     std::string ArrayInsertSql();
+    // The key of a batched insert's statement: `prefix` (its form) and the fields it lists.
+    std::string InsertShapeKey(const char* prefix) const;
     void HoldArrayRow();
     void AppendArrayRow(const std::vector<ParamValue>& row);
     void PackHeldRow(std::vector<ParamValue>& row);

@@ -399,18 +399,20 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
         EXPECT_EQ(i, rows);
         Db().CommitTrans();
     }
-    // Once in the last batch, sent as the set closes; once in a full batch of long rows, sent
-    // while later rows are added, its error raised by a later call.
-    for (int remark : {0, 20000}) {
+    // Once in the last batch, sent as the set closes; once in the first and once in a later
+    // full batch of long rows, sent while later rows are added, its error raised by a later call.
+    const std::pair<int, int> cases[] = {{0, 13}, {20000, 13}, {20000, 150}};
+    for (auto [remark, at] : cases) {
         SCOPED_TRACE(remark);
-        // The error of row 13 as it is when that row is sent alone.
+        SCOPED_TRACE(at);
+        // The error of row `at` (SEQ 13, refused) as it is when that row is sent alone.
         CString alone;
         {
             CBatchSet set(&Db(), "XT_BATCH");
             set.m_strFilter = "1 = 2";
             set.Open();
             set.AddNew();
-            fill(set, 13);
+            fill(set, at);
             if (remark != 0)
                 set.m_remark = CString(std::string(static_cast<size_t>(remark), 'r').c_str());
             set.m_seq = 13;
@@ -434,7 +436,7 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
                 fill(set, i);
                 if (remark != 0)
                     set.m_remark = CString(std::string(static_cast<size_t>(remark), 'r').c_str());
-                set.m_seq = i;
+                set.m_seq = i == at ? 13 : i == 13 ? 99 : i;
                 set.Update();
             }
             set.Close();   // sends what is held back
@@ -559,6 +561,64 @@ TEST_P(RecordsetTest, BatchedValuesAreStoredAsRowsSentAlone)
             EXPECT_EQ(check.m_ratio, reals[i % std::size(reals)]);
         }
         EXPECT_EQ(check.m_seq, longs[i % std::size(longs)]);
+    }
+}
+
+// A NOT NULL column with a default that a row leaves unset is left out of its INSERT, so rows of
+// one set can list different columns: each batch goes with its own columns and its values land
+// in them, also when its batch fails and its rows go again one at a time (from the compact copy
+// of a batch that is not the set's first).
+TEST_P(RecordsetTest, BatchesListingDifferentColumnsStoreEachValueInItsColumn)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "SQLite's driver reports no column NOT NULL: every column is listed";
+    const char* columns = " (NAME VARCHAR(40) DEFAULT 'unnamed' NOT NULL, REMARK VARCHAR(40) DEFAULT 'none' NOT NULL, "
+                          "DEPTH NUMERIC, RATIO DOUBLE PRECISION, SEQ INTEGER, REPORT_DATE TIMESTAMP)";
+    // XT_ONE_ROW refuses a statement of more than one row: each batch goes again row by row.
+    Execute({(std::string("CREATE TABLE XT_DEFAULTS") + columns).c_str(),
+             (std::string("CREATE TABLE XT_ONE_ROW") + columns).c_str(),
+             "CREATE FUNCTION xt_one_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+             "IF (SELECT count(*) FROM added) > 1 THEN RAISE EXCEPTION 'one row at a time'; END IF; "
+             "RETURN NULL; END $$",
+             "CREATE TRIGGER xt_one_row AFTER INSERT ON XT_ONE_ROW REFERENCING NEW TABLE AS added "
+             "FOR EACH STATEMENT EXECUTE FUNCTION xt_one_row()"});
+    // Runs of rows that set NAME only, REMARK only, NAME only again, and both.
+    auto sets = [](int i) { return i < 5 ? 1 : i < 10 ? 2 : i < 14 ? 1 : 3; };
+    const int rows = 18;
+    for (const char* table : {"XT_DEFAULTS", "XT_ONE_ROW"}) {
+        SCOPED_TRACE(table);
+        {
+            CBatchSet set(&Db(), table);
+            set.m_strFilter = "1 = 2";
+            set.Open();
+            Db().BeginTrans();
+            set.SetInsertBatch(TRUE);
+            for (int i = 0; i < rows; ++i) {
+                set.AddNew();
+                set.m_seq = i;
+                if (sets(i) & 1)
+                    set.m_name.Format("name%d", i);
+                if (sets(i) & 2)
+                    set.m_remark.Format("remark%d", i);
+                ASSERT_TRUE(set.Update());
+            }
+            set.Close();
+            Db().CommitTrans();
+        }
+        CBatchSet check(&Db(), table);
+        check.m_strSort = "SEQ";
+        check.Open();
+        int i = 0;
+        for (; !check.IsEOF(); check.MoveNext(), ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(check.m_seq, i);
+            CString name, remark;
+            name.Format("name%d", i);
+            remark.Format("remark%d", i);
+            EXPECT_EQ(check.m_name, sets(i) & 1 ? name : CString("unnamed"));
+            EXPECT_EQ(check.m_remark, sets(i) & 2 ? remark : CString("none"));
+        }
+        EXPECT_EQ(i, rows);
     }
 }
 
