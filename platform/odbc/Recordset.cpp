@@ -82,10 +82,7 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
     if (packedRows) {
         plainSql = rs.m_strSQL.str();
-        text = (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL
-                    ? "SELECT ROW(" + text.substr(7, columnsEnd - 7) + ")::text"
-                    : "SELECT xfer_row(" + text.substr(7, columnsEnd - 7) + ")") +
-               text.substr(columnsEnd);
+        text = "SELECT " + PackedColumnList(text.substr(7, columnsEnd - 7)) + text.substr(columnsEnd);
         rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
     }
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });

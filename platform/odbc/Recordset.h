@@ -171,9 +171,9 @@ public:
     int KeepRow();
     void ReturnToKeptRow(int row);
     void ForgetKeptRows();
-    // For such a run: while KeepUpdatesWhileReading is on, on SQLite, the set's queries and
-    // moves leave its held updates held (what they read is then without them), so that those
-    // can be sent while the records the run serves are read (StartSendingUpdates).
+    // For such a run: while KeepUpdatesWhileReading is on, the set's queries and moves leave its
+    // held updates held (what they read is then without them), so that those can be sent while
+    // the records the run serves are read (StartSendingUpdates).
     // IsUpdateHeld: the current row is one whose update is held, so the copy read of it is not
     // what it will hold. HeldUpdatesChange: a held update changes the column, so that rows may
     // move in or out of what a filter on it selects.
@@ -196,9 +196,9 @@ public:
     // no identifier until then: Edit does not act on it again without a look-up. Turning it off
     // sends them; a failure raises the CDBException of the first row that fails.
     void SetUpdateBatch(BOOL batch);
-    // Starts sending the held updates, on SQLite by a thread of their own, so that the caller
-    // may read its next records meanwhile; anything that then uses the connection waits for them
-    // first and raises their failure (elsewhere they are sent at once, as by a flush).
+    // Starts sending the held updates by a thread of their own, so that the caller may read its
+    // next records meanwhile; anything that then uses the connection waits for them first and
+    // raises their failure (they are sent at once, as by a flush, when no thread can be had).
     void StartSendingUpdates();
     // Sends the held-back rows; a failure raises the CDBException of the first row that fails
     // and holds back nothing more.

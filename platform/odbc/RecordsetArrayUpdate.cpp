@@ -159,7 +159,7 @@ void CRecordsetImpl::FlushUpdates(bool background)
     CStatement& many = found != nullptr ? *found : GetPrepared(batchKey, blob ? RowBlobUpdateSql() : ArrayUpdateSql());
     std::vector<ParamValue> values = blob ? RowBlobValues(rows, updateFields.size() + 1, bytes)
                                           : ArrayValues(rows, updateFields.size() + 1);
-    if (background && blob) {
+    if (background) {
         sendingArrays = std::move(values);
         sendingRows = std::move(rows);
         try {

@@ -272,6 +272,11 @@ struct CRecordsetImpl {
     bool aheadPending = false;
     bool aheadAtEnd = false;
     std::exception_ptr aheadError;
+    // PostgreSQL, a writable set: its date fields are selected after the row's text and read by
+    // the driver (packedApart, in their order); each row's values of them follow its text in the
+    // block, and are unpacked into packedStamps (one per field).
+    std::vector<int> packedApart;
+    std::vector<SQL_TIMESTAMP_STRUCT_RAW> packedStamps;
 
     // The row Edit and Delete act on.
     CString rowId;
@@ -404,6 +409,11 @@ struct CRecordsetImpl {
     // Packed rows (RecordsetPackedRows.cpp).
     bool PacksRows(bool explicitSelect) const;
     bool PacksRecordText() const;
+    bool ReadsApart(const FieldInfo& f) const;
+    std::string PackedColumnList(const std::string& columns) const;
+    void ReadApartValues(BlockSlot& slot);
+    const char* UnpackApartValues(const char* p, const char* stop);
+    void StoreRecordValue(int index, const char* value, size_t length, bool null);
     bool ServerTextReadsAsColumns(SQLHSTMT h) const;
     void DescribePacked();
     void BindPacked();

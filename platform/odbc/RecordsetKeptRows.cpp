@@ -74,8 +74,7 @@ void CRecordset::ForgetKeptRows()
 
 void CRecordset::KeepUpdatesWhileReading(BOOL keep)
 {
-    m_pImpl->readsKeepUpdates = keep && m_pDatabase != nullptr &&
-                                m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite;
+    m_pImpl->readsKeepUpdates = keep != FALSE;
 }
 
 BOOL CRecordset::IsUpdateHeld() const

@@ -19,7 +19,13 @@
 // (a value is quoted when it is empty or holds a quote, a backslash, a parenthesis, a comma or
 // a space, with quotes and backslashes doubled inside; NULL is nothing): the driver converts
 // one value per row instead of each column's, which was most of the client's time of a walk.
-// The server writes each column's text as it would send the column alone.
+// The server writes each column's text as it would send the column alone. A writable set packs
+// its row identifier first, and selects its dates after the row's text, for the driver to read:
+//
+//   SELECT ROW(ctid, A, B)::text, D1, D2 FROM T ...
+//
+// the update-mode import reads the rows of a window of records so, whose text and number
+// columns were most of its client's time.
 //
 // Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
 // memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
@@ -75,8 +81,7 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
 {
     const CSqlDialect& dialect = Db().GetDialect();
     const bool sqlite = dialect.GetDbms() == CSqlDialect::dbmsSQLite && dialect.DatesAsText();
-    // PostgreSQL: read-only sets (a row identifier would have to be packed too).
-    const bool postgres = dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !hasRowId && !packedRefused;
+    const bool postgres = dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !packedRefused;
     if (!(sqlite || postgres) || catalog || explicitSelect || fields.empty() ||
         fields.size() + (hasRowId ? 1 : 0) > XFER_ROW_MAX_COLUMNS)
         return false;
@@ -91,8 +96,10 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
             break;
         case CFieldExchange::valueTimestamp:
         case CFieldExchange::valueTime:
-            if (!sqlite)
-                return false;   // PostgreSQL's driver reads dates into a structure of its own
+            // PostgreSQL's driver reads dates into a structure of its own: a writable set's are
+            // read apart, a read-only set reads column by column.
+            if (!sqlite && !hasRowId)
+                return false;
             break;
         default:
             return false;
@@ -104,6 +111,29 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
 bool CRecordsetImpl::PacksRecordText() const
 {
     return packedRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+}
+
+// PostgreSQL, a writable set: a date field, selected after the row's text.
+bool CRecordsetImpl::ReadsApart(const FieldInfo& f) const
+{
+    return hasRowId && PacksRecordText() &&
+           (f.valueType == CFieldExchange::valueTimestamp || f.valueType == CFieldExchange::valueTime);
+}
+
+// The packed statement's select list, given the plain one's (`columns`).
+std::string CRecordsetImpl::PackedColumnList(const std::string& columns) const
+{
+    if (!PacksRecordText())
+        return "xfer_row(" + columns + ")";
+    if (!hasRowId)
+        return "ROW(" + columns + ")::text";
+    const CSqlDialect& dialect = Db().GetDialect();
+    std::string row = dialect.GetRowIdColumn();
+    std::string apart;
+    for (const FieldInfo& f : fields)   // in the order of their columns: a packed set has no long one
+        if (f.column != 0)
+            (ReadsApart(f) ? apart : row) += ", " + dialect.QuoteIdentifier(f.name).str();
+    return "ROW(" + row + ")::text" + apart;
 }
 
 // The columns as the plain SELECT gives them: prepared (not run) on a statement of its own.
@@ -137,7 +167,7 @@ bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
     static const char* const kPlainTypes[] = {"varchar", "text", "char", "bpchar", "numeric",
                                               "int2", "int4", "int8", "float4", "float8"};
     for (const FieldInfo& f : fields) {
-        if (f.column == 0)
+        if (f.column == 0 || ReadsApart(f))
             continue;
         char name[64] = {};
         SQLSMALLINT length = 0;
@@ -165,16 +195,24 @@ void CRecordsetImpl::BindPacked()
     }
     SQLFreeStmt(h, SQL_UNBIND);
     packedFields.clear();
+    packedApart.clear();
     if (hasRowId)
         packedFields.push_back(kPackedRowId);   // the row identifier comes first
     for (size_t i = 0; i < fields.size(); ++i) {
         int column = fields[i].column;
         if (column == 0)
             continue;
-        if (static_cast<size_t>(column) > packedFields.size())
-            packedFields.resize(static_cast<size_t>(column), -1);
-        packedFields[static_cast<size_t>(column) - 1] = static_cast<int>(i);
+        if (ReadsApart(fields[i])) {
+            packedApart.push_back(static_cast<int>(i));
+            continue;
+        }
+        // The columns read apart before it are not in the row's text.
+        const size_t at = static_cast<size_t>(column) - packedApart.size();
+        if (at > packedFields.size())
+            packedFields.resize(at, -1);
+        packedFields[at - 1] = static_cast<int>(i);
     }
+    packedStamps.assign(fields.size(), SQL_TIMESTAMP_STRUCT_RAW{});
     packedData.assign(fields.size(), nullptr);
     packedIndicators.assign(fields.size(), SQL_NULL_DATA);
     packedNumbers.assign(fields.size(), 0);
@@ -239,22 +277,33 @@ void CRecordsetImpl::ClearPackedSlot(BlockSlot& slot)
     }
 }
 
+
+namespace {
+
+// Room for `bytes` in all in the block, keeping its `used` bytes (the rows before, and what was
+// read of this one).
+void ReservePacked(CRecordsetImpl::BlockSlot& slot, size_t bytes, size_t used)
+{
+    if (bytes <= slot.packedCapacity)
+        return;
+    size_t capacity = std::max(bytes, slot.packedCapacity * 2);
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (used != 0)
+        std::memcpy(grown.get(), slot.memory.get(), used);
+    slot.memory = std::move(grown);
+    slot.packedCapacity = capacity;
+}
+
+// A value read apart, after its row's text in the block: its indicator, then the value.
+const size_t kApartBytes = sizeof(SQLLEN) + sizeof(SQL_TIMESTAMP_STRUCT_RAW);
+
+} // namespace
+
 // Appends the current row's packed value to the block: a first piece, then the rest (whose
 // length the first read told) when it did not fit.
 void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
 {
-    // Room for `bytes` in all, keeping the `used` bytes (the rows before, and what was read of
-    // this one).
-    auto reserve = [&slot](size_t bytes, size_t used) {
-        if (bytes <= slot.packedCapacity)
-            return;
-        size_t capacity = std::max(bytes, slot.packedCapacity * 2);
-        std::unique_ptr<char[]> grown(new char[capacity]);
-        if (used != 0)
-            std::memcpy(grown.get(), slot.memory.get(), used);
-        slot.memory = std::move(grown);
-        slot.packedCapacity = capacity;
-    };
+    auto reserve = [&slot](size_t bytes, size_t used) { ReservePacked(slot, bytes, used); };
     SQLHSTMT h = select.Get();
     reserve(slot.packedSize + kPackedPiece, slot.packedSize);
     SQLLEN ind = 0;
@@ -280,6 +329,46 @@ void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
     slot.rowEnds.push_back(slot.packedSize);
 }
 
+// Appends the current row's values of the columns read apart (after its text) to its place in
+// the block.
+void CRecordsetImpl::ReadApartValues(BlockSlot& slot)
+{
+    SQLHSTMT h = select.Get();
+    ReservePacked(slot, slot.packedSize + kApartBytes * packedApart.size(), slot.packedSize);
+    for (size_t k = 0; k < packedApart.size(); ++k) {
+        SQL_TIMESTAMP_STRUCT_RAW stamp{};
+        SQLLEN ind = SQL_NULL_DATA;
+        SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(k + 2), SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &ind);
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        char* out = slot.memory.get() + slot.packedSize;
+        std::memcpy(out, &ind, sizeof ind);
+        std::memcpy(out + sizeof ind, &stamp, sizeof stamp);
+        slot.packedSize += kApartBytes;
+    }
+    slot.rowEnds.back() = slot.packedSize;
+}
+
+// The values read apart at the end of a row (`p` .. `stop`) into packedData / packedIndicators;
+// where the row's text ends.
+const char* CRecordsetImpl::UnpackApartValues(const char* p, const char* stop)
+{
+    const size_t bytes = kApartBytes * packedApart.size();
+    if (static_cast<size_t>(stop - p) < bytes)
+        ThrowMalformed();
+    const char* end = stop - bytes;
+    for (int index : packedApart) {
+        const size_t i = static_cast<size_t>(index);
+        SQLLEN ind = 0;
+        std::memcpy(&ind, end, sizeof ind);
+        std::memcpy(&packedStamps[i], end + sizeof ind, sizeof packedStamps[i]);
+        packedData[i] = reinterpret_cast<const char*>(&packedStamps[i]);
+        packedIndicators[i] = ind;
+        end += kApartBytes;
+    }
+    return stop - bytes;
+}
+
 // The current row's packed value into packedData / packedIndicators, as the bound buffers would
 // hold it. Everything is checked: the value comes from the extension, its contents from the
 // database.
@@ -293,7 +382,7 @@ void CRecordsetImpl::UnpackRow()
     const char* p = base + (row == 0 ? 0 : slot.rowEnds[row - 1]);
     const char* stop = base + slot.rowEnds[row];
     if (PacksRecordText()) {
-        UnpackRecordText(p, stop);
+        UnpackRecordText(p, packedApart.empty() ? stop : UnpackApartValues(p, stop));
         return;
     }
     for (int index : packedFields) {
@@ -408,6 +497,8 @@ SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& a
                 Db().ThrowDBException(r, h);
         }
         ReadPackedRow(slot);
+        if (!packedApart.empty())
+            ReadApartValues(slot);
     }
     if (packedFetched < asked) {
         atEnd = true;
@@ -435,20 +526,15 @@ void CRecordsetImpl::UnpackRecordText(const char* p, const char* stop)
             ++p;
         }
         first = false;
-        if (index < 0)
-            ThrowMalformed();
-        size_t i = static_cast<size_t>(index);
         if (p == stop || *p == ',') {
-            packedData[i] = reinterpret_cast<const char*>(&packedNumbers[i]);
-            packedNumbers[i] = 0;
-            packedIndicators[i] = SQL_NULL_DATA;
+            StoreRecordValue(index, nullptr, 0, true);
             continue;
         }
         if (*p != '"') {
             const char* value = p;
             while (p != stop && *p != ',')
                 ++p;
-            StorePackedValue(i, value, static_cast<size_t>(p - value));
+            StoreRecordValue(index, value, static_cast<size_t>(p - value), false);
             continue;
         }
         const size_t from = packedValues.size();
@@ -467,8 +553,28 @@ void CRecordsetImpl::UnpackRecordText(const char* p, const char* stop)
             }
             packedValues.push_back(*p);
         }
-        StorePackedValue(i, packedValues.data() + from, packedValues.size() - from);
+        StoreRecordValue(index, packedValues.data() + from, packedValues.size() - from, false);
     }
     if (p != stop)
         ThrowMalformed();
+}
+
+// One value of a row's text: the row identifier, or a field's value (`null`: NULL).
+void CRecordsetImpl::StoreRecordValue(int index, const char* value, size_t length, bool null)
+{
+    if (index == kPackedRowId) {
+        haveRowId = !null;
+        rowId = null ? CString() : CString(value, static_cast<int>(length));
+        return;
+    }
+    if (index < 0)
+        ThrowMalformed();
+    const size_t i = static_cast<size_t>(index);
+    if (null) {
+        packedData[i] = reinterpret_cast<const char*>(&packedNumbers[i]);
+        packedNumbers[i] = 0;
+        packedIndicators[i] = SQL_NULL_DATA;
+        return;
+    }
+    StorePackedValue(i, value, length);
 }

@@ -1,8 +1,10 @@
-// Sets on SQLite (and read-only sets on PostgreSQL) read each row as one packed value: the
+// Sets on SQLite and on PostgreSQL read each row as one packed value: the
 // members must get exactly what the same rows read column by column give, whatever the database holds (blobs in text and
 // number columns, texts with NUL or past the binding's width, numbers in text columns and texts
 // in number columns, doubles that need every digit, rows larger than a block).
 #include "SampleSets.h"
+
+#include "platform/core/Time.h"
 
 #include <cstring>
 #include <string>
@@ -276,8 +278,116 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     }
 }
 
+// A writable set: its dates (between texts and numbers here) are read apart from the row's text.
+class CStampedSet : public CRecordset {
+public:
+    explicit CStampedSet(CDatabase* db) : CRecordset(db) { m_nFields = 7; }
+    CString GetDefaultSQL() override { return "XT_STAMPED"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Long(pFX, "SEQ", m_seq);
+        RFX_Date(pFX, "D1", m_d1);
+        RFX_Text(pFX, "T", m_text);
+        RFX_Date(pFX, "D2", m_d2);
+        RFX_Text(pFX, "N", m_number);
+        RFX_Date(pFX, "D3", m_d3);
+        RFX_Long(pFX, "L", m_long);
+    }
+    // The row as the members hold it: values, NULL marks, and every byte of the dates.
+    std::string Row()
+    {
+        std::string row = std::to_string(m_seq) + "|" + m_text.str() + "|" + m_number.str() + "|" +
+                          std::to_string(m_long) + "|" + std::to_string(m_d2.GetTime()) + "|";
+        for (const TIMESTAMP_STRUCT* d : {&m_d1, &m_d3})
+            row.append(reinterpret_cast<const char*>(d), sizeof *d);
+        void* fields[] = {&m_seq, &m_d1, &m_text, &m_d2, &m_number, &m_d3, &m_long};
+        for (void* field : fields)
+            row += IsFieldNull(field) ? 'N' : '-';
+        return row;
+    }
+    LONG m_seq = 0, m_long = 0;
+    TIMESTAMP_STRUCT m_d1{}, m_d3{};
+    CTime m_d2;
+    CString m_text, m_number;
+};
+
+TEST_P(PackedRecordTextTest, WritableSetsReadWhatColumnByColumnReadsAndEditTheirRows)
+{
+    Execute({"CREATE TABLE XT_STAMPED (SEQ INTEGER, D1 TIMESTAMP, T TEXT, D2 DATE, N NUMERIC, D3 TIMESTAMP, L INTEGER)"});
+    const char* const stamps[] = {"NULL", "'2026-12-13 10:00:00.25'", "'1999-01-02 03:04:05'", "'infinity'",
+                                  "'-infinity'", "'0044-03-15 12:00:00 BC'", "'2000-02-29 23:59:59.999999'"};
+    const char* const days[] = {"NULL", "'2026-12-13'", "'1970-01-02'", "'2038-01-18'"};
+    const char* const texts[] = {"NULL", "''", "'a,b'", "'(x)'", "'\"q\"'", "'back\\slash'", "'Grüße'", "repeat('y', 300)"};
+    const char* const numbers[] = {"NULL", "0", "-0.001", "123456789.123456789", "1e-20"};
+    const size_t rows = 600;   // past two blocks of rows
+    for (size_t i = 0; i < rows; ++i) {
+        auto pick = [i](const auto& values, size_t column) {
+            return std::string(values[(i * (column + 1) + column * 3) % std::size(values)]);
+        };
+        const std::string sql = "INSERT INTO XT_STAMPED VALUES (" + std::to_string(i) + ", " + pick(stamps, 0) +
+                                ", " + pick(texts, 1) + ", " + pick(days, 2) + ", " + pick(numbers, 3) + ", " +
+                                pick(stamps, 4) + ", " + (i % 5 == 0 ? std::string("NULL") : std::to_string(i * 7)) +
+                                ")";
+        Execute({sql.c_str()});
+    }
+    std::vector<std::string> plain;
+    {
+        CStampedSet set(&Db());
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, "SELECT SEQ, D1, T, D2, N, D3, L FROM XT_STAMPED ORDER BY SEQ",
+                             CRecordset::readOnly));
+        for (; !set.IsEOF(); set.MoveNext())
+            plain.push_back(set.Row());
+    }
+    ASSERT_EQ(plain.size(), rows);
+
+    CStampedSet set(&Db());
+    set.m_strSort = "SEQ";
+    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::none));
+    ASSERT_NE(set.GetSQL().Find("ROW(ctid"), -1);
+    size_t n = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++n) {
+        ASSERT_LT(n, rows);
+        EXPECT_EQ(set.Row(), plain[n]) << "row " << n;
+    }
+    EXPECT_EQ(n, rows);
+    // Back into a kept block, and an edit there lands on its own row.
+    set.MoveLast();
+    set.Move(-300);
+    ASSERT_EQ(set.m_seq, 299);
+    EXPECT_EQ(set.Row(), plain[299]);
+    set.Edit();
+    set.m_text = "edited";
+    set.m_d1 = TIMESTAMP_STRUCT{2001, 2, 3, 4, 5, 6, 0};
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(CountRows("XT_STAMPED", "T = 'edited'"), 1);
+    EXPECT_EQ(CountRows("XT_STAMPED", "T = 'edited' AND SEQ = 299 AND D1 = '2001-02-03 04:05:06'"), 1);
+
+    // Rows of a look-up kept aside: each copy edits its own row, also after another row changed.
+    ASSERT_TRUE(set.RequeryFilter("SEQ IN (5, 400, 599)"));
+    std::vector<int> kept;
+    std::vector<LONG> seqs;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        EXPECT_EQ(set.Row(), plain[static_cast<size_t>(set.m_seq)]);
+        seqs.push_back(set.m_seq);
+        kept.push_back(set.KeepRow());
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    for (size_t k : {2u, 0u}) {
+        set.ReturnToKeptRow(kept[k]);
+        EXPECT_EQ(set.m_seq, seqs[k]);
+        set.Edit();
+        set.m_long = -1;
+        ASSERT_TRUE(set.Update());
+    }
+    EXPECT_EQ(CountRows("XT_STAMPED", "L = -1"), 2);
+    EXPECT_EQ(CountRows("XT_STAMPED", ("L = -1 AND SEQ IN (" + std::to_string(seqs[0]) + ", " +
+                                       std::to_string(seqs[2]) + ")").c_str()),
+              2);
+}
+
 // Columns whose text the driver rewrites on its own (a truth value, a date read as text) are
-// read column by column, also when the query runs again.
+// read column by column, also when the query runs again, in a writable set too.
 class CConvertedTextSet : public CRecordset {
 public:
     explicit CConvertedTextSet(CDatabase* db) : CRecordset(db) { m_nFields = 3; }
@@ -307,16 +417,18 @@ TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(plain[0].substr(0, 4), "a|1|");
 
-    CConvertedTextSet set(&Db());
-    set.m_strSort = "NAME";
-    ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
-    for (int run = 0; run < 2; ++run) {
-        EXPECT_EQ(set.GetSQL().Find("ROW("), -1);
-        std::vector<std::string> read;
-        for (; !set.IsEOF(); set.MoveNext())
-            read.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_stamp).str());
-        EXPECT_EQ(read, plain);
-        ASSERT_TRUE(set.Requery());
+    for (DWORD options : {DWORD{CRecordset::readOnly}, DWORD{CRecordset::none}}) {
+        CConvertedTextSet set(&Db());
+        set.m_strSort = "NAME";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, options));
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(set.GetSQL().Find("ROW("), -1);
+            std::vector<std::string> read;
+            for (; !set.IsEOF(); set.MoveNext())
+                read.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_stamp).str());
+            EXPECT_EQ(read, plain);
+            ASSERT_TRUE(set.Requery());
+        }
     }
 }
 
