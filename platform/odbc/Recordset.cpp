@@ -608,6 +608,7 @@ void CRecordsetImpl::FlushInserts(bool background)
     updatesInFlight = false;
     if (pendingRows.empty())
         return;
+    Db().WaitForSentInserts();   // another set's batch or updates may still be on the connection
     std::vector<std::vector<ParamValue>> rows = std::move(pendingRows);
     size_t bytes = pendingBytes;
     pendingRows.clear();
