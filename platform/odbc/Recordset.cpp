@@ -372,6 +372,16 @@ SQLLEN CRecordsetImpl::RowIndicator(const FieldInfo& f) const
     return reinterpret_cast<const SQLLEN*>(base)[pos];
 }
 
+// PostgreSQL's driver brings the first kDriverFetchRows rows with the query itself: a first
+// block of just those rows costs no round trip of its own, where a larger one would cost one
+// more for the rest.
+SQLULEN CRecordsetImpl::BlockRows(long end) const
+{
+    if (end == 0 && rowsetSize > kDriverFetchRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
+        return kDriverFetchRows;
+    return rowsetSize;
+}
+
 // Fetches the next block into the slot after the latest one (the oldest kept block makes room).
 bool CRecordsetImpl::FetchBlock()
 {
@@ -386,12 +396,7 @@ bool CRecordsetImpl::FetchBlock()
         BindSlot(next);
     blockStart = end;
     rowsFetched = 0;
-    // PostgreSQL's driver brings the first kDriverFetchRows rows with the query itself: a first
-    // block of just those rows costs no round trip of its own, where a larger one would cost one
-    // more for the rest.
-    SQLULEN asked = rowsetSize;
-    if (end == 0 && rowsetSize > kDriverFetchRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
-        asked = kDriverFetchRows;
+    const SQLULEN asked = BlockRows(end);
     if (asked != rowsetSize)
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
     SQLRETURN r = SQLFetch(h);
@@ -646,7 +651,7 @@ void CRecordsetImpl::FlushInserts(bool background)
         return;
     }
     if (rows.size() > 1) {
-        Prepared& many = GetPreparedEntry(InsertShapeKey(("A" + std::to_string(rows.size())).c_str()),
+        Prepared& many = GetPreparedEntry(InsertShapeKey("A" + std::to_string(rows.size())),
                                           InsertSql(insertFields, false, rows.size()));
         SQLHSTMT h = many.statement.Get();
         const bool inPlace = BindsInPlace();

@@ -328,9 +328,8 @@ std::string CRecordsetImpl::ArrayInsertSql()
 // The fields of a batch's rows follow from the rows (a field left out of a row, as a NOT NULL
 // column not set, is not listed): two batches of one set can list different fields, and each
 // needs its own statements.
-std::string CRecordsetImpl::InsertShapeKey(const char* prefix) const
+std::string CRecordsetImpl::InsertShapeKey(std::string key) const
 {
-    std::string key = prefix;
     for (int i : insertFields) {
         key += ',';
         key += std::to_string(i);

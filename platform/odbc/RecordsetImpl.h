@@ -436,6 +436,8 @@ struct CRecordsetImpl {
     void BindSlot(int slot);
     void KeepBlocks();
     bool FetchBlock();
+    // The rows to ask for in the block starting at row `end`.
+    SQLULEN BlockRows(long end) const;
     bool PositionTo(long target);
     long FetchToEnd();
     const char* RowData(const FieldInfo& f) const;
@@ -462,7 +464,7 @@ struct CRecordsetImpl {
     void CopyHeldBytes(std::vector<ParamValue>& params);
     std::string ArrayInsertSql();
     // The key of a batched insert's statement: `prefix` (its form) and the fields it lists.
-    std::string InsertShapeKey(const char* prefix) const;
+    std::string InsertShapeKey(std::string prefix) const;
     void HoldArrayRow();
     void AppendArrayRow(const std::vector<ParamValue>& row);
     void PackHeldRow(std::vector<ParamValue>& row);

@@ -2,8 +2,6 @@
 // again later, as a lookup that found them would have left the set.
 #include "platform/odbc/RecordsetImpl.h"
 
-#include "platform/odbc/SqlDialect.h"
-
 #include <strings.h>
 
 int CRecordset::KeepRow()

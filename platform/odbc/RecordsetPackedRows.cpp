@@ -277,7 +277,6 @@ void CRecordsetImpl::ClearPackedSlot(BlockSlot& slot)
     }
 }
 
-
 namespace {
 
 // Room for `bytes` in all in the block, keeping its `used` bytes (the rows before, and what was
@@ -303,9 +302,8 @@ const size_t kApartBytes = sizeof(SQLLEN) + sizeof(SQL_TIMESTAMP_STRUCT_RAW);
 // length the first read told) when it did not fit.
 void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
 {
-    auto reserve = [&slot](size_t bytes, size_t used) { ReservePacked(slot, bytes, used); };
     SQLHSTMT h = select.Get();
-    reserve(slot.packedSize + kPackedPiece, slot.packedSize);
+    ReservePacked(slot, slot.packedSize + kPackedPiece, slot.packedSize);
     SQLLEN ind = 0;
     SQLRETURN r = SQLGetData(h, 1, SQL_C_CHAR, slot.memory.get() + slot.packedSize,
                              static_cast<SQLLEN>(kPackedPiece), &ind);
@@ -316,7 +314,7 @@ void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
     size_t total = static_cast<size_t>(ind);
     size_t got = std::min(total, kPackedPiece - 1);
     if (got < total) {
-        reserve(slot.packedSize + total + 1, slot.packedSize + got);
+        ReservePacked(slot, slot.packedSize + total + 1, slot.packedSize + got);
         SQLLEN rest = 0;
         r = SQLGetData(h, 1, SQL_C_CHAR, slot.memory.get() + slot.packedSize + got,
                        static_cast<SQLLEN>(total - got + 1), &rest);
@@ -459,11 +457,10 @@ void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length
     }
 }
 
-// PostgreSQL: the next block's rows in one fetch (the first block: the rows the driver brought
-// with the query, see kDriverFetchRows).
+// PostgreSQL: the next block's rows in one fetch (see BlockRows).
 bool CRecordsetImpl::FetchPackedRowset(BlockSlot& slot, long end)
 {
-    const SQLULEN asked = end == 0 ? std::min(kDriverFetchRows, rowsetSize) : rowsetSize;
+    const SQLULEN asked = BlockRows(end);
     bool atEnd = false;
     rowsFetched = ReadPackedRowset(slot, asked, atEnd);
     exhausted = atEnd;
