@@ -8,7 +8,14 @@
 
 namespace {
 
-cairo_rectangle_int_t ToCairo(const CRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+// A rectangle wider or taller than an int can hold (edges far apart on either side of 0, as a
+// damaged metafile may give) is cut to the largest extent that can be held.
+cairo_rectangle_int_t ToCairo(const CRect& r) {
+    auto extent = [](int from, int to) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(to) - from, 0, INT_MAX));
+    };
+    return {r.left, r.top, extent(r.left, r.right), extent(r.top, r.bottom)};
+}
 
 CRect Normalized(int x1, int y1, int x2, int y2) {
     CRect r(x1, y1, x2, y2);

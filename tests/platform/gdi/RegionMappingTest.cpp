@@ -39,6 +39,16 @@ TEST(RegionTest, RectanglesArePixelExactWhetherGivenAsRectangleOrPolygon) {
     EXPECT_EQ(refused.GetRgnBox(&box), ERROR);
 }
 
+// Edges far apart on either side of 0 (a damaged metafile's clip rectangle): the region is cut to
+// what an int can hold instead of overflowing.
+TEST(RegionTest, RectanglesWiderThanAnIntAreCut) {
+    CRgn wide;
+    ASSERT_TRUE(wide.CreateRectRgn(-2000000000, -2000000000, 2000000000, 2000000000));
+    EXPECT_TRUE(wide.PtInRegion(0, 0));
+    EXPECT_TRUE(wide.PtInRegion(-2000000000, -2000000000));
+    EXPECT_FALSE(wide.PtInRegion(2000000000, 0));
+}
+
 TEST(RegionTest, TrianglesOfACrossedQuadrilateralJoinToItsHullWithoutACrack) {
     // A bow-tie: the points in crossed order. The four triangles between them, joined, cover the
     // hull, the 20 x 20 square, with no pixel missing along the shared diagonals.
