@@ -27,6 +27,11 @@ const char kEncodingSetting[] = "SET client_encoding TO 'WIN1252'";
 const char kLiteralSetting[] = "SET standard_conforming_strings TO on";
 const char kLiteralProbe[] = "SHOW standard_conforming_strings";
 const char kExtensionProbe[] = "SELECT xfersql_version()";
+// The planning rule (PlanForAnyValues): read once as the connection opens; while a batched
+// insert is sent, its statement planned once for any values.
+const char kPlanProbe[] = "SHOW plan_cache_mode";
+const char kPlanSetting[] = "SET plan_cache_mode TO ";
+const char kAnyValues[] = "force_generic_plan";
 
 std::string UpperAscii(std::string_view s)
 {
@@ -536,9 +541,26 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     CheckDialect();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite)
         CheckExtension();
-    if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL)
+    if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         CheckLiteralRules();
+        if (!QueryValue(kPlanProbe, m_planRule))
+            m_planRule.clear();
+    }
     return TRUE;
+}
+
+// Nothing to do where the rule is already that one, or where the server has no such setting
+// (before 12: the probe as the connection opened found none).
+void CDatabase::PlanForAnyValues(bool on)
+{
+    if (m_planRule.empty() || m_planRule == kAnyValues)
+        return;
+    std::string sql = kPlanSetting + (on ? std::string(kAnyValues) : m_planRule);
+    CStatement st;
+    st.Allocate(*this);
+    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    if (!SQL_SUCCEEDED(r))
+        ThrowDBException(r, st.Get());
 }
 
 void CDatabase::CheckDialect()

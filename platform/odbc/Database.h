@@ -13,7 +13,8 @@
 //   - PostgreSQL: ConnSettings also sets standard_conforming_strings on (a backslash in a text
 //     literal is an ordinary character, as the quoting helper and the delete-statement check
 //     assume), and Open reads the setting back; when it is not on, the connection is closed and
-//     Open raises a CDBException.
+//     Open raises a CDBException. Open also reads the planning rule (plan_cache_mode), which a
+//     batched insert changes for its statement only (PlanForAnyValues).
 //   - A DBMS the dialect adapter does not know (neither SQLite nor PostgreSQL) is refused right
 //     after connecting, before anything runs on it, with a CDBException naming it: its quoting and
 //     comment rules differ from the ones every SQL text of the system is built and checked for.
@@ -43,6 +44,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CRecordset;
@@ -162,6 +164,11 @@ public:
     // Waits until no set is sending a batch on the connection, its rows' errors kept for its
     // next flush.
     void WaitForSentInserts();
+    // PostgreSQL, around the statement of a batched insert: `on` has statements with parameters
+    // planned once for any values, off sets back the rule the connection opened with. A plan made
+    // for the values at hand copies every parameter into it, and a batch's parameters are its
+    // rows. Raises a CDBException when the server refuses either.
+    void PlanForAnyValues(bool on);
     // The set whose next block a thread of its own is fetching (CRecordset::SetReadAhead), at
     // most one at a time; SettleReadAhead waits for that fetch unless the set is `except`.
     void SetReadingAhead(CRecordset* set) { m_pReadingAhead = set; }
@@ -188,6 +195,7 @@ private:
     DWORD m_dwBusyTimeout = 20;
     DWORD m_dwQueryTimeout = 0;
     BOOL m_bReadOnly = FALSE;
+    std::string m_planRule;   // PostgreSQL's plan_cache_mode as opened; empty where there is none
     BOOL m_bUseCursorLib = FALSE;
     BOOL m_bTransactions = FALSE;
     BOOL m_bInTransaction = FALSE;

@@ -445,11 +445,16 @@ std::vector<ParamValue> CRecordsetImpl::ArrayParams(std::vector<std::string>& te
 // Sends the arrays; when that fails (and stored none of the rows), the rows one at a time, so
 // that the error raised is the one of the first row that fails. Touches only the two
 // statements, the arrays, the rows and their compact copy (sendingHeld, unpackedRow), so that
-// it can run beside the reading of the next rows.
+// it can run beside the reading of the next rows; on PostgreSQL, the arrays' statement is
+// planned for any values (CDatabase::PlanForAnyValues): a plan for the values at hand would
+// copy the whole batch into it, about a twentieth of the server's work on a batch.
 void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vector<ParamValue>& arrays,
                                 std::vector<std::vector<ParamValue>>& rows)
 {
     SQLHSTMT h = statement.Get();
+    const bool server = Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    if (server)
+        Db().PlanForAnyValues(true);
     bool sent = false;
     try {
         SQLFreeStmt(h, SQL_CLOSE);
@@ -467,6 +472,8 @@ void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vec
     }
     SQLFreeStmt(h, SQL_CLOSE);
     SQLFreeStmt(h, SQL_RESET_PARAMS);
+    if (server)
+        Db().PlanForAnyValues(false);
     if (sent)
         return;
     size_t at = 0;   // the rows held only in the compact copy, in their order

@@ -344,7 +344,8 @@ TEST_P(RecordsetTest, UpdateRules)
 // if sent one by one, seen by another set as soon as it opens, over several batches and a last
 // short one. A row the database refuses inside a batch raises the error of that row sent alone,
 // also when its batch was sent while later rows were added, and the rollback leaves none of the
-// rows.
+// rows. On PostgreSQL, the planning rule set for a batch's statement is the server's own again
+// once the batch is stored or refused, before the transaction ends.
 TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
 {
     Execute({IsSQLite() ? "CREATE TABLE XT_BATCH (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE "
@@ -365,6 +366,9 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
         set.m_seq = i + 100;
         if (i % 2 != 0)
             set.m_date = MakeDate(2000 + i % 20, 1 + i % 12, 1 + i % 28);
+    };
+    auto serversPlanRule = [this] {
+        return IsSQLite() || CountRows("pg_settings", "name = 'plan_cache_mode' AND setting = 'auto'") == 1;
     };
     const int rows = 600;
     {
@@ -397,6 +401,7 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
             EXPECT_TRUE(SameDate(check.m_date, expected.m_date));
         }
         EXPECT_EQ(i, rows);
+        EXPECT_TRUE(serversPlanRule());
         Db().CommitTrans();
     }
     // Once in the last batch, sent as the set closes; once in the first and once in a later
@@ -444,6 +449,7 @@ TEST_P(RecordsetTest, BatchedInsertsArriveWholeAndARefusedRowIsNamed)
         } catch (CDBException& e) {
             batched = e.m_strError;
         }
+        EXPECT_TRUE(serversPlanRule());
         Db().Rollback();
         EXPECT_EQ(batched, alone);
         EXPECT_EQ(CountRows("XT_BATCH", "SEQ < 100"), 0);
