@@ -64,9 +64,14 @@ CString DigitRowsFilter(const CString& uwi, const CString& curveID)
 // The digit rows of a section's curves, read in one walk
 
 // One query gives the digit rows of every curve the curve set's filter selects, grouped by the
-// curve's UWI and ID as the curve's own query names them (a NULL as an empty text; each
-// distinct curve once, with no digit row when it has none) and in
-// SEQ_NO order within a curve. The walk reads on until it meets the group a curve asks for and
+// curve's UWI and ID as the curve's own query names them (a NULL as an empty text) and in SEQ_NO
+// order within a curve; each distinct curve also gives one row without points, so that a curve
+// without digit rows is known to have none. The digit rows are those of the curves' wells, each
+// table read once and the two merged by the sort: a join of each curve to its digit rows is
+// planned, on tables whose statistics are not gathered yet (a well just imported), as a scan of
+// the well's digit rows per curve.
+// Digit rows of the wells whose curve the filter leaves out make groups of their own that no
+// curve asks for. The walk reads on until it meets the group a curve asks for and
 // keeps the points of the groups it reads, up to kDigitCacheBytes in all, so that curves coming
 // in any order (the curve set's rows are in the server's own order), and several curves of one
 // UWI and ID, find their points without a query. A curve whose group was read but not kept, a
@@ -77,11 +82,14 @@ public:
     CDigitWalk(CDatabase* database, const CString& curveFilter)
         : m_rows(database)
     {
-        m_strQuery = "SELECT c.UWI, c.ID, d.SEQ_NO, d.DIGITS FROM (SELECT DISTINCT COALESCE(UWI, '') AS UWI, "
-                     "COALESCE(ID, '') AS ID FROM ZQ_DIGITAL_CURVE" +
-                     (curveFilter.IsEmpty() ? CString() : " WHERE " + curveFilter) +
-                     ") c LEFT JOIN ZQ_DIGITAL_CURVE_DIGIT d ON d.UWI = c.UWI AND d.CURVE_ID = c.ID";
-        m_rows.m_strSort = "c.UWI, c.ID, d.SEQ_NO";
+        const CString where = curveFilter.IsEmpty() ? CString() : " WHERE " + curveFilter;
+        m_strQuery = "SELECT UWI, ID, SEQ_NO, DIGITS FROM (SELECT c.UWI, c.ID, NULL AS SEQ_NO, NULL AS DIGITS "
+                     "FROM (SELECT DISTINCT COALESCE(UWI, '') AS UWI, COALESCE(ID, '') AS ID FROM ZQ_DIGITAL_CURVE" +
+                     where +
+                     ") c UNION ALL SELECT UWI, CURVE_ID, SEQ_NO, DIGITS FROM ZQ_DIGITAL_CURVE_DIGIT "
+                     "WHERE CURVE_ID IS NOT NULL AND UWI IN (SELECT COALESCE(UWI, '') FROM ZQ_DIGITAL_CURVE" +
+                     where + ")) w";
+        m_rows.m_strSort = "UWI, ID, SEQ_NO";
     }
 
     // Appends the points of the curve row the set stands on to `points` and answers TRUE when

@@ -268,27 +268,31 @@ TEST_P(CurveSetsDatabase, InsertedCurvesReplaceTheirDigitRows)
 // On SYBASE the section's digit rows are read in one walk beside the curves; the section is byte
 // for byte the one written with a query per curve, whatever the curves' order: two curve rows of
 // one UWI and ID, a curve without ID (its points are the digit rows of the empty ID), an ID
-// outside ASCII, a curve larger than the points the walk keeps, given twice, and another well's
-// curve of the same ID. Digit rows in SQLite too (a server kind chosen for the connection).
+// outside ASCII, a curve larger than the points the walk keeps, given twice, another well's
+// curve of the same ID, and digit rows of the well without a curve (an ID of no curve, a NULL
+// ID). Digit rows in SQLite too (a server kind chosen for the connection).
 TEST_P(CurveSetsDatabase, SectionDigitRowsReadInOneWalk)
 {
     if (CString(ServerKind()) == SERVER_ORACLE)
         GTEST_SKIP() << "the SYBASE case runs on this database";
     CreateCurveTables();
-    CXYBinary sp, gr, noID, accented, big, other, empty;
+    CXYBinary sp, gr, noID, accented, big, other, empty, orphan;
     MakePoints(sp, 5000, 0.3);
     MakePoints(gr, 2500, 0.5);
     MakePoints(noID, 100, 0.7);
     MakePoints(accented, 300, 0.9);
     MakePoints(big, 560000, 0.01);   // 8,960,000 bytes
     MakePoints(other, 50, 1.1);
+    MakePoints(orphan, 70, 1.3);
     for (auto [uwi, id, points] : {std::tuple{"W1", "SP", &sp}, {"W1", "GR", &gr}, {"W1", "BIG", &big},
                                    {"W1", "AB", &empty}, {"W1", "", &noID}, {"W1", "G\xe9", &accented},
-                                   {"W2", "GR", &other}})
+                                   {"W2", "GR", &other}, {"W1", "ZZ", &orphan}, {"W1", "YY", &orphan}})
         StoreCurve(uwi, id, *points, SERVER_SYBASE);
     Execute({"INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'GR')",
              "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', NULL)",
-             "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'BIG')"});
+             "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'BIG')",
+             "DELETE FROM ZQ_DIGITAL_CURVE WHERE ID IN ('ZZ', 'YY')",
+             "UPDATE ZQ_DIGITAL_CURVE_DIGIT SET CURVE_ID = NULL WHERE CURVE_ID = 'YY'"});
 
     auto exportSection = [&](bool walk) {
         CDigitalCurveSet curves(&Db());
