@@ -272,7 +272,7 @@ struct CRecordsetImpl {
     bool aheadPending = false;
     bool aheadAtEnd = false;
     std::exception_ptr aheadError;
-    // PostgreSQL, a writable set: its date fields are selected after the row's text and read by
+    // PostgreSQL: a set's date fields are selected after the row's text and read by
     // the driver (packedApart, in their order); each row's values of them follow its text in the
     // block, and are unpacked into packedStamps (one per field).
     std::vector<int> packedApart;

@@ -11,21 +11,22 @@
 // to the binding's width, numbers converted as the driver converts them), so the members read
 // the same bytes either way.
 //
-// On PostgreSQL a read-only set without long columns or dates, whose columns are texts and
-// numbers, reads each row as the server's own text of the row value,
+// On PostgreSQL a set without long columns, whose columns are texts, numbers and dates, reads
+// each row as the server's own text of the row value,
 //
 //   SELECT ROW(A, B, C)::text FROM T ...      ->   (text,"a, quoted text",,1.5)
 //
 // (a value is quoted when it is empty or holds a quote, a backslash, a parenthesis, a comma or
 // a space, with quotes and backslashes doubled inside; NULL is nothing): the driver converts
 // one value per row instead of each column's, which was most of the client's time of a walk.
-// The server writes each column's text as it would send the column alone. A writable set packs
-// its row identifier first, and selects its dates after the row's text, for the driver to read:
+// The server writes each column's text as it would send the column alone. Dates are selected
+// after the row's text, for the driver to read; a writable set packs its row identifier first:
 //
 //   SELECT ROW(ctid, A, B)::text, D1, D2 FROM T ...
 //
 // the update-mode import reads the rows of a window of records so, whose text and number
-// columns were most of its client's time.
+// columns were most of its client's time; an export reads the tables with dates so, a block
+// fetched ahead while the one before is written.
 //
 // Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
 // memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
@@ -96,10 +97,7 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
             break;
         case CFieldExchange::valueTimestamp:
         case CFieldExchange::valueTime:
-            // PostgreSQL's driver reads dates into a structure of its own: a writable set's are
-            // read apart, a read-only set reads column by column.
-            if (!sqlite && !hasRowId)
-                return false;
+            // PostgreSQL's driver reads dates into a structure of its own: they are read apart.
             break;
         default:
             return false;
@@ -113,10 +111,10 @@ bool CRecordsetImpl::PacksRecordText() const
     return packedRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
 }
 
-// PostgreSQL, a writable set: a date field, selected after the row's text.
+// PostgreSQL: a date field, selected after the row's text.
 bool CRecordsetImpl::ReadsApart(const FieldInfo& f) const
 {
-    return hasRowId && PacksRecordText() &&
+    return PacksRecordText() &&
            (f.valueType == CFieldExchange::valueTimestamp || f.valueType == CFieldExchange::valueTime);
 }
 
@@ -125,14 +123,17 @@ std::string CRecordsetImpl::PackedColumnList(const std::string& columns) const
 {
     if (!PacksRecordText())
         return "xfer_row(" + columns + ")";
-    if (!hasRowId)
-        return "ROW(" + columns + ")::text";
+    if (std::none_of(fields.begin(), fields.end(), [this](const FieldInfo& f) { return f.column != 0 && ReadsApart(f); }))
+        return "ROW(" + columns + ")::text";   // the row identifier, when selected, is first in the list
     const CSqlDialect& dialect = Db().GetDialect();
-    std::string row = dialect.GetRowIdColumn();
+    std::string row = hasRowId ? dialect.GetRowIdColumn() : "";
     std::string apart;
-    for (const FieldInfo& f : fields)   // in the order of their columns: a packed set has no long one
-        if (f.column != 0)
-            (ReadsApart(f) ? apart : row) += ", " + dialect.QuoteIdentifier(f.name).str();
+    for (const FieldInfo& f : fields) {   // in the order of their columns: a packed set has no long one
+        if (f.column == 0)
+            continue;
+        std::string& to = ReadsApart(f) ? apart : row;
+        to += (&to == &row && row.empty() ? "" : ", ") + dialect.QuoteIdentifier(f.name).str();
+    }
     return "ROW(" + row + ")::text" + apart;
 }
 
