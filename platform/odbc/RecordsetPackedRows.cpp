@@ -31,7 +31,8 @@
 // Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
 // memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
 // its blocks (moves back inside the kept blocks) as with bound columns. On PostgreSQL a block's
-// rows are fetched in one round trip and read one by one from it.
+// rows are fetched in one round trip into bound arrays, a row text longer than their width read
+// again from its row.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/odbc/SqlDialect.h"
@@ -328,24 +329,56 @@ void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
     slot.rowEnds.push_back(slot.packedSize);
 }
 
-// Appends the current row's values of the columns read apart (after its text) to its place in
-// the block.
-void CRecordsetImpl::ReadApartValues(BlockSlot& slot)
+// PostgreSQL: binds the row text and the columns read apart to arrays of `asked` rows
+// (packedTexts, packedApartStamps), so that one fetch fills them all.
+void CRecordsetImpl::BindPackedRowset(SQLHSTMT h, SQLULEN asked)
 {
-    SQLHSTMT h = select.Get();
-    ReservePacked(slot, slot.packedSize + kApartBytes * packedApart.size(), slot.packedSize);
-    for (size_t k = 0; k < packedApart.size(); ++k) {
-        SQL_TIMESTAMP_STRUCT_RAW stamp{};
-        SQLLEN ind = SQL_NULL_DATA;
-        SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(k + 2), SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &ind);
+    const size_t rows = static_cast<size_t>(asked);
+    packedTexts.resize(std::max(packedTexts.size(), rows * packedWidth));
+    packedTextLengths.resize(std::max(packedTextLengths.size(), rows));
+    packedApartStamps.resize(std::max(packedApartStamps.size(), rows * packedApart.size()));
+    packedApartLengths.resize(packedApartStamps.size());
+    SQLRETURN r = SQLBindCol(h, 1, SQL_C_CHAR, packedTexts.data(), static_cast<SQLLEN>(packedWidth),
+                             packedTextLengths.data());
+    for (size_t k = 0; SQL_SUCCEEDED(r) && k < packedApart.size(); ++k)
+        r = SQLBindCol(h, static_cast<SQLUSMALLINT>(k + 2), SQL_C_TYPE_TIMESTAMP, &packedApartStamps[k * rows],
+                       sizeof(SQL_TIMESTAMP_STRUCT_RAW), &packedApartLengths[k * rows]);
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, h);
+}
+
+// Appends row `row` of the block fetched into the bound arrays of `asked` rows to the block: its
+// text (read whole from the row when it was longer than the binding's width), then the values of
+// the columns read apart. Gives the text's length.
+size_t CRecordsetImpl::TakeBoundRow(BlockSlot& slot, SQLULEN row, SQLULEN asked)
+{
+    const SQLLEN length = packedTextLengths[row];
+    if (length < 0)
+        ThrowMalformed();
+    const size_t text = static_cast<size_t>(length);
+    if (text >= packedWidth) {
+        SQLHSTMT h = select.Get();
+        SQLRETURN r = SQLSetPos(h, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
+        ReadPackedRow(slot);
+    } else {
+        ReservePacked(slot, slot.packedSize + text, slot.packedSize);
+        std::memcpy(slot.memory.get() + slot.packedSize, &packedTexts[row * packedWidth], text);
+        slot.packedSize += text;
+        slot.rowEnds.push_back(slot.packedSize);
+    }
+    if (packedApart.empty())
+        return text;
+    ReservePacked(slot, slot.packedSize + kApartBytes * packedApart.size(), slot.packedSize);
+    for (size_t k = 0; k < packedApart.size(); ++k) {
         char* out = slot.memory.get() + slot.packedSize;
-        std::memcpy(out, &ind, sizeof ind);
-        std::memcpy(out + sizeof ind, &stamp, sizeof stamp);
+        std::memcpy(out, &packedApartLengths[k * asked + row], sizeof(SQLLEN));
+        std::memcpy(out + sizeof(SQLLEN), &packedApartStamps[k * asked + row], sizeof(SQL_TIMESTAMP_STRUCT_RAW));
         slot.packedSize += kApartBytes;
     }
     slot.rowEnds.back() = slot.packedSize;
+    return text;
 }
 
 // The values read apart at the end of a row (`p` .. `stop`) into packedData / packedIndicators;
@@ -470,15 +503,17 @@ bool CRecordsetImpl::FetchPackedRowset(BlockSlot& slot, long end)
     return rowsFetched > 0;
 }
 
-// Fetches up to `asked` rows into the empty `slot`, each row's packed value read after
-// positioning on it, and gives their number; `atEnd` when the rows ended there (the server's
-// cursor is then closed).
-// Uses nothing of the set but the statement, the slot and packedFetched, so that a thread of
-// its own may run it while the walk reads the block before (RecordsetReadAhead.cpp).
+// Fetches up to `asked` rows into the empty `slot` and gives their number; `atEnd` when the rows
+// ended there (the server's cursor is then closed). The row texts come in bound arrays: reading
+// each from its row (positioning on it, then SQLGetData) cost a third of the fetch's own time.
+// Uses nothing of the set but the statement, the slot and the bound arrays (packedFetched,
+// packedTexts, packedWidth...), so that a thread of its own may run it while the walk reads the
+// block before (RecordsetReadAhead.cpp).
 SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& atEnd)
 {
     SQLHSTMT h = select.Get();
     SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
+    BindPackedRowset(h, asked);
     packedFetched = 0;
     SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {
@@ -488,16 +523,12 @@ SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& a
     }
     if (!SQL_SUCCEEDED(r))
         Db().ThrowDBException(r, h);
-    for (SQLULEN row = 0; row < packedFetched; ++row) {
-        if (row > 0) {
-            r = SQLSetPos(h, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-            if (!SQL_SUCCEEDED(r))
-                Db().ThrowDBException(r, h);
-        }
-        ReadPackedRow(slot);
-        if (!packedApart.empty())
-            ReadApartValues(slot);
-    }
+    size_t longest = 0;
+    for (SQLULEN row = 0; row < packedFetched; ++row)
+        longest = std::max(longest, TakeBoundRow(slot, row, asked));
+    // The next blocks' texts as long as this one's longest fit, up to half a block's bytes in all.
+    while (packedWidth <= longest && packedWidth * kMaxRowset < kBlockBytes / 2)
+        packedWidth *= 2;
     if (packedFetched < asked) {
         atEnd = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the block

@@ -450,10 +450,13 @@ TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
 
 // Reading ahead: the walk gets the rows, the end and the errors a walk without it gets, also
 // when the walk ends inside the first block, just after a block or inside a later one, and
-// while other sets, statements and a transaction use the connection between its moves.
+// while other sets, statements and a transaction use the connection between its moves. The
+// first block's row texts are about as long as the array they are fetched into is wide, some
+// just shorter, some longer.
 TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
 {
-    Execute({"CREATE TABLE XT_AHEAD AS SELECT g AS SEQ, repeat('x,\"(', g % 7) AS T_LONG, g * 1.5 AS T_NUM, "
+    Execute({"CREATE TABLE XT_AHEAD AS SELECT g AS SEQ, repeat('x,\"(', g % 7) || "
+             "repeat('w', CASE WHEN g < 100 THEN 960 + g % 80 ELSE 0 END) AS T_LONG, g * 1.5 AS T_NUM, "
              "CASE WHEN g % 3 = 0 THEN NULL ELSE 'r' || (g % 5) END AS T_SHORT, g / 8.0 AS D_REAL, "
              "CAST(g AS VARCHAR(40)) AS D_TEXT, -g AS L_INT, CAST(g % 11 AS TEXT) AS L_TEXT "
              "FROM generate_series(0, 999) AS g"});
