@@ -163,7 +163,9 @@ void CRecordsetImpl::DescribePacked()
 
 // PostgreSQL: whether every column is of a type whose text in a row value is the text the driver
 // reads for the column alone (texts and numbers); the driver rewrites truth values, dates and
-// binary values on its own.
+// binary values on its own. The local type name is the type's name from the result's own row
+// description; the driver answers SQL_DESC_TYPE_NAME only after a query of the server's catalogue
+// per table (to tell serial columns), a round trip and a millisecond or more of the server's.
 bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
 {
     static const char* const kPlainTypes[] = {"varchar", "text", "char", "bpchar", "numeric",
@@ -173,7 +175,7 @@ bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
             continue;
         char name[64] = {};
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_TYPE_NAME, name,
+        if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_LOCAL_TYPE_NAME, name,
                                            sizeof name, &length, nullptr)))
             return false;
         const std::string type = UpperAscii(name);
