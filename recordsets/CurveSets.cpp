@@ -64,9 +64,15 @@ CString DigitRowsFilter(const CString& uwi, const CString& curveID)
 // The digit rows of a section's curves, read in one walk
 
 // One query gives the digit rows of every curve the curve set's filter selects, grouped by the
-// curve's UWI and ID as the curve's own query names them (a NULL as an empty text; each
-// distinct curve once, with no digit row when it has none) and in
-// SEQ_NO order within a curve. The walk reads on until it meets the group a curve asks for and
+// curve's UWI and ID as the curve's own query names them (a NULL as an empty text) and in SEQ_NO
+// order within a curve; each distinct curve also gives one row without points, so that a curve
+// without digit rows is known to have none. The curves and the digit rows are each read once and
+// merged by the sort: the digit rows are looked up by the curves' wells (the table's index) and
+// kept when their UWI and CURVE_ID are a chosen curve's, so that a filter choosing some curves of
+// a well reads only their rows. The key test is written "IS TRUE" so that the server hashes the
+// chosen keys once and probes them per row: as a join it is planned, on tables whose statistics
+// are not gathered yet (a well just imported), as a scan of the well's digit rows per curve.
+// The walk reads on until it meets the group a curve asks for and
 // keeps the points of the groups it reads, up to kDigitCacheBytes in all, so that curves coming
 // in any order (the curve set's rows are in the server's own order), and several curves of one
 // UWI and ID, find their points without a query. A curve whose group was read but not kept, a
@@ -77,11 +83,16 @@ public:
     CDigitWalk(CDatabase* database, const CString& curveFilter)
         : m_rows(database)
     {
-        m_strQuery = "SELECT c.UWI, c.ID, d.SEQ_NO, d.DIGITS FROM (SELECT DISTINCT COALESCE(UWI, '') AS UWI, "
-                     "COALESCE(ID, '') AS ID FROM ZQ_DIGITAL_CURVE" +
-                     (curveFilter.IsEmpty() ? CString() : " WHERE " + curveFilter) +
-                     ") c LEFT JOIN ZQ_DIGITAL_CURVE_DIGIT d ON d.UWI = c.UWI AND d.CURVE_ID = c.ID";
-        m_rows.m_strSort = "c.UWI, c.ID, d.SEQ_NO";
+        const CString curves = " FROM ZQ_DIGITAL_CURVE" +
+                               (curveFilter.IsEmpty() ? CString() : " WHERE " + curveFilter);
+        m_strQuery = "SELECT UWI, ID, SEQ_NO, DIGITS FROM (SELECT c.UWI, c.ID, NULL AS SEQ_NO, NULL AS DIGITS "
+                     "FROM (SELECT DISTINCT COALESCE(UWI, '') AS UWI, COALESCE(ID, '') AS ID" +
+                     curves +
+                     ") c UNION ALL SELECT UWI, CURVE_ID, SEQ_NO, DIGITS FROM ZQ_DIGITAL_CURVE_DIGIT "
+                     "WHERE UWI IN (SELECT COALESCE(UWI, '')" +
+                     curves + ") AND ((UWI, CURVE_ID) IN (SELECT COALESCE(UWI, ''), COALESCE(ID, '')" + curves +
+                     ")) IS TRUE) w";
+        m_rows.m_strSort = "UWI, ID, SEQ_NO";
     }
 
     // Appends the points of the curve row the set stands on to `points` and answers TRUE when

@@ -252,6 +252,14 @@ struct CRecordsetImpl {
     // read after positioning on it; a row's values taken out of their quotes go to packedValues.
     SQLULEN packedFetched = 0;
     std::string packedValues;
+    // The arrays a block's rows are fetched into (BindPackedRowset): the row texts, packedWidth
+    // bytes each (a longer text is read from its row), with their lengths, and each column read
+    // apart, one array after another.
+    size_t packedWidth = 1024;
+    std::vector<char> packedTexts;
+    std::vector<SQLLEN> packedTextLengths;
+    std::vector<SQL_TIMESTAMP_STRUCT_RAW> packedApartStamps;
+    std::vector<SQLLEN> packedApartLengths;
     // PostgreSQL: the set's columns include a type whose text the driver converts on its own
     // (a truth value, a date): its rows are read column by column from then on.
     bool packedRefused = false;
@@ -272,7 +280,7 @@ struct CRecordsetImpl {
     bool aheadPending = false;
     bool aheadAtEnd = false;
     std::exception_ptr aheadError;
-    // PostgreSQL, a writable set: its date fields are selected after the row's text and read by
+    // PostgreSQL: a set's date fields are selected after the row's text and read by
     // the driver (packedApart, in their order); each row's values of them follow its text in the
     // block, and are unpacked into packedStamps (one per field).
     std::vector<int> packedApart;
@@ -411,7 +419,8 @@ struct CRecordsetImpl {
     bool PacksRecordText() const;
     bool ReadsApart(const FieldInfo& f) const;
     std::string PackedColumnList(const std::string& columns) const;
-    void ReadApartValues(BlockSlot& slot);
+    void BindPackedRowset(SQLHSTMT h, SQLULEN asked);
+    size_t TakeBoundRow(BlockSlot& slot, SQLULEN row, SQLULEN asked);
     const char* UnpackApartValues(const char* p, const char* stop);
     void StoreRecordValue(int index, const char* value, size_t length, bool null);
     bool ServerTextReadsAsColumns(SQLHSTMT h) const;

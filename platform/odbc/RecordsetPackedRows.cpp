@@ -11,26 +11,28 @@
 // to the binding's width, numbers converted as the driver converts them), so the members read
 // the same bytes either way.
 //
-// On PostgreSQL a read-only set without long columns or dates, whose columns are texts and
-// numbers, reads each row as the server's own text of the row value,
+// On PostgreSQL a set without long columns, whose columns are texts, numbers and dates, reads
+// each row as the server's own text of the row value,
 //
 //   SELECT ROW(A, B, C)::text FROM T ...      ->   (text,"a, quoted text",,1.5)
 //
 // (a value is quoted when it is empty or holds a quote, a backslash, a parenthesis, a comma or
 // a space, with quotes and backslashes doubled inside; NULL is nothing): the driver converts
 // one value per row instead of each column's, which was most of the client's time of a walk.
-// The server writes each column's text as it would send the column alone. A writable set packs
-// its row identifier first, and selects its dates after the row's text, for the driver to read:
+// The server writes each column's text as it would send the column alone. Dates are selected
+// after the row's text, for the driver to read; a writable set packs its row identifier first:
 //
 //   SELECT ROW(ctid, A, B)::text, D1, D2 FROM T ...
 //
 // the update-mode import reads the rows of a window of records so, whose text and number
-// columns were most of its client's time.
+// columns were most of its client's time; an export reads the tables with dates so, a block
+// fetched ahead while the one before is written.
 //
 // Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
 // memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
 // its blocks (moves back inside the kept blocks) as with bound columns. On PostgreSQL a block's
-// rows are fetched in one round trip and read one by one from it.
+// rows are fetched in one round trip into bound arrays, a row text longer than their width read
+// again from its row.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/odbc/SqlDialect.h"
@@ -96,10 +98,7 @@ bool CRecordsetImpl::PacksRows(bool explicitSelect) const
             break;
         case CFieldExchange::valueTimestamp:
         case CFieldExchange::valueTime:
-            // PostgreSQL's driver reads dates into a structure of its own: a writable set's are
-            // read apart, a read-only set reads column by column.
-            if (!sqlite && !hasRowId)
-                return false;
+            // PostgreSQL's driver reads dates into a structure of its own: they are read apart.
             break;
         default:
             return false;
@@ -113,10 +112,10 @@ bool CRecordsetImpl::PacksRecordText() const
     return packedRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
 }
 
-// PostgreSQL, a writable set: a date field, selected after the row's text.
+// PostgreSQL: a date field, selected after the row's text.
 bool CRecordsetImpl::ReadsApart(const FieldInfo& f) const
 {
-    return hasRowId && PacksRecordText() &&
+    return PacksRecordText() &&
            (f.valueType == CFieldExchange::valueTimestamp || f.valueType == CFieldExchange::valueTime);
 }
 
@@ -125,14 +124,17 @@ std::string CRecordsetImpl::PackedColumnList(const std::string& columns) const
 {
     if (!PacksRecordText())
         return "xfer_row(" + columns + ")";
-    if (!hasRowId)
-        return "ROW(" + columns + ")::text";
+    if (std::none_of(fields.begin(), fields.end(), [this](const FieldInfo& f) { return f.column != 0 && ReadsApart(f); }))
+        return "ROW(" + columns + ")::text";   // the row identifier, when selected, is first in the list
     const CSqlDialect& dialect = Db().GetDialect();
-    std::string row = dialect.GetRowIdColumn();
+    std::string row = hasRowId ? dialect.GetRowIdColumn() : "";
     std::string apart;
-    for (const FieldInfo& f : fields)   // in the order of their columns: a packed set has no long one
-        if (f.column != 0)
-            (ReadsApart(f) ? apart : row) += ", " + dialect.QuoteIdentifier(f.name).str();
+    for (const FieldInfo& f : fields) {   // in the order of their columns: a packed set has no long one
+        if (f.column == 0)
+            continue;
+        std::string& to = ReadsApart(f) ? apart : row;
+        to += (&to == &row && row.empty() ? "" : ", ") + dialect.QuoteIdentifier(f.name).str();
+    }
     return "ROW(" + row + ")::text" + apart;
 }
 
@@ -161,7 +163,9 @@ void CRecordsetImpl::DescribePacked()
 
 // PostgreSQL: whether every column is of a type whose text in a row value is the text the driver
 // reads for the column alone (texts and numbers); the driver rewrites truth values, dates and
-// binary values on its own.
+// binary values on its own. The local type name is the type's name from the result's own row
+// description; the driver answers SQL_DESC_TYPE_NAME only after a query of the server's catalogue
+// per table (to tell serial columns), a round trip and a millisecond or more of the server's.
 bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
 {
     static const char* const kPlainTypes[] = {"varchar", "text", "char", "bpchar", "numeric",
@@ -171,7 +175,7 @@ bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
             continue;
         char name[64] = {};
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_TYPE_NAME, name,
+        if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_LOCAL_TYPE_NAME, name,
                                            sizeof name, &length, nullptr)))
             return false;
         const std::string type = UpperAscii(name);
@@ -327,24 +331,56 @@ void CRecordsetImpl::ReadPackedRow(BlockSlot& slot)
     slot.rowEnds.push_back(slot.packedSize);
 }
 
-// Appends the current row's values of the columns read apart (after its text) to its place in
-// the block.
-void CRecordsetImpl::ReadApartValues(BlockSlot& slot)
+// PostgreSQL: binds the row text and the columns read apart to arrays of `asked` rows
+// (packedTexts, packedApartStamps), so that one fetch fills them all.
+void CRecordsetImpl::BindPackedRowset(SQLHSTMT h, SQLULEN asked)
 {
-    SQLHSTMT h = select.Get();
-    ReservePacked(slot, slot.packedSize + kApartBytes * packedApart.size(), slot.packedSize);
-    for (size_t k = 0; k < packedApart.size(); ++k) {
-        SQL_TIMESTAMP_STRUCT_RAW stamp{};
-        SQLLEN ind = SQL_NULL_DATA;
-        SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(k + 2), SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &ind);
+    const size_t rows = static_cast<size_t>(asked);
+    packedTexts.resize(std::max(packedTexts.size(), rows * packedWidth));
+    packedTextLengths.resize(std::max(packedTextLengths.size(), rows));
+    packedApartStamps.resize(std::max(packedApartStamps.size(), rows * packedApart.size()));
+    packedApartLengths.resize(packedApartStamps.size());
+    SQLRETURN r = SQLBindCol(h, 1, SQL_C_CHAR, packedTexts.data(), static_cast<SQLLEN>(packedWidth),
+                             packedTextLengths.data());
+    for (size_t k = 0; SQL_SUCCEEDED(r) && k < packedApart.size(); ++k)
+        r = SQLBindCol(h, static_cast<SQLUSMALLINT>(k + 2), SQL_C_TYPE_TIMESTAMP, &packedApartStamps[k * rows],
+                       sizeof(SQL_TIMESTAMP_STRUCT_RAW), &packedApartLengths[k * rows]);
+    if (!SQL_SUCCEEDED(r))
+        Db().ThrowDBException(r, h);
+}
+
+// Appends row `row` of the block fetched into the bound arrays of `asked` rows to the block: its
+// text (read whole from the row when it was longer than the binding's width), then the values of
+// the columns read apart. Gives the text's length.
+size_t CRecordsetImpl::TakeBoundRow(BlockSlot& slot, SQLULEN row, SQLULEN asked)
+{
+    const SQLLEN length = packedTextLengths[row];
+    if (length < 0)
+        ThrowMalformed();
+    const size_t text = static_cast<size_t>(length);
+    if (text >= packedWidth) {
+        SQLHSTMT h = select.Get();
+        SQLRETURN r = SQLSetPos(h, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
+        ReadPackedRow(slot);
+    } else {
+        ReservePacked(slot, slot.packedSize + text, slot.packedSize);
+        std::memcpy(slot.memory.get() + slot.packedSize, &packedTexts[row * packedWidth], text);
+        slot.packedSize += text;
+        slot.rowEnds.push_back(slot.packedSize);
+    }
+    if (packedApart.empty())
+        return text;
+    ReservePacked(slot, slot.packedSize + kApartBytes * packedApart.size(), slot.packedSize);
+    for (size_t k = 0; k < packedApart.size(); ++k) {
         char* out = slot.memory.get() + slot.packedSize;
-        std::memcpy(out, &ind, sizeof ind);
-        std::memcpy(out + sizeof ind, &stamp, sizeof stamp);
+        std::memcpy(out, &packedApartLengths[k * asked + row], sizeof(SQLLEN));
+        std::memcpy(out + sizeof(SQLLEN), &packedApartStamps[k * asked + row], sizeof(SQL_TIMESTAMP_STRUCT_RAW));
         slot.packedSize += kApartBytes;
     }
     slot.rowEnds.back() = slot.packedSize;
+    return text;
 }
 
 // The values read apart at the end of a row (`p` .. `stop`) into packedData / packedIndicators;
@@ -469,15 +505,17 @@ bool CRecordsetImpl::FetchPackedRowset(BlockSlot& slot, long end)
     return rowsFetched > 0;
 }
 
-// Fetches up to `asked` rows into the empty `slot`, each row's packed value read after
-// positioning on it, and gives their number; `atEnd` when the rows ended there (the server's
-// cursor is then closed).
-// Uses nothing of the set but the statement, the slot and packedFetched, so that a thread of
-// its own may run it while the walk reads the block before (RecordsetReadAhead.cpp).
+// Fetches up to `asked` rows into the empty `slot` and gives their number; `atEnd` when the rows
+// ended there (the server's cursor is then closed). The row texts come in bound arrays: reading
+// each from its row (positioning on it, then SQLGetData) cost a third of the fetch's own time.
+// Uses nothing of the set but the statement, the slot and the bound arrays (packedFetched,
+// packedTexts, packedWidth...), so that a thread of its own may run it while the walk reads the
+// block before (RecordsetReadAhead.cpp).
 SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& atEnd)
 {
     SQLHSTMT h = select.Get();
     SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
+    BindPackedRowset(h, asked);
     packedFetched = 0;
     SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {
@@ -487,16 +525,12 @@ SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& a
     }
     if (!SQL_SUCCEEDED(r))
         Db().ThrowDBException(r, h);
-    for (SQLULEN row = 0; row < packedFetched; ++row) {
-        if (row > 0) {
-            r = SQLSetPos(h, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-            if (!SQL_SUCCEEDED(r))
-                Db().ThrowDBException(r, h);
-        }
-        ReadPackedRow(slot);
-        if (!packedApart.empty())
-            ReadApartValues(slot);
-    }
+    size_t longest = 0;
+    for (SQLULEN row = 0; row < packedFetched; ++row)
+        longest = std::max(longest, TakeBoundRow(slot, row, asked));
+    // The next blocks' texts as long as this one's longest fit, up to half a block's bytes in all.
+    while (packedWidth <= longest && packedWidth * kMaxRowset < kBlockBytes / 2)
+        packedWidth *= 2;
     if (packedFetched < asked) {
         atEnd = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the rows stay in the block

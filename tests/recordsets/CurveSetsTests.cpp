@@ -268,32 +268,37 @@ TEST_P(CurveSetsDatabase, InsertedCurvesReplaceTheirDigitRows)
 // On SYBASE the section's digit rows are read in one walk beside the curves; the section is byte
 // for byte the one written with a query per curve, whatever the curves' order: two curve rows of
 // one UWI and ID, a curve without ID (its points are the digit rows of the empty ID), an ID
-// outside ASCII, a curve larger than the points the walk keeps, given twice, and another well's
-// curve of the same ID. Digit rows in SQLite too (a server kind chosen for the connection).
+// outside ASCII, a curve larger than the points the walk keeps, given twice, another well's
+// curve of the same ID, and digit rows of the well without a curve (an ID of no curve, a NULL
+// ID); and a filter choosing one curve of the well reads that curve's digit rows only (the
+// others' fail when read). Digit rows in SQLite too (a server kind chosen for the connection).
 TEST_P(CurveSetsDatabase, SectionDigitRowsReadInOneWalk)
 {
     if (CString(ServerKind()) == SERVER_ORACLE)
         GTEST_SKIP() << "the SYBASE case runs on this database";
     CreateCurveTables();
-    CXYBinary sp, gr, noID, accented, big, other, empty;
+    CXYBinary sp, gr, noID, accented, big, other, empty, orphan;
     MakePoints(sp, 5000, 0.3);
     MakePoints(gr, 2500, 0.5);
     MakePoints(noID, 100, 0.7);
     MakePoints(accented, 300, 0.9);
     MakePoints(big, 560000, 0.01);   // 8,960,000 bytes
     MakePoints(other, 50, 1.1);
+    MakePoints(orphan, 70, 1.3);
     for (auto [uwi, id, points] : {std::tuple{"W1", "SP", &sp}, {"W1", "GR", &gr}, {"W1", "BIG", &big},
                                    {"W1", "AB", &empty}, {"W1", "", &noID}, {"W1", "G\xe9", &accented},
-                                   {"W2", "GR", &other}})
+                                   {"W2", "GR", &other}, {"W1", "ZZ", &orphan}, {"W1", "YY", &orphan}})
         StoreCurve(uwi, id, *points, SERVER_SYBASE);
     Execute({"INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'GR')",
              "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', NULL)",
-             "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'BIG')"});
+             "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'BIG')",
+             "DELETE FROM ZQ_DIGITAL_CURVE WHERE ID IN ('ZZ', 'YY')",
+             "UPDATE ZQ_DIGITAL_CURVE_DIGIT SET CURVE_ID = NULL WHERE CURVE_ID = 'YY'"});
 
-    auto exportSection = [&](bool walk) {
+    auto exportSection = [&](bool walk, const char* filter) {
         CDigitalCurveSet curves(&Db());
         curves.m_strServerKind = SERVER_SYBASE;
-        curves.m_strFilter = "UWI = 'W1'";
+        curves.m_strFilter = filter;
         rs_test::ScratchFile stream;
         {
             CFile file(stream.Path(), CFile::modeCreate | CFile::modeWrite);
@@ -305,9 +310,21 @@ TEST_P(CurveSetsDatabase, SectionDigitRowsReadInOneWalk)
         std::ifstream in(stream.Path(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const std::string walked = exportSection(true);
+    const std::string walked = exportSection(true, "UWI = 'W1'");
     EXPECT_GT(walked.size(), 2 * Bytes(big).size());
-    EXPECT_TRUE(walked == exportSection(false));
+    EXPECT_TRUE(walked == exportSection(false, "UWI = 'W1'"));
+
+    // The digit table becomes a view whose DIGITS fail for every curve but GR.
+    const CString view = CString("CREATE VIEW ZQ_DIGITAL_CURVE_DIGIT AS SELECT UWI, CURVE_ID, SEQ_NO, "
+                                 "CASE WHEN CURVE_ID = 'GR' THEN DIGITS ELSE ") +
+                         (GetParam().kind == xfer_test::DatabaseKind::SQLite
+                              ? "json(CURVE_ID)"
+                              : "CAST(CAST(CAST(CURVE_ID AS INTEGER) AS TEXT) AS BYTEA)") +
+                         " END AS DIGITS FROM DIGIT_ROWS";
+    Execute({"ALTER TABLE ZQ_DIGITAL_CURVE_DIGIT RENAME TO DIGIT_ROWS", view});
+    const std::string chosen = exportSection(true, "UWI = 'W1' AND ID IN ('GR')");
+    EXPECT_GT(chosen.size(), 2 * Bytes(gr).size());
+    EXPECT_TRUE(chosen == exportSection(false, "UWI = 'W1' AND ID IN ('GR')"));
 }
 
 // A digit row that cannot be written fails the section: no curve is left without its points.

@@ -278,7 +278,8 @@ TEST_P(PackedRecordTextTest, WalkReadsWhatColumnByColumnReads)
     }
 }
 
-// A writable set: its dates (between texts and numbers here) are read apart from the row's text.
+// A set with dates (between texts and numbers here), read-only or writable: the dates are read
+// apart from the row's text.
 class CStampedSet : public CRecordset {
 public:
     explicit CStampedSet(CDatabase* db) : CRecordset(db) { m_nFields = 7; }
@@ -312,7 +313,7 @@ public:
     CString m_text, m_number;
 };
 
-TEST_P(PackedRecordTextTest, WritableSetsReadWhatColumnByColumnReadsAndEditTheirRows)
+TEST_P(PackedRecordTextTest, SetsWithDatesReadWhatColumnByColumnReadsAndEditTheirRows)
 {
     Execute({"CREATE TABLE XT_STAMPED (SEQ INTEGER, D1 TIMESTAMP, T TEXT, D2 DATE, N NUMERIC, D3 TIMESTAMP, L INTEGER)"});
     const char* const stamps[] = {"NULL", "'2026-12-13 10:00:00.25'", "'1999-01-02 03:04:05'", "'infinity'",
@@ -340,6 +341,21 @@ TEST_P(PackedRecordTextTest, WritableSetsReadWhatColumnByColumnReadsAndEditTheir
             plain.push_back(set.Row());
     }
     ASSERT_EQ(plain.size(), rows);
+
+    // Read-only, reading ahead as an export does: the dates are read apart too.
+    {
+        CStampedSet set(&Db());
+        set.m_strSort = "SEQ";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        ASSERT_NE(set.GetSQL().Find("ROW(SEQ, T, N, L)::text, D1, D2, D3"), -1) << set.GetSQL().str();
+        set.SetReadAhead(TRUE);
+        size_t n = 0;
+        for (; !set.IsEOF(); set.MoveNext(), ++n) {
+            ASSERT_LT(n, rows);
+            EXPECT_EQ(set.Row(), plain[n]) << "row " << n;
+        }
+        EXPECT_EQ(n, rows);
+    }
 
     CStampedSet set(&Db());
     set.m_strSort = "SEQ";
@@ -434,10 +450,13 @@ TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
 
 // Reading ahead: the walk gets the rows, the end and the errors a walk without it gets, also
 // when the walk ends inside the first block, just after a block or inside a later one, and
-// while other sets, statements and a transaction use the connection between its moves.
+// while other sets, statements and a transaction use the connection between its moves. The
+// first block's row texts are about as long as the array they are fetched into is wide, some
+// just shorter, some longer.
 TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
 {
-    Execute({"CREATE TABLE XT_AHEAD AS SELECT g AS SEQ, repeat('x,\"(', g % 7) AS T_LONG, g * 1.5 AS T_NUM, "
+    Execute({"CREATE TABLE XT_AHEAD AS SELECT g AS SEQ, repeat('x,\"(', g % 7) || "
+             "repeat('w', CASE WHEN g < 100 THEN 960 + g % 80 ELSE 0 END) AS T_LONG, g * 1.5 AS T_NUM, "
              "CASE WHEN g % 3 = 0 THEN NULL ELSE 'r' || (g % 5) END AS T_SHORT, g / 8.0 AS D_REAL, "
              "CAST(g AS VARCHAR(40)) AS D_TEXT, -g AS L_INT, CAST(g % 11 AS TEXT) AS L_TEXT "
              "FROM generate_series(0, 999) AS g"});
