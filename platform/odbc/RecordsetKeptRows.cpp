@@ -1,5 +1,5 @@
-// CRecordset::KeepRow / ReturnToKeptRow: rows of a run copied aside and made the current row
-// again later, as a lookup that found them would have left the set.
+// CRecordset::KeepRow / ReturnToKeptRow / EditKeptRow: rows of a run copied aside and made the
+// current row again later, as a lookup that found them would have left the set.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include <strings.h>

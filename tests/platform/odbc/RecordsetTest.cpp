@@ -924,7 +924,8 @@ TEST_P(RecordsetTest, KeptRowsComeBackWholeAndStoreOnlyTheirChanges)
     Db().CommitTrans();
     EXPECT_EQ(CountRows("XT_KEPT", "NAME = 'b' AND SEQ = 2 AND REMARK IS NULL AND DEPTH IS NULL AND RATIO IS NULL "
                                    "AND REPORT_DATE IS NULL"), 1);
-    EXPECT_EQ(CountRows("XT_KEPT", ("NAME = 'a' AND RATIO = 0.5 AND SEQ = 1 AND REMARK = '" + longRemark + "'").c_str()), 1);
+    const std::string editedA = "NAME = 'a' AND RATIO = 0.5 AND SEQ = 1 AND REMARK = '" + longRemark + "'";
+    EXPECT_EQ(CountRows("XT_KEPT", editedA.c_str()), 1);
     EXPECT_EQ(CountRows("XT_KEPT", "NAME = 'c' AND SEQ = 3"), 1);
 }
 
