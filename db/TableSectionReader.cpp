@@ -404,8 +404,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     m_strKeyFilter = record.key;
                     if (record.kept >= 0) {
                         m_strFilter = m_strKeyFilter;
-                        ReturnToKeptRow(record.kept);
-                        Edit();
+                        EditKeptRow(record.kept);
                         ReadRecord(*ar);
                         Update();
                         continue;

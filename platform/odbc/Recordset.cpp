@@ -1105,10 +1105,7 @@ void CRecordset::Edit()
     }
     if (!m_pImpl->haveRowId || m_bDeleted)
         AfxThrowDBException(AFX_SQL_ERROR_NO_CURRENT_RECORD, "There is no current record.");
-    m_pImpl->ReleaseSaved();
-    CFieldExchange fx(CFieldExchange::MarkForEdit, this);
-    DoFieldExchange(&fx);
-    m_pImpl->savedValid = true;
+    m_pImpl->RememberForEdit();
     m_nEditMode = edit;
 }
 

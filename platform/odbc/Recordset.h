@@ -168,8 +168,11 @@ public:
     // long-binary field, or no current row); ReturnToKeptRow makes that copy the current row;
     // ForgetKeptRows drops the copies. A run of one query with the keys of many records (the
     // update-mode import) thus serves each record as its own lookup would.
+    // EditKeptRow is ReturnToKeptRow followed by Edit, the values Edit remembers taken from the
+    // copy rather than from the members.
     int KeepRow();
     void ReturnToKeptRow(int row);
+    void EditKeptRow(int row);
     void ForgetKeptRows();
     // For such a run: while KeepUpdatesWhileReading is on, the set's queries and moves leave its
     // held updates held (what they read is then without them), so that those can be sent while

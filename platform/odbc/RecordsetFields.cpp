@@ -461,6 +461,7 @@ void CRecordsetImpl::ReleaseSaved()
         f.savedText.Empty();
     }
     savedValid = false;
+    keptHandedOver = false;
 }
 
 // Whether the member differs from the value remembered at AddNew (the NULL value) or Edit.

@@ -368,22 +368,18 @@ struct CRecordsetImpl {
     size_t pendingUpdateBytes = 0;
 
     // Rows put aside by KeepRow (see RecordsetKeptRows.cpp).
-    struct KeptValue {
-        bool isNull = false;
-        CString text;
-        long long integer = 0;       // LONG, int and the time's seconds
-        double real = 0;
-        TIMESTAMP_STRUCT stamp{};
-    };
     struct KeptRow {
-        std::vector<KeptValue> values;   // one per field, in the order of `fields`
+        // Every field's NULL state and value, in the order of `fields`, one after another in one
+        // buffer (a text as its length and bytes), so that a window of rows stays compact.
+        std::string values;
         CString rowId;
         bool haveRowId = false;
     };
-    // The first keptCount are the kept rows; those after them are spare, their vectors and texts
-    // kept for the next rows to fill (a window keeps and forgets some hundred rows at a time).
+    // The first keptCount are the kept rows; those after them are spare, their buffers kept for
+    // the next rows to fill (a window keeps and forgets some hundred rows at a time).
     std::vector<KeptRow> keptRows;
     size_t keptCount = 0;
+    bool keptHandedOver = false;     // the saved values hold a kept row's, for the Edit that follows
 
     CDatabase& Db() const { return *rs.m_pDatabase; }
 
@@ -397,6 +393,8 @@ struct CRecordsetImpl {
     void MarkForEdit(FieldInfo& f);
     void Restore(FieldInfo& f);
     void ReleaseSaved();
+    void RememberForEdit();
+    void ReturnToKept(int row, bool handOver);
     bool Differs(const FieldInfo& f) const;
     bool StoresNull(const FieldInfo& f, bool changed) const;
     void MakeParam(FieldInfo& f, bool null, ParamValue& p);

@@ -864,6 +864,77 @@ TEST_P(RecordsetTest, LookupsOfEveryShapeFindTheirRowsAndLeaveNothingPrepared)
 // Marking a NULL field NULL again changes nothing stored: with nothing else changed no
 // statement runs (the row keeps its identity, so a later Edit still finds it); with another
 // change only that one is stored.
+// Rows of one look-up kept aside and edited later, as the update-mode import does: a kept row
+// comes back with every value and NULL mark, whether edited at once (EditKeptRow) or returned to
+// and changed before Edit; Update stores only what changed since Edit, and CancelUpdate gives
+// back the kept values.
+TEST_P(RecordsetTest, KeptRowsComeBackWholeAndStoreOnlyTheirChanges)
+{
+    Execute({"CREATE TABLE XT_KEPT (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
+             "SEQ INTEGER, REPORT_DATE TIMESTAMP)"});
+    const std::string longRemark(30000, 'r');
+    Execute({("INSERT INTO XT_KEPT VALUES ('a', '" + longRemark + "', 12.5, 0.25, 1, '2026-12-13 10:30:05')").c_str(),
+             "INSERT INTO XT_KEPT VALUES ('b', NULL, NULL, NULL, NULL, NULL)",
+             "INSERT INTO XT_KEPT VALUES ('c', '', 3, -1.5, 3, '1999-01-02 03:04:05')"});
+    CBatchSet set(&Db(), "XT_KEPT");
+    set.m_strFilter = "1 = 2";
+    ASSERT_TRUE(set.Open());
+    Db().BeginTrans();
+    set.SetUpdateBatch(TRUE);
+    set.m_strSort = "NAME";
+    ASSERT_TRUE(set.RequeryFilter("NAME IN ('a', 'b', 'c')"));
+    std::vector<std::string> rows;
+    std::vector<int> kept;
+    auto row = [&set] {
+        std::string text = set.m_name.str() + "|" + set.m_remark.str() + "|" + set.m_depth.str() + "|" +
+                           std::to_string(set.m_ratio) + "|" + std::to_string(set.m_seq) + "|";
+        text.append(reinterpret_cast<const char*>(&set.m_date), sizeof set.m_date);
+        for (void* field : std::initializer_list<void*>{&set.m_remark, &set.m_depth, &set.m_ratio, &set.m_seq,
+                                                        &set.m_date})
+            text += set.IsFieldNull(field) ? 'N' : '-';
+        return text;
+    };
+    for (; !set.IsEOF(); set.MoveNext()) {
+        rows.push_back(row());
+        kept.push_back(set.KeepRow());
+        ASSERT_GE(kept.back(), 0);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+
+    // Unchanged: nothing stored. Changed and given up: the kept values come back.
+    set.EditKeptRow(kept[0]);
+    EXPECT_EQ(row(), rows[0]);
+    EXPECT_FALSE(set.Update());
+    set.EditKeptRow(kept[1]);
+    EXPECT_EQ(row(), rows[1]);
+    set.m_remark = "changed";
+    set.m_seq = 9;
+    set.CancelUpdate();
+    EXPECT_EQ(row(), rows[1]);
+    // A member changed between ReturnToKeptRow and Edit is what Edit remembers.
+    set.ReturnToKeptRow(kept[2]);
+    EXPECT_EQ(row(), rows[2]);
+    set.m_seq = 30;
+    set.Edit();
+    EXPECT_FALSE(set.Update());
+    // The same rows edited again: only the changed fields are stored, NULLs left NULL.
+    set.EditKeptRow(kept[1]);
+    set.m_seq = 2;
+    EXPECT_TRUE(set.Update());
+    set.EditKeptRow(kept[0]);
+    set.m_ratio = 0.5;
+    EXPECT_TRUE(set.Update());
+    set.ForgetKeptRows();
+    EXPECT_THROW(set.EditKeptRow(kept[0]), CDBException);
+    set.SetUpdateBatch(FALSE);
+    Db().CommitTrans();
+    EXPECT_EQ(CountRows("XT_KEPT", "NAME = 'b' AND SEQ = 2 AND REMARK IS NULL AND DEPTH IS NULL AND RATIO IS NULL "
+                                   "AND REPORT_DATE IS NULL"), 1);
+    const std::string editedA = "NAME = 'a' AND RATIO = 0.5 AND SEQ = 1 AND REMARK = '" + longRemark + "'";
+    EXPECT_EQ(CountRows("XT_KEPT", editedA.c_str()), 1);
+    EXPECT_EQ(CountRows("XT_KEPT", "NAME = 'c' AND SEQ = 3"), 1);
+}
+
 TEST_P(RecordsetTest, ANullMarkedNullAgainStoresNothing)
 {
     AddRows(2);
