@@ -541,16 +541,16 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     CheckDialect();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite)
         CheckExtension();
+    m_planRule.clear();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         CheckLiteralRules();
-        if (!QueryValue(kPlanProbe, m_planRule))
-            m_planRule.clear();
+        QueryValue(kPlanProbe, m_planRule);   // left empty where the server has no such setting
     }
     return TRUE;
 }
 
-// Nothing to do where the rule is already that one, or where the server has no such setting
-// (before 12: the probe as the connection opened found none).
+// Nothing to do where the rule is already that one, or where there is no such setting (SQLite,
+// PostgreSQL before 12: the connection opened without reading one).
 void CDatabase::PlanForAnyValues(bool on)
 {
     if (m_planRule.empty() || m_planRule == kAnyValues)

@@ -452,9 +452,7 @@ void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vec
                                 std::vector<std::vector<ParamValue>>& rows)
 {
     SQLHSTMT h = statement.Get();
-    const bool server = Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-    if (server)
-        Db().PlanForAnyValues(true);
+    Db().PlanForAnyValues(true);
     bool sent = false;
     try {
         SQLFreeStmt(h, SQL_CLOSE);
@@ -472,8 +470,7 @@ void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vec
     }
     SQLFreeStmt(h, SQL_CLOSE);
     SQLFreeStmt(h, SQL_RESET_PARAMS);
-    if (server)
-        Db().PlanForAnyValues(false);
+    Db().PlanForAnyValues(false);
     if (sent)
         return;
     size_t at = 0;   // the rows held only in the compact copy, in their order
