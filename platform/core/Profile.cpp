@@ -80,21 +80,13 @@ std::optional<std::vector<Line>> Load(const char* fileName, bool& exists)
     size_t at = 0;
     while (at < content.size()) {
         size_t newline = content.find('\n', at);
-        Line line;
         if (newline == std::string::npos) {
-            line.text = content.substr(at);
-            at = content.size();
-        } else {
-            size_t end = newline;
-            line.eol = "\n";
-            if (end > at && content[end - 1] == '\r') {
-                --end;
-                line.eol = "\r\n";
-            }
-            line.text = content.substr(at, end - at);
-            at = newline + 1;
+            lines.push_back({content.substr(at), ""});
+            break;
         }
-        lines.push_back(std::move(line));
+        const bool crlf = newline > at && content[newline - 1] == '\r';
+        lines.push_back({content.substr(at, newline - at - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        at = newline + 1;
     }
     return lines;
 }
