@@ -169,9 +169,6 @@ public:
     // for the values at hand copies every parameter into it, and a batch's parameters are its
     // rows. Raises a CDBException when the server refuses either.
     void PlanForAnyValues(bool on);
-    // Numbers a batch of arrays begun on the connection, from 1: the first ones are sent small
-    // (kFirstArrayInsertBytes), also when each table's rows come through a set of their own.
-    size_t BeginArrayBatch() { return ++m_nArrayBatches; }
     // The set whose next block a thread of its own is fetching (CRecordset::SetReadAhead), at
     // most one at a time; SettleReadAhead waits for that fetch unless the set is `except`.
     void SetReadingAhead(CRecordset* set) { m_pReadingAhead = set; }
@@ -199,7 +196,6 @@ private:
     DWORD m_dwQueryTimeout = 0;
     BOOL m_bReadOnly = FALSE;
     std::string m_planRule;   // PostgreSQL's plan_cache_mode as opened; empty where there is none
-    size_t m_nArrayBatches = 0;
     BOOL m_bUseCursorLib = FALSE;
     BOOL m_bTransactions = FALSE;
     BOOL m_bInTransaction = FALSE;

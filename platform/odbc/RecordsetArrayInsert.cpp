@@ -301,10 +301,8 @@ void CRecordsetImpl::CopyHeldBytes(std::vector<ParamValue>& params)
 
 bool CRecordsetImpl::InsertBatchFull() const
 {
-    if (arrayForm) {   // arrayForm and blobForm: set by HoldArrayRow for the batch
-        size_t bytes = kFirstArrayInsertBytes << std::min<size_t>(arrayBatch > 0 ? arrayBatch - 1 : 0, 8);
-        return pendingBytes >= std::min(bytes, kArrayInsertBytes) || pendingRows.size() >= kArrayInsertRows;
-    }
+    if (arrayForm)   // arrayForm and blobForm: set by HoldArrayRow for the batch
+        return pendingBytes >= kArrayInsertBytes || pendingRows.size() >= kArrayInsertRows;
     if (pendingBytes >= kInsertBatchBytes)
         return true;
     if (blobForm)
@@ -346,8 +344,6 @@ void CRecordsetImpl::HoldArrayRow()
     if (pendingRows.size() == 1) {
         arrayForm = ArrayInsertable();
         blobForm = !arrayForm && RowBlobInsertable();
-        if (arrayForm)
-            arrayBatch = Db().BeginArrayBatch();
         arrayRows = 0;
         heldBytes.clear();
         heldFields.clear();   // a copy's first row is read against no row before it

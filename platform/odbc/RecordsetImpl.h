@@ -47,10 +47,6 @@ inline const size_t kInsertBatchBytes = 1024 * 1024;
 // statement, which the reading of the next rows does not overlap.
 inline const size_t kArrayInsertRows = 8192;
 inline const size_t kArrayInsertBytes = 2 * 1024 * 1024;
-// A connection's first batch of arrays holds at most this many bytes, and each next one twice as
-// many up to kArrayInsertBytes: the server starts on the rows as soon as a few are read, instead
-// of idling while a whole batch is read and copied first.
-inline const size_t kFirstArrayInsertBytes = 64 * 1024;
 inline const size_t kChunk = 64 * 1024;           // SQLGetData piece
 inline const size_t kStatementCache = 16;
 inline const LONG kPseudoNullLong = INT_MIN;
@@ -339,7 +335,6 @@ struct CRecordsetImpl {
     std::vector<ParamValue> unpackedRow;   // a row of `sendingHeld` as sent alone
     bool arrayForm = false;
     bool blobForm = false;
-    size_t arrayBatch = 0;   // the batch's number on the connection (CDatabase::BeginArrayBatch)
 
     // The keyed lookup (CRecordset::RequeryFilter): the SELECT without filter and sort, and the
     // sort (" ORDER BY ..."), as rewritten once for the set's query (`lookupKey`), each also with
