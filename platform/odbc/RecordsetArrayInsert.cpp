@@ -11,9 +11,9 @@
 // work per row. The arrays are expanded side by side in the select list, which streams the
 // rows; expanded in FROM, each array would first be copied into a store of its own. A set whose
 // columns have no array type here (see ArrayElementType) sends its rows as a many-row VALUES.
-// One array of the table's own row type (a record per row) was measured no faster: the server's
-// reading of each record costs about what the calls per column save, and a single large
-// parameter costs more to convert from the connection's encoding than many small ones.
+// One array of the table's own row type (a record per row), expanded in FROM, was measured
+// slower: on a 78-column table the server took about 1.8 times as long per batch, each record
+// being quoted again inside the array and read back through the record's own input rule.
 //
 // A full batch is sent by a thread of its own (FlushInserts in Recordset.cpp) while the reader
 // goes on with the next rows: the server's work on one batch overlaps ours on the next.
