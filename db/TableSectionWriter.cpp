@@ -104,10 +104,11 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
     try {
         // Read-only: the query then selects no row identifier, one column less for the driver
         // to convert on every row; nothing here edits a row.
+        // The walk only moves forward: the next block is fetched while this one is written
+        // (asked before the query runs, which then may have its rows sent as they are stored).
+        SetReadAhead(TRUE);
         if (!Open(snapshot, nullptr, readOnly))
             return FALSE;
-        // The walk only moves forward: the next block is fetched while this one is written.
-        SetReadAhead(TRUE);
 
         // One walk over the table: each section's count is written as 0 and set to the rows
         // written once the section is full or the table ends, so the rows are read only once.

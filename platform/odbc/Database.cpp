@@ -22,6 +22,10 @@ IMPLEMENT_DYNAMIC(CDatabase, CObject)
 namespace {
 
 const char kEncodingSetting[] = "SET client_encoding TO 'WIN1252'";
+// A read-ahead's fetches may take the database's UTF-8 texts as they are (SetFetchUtf8): the
+// server then spends nothing on converting each row's text, the client converts what is not ASCII.
+const char kFetchUtf8Setting[] = "SET client_encoding TO 'UTF8'";
+const char kServerEncodingProbe[] = "SHOW server_encoding";
 // Text literals take a backslash as an ordinary character, as the system's quoting and its check
 // of delete statements assume; a database or role default of "off" is overridden per session.
 const char kLiteralSetting[] = "SET standard_conforming_strings TO on";
@@ -592,6 +596,30 @@ bool CDatabase::QueryValue(const char* sql, std::string& value)
     return true;
 }
 
+bool CDatabase::ServerTextIsUtf8()
+{
+    if (m_nServerUtf8 < 0) {
+        std::string value;
+        m_nServerUtf8 = QueryValue(kServerEncodingProbe, value) && value == "UTF8" ? 1 : 0;
+    }
+    return m_nServerUtf8 == 1;
+}
+
+bool CDatabase::SetFetchUtf8(bool on)
+{
+    if (m_hdbc == nullptr)
+        return false;
+    SQLHSTMT h = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h)))
+        return false;
+    const char* sql = on ? kFetchUtf8Setting : kEncodingSetting;
+    const bool done = SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS));
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    if (done)
+        m_bFetchUtf8 = on;
+    return done;
+}
+
 void CDatabase::CheckLiteralRules()
 {
     std::string value;
@@ -662,6 +690,8 @@ void CDatabase::Disconnect()
     SQLDisconnect(m_hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
+    m_nServerUtf8 = -1;
+    m_bFetchUtf8 = false;
 }
 
 void CDatabase::Close()
@@ -809,8 +839,12 @@ void CDatabase::DiscardInserts()
 
 void CDatabase::SettleReadAhead(const CRecordset* except)
 {
-    if (m_pReadingAhead != nullptr && m_pReadingAhead != except)
-        m_pReadingAhead->WaitForReadAhead();
+    if (m_pReadingAhead == nullptr || m_pReadingAhead == except)
+        return;
+    m_pReadingAhead->WaitForReadAhead();
+    // Whatever comes next is sent and read in the session's own encoding.
+    if (m_bFetchUtf8)
+        SetFetchUtf8(false);
 }
 
 void CDatabase::UnregisterRecordset(CRecordset* set)

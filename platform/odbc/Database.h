@@ -175,6 +175,14 @@ public:
     CRecordset* GetReadingAhead() const { return m_pReadingAhead; }
     void SettleReadAhead(const CRecordset* except = nullptr);
     unsigned GetCursorGeneration() const { return m_nCursorGeneration; }
+    // PostgreSQL, for the fetches of a set reading ahead (FetchEncoding.cpp): whether the
+    // database's texts are UTF-8 (asked once), and the session's client encoding switched to
+    // UTF-8 (`on`) or back to WIN1252. Switching runs its statement at once, without settling a
+    // fetch ahead: the thread that fetches ahead switches, while it alone uses the connection.
+    // Switching back fails quietly (false), the connection then still marked UTF-8.
+    bool ServerTextIsUtf8();
+    bool SetFetchUtf8(bool on);
+    bool GetFetchUtf8() const { return m_bFetchUtf8; }
     unsigned GetStatementGeneration() const { return m_nStatementGeneration; }
 
 protected:
@@ -210,6 +218,8 @@ private:
     CSqlDialect m_dialect;
     std::vector<CRecordset*> m_recordsets;
     CRecordset* m_pReadingAhead = nullptr;
+    int m_nServerUtf8 = -1;      // -1 not asked yet
+    bool m_bFetchUtf8 = false;   // the session's client encoding is UTF-8, not WIN1252
 };
 
 // The environment handle shared by all connections of the process (ODBC 3).

@@ -226,6 +226,7 @@ void CRecordsetImpl::Execute(bool requery)
             r = SQLTables(h, pattern(0), SQL_NTS, pattern(1), SQL_NTS, pattern(2), SQL_NTS, pattern(3), SQL_NTS);
         } while (r == SQL_STILL_EXECUTING);
     } else {
+        BeginFetchUtf8();
         r = SQLExecute(h);
     }
     if (!rs.m_pDatabase->Check(r))
@@ -385,6 +386,7 @@ SQLULEN CRecordsetImpl::BlockRows(long end) const
 // Fetches the next block into the slot after the latest one (the oldest kept block makes room).
 bool CRecordsetImpl::FetchBlock()
 {
+    Db().SettleReadAhead(&rs);   // another set's fetch ahead
     if (packedRows)
         return FetchPackedBlock();
     if (exhausted)
@@ -887,8 +889,10 @@ BOOL CRecordset::Open(UINT openType, const char* sql, DWORD options)
     if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
         return FALSE;
     m_pDatabase->FlushInserts();
-    Close();
     CRecordsetImpl& impl = *m_pImpl;
+    const bool readAhead = !IsOpen() && impl.readAhead;   // asked while closed: for this run
+    Close();
+    impl.readAhead = readAhead;
     m_nOpenType = openType == AFX_DB_USE_DEFAULT_TYPE ? static_cast<UINT>(snapshot) : openType;
     m_dwOptions = options;
     impl.Collect();

@@ -41,6 +41,7 @@ std::string NumberedParameters(const std::string& shape)
 void CRecordsetImpl::RunLookup()
 {
     CDatabase& db = Db();
+    db.SettleReadAhead(&rs);   // another set's fetch ahead
     const CSqlDialect& dialect = db.GetDialect();
     std::string key = openSql + '\n' + rs.m_strSort.str() + '\n' + std::to_string(rs.m_dwOptions);
     if (key != lookupKey) {

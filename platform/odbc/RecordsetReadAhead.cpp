@@ -21,14 +21,19 @@ void CRecordset::SetReadAhead(BOOL readAhead)
 {
     CRecordsetImpl& impl = *m_pImpl;
     impl.readAhead = readAhead != FALSE;
-    if (impl.readAhead)
+    if (impl.readAhead) {
         impl.StartReadAhead();
-    else
+    } else {
         impl.SettleReadAhead();
+        impl.EndFetchUtf8();
+    }
 }
 
+// Another use of the connection comes between the set's fetches: they stay in the session's
+// encoding from now on, so that the two do not switch it back and forth.
 void CRecordset::WaitForReadAhead()
 {
+    m_pImpl->utf8Refused = true;
     m_pImpl->SettleReadAhead();
 }
 
@@ -37,8 +42,11 @@ void CRecordset::WaitForReadAhead()
 void CRecordsetImpl::StartReadAhead()
 {
     if (!readAhead || !PacksRecordText() || exhausted || aheadPending || !select || rowsFetched == 0 ||
-        generation != Db().GetCursorGeneration())
+        generation != Db().GetCursorGeneration()) {
+        if (!aheadPending)
+            EndFetchUtf8();
         return;
+    }
     // The thread uses the connection alone: another set's fetch ahead or batch being sent is
     // waited for first.
     Db().WaitForSentInserts();
@@ -73,6 +81,9 @@ void CRecordsetImpl::RunReadAhead()
         } catch (...) {
             aheadError = std::current_exception();
         }
+        // Past the set's last row, or after an error, the session's own encoding again.
+        if ((aheadAtEnd || aheadError) && Db().GetFetchUtf8())
+            Db().SetFetchUtf8(false);
         lock.lock();
         worker.asked = false;
         worker.wake.notify_all();
@@ -96,6 +107,9 @@ void CRecordsetImpl::DropReadAhead()
     SettleReadAhead();
     aheadPending = false;
     aheadError = nullptr;
+    if (rs.m_pDatabase != nullptr)
+        Db().SettleReadAhead(&rs);   // another set's fetch ahead: the query runs next
+    EndFetchUtf8();
 }
 
 // Ends the worker's thread and frees its block (the set closes).

@@ -534,6 +534,75 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
     EXPECT_LE(readBeforeError[1], 700u);
 }
 
+// Reading ahead, asked before the set opens as an export asks it, on a UTF-8 database: the rows
+// come in UTF-8 and are converted here; the texts must be the bytes the session's WIN1252 gives,
+// every character Windows-1252 has, in short rows and in rows past the binding's width. A
+// character it lacks fails where it fails without reading ahead, statements between two moves
+// are sent and read in WIN1252, and the session is in WIN1252 again after the walk.
+TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheSessionsBytes)
+{
+    std::string high;   // every byte from 0x80 to 0xFF that stands for a character
+    for (int c = 0x80; c <= 0xFF; ++c)
+        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+            high += static_cast<char>(c);
+    Execute({"CREATE TABLE XT_CP (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT TEXT, D_REAL DOUBLE PRECISION, "
+             "D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT)",
+             ("INSERT INTO XT_CP SELECT g, CASE WHEN g % 97 = 5 THEN repeat('" + high + "', 20) "
+              "ELSE substr('" + high + "', 1 + g % 123, 1 + g % 9) || ',\"(' || g END, g, "
+              "CASE WHEN g % 4 = 0 THEN '\xE9\x80' END, g / 4.0, 'x\xFF' || g, g, "
+              "substr('" + high + "', 1 + g % 100) FROM generate_series(0, 899) AS g").c_str()});
+    const auto walk = [this](const char* filter, bool readAhead, std::vector<RowValues>& rows, bool interleave) {
+        CMixedSet set(&Db(), "XT_CP", false);
+        set.m_strFilter = filter;
+        set.m_strSort = "SEQ";
+        set.SetReadAhead(readAhead);
+        EXPECT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        const bool utf8 = Db().GetFetchUtf8();
+        for (; !set.IsEOF(); set.MoveNext()) {
+            rows.push_back(Read(set));
+            if (interleave && rows.size() == 450) {
+                // Statements between two moves, with texts beyond ASCII either way.
+                EXPECT_EQ(CountRows("XT_CP", "T_SHORT = '\xE9\x80' AND D_TEXT LIKE 'x\xFF%'"), 225);
+                EXPECT_FALSE(Db().GetFetchUtf8());
+            }
+        }
+        return utf8;
+    };
+    const bool serverUtf8 = Db().ServerTextIsUtf8();
+    for (const char* filter : {"SEQ >= 0", "T_SHORT IS NULL OR T_SHORT = '\xE9\x80'"}) {
+        SCOPED_TRACE(filter);
+        std::vector<RowValues> plain, ahead;
+        EXPECT_FALSE(walk(filter, false, plain, true));
+        // A query text beyond ASCII is sent in the session's encoding.
+        EXPECT_EQ(walk(filter, true, ahead, true), serverUtf8 && filter[0] == 'S');
+        ASSERT_EQ(ahead.size(), 900u);
+        ASSERT_EQ(plain.size(), 900u);
+        for (size_t i = 0; i < plain.size(); ++i)
+            ExpectSame(ahead[i], plain[i]);
+        EXPECT_FALSE(Db().GetFetchUtf8());
+        EXPECT_EQ(CountRows("XT_CP", "SEQ = 0 AND current_setting('client_encoding') = 'WIN1252'"), 1);
+    }
+
+    // A character Windows-1252 lacks, in a block fetched ahead: the rows before its block are
+    // read, then the error the server gives for it. (Without reading ahead the server fails in
+    // the middle of the fetch, which the driver does not survive.)
+    ASSERT_TRUE(serverUtf8);
+    Execute({"UPDATE XT_CP SET T_SHORT = 'a' || chr(20013) WHERE SEQ = 700"});
+    std::vector<RowValues> rows;
+    try {
+        walk("SEQ >= 0", true, rows, false);
+        ADD_FAILURE() << "no error";
+    } catch (CDBException& e) {
+        EXPECT_NE(e.m_strError.Find("0xe4 0xb8 0xad in encoding \"UTF8\" has no equivalent in encoding \"WIN1252\""),
+                  -1)
+            << e.m_strError.str();
+    }
+    EXPECT_GT(rows.size(), 450u);
+    EXPECT_LE(rows.size(), 700u);
+    EXPECT_FALSE(Db().GetFetchUtf8());
+    EXPECT_EQ(CountRows("XT_CP", "T_SHORT = '\xE9\x80'"), 224);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRecordTextTest, ::testing::Values(DatabaseKindCases().back()),
                          DatabaseCaseName);
 
