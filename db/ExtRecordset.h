@@ -12,6 +12,10 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Timestamp.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 class CWnd;
 
 // The three server kinds; any other text counts as MICROSOFT JET.
@@ -206,7 +210,24 @@ private:
     };
     static constexpr size_t kWindowRecords = 1000;
     static constexpr ULONGLONG kWindowBytes = 1024 * 1024;
+    // A window's records as read for their keys, and the query that finds their rows: `column`
+    // IN (the keys that are one text literal each, `asked`).
+    struct WindowKeys {
+        std::vector<WindowRecord> records;
+        std::unordered_map<std::string, size_t> index;   // a key filter -> its record
+        std::vector<bool> asked;
+        size_t askedCount = 0;
+        std::string column;
+        std::string query;
+        CArchive::Mark start;
+        CArchive::Mark end;   // where the record after the window begins
+    };
+    void ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& keys);
     void FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window);
+    // The window after the one being stored (m_bNextWindow), its keys read before its rows are
+    // looked up; its query runs while the records before it are stored (StartSendingUpdates).
+    WindowKeys m_nextWindow;
+    bool m_bNextWindow = false;
     void BuildRecordLayout();
     void SetAbsent(const CRecordField& field);
     std::vector<CRecordField> m_recordFields;

@@ -146,57 +146,90 @@ bool SingleTextKey(std::string_view filter, BOOL backslashEscapes, std::string_v
 
 } // namespace
 
-// Reads the next records (at most `left`) ahead, up to kWindowRecords of them or kWindowBytes of
-// the stream, and back again, and finds the rows of those whose key is one text column compared
-// with a text literal with one query (SingleTextKey). A row the query returns is kept (KeepRow)
-// for the record whose key filter it builds itself, the only row that does so. A record whose key
-// comes again ends the window before it, so that its look-up sees what the earlier record stored.
-// Every other record finds its row with a look-up of its own, as without the window: one whose
-// key no row repeats (absent, or a key the database compares otherwise than by its text: case,
-// trailing blanks), one that several rows repeat (its own look-up takes the first, in the
-// server's order), and every record of a window whose query returned a row that repeats no asked
-// key (the database matched a key by other than its text).
-void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window)
+// Reads the next records (at most `left`) for their keys, up to kWindowRecords of them or
+// kWindowBytes of the stream, and builds the query that finds the rows of those whose key is one
+// text column compared with a text literal (SingleTextKey). A record whose key comes again ends
+// the window before it, so that its look-up sees what the earlier record stored. The archive is
+// left at the window's end.
+void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& keys)
 {
-    window.clear();
-    ForgetKeptRows();
-    const CArchive::Mark start = ar.GetMark();
-    std::unordered_map<std::string, size_t> keys;   // a key filter -> its record in the window
+    keys.records.clear();
+    keys.index.clear();
+    keys.asked.clear();
+    keys.askedCount = 0;
+    keys.column.clear();
+    keys.start = ar.GetMark();
     const BOOL backslashEscapes = m_pDatabase->GetDialect().BackslashEscapes();
-    std::string column;        // the key's column
-    std::string joined;        // " IN ('a', 'b', ..."
-    std::vector<bool> asked;   // the record's key is in the query
-    size_t askedCount = 0;
-    while (window.size() < left && window.size() < kWindowRecords &&
-           ar.GetMark().position - start.position < kWindowBytes) {
+    std::string joined;   // " IN ('a', 'b', ..."
+    while (keys.records.size() < left && keys.records.size() < kWindowRecords &&
+           ar.GetMark().position - keys.start.position < kWindowBytes) {
         const CArchive::Mark mark = ar.GetMark();
         ReadRecord(ar);
         BuildKeyFilter();
-        if (!m_strKeyFilter.IsEmpty() && !keys.emplace(m_strKeyFilter.str(), window.size()).second) {
+        if (!m_strKeyFilter.IsEmpty() && !keys.index.emplace(m_strKeyFilter.str(), keys.records.size()).second) {
             ar.ReturnTo(mark);
             break;
         }
-        window.push_back({m_strKeyFilter, -1});
-        asked.push_back(false);
+        keys.records.push_back({m_strKeyFilter, -1});
+        keys.asked.push_back(false);
         const std::string key = m_strKeyFilter.str();
         std::string_view name, literal;
         if (SingleTextKey(key, backslashEscapes, name, literal) &&
-            (column.empty() || name == column)) {
-            column = name;
+            (keys.column.empty() || name == keys.column)) {
+            keys.column = name;
             joined += joined.empty() ? " IN (" : ", ";
             joined += literal;
-            asked.back() = true;
-            ++askedCount;
+            keys.asked.back() = true;
+            ++keys.askedCount;
         }
     }
+    keys.end = ar.GetMark();
+    keys.query = keys.column + joined + ")";
+}
+
+// Reads the next records (at most `left`) ahead and back again (ReadWindowKeys), and finds the
+// rows of those whose key the window's query asks for with that one query. A row the query
+// returns is kept (KeepRow) for the record whose key filter it builds itself, the only row that
+// does so. Every other record finds its row with a look-up of its own, as without the window: one
+// whose key no row repeats (absent, or a key the database compares otherwise than by its text:
+// case, trailing blanks), one that several rows repeat (its own look-up takes the first, in the
+// server's order), and every record of a window whose query returned a row that repeats no asked
+// key (the database matched a key by other than its text).
+// The keys of the window after this one are read too, and its query runs while this window's
+// records are stored, after the changes of the window before (StartSendingUpdates). Its rows are
+// used when the records stored meanwhile all kept their rows, and so touched the database only
+// by their held changes, which are checked for as for a query run then.
+void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window)
+{
+    bool aheadUsable = m_bNextWindow;
+    for (const WindowRecord& record : window)
+        aheadUsable = aheadUsable && record.kept >= 0;
+    window.clear();
+    ForgetKeptRows();
+    WindowKeys current;
+    const CArchive::Mark start = ar.GetMark();
+    if (m_bNextWindow && m_nextWindow.start.position == start.position) {
+        std::swap(current, m_nextWindow);
+        ar.ReturnTo(current.end);
+    } else {
+        aheadUsable = false;
+        ReadWindowKeys(ar, left, current);
+    }
+    m_bNextWindow = false;
+    if (current.askedCount >= 2 && current.records.size() < left) {
+        ReadWindowKeys(ar, left - static_cast<UINT>(current.records.size()), m_nextWindow);
+        m_bNextWindow = true;
+    }
     ar.ReturnTo(start);
-    if (askedCount < 2)
+    window = std::move(current.records);
+    if (current.askedCount < 2)
         return;
     // The last window's changed rows, still held, are sent while this window's records are
     // stored (StartSendingUpdates). Until then the query reads rows as they were before those
     // changes: it runs after them when they change the key's column, and again after them when
     // it reads one of their rows.
-    const std::string query = column + joined + ")";
+    const std::string& column = current.column;
+    const std::string& query = current.query;
     struct Holding {
         CExtRecordset& set;
         bool on;
@@ -204,7 +237,8 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
         ~Holding() { Set(false); }
     } holding{*this, false};
     holding.Set(!HeldUpdatesChange(column.c_str()));
-    RequeryFilter(query.c_str());
+    if (!holding.on || !aheadUsable || !TakeLookupAhead(query.c_str()))
+        RequeryFilter(query.c_str());
     std::vector<bool> several(window.size(), false);
     for (; !IsEOF(); MoveNext()) {
         if (holding.on && IsUpdateHeld()) {
@@ -218,8 +252,8 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
                 break;
         }
         BuildKeyFilter();
-        auto at = keys.find(m_strKeyFilter.str());
-        if (at == keys.end() || !asked[at->second]) {
+        auto at = current.index.find(m_strKeyFilter.str());
+        if (at == current.index.end() || !current.asked[at->second]) {
             for (WindowRecord& record : window)
                 record.kept = -1;
             break;
@@ -236,7 +270,8 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
         if (several[i])
             window[i].kept = -1;
     holding.Set(false);
-    StartSendingUpdates();
+    const bool lookAhead = m_bNextWindow && m_nextWindow.askedCount >= 2;
+    StartSendingUpdates(lookAhead ? m_nextWindow.query.c_str() : nullptr);
 }
 
 BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText)
@@ -388,6 +423,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         const BOOL readAhead = update && ReadsRecordsAhead();
         std::vector<WindowRecord> window;
         size_t next = 0;
+        m_bNextWindow = false;
         for (UINT n = 1; n <= rows; ++n) {
             if (status) {
                 CString text;

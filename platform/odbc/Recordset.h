@@ -202,7 +202,14 @@ public:
     // Starts sending the held updates by a thread of their own, so that the caller may read its
     // next records meanwhile; anything that then uses the connection waits for them first and
     // raises their failure (they are sent at once, as by a flush, when no thread can be had).
-    void StartSendingUpdates();
+    // With `lookAhead`, the thread then runs the query with that filter, as RequeryFilter would,
+    // after the held inserts and updates and before any update held from now on.
+    void StartSendingUpdates(const char* lookAhead = nullptr);
+    // Makes the run started ahead with `filter` the set's run, on its first row, as
+    // RequeryFilter(filter) would; FALSE, with nothing done, when there is none or anything else
+    // has waited for the thread since (to use the connection), or it failed: the caller then runs
+    // RequeryFilter, which reports its failure.
+    BOOL TakeLookupAhead(const char* filter);
     // Sends the held-back rows; a failure raises the CDBException of the first row that fails
     // and holds back nothing more.
     void FlushInserts();

@@ -487,8 +487,13 @@ void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vec
 
 void CRecordsetImpl::JoinSender()
 {
-    if (sender.joinable())
-        sender.join();
+    if (!sender.joinable())
+        return;
+    sender.join();
+    // Whoever else waits for the thread is about to use the connection: the lookup it ran
+    // ahead may miss what that does.
+    if (!takingLookAhead)
+        lookAheadFilter.clear();
 }
 
 void CRecordsetImpl::FinishSending(bool raise)

@@ -170,6 +170,7 @@ void CRecordsetImpl::FlushUpdates(bool background)
                 } catch (...) {
                     sendError = std::current_exception();
                 }
+                RunLookAhead();
             });
             return;
         } catch (const std::system_error&) {
@@ -238,11 +239,6 @@ void CRecordsetImpl::ExecuteUpdateRow(CStatement& one, std::vector<ParamValue>& 
         throw;
     }
     SQLFreeStmt(h, SQL_CLOSE);
-}
-
-void CRecordset::StartSendingUpdates()
-{
-    m_pImpl->FlushUpdates(true);
 }
 
 void CRecordset::SetUpdateBatch(BOOL batch)

@@ -355,12 +355,21 @@ struct CRecordsetImpl {
     std::string lookupSortShape;
     std::vector<std::string> lookupHeadValues;
     std::vector<std::string> lookupSortValues;
-    // PostgreSQL: the server's name of the lookup prepared there (see RunServerLookup), empty
+    // PostgreSQL: the server's name of the lookup prepared there (see PrepareServerLookup), empty
     // when none; and the last shape the server would not prepare.
     std::string serverLookupName;
     std::string serverLookupRefused;
     std::vector<CString> lookupNames;
     std::vector<CString> lookupDates;
+    // PostgreSQL: the EXECUTE that runs the prepared lookup with its literals; empty when the
+    // statement runs as prepared (SQLExecute).
+    std::string lookupText;
+    // The lookup started ahead (StartSendingUpdates): its filter, empty when there is none or
+    // anything but TakeLookupAhead (`takingLookAhead`) has waited for the thread since; and
+    // whether the thread ran it.
+    std::string lookAheadFilter;
+    bool lookAheadRan = false;
+    bool takingLookAhead = false;
 
     // Batched updates (see RecordsetArrayUpdate.cpp): the changed-field shape of the held rows
     // (the key of their statement sent alone), their fields, and the rows, each the row's
@@ -412,7 +421,11 @@ struct CRecordsetImpl {
     void Prepare(bool literalsAsParameters);
     void BindLiterals(SQLHSTMT h, const std::vector<std::string>& values);
     void RunLookup();
-    bool RunServerLookup(const std::string& shape, const std::vector<std::string>& values);
+    void PrepareLookup();
+    void ExecuteLookup();
+    void RunLookAhead();   // on the sending thread
+    void ToFirstRow();
+    bool PrepareServerLookup(const std::string& shape, const std::vector<std::string>& values);
     void DropServerLookup();
     void Execute(bool requery = false);
     void ResetWalk();

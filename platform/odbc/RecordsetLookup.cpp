@@ -4,6 +4,8 @@
 #include "platform/odbc/SqlText.h"
 
 #include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -34,11 +36,21 @@ std::string NumberedParameters(const std::string& shape)
 
 } // namespace
 
-// Runs the query with the set's current filter and sort. The column list and the sort, which do
-// not change from one filter to the next, are built, rewritten and stripped of their literals
-// once; per filter only the filter is. The filter's literals go in as parameters, so that filters
-// of one shape share the prepared statement (and its column bindings).
+// Runs the query with the set's current filter and sort.
 void CRecordsetImpl::RunLookup()
+{
+    PrepareLookup();
+    ExecuteLookup();
+    executed = true;
+    ResetWalk();
+}
+
+// Makes the statement ready to run with the set's current filter and sort, so that ExecuteLookup
+// has only to send it. The column list and the sort, which do not change from one filter to the
+// next, are built, rewritten and stripped of their literals once; per filter only the filter is.
+// The filter's literals go in as parameters, so that filters of one shape share the prepared
+// statement (and its column bindings).
+void CRecordsetImpl::PrepareLookup()
 {
     CDatabase& db = Db();
     db.SettleReadAhead(&rs);   // another set's fetch ahead
@@ -77,7 +89,8 @@ void CRecordsetImpl::RunLookup()
     std::vector<std::string> values = lookupHeadValues;
     std::string shape = lookupHeadShape + WithLiteralsAsParameters(filter, values) + lookupSortShape;
     values.insert(values.end(), lookupSortValues.begin(), lookupSortValues.end());
-    if (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && RunServerLookup(shape, values))
+    lookupText.clear();
+    if (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && PrepareServerLookup(shape, values))
         return;
     bool reuse = select && shape == preparedShape && preparedGeneration == db.GetStatementGeneration();
     SQLHSTMT h;
@@ -100,21 +113,30 @@ void CRecordsetImpl::RunLookup()
     BindLiterals(h, values);
     if (!reuse)
         Bind();
-    SQLRETURN r = SQLExecute(h);
+}
+
+// Sends the statement PrepareLookup made ready. Touches only that statement, so that it can run
+// beside the storing of records (StartSendingUpdates).
+void CRecordsetImpl::ExecuteLookup()
+{
+    CDatabase& db = Db();
+    SQLHSTMT h = select.Get();
+    SQLRETURN r = lookupText.empty()
+                      ? SQLExecute(h)
+                      : SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(lookupText.data()),
+                                      static_cast<SQLINTEGER>(lookupText.size()));
     if (!db.Check(r))
         db.ThrowDBException(r, h);
-    executed = true;
-    ResetWalk();
 }
 
 // PostgreSQL: the lookup's SELECT is prepared on the server once per shape under a name of its
-// own (PREPARE), and each filter runs it with its literals (EXECUTE): one round trip per lookup,
-// which the server neither parses nor plans again. The driver sends any other SELECT through a
+// own (PREPARE), and each filter runs it with its literals (EXECUTE, made ready in lookupText):
+// one round trip per lookup, which the server neither parses nor plans again. The driver sends any other SELECT through a
 // cursor of its own (declared, fetched from, closed: two round trips) and an ODBC-prepared one
 // with its savepoint in a round trip of its own; an EXECUTE it sends in one piece with the
 // savepoint, and reads its rows, those of one key, whole. A shape the server will not prepare
 // (a parameter whose type it cannot tell) is left to the driver's form: FALSE.
-bool CRecordsetImpl::RunServerLookup(const std::string& shape, const std::vector<std::string>& values)
+bool CRecordsetImpl::PrepareServerLookup(const std::string& shape, const std::vector<std::string>& values)
 {
     CDatabase& db = Db();
     if (shape == serverLookupRefused)
@@ -151,12 +173,7 @@ bool CRecordsetImpl::RunServerLookup(const std::string& shape, const std::vector
     }
     if (!values.empty())
         text += ")";
-    text = ToDriverText(db, text);
-    SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-    if (!db.Check(r))
-        db.ThrowDBException(r, h);
-    executed = true;
-    ResetWalk();
+    lookupText = ToDriverText(db, text);
     return true;
 }
 
@@ -190,9 +207,92 @@ BOOL CRecordset::RequeryFilter(const char* filter)
         CancelUpdate();
     m_pDatabase->FlushInserts();
     impl.RunLookup();
-    m_lRecordCount = 0;
-    impl.PositionTo(0);
-    if (m_bEOF)
-        m_bBOF = TRUE;
+    impl.ToFirstRow();
+    return TRUE;
+}
+
+// The set on the first row of the run just made, as Requery leaves it.
+void CRecordsetImpl::ToFirstRow()
+{
+    rs.m_lRecordCount = 0;
+    PositionTo(0);
+    if (rs.m_bEOF)
+        rs.m_bBOF = TRUE;
+}
+
+void CRecordset::StartSendingUpdates(const char* lookAhead)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.FinishSending(true);
+    impl.lookAheadFilter.clear();
+    if (lookAhead == nullptr || *lookAhead == '\0' || !IsOpen() || impl.catalog) {
+        impl.FlushUpdates(true);
+        return;
+    }
+    // The run ahead sees the held inserts, as RequeryFilter's would; the held updates go first
+    // on the thread.
+    const bool keep = impl.readsKeepUpdates;
+    impl.readsKeepUpdates = true;
+    try {
+        m_pDatabase->FlushInserts();
+    } catch (...) {
+        impl.readsKeepUpdates = keep;
+        throw;
+    }
+    impl.readsKeepUpdates = keep;
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    m_strFilter = lookAhead;
+    impl.PrepareLookup();
+    impl.lookAheadFilter = lookAhead;
+    impl.lookAheadRan = false;
+    impl.FlushUpdates(true);   // its thread runs the lookup after the updates
+    if (impl.sender.joinable())
+        return;
+    try {
+        impl.sender = std::thread([&impl]() { impl.RunLookAhead(); });
+        impl.updatesInFlight = true;   // the set's own Edit and Update do not wait for it
+    } catch (const std::system_error&) {
+        impl.lookAheadFilter.clear();   // no thread to be had: the lookup runs when it is taken
+    }
+}
+
+void CRecordsetImpl::RunLookAhead()
+{
+    if (lookAheadFilter.empty() || sendError)
+        return;
+    try {
+        ExecuteLookup();
+        lookAheadRan = true;
+    } catch (...) {
+        // Run again by RequeryFilter, which reports the failure.
+    }
+}
+
+BOOL CRecordset::TakeLookupAhead(const char* filter)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.takingLookAhead = true;
+    try {
+        impl.FinishSending(true);
+    } catch (...) {
+        impl.takingLookAhead = false;
+        impl.lookAheadFilter.clear();
+        throw;
+    }
+    impl.takingLookAhead = false;
+    const bool ran = impl.lookAheadRan && !impl.lookAheadFilter.empty() && impl.lookAheadFilter == filter &&
+                     impl.pendingRows.empty() && IsOpen();
+    impl.lookAheadFilter.clear();
+    impl.lookAheadRan = false;
+    impl.updatesInFlight = false;
+    if (!ran)
+        return FALSE;
+    if (m_nEditMode != noMode)
+        CancelUpdate();
+    m_strFilter = filter;
+    impl.executed = true;
+    impl.ResetWalk();
+    impl.ToFirstRow();
     return TRUE;
 }

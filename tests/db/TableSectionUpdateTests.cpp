@@ -75,6 +75,20 @@ protected:
         EXPECT_FALSE(db.IsInTransaction());
         return result;
     }
+    // Fills both databases with `table` and imports `file` into Db() reading ahead and into
+    // Target() record by record: the rows of Db(), which must be those of Target().
+    std::vector<std::string> ImportBothWays(const std::vector<Record>& table, const std::vector<Record>& file)
+    {
+        Fill(Db(), table);
+        Fill(Target(), table);
+        const std::string bytes = SectionBytes(file);
+        CString error;
+        EXPECT_TRUE(Import(Db(), TRUE, bytes, error)) << error.GetString();
+        EXPECT_TRUE(Import(Target(), FALSE, bytes, error)) << error.GetString();
+        std::vector<std::string> rows = ReadRows(Db());
+        EXPECT_EQ(rows, ReadRows(Target()));
+        return rows;
+    }
 };
 
 CString Key(int i)
@@ -109,15 +123,7 @@ TEST_P(TableSectionUpdateTest, ReadAheadStoresWhatRecordByRecordLookupsStore)
     for (const char* uwi : {"TWICE", "case", "BLANK", "O'Neil", ""})
         file.push_back({uwi, "9", std::string("from file ") + uwi});
 
-    Fill(Db(), table);
-    Fill(Target(), table);
-    const std::string bytes = SectionBytes(file);
-    CString error;
-    ASSERT_TRUE(Import(Db(), TRUE, bytes, error)) << error.GetString();
-    ASSERT_TRUE(Import(Target(), FALSE, bytes, error)) << error.GetString();
-
-    const std::vector<std::string> rows = ReadRows(Db());
-    EXPECT_EQ(rows, ReadRows(Target()));
+    const std::vector<std::string> rows = ImportBothWays(table, file);
     EXPECT_EQ(rows.size(), 2409u);
     auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
     EXPECT_EQ(has("K0000|1|0|old|NULL|NULL"), 1);
@@ -161,15 +167,7 @@ TEST_P(TableSectionUpdateTest, WindowsRepeatingEarlierKeysStoreWhatRecordByRecor
     run(2000, 2500, "fourth");
     run(1500, 1600, "fifth");
 
-    Fill(Db(), table);
-    Fill(Target(), table);
-    const std::string bytes = SectionBytes(file);
-    CString error;
-    ASSERT_TRUE(Import(Db(), TRUE, bytes, error)) << error.GetString();
-    ASSERT_TRUE(Import(Target(), FALSE, bytes, error)) << error.GetString();
-
-    const std::vector<std::string> rows = ReadRows(Db());
-    EXPECT_EQ(rows, ReadRows(Target()));
+    const std::vector<std::string> rows = ImportBothWays(table, file);
     EXPECT_EQ(rows.size(), table.size());
     auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
     EXPECT_EQ(has("K0000|1|1|third 0|NULL|NULL"), 1);
@@ -181,6 +179,29 @@ TEST_P(TableSectionUpdateTest, WindowsRepeatingEarlierKeysStoreWhatRecordByRecor
     for (size_t k = 0; k < special.size(); ++k)
         EXPECT_EQ(has(special[k] + "|1|" + std::to_string(k) + "|from file " + special[k] + "|NULL|NULL"), 1)
             << special[k];
+}
+
+// The rows of a window are looked up while the window before it is stored; what that window
+// stored must still be seen when a row of it was sent early: the last record of the first window
+// changes DEPTH after records that changed NOTE, which sends theirs at once, and the next window
+// begins with the key before it, its NOTE set back as it was.
+TEST_P(TableSectionUpdateTest, NextWindowSeesRowsTheWindowBeforeSentEarly)
+{
+    std::vector<Record> table;
+    for (int i = 0; i < 2100; ++i)
+        table.push_back({Key(i).str(), std::to_string(i), "old"});
+    std::vector<Record> file;
+    for (int i = 0; i < 1000; ++i)
+        file.push_back({Key(i).str(), std::to_string(i == 999 ? 5000 : i), "new " + std::to_string(i)});
+    file.push_back({Key(998).str(), "6000", "old"});
+    for (int i = 1000; i < 2100; ++i)
+        file.push_back({Key(i).str(), std::to_string(i), "next " + std::to_string(i)});
+
+    const std::vector<std::string> rows = ImportBothWays(table, file);
+    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
+    EXPECT_EQ(has("K0998|1|6000|old|NULL|NULL"), 1);
+    EXPECT_EQ(has("K0999|1|5000|new 999|NULL|NULL"), 1);
+    EXPECT_EQ(has("K2099|1|2099|next 2099|NULL|NULL"), 1);
 }
 
 // A record that fails in the middle of a window (its new DEPTH is another row's, under a unique
