@@ -131,11 +131,11 @@ void CRecordsetImpl::ExecuteLookup()
 
 // PostgreSQL: the lookup's SELECT is prepared on the server once per shape under a name of its
 // own (PREPARE), and each filter runs it with its literals (EXECUTE, made ready in lookupText):
-// one round trip per lookup, which the server neither parses nor plans again. The driver sends any other SELECT through a
-// cursor of its own (declared, fetched from, closed: two round trips) and an ODBC-prepared one
-// with its savepoint in a round trip of its own; an EXECUTE it sends in one piece with the
-// savepoint, and reads its rows, those of one key, whole. A shape the server will not prepare
-// (a parameter whose type it cannot tell) is left to the driver's form: FALSE.
+// one round trip per lookup, which the server neither parses nor plans again. The driver sends
+// any other SELECT through a cursor of its own (declared, fetched from, closed: two round trips)
+// and an ODBC-prepared one with its savepoint in a round trip of its own; an EXECUTE it sends in
+// one piece with the savepoint, and reads its rows, those of one key, whole. A shape the server
+// will not prepare (a parameter whose type it cannot tell) is left to the driver's form: FALSE.
 bool CRecordsetImpl::PrepareServerLookup(const std::string& shape, const std::vector<std::string>& values)
 {
     CDatabase& db = Db();
