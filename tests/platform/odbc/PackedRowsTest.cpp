@@ -603,6 +603,46 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheSessionsBytes)
     EXPECT_EQ(CountRows("XT_CP", "T_SHORT = '\xE9\x80'"), 224);
 }
 
+// A row holding a character Windows-1252 lacks, met by a keyed look-up (its rows come with the
+// query, whether one or many): the look-up raises the server's error, and the connection goes on
+// serving statements and look-ups.
+TEST_P(PackedRecordTextTest, LookupOfATextTheSessionsEncodingLacksRaisesTheServersError)
+{
+    ASSERT_TRUE(Db().ServerTextIsUtf8());
+    Execute({"CREATE TABLE XT_LACK (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT TEXT, D_REAL DOUBLE PRECISION, "
+             "D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT)",
+             "INSERT INTO XT_LACK SELECT g, 'r' || g, g, CASE WHEN g = 450 THEN 'a' || chr(20013) END, g / 4.0, "
+             "g, g, g FROM generate_series(0, 899) AS g"});
+    const struct {
+        DWORD options;
+        const char* filter;
+    } cases[] = {
+        {CRecordset::none, "SEQ = 450"},
+        {CRecordset::readOnly, "SEQ BETWEEN 440 AND 460"},
+        {CRecordset::none, "SEQ >= 300"},   // past the rows the driver brings with a query
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        CMixedSet set(&Db(), "XT_LACK", false);
+        set.m_strSort = "SEQ";
+        set.m_strFilter = "SEQ = 0";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, c.options));
+        try {
+            set.RequeryFilter(c.filter);
+            ADD_FAILURE() << "no error";
+        } catch (CDBException& e) {
+            EXPECT_NE(e.m_strError.Find("0xe4 0xb8 0xad in encoding \"UTF8\" has no equivalent in encoding \"WIN1252\""),
+                      -1)
+                << e.m_strError.str();
+        }
+        EXPECT_EQ(CountRows("XT_LACK", "T_SHORT IS NULL"), 899);
+        ASSERT_TRUE(set.RequeryFilter("SEQ = 451"));
+        ASSERT_FALSE(set.IsEOF());
+        EXPECT_EQ(set.m_seq, 451);
+        EXPECT_EQ(set.m_long, CString("r451"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PackedRecordTextTest, ::testing::Values(DatabaseKindCases().back()),
                          DatabaseCaseName);
 
