@@ -198,7 +198,8 @@ void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& keys)
 // The keys of the window after this one are read too, and its query runs while this window's
 // records are stored, after the changes of the window before (StartSendingUpdates). Its rows are
 // used when the records stored meanwhile all kept their rows, and so touched the database only
-// by their held changes, which are checked for as for a query run then.
+// by their held changes, which are checked for as for a query run then; those changes are sent
+// while its rows are walked, when the rows were read ahead with it.
 void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord>& window)
 {
     bool aheadUsable = m_bNextWindow;
@@ -237,8 +238,12 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
         ~Holding() { Set(false); }
     } holding{*this, false};
     holding.Set(!HeldUpdatesChange(column.c_str()));
+    const bool lookAhead = m_bNextWindow && m_nextWindow.askedCount >= 2;
+    const char* const nextQuery = lookAhead ? m_nextWindow.query.c_str() : nullptr;
     if (!holding.on || !aheadUsable || !TakeLookupAhead(query.c_str()))
         RequeryFilter(query.c_str());
+    else
+        StartSendingBesideWalk(nextQuery);   // the rows are in memory: the walk uses no connection
     std::vector<bool> several(window.size(), false);
     for (; !IsEOF(); MoveNext()) {
         if (holding.on && IsUpdateHeld()) {
@@ -270,8 +275,7 @@ void CExtRecordset::FillWindow(CArchive& ar, UINT left, std::vector<WindowRecord
         if (several[i])
             window[i].kept = -1;
     holding.Set(false);
-    const bool lookAhead = m_bNextWindow && m_nextWindow.askedCount >= 2;
-    StartSendingUpdates(lookAhead ? m_nextWindow.query.c_str() : nullptr);
+    StartSendingUpdates(nextQuery);   // nothing to do when the walk left that run going
 }
 
 BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText)

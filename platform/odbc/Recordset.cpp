@@ -234,21 +234,6 @@ void CRecordsetImpl::Execute(bool requery)
     ResetWalk();
 }
 
-// A run has just started: no row fetched or read yet.
-void CRecordsetImpl::ResetWalk()
-{
-    generation = Db().GetCursorGeneration();
-    blockStart = 0;
-    rowsFetched = 0;
-    for (BlockSlot& slot : slots)
-        slot.rows = 0;
-    latestSlot = 0;
-    rowSlot = 0;
-    exhausted = false;
-    pos = -1;
-    rowRead = false;
-}
-
 void CRecordsetImpl::Describe()
 {
     if (packedRows)
@@ -1029,7 +1014,7 @@ void CRecordset::Move(long rows, WORD fetchType)
     CRecordsetImpl& impl = *m_pImpl;
     if (m_nEditMode != noMode)
         CancelUpdate();
-    impl.FlushInserts();
+    impl.FlushBeforeMove();
     if (fetchType == SQL_FETCH_NEXT)
         rows = 1;
     else if (fetchType == SQL_FETCH_PRIOR)

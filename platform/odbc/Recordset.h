@@ -210,6 +210,11 @@ public:
     // has waited for the thread since (to use the connection), or it failed: the caller then runs
     // RequeryFilter, which reports its failure.
     BOOL TakeLookupAhead(const char* filter);
+    // After TakeLookupAhead, in place of StartSendingUpdates(lookAhead) after the walk: when
+    // the thread also read all the run's rows, and the next lookup (if any) can run on the
+    // statement as prepared, starts both on the thread while those rows are walked (IsUpdateHeld
+    // still names the rows of the updates sent); FALSE, with nothing done, otherwise.
+    BOOL StartSendingBesideWalk(const char* lookAhead);
     // Sends the held-back rows; a failure raises the CDBException of the first row that fails
     // and holds back nothing more.
     void FlushInserts();

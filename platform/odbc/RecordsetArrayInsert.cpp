@@ -490,6 +490,8 @@ void CRecordsetImpl::JoinSender()
     if (!sender.joinable())
         return;
     sender.join();
+    sendingUpdateIds.clear();   // what is read from now on holds the updates sent
+    walkBesideSending = false;
     // Whoever else waits for the thread is about to use the connection: the lookup it ran
     // ahead may miss what that does.
     if (!takingLookAhead)

@@ -370,6 +370,22 @@ struct CRecordsetImpl {
     std::string lookAheadFilter;
     bool lookAheadRan = false;
     bool takingLookAhead = false;
+    // SQLite: the rows of the lookup run ahead, read by its thread too (ReadLookAheadRows), so
+    // that the walk over them uses no driver call and the held updates and the next lookup can
+    // be sent meanwhile (StartSendingBesideWalk). The thread fills lookAheadRead blocks, their
+    // rows in order, and says whether they reach the end; TakeLookupAhead hands them to the walk
+    // (walkBlocks, walkComplete), which takes them in place of fetches (lookAheadNext up to
+    // lookAheadFilled). The blocks' buffers are kept for the next lookups.
+    std::vector<BlockSlot> lookAheadBlocks;
+    size_t lookAheadRead = 0;
+    bool lookAheadComplete = false;
+    std::vector<BlockSlot> walkBlocks;
+    bool walkComplete = false;
+    bool walkBesideSending = false;   // the walk over them, with the thread started beside it
+    size_t lookAheadFilled = 0;
+    size_t lookAheadNext = 0;
+    // The identifiers of the held updates sent beside the walk: its rows were read before them.
+    std::unordered_set<std::string> sendingUpdateIds;
 
     // Batched updates (see RecordsetArrayUpdate.cpp): the changed-field shape of the held rows
     // (the key of their statement sent alone), their fields, and the rows, each the row's
@@ -421,9 +437,13 @@ struct CRecordsetImpl {
     void Prepare(bool literalsAsParameters);
     void BindLiterals(SQLHSTMT h, const std::vector<std::string>& values);
     void RunLookup();
-    void PrepareLookup();
+    bool PrepareLookup(bool preparedOnly = false);
+    void StartLookAhead(const char* lookAhead);
+    void FlushBeforeMove();
     void ExecuteLookup();
     void RunLookAhead();   // on the sending thread
+    void ReadLookAheadRows();   // likewise
+    bool TakeLookAheadBlock(BlockSlot& slot, long end);
     void ToFirstRow();
     bool PrepareServerLookup(const std::string& shape, const std::vector<std::string>& values);
     void DropServerLookup();
@@ -447,6 +467,7 @@ struct CRecordsetImpl {
     void DescribePacked();
     void BindPacked();
     bool FetchPackedBlock();
+    SQLULEN FetchPackedRows(BlockSlot& slot, bool& atEnd);
     void ReadPackedRow(BlockSlot& slot);
     void UnpackRow();
     void UnpackRecordText(const char* p, const char* stop);

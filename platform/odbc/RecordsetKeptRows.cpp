@@ -145,7 +145,8 @@ void CRecordset::KeepUpdatesWhileReading(BOOL keep)
 BOOL CRecordset::IsUpdateHeld() const
 {
     const CRecordsetImpl& impl = *m_pImpl;
-    return impl.haveRowId && impl.pendingUpdateIds.count(impl.rowId.str()) != 0;
+    return impl.haveRowId && (impl.pendingUpdateIds.count(impl.rowId.str()) != 0 ||
+                              impl.sendingUpdateIds.count(impl.rowId.str()) != 0);
 }
 
 BOOL CRecordset::HeldUpdatesChange(const char* column) const

@@ -49,13 +49,17 @@ void CRecordsetImpl::RunLookup()
 // has only to send it. The column list and the sort, which do not change from one filter to the
 // next, are built, rewritten and stripped of their literals once; per filter only the filter is.
 // The filter's literals go in as parameters, so that filters of one shape share the prepared
-// statement (and its column bindings).
-void CRecordsetImpl::PrepareLookup()
+// statement (and its column bindings). With `preparedOnly`, nothing is done and FALSE returned
+// unless the statement prepared already serves (SQLite): the set's bindings, and so the row
+// being walked, stay as they are.
+bool CRecordsetImpl::PrepareLookup(bool preparedOnly)
 {
     CDatabase& db = Db();
     db.SettleReadAhead(&rs);   // another set's fetch ahead
     const CSqlDialect& dialect = db.GetDialect();
     std::string key = openSql + '\n' + rs.m_strSort.str() + '\n' + std::to_string(rs.m_dwOptions);
+    if (preparedOnly && (key != lookupKey || dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL))
+        return false;
     if (key != lookupKey) {
         CString filter = rs.m_strFilter;
         CString sort = rs.m_strSort;
@@ -84,15 +88,17 @@ void CRecordsetImpl::PrepareLookup()
     std::string filter;
     if (!rs.m_strFilter.IsEmpty())
         filter = " WHERE " + dialect.Rewrite(rs.m_strFilter, &lookupNames, &lookupDates).str();
-    rs.m_strSQL = lookupHead + filter + lookupSort;
 
     std::vector<std::string> values = lookupHeadValues;
     std::string shape = lookupHeadShape + WithLiteralsAsParameters(filter, values) + lookupSortShape;
     values.insert(values.end(), lookupSortValues.begin(), lookupSortValues.end());
+    bool reuse = select && shape == preparedShape && preparedGeneration == db.GetStatementGeneration();
+    if (preparedOnly && !reuse)
+        return false;
+    rs.m_strSQL = lookupHead + filter + lookupSort;
     lookupText.clear();
     if (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && PrepareServerLookup(shape, values))
-        return;
-    bool reuse = select && shape == preparedShape && preparedGeneration == db.GetStatementGeneration();
+        return true;
     SQLHSTMT h;
     if (reuse) {
         h = select.Get();
@@ -113,6 +119,7 @@ void CRecordsetImpl::PrepareLookup()
     BindLiterals(h, values);
     if (!reuse)
         Bind();
+    return true;
 }
 
 // Sends the statement PrepareLookup made ready. Touches only that statement, so that it can run
@@ -211,6 +218,24 @@ BOOL CRecordset::RequeryFilter(const char* filter)
     return TRUE;
 }
 
+// A run has just started: no row fetched or read yet.
+void CRecordsetImpl::ResetWalk()
+{
+    generation = Db().GetCursorGeneration();
+    blockStart = 0;
+    rowsFetched = 0;
+    for (BlockSlot& slot : slots)
+        slot.rows = 0;
+    latestSlot = 0;
+    rowSlot = 0;
+    exhausted = false;
+    pos = -1;
+    rowRead = false;
+    lookAheadFilled = 0;   // blocks read ahead belong to the run taken ahead only
+    lookAheadNext = 0;
+    walkBesideSending = false;
+}
+
 // The set on the first row of the run just made, as Requery leaves it.
 void CRecordsetImpl::ToFirstRow()
 {
@@ -223,6 +248,10 @@ void CRecordsetImpl::ToFirstRow()
 void CRecordset::StartSendingUpdates(const char* lookAhead)
 {
     CRecordsetImpl& impl = *m_pImpl;
+    // The same run already going (StartSendingBesideWalk), with nothing held since.
+    if (lookAhead != nullptr && impl.sender.joinable() && impl.lookAheadFilter == lookAhead &&
+        impl.pendingUpdates.empty() && impl.pendingRows.empty())
+        return;
     impl.FinishSending(true);
     impl.lookAheadFilter.clear();
     if (lookAhead == nullptr || *lookAhead == '\0' || !IsOpen() || impl.catalog) {
@@ -244,16 +273,22 @@ void CRecordset::StartSendingUpdates(const char* lookAhead)
         CancelUpdate();
     m_strFilter = lookAhead;
     impl.PrepareLookup();
-    impl.lookAheadFilter = lookAhead;
-    impl.lookAheadRan = false;
-    impl.FlushUpdates(true);   // its thread runs the lookup after the updates
-    if (impl.sender.joinable())
+    impl.StartLookAhead(lookAhead);
+}
+
+// The held updates sent and then the lookup PrepareLookup made ready run, on a thread.
+void CRecordsetImpl::StartLookAhead(const char* lookAhead)
+{
+    lookAheadFilter = lookAhead;
+    lookAheadRan = false;
+    FlushUpdates(true);   // its thread runs the lookup after the updates
+    if (sender.joinable())
         return;
     try {
-        impl.sender = std::thread([&impl]() { impl.RunLookAhead(); });
-        impl.updatesInFlight = true;   // the set's own Edit and Update do not wait for it
+        sender = std::thread([this]() { RunLookAhead(); });
+        updatesInFlight = true;   // the set's own Edit and Update do not wait for it
     } catch (const std::system_error&) {
-        impl.lookAheadFilter.clear();   // no thread to be had: the lookup runs when it is taken
+        lookAheadFilter.clear();   // no thread to be had: the lookup runs when it is taken
     }
 }
 
@@ -261,12 +296,54 @@ void CRecordsetImpl::RunLookAhead()
 {
     if (lookAheadFilter.empty() || sendError)
         return;
+    lookAheadRead = 0;
     try {
         ExecuteLookup();
+        ReadLookAheadRows();
         lookAheadRan = true;
     } catch (...) {
         // Run again by RequeryFilter, which reports the failure.
+        lookAheadRead = 0;
     }
+}
+
+// SQLite: the run's rows read into lookAheadBlocks, up to kLookAheadBytes; the driver has them
+// in memory already. PostgreSQL's rows come through the driver's cursor and read ahead
+// otherwise; a set with long columns reads them from the driver's current row.
+void CRecordsetImpl::ReadLookAheadRows()
+{
+    static constexpr size_t kLookAheadBytes = 2 * kBlockBytes;
+    lookAheadComplete = false;
+    if (!packedRows || PacksRecordText() || hasLongData)
+        return;
+    size_t bytes = 0;
+    while (!lookAheadComplete && bytes < kLookAheadBytes) {
+        if (lookAheadRead == lookAheadBlocks.size())
+            lookAheadBlocks.emplace_back();
+        BlockSlot& block = lookAheadBlocks[lookAheadRead];
+        ClearPackedSlot(block);
+        block.rows = FetchPackedRows(block, lookAheadComplete);
+        bytes += block.packedSize;
+        ++lookAheadRead;
+    }
+}
+
+// The walk's next block, as a fetch would make it, from those the thread read ahead; FALSE when
+// none is left (the rows after them are fetched).
+bool CRecordsetImpl::TakeLookAheadBlock(BlockSlot& slot, long end)
+{
+    if (lookAheadNext == lookAheadFilled)
+        return false;
+    std::swap(slot, walkBlocks[lookAheadNext++]);
+    slot.start = end;
+    rowsFetched = slot.rows;
+    if (lookAheadNext == lookAheadFilled) {
+        exhausted = walkComplete;
+        lookAheadFilled = lookAheadNext = 0;
+        if (!exhausted)
+            FinishSending(true);   // the driver is used again: the updates beside the walk go first
+    }
+    return true;
 }
 
 BOOL CRecordset::TakeLookupAhead(const char* filter)
@@ -293,6 +370,44 @@ BOOL CRecordset::TakeLookupAhead(const char* filter)
     m_strFilter = filter;
     impl.executed = true;
     impl.ResetWalk();
+    // The blocks read go to the walk; the thread reads the next run into those it left.
+    std::swap(impl.walkBlocks, impl.lookAheadBlocks);
+    impl.walkComplete = impl.lookAheadComplete;
+    impl.lookAheadFilled = impl.lookAheadRead;
     impl.ToFirstRow();
     return TRUE;
+}
+
+BOOL CRecordset::StartSendingBesideWalk(const char* lookAhead)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    // The walk's rows all in its blocks: those left, or none when it took the last.
+    if (!impl.walkComplete || (impl.lookAheadFilled == 0 && !impl.exhausted) || impl.sender.joinable() ||
+        !impl.pendingRows.empty() || m_nEditMode != noMode || !IsOpen() || impl.catalog)
+        return FALSE;
+    if (lookAhead != nullptr && *lookAhead != '\0') {
+        const CString filter = m_strFilter;
+        m_strFilter = lookAhead;
+        if (!impl.PrepareLookup(true)) {
+            m_strFilter = filter;
+            return FALSE;
+        }
+    }
+    std::unordered_set<std::string> ids = std::move(impl.pendingUpdateIds);
+    if (lookAhead != nullptr && *lookAhead != '\0')
+        impl.StartLookAhead(lookAhead);
+    else
+        impl.FlushUpdates(true);
+    impl.sendingUpdateIds = std::move(ids);
+    impl.walkBesideSending = impl.sender.joinable();
+    return TRUE;
+}
+
+// A move over the rows StartSendingBesideWalk left to the walk uses no connection: the thread
+// is not waited for while nothing is held.
+void CRecordsetImpl::FlushBeforeMove()
+{
+    if (walkBesideSending && pendingRows.empty() && pendingUpdates.empty())
+        return;
+    FlushInserts();
 }

@@ -237,7 +237,6 @@ bool CRecordsetImpl::FetchPackedBlock()
 {
     if (exhausted)
         return false;
-    SQLHSTMT h = select.Get();
     long end = blockStart + static_cast<long>(rowsFetched);
     int next = rowsFetched > 0 ? (latestSlot + 1) % static_cast<int>(slots.size()) : latestSlot;
     BlockSlot& slot = slots[static_cast<size_t>(next)];
@@ -250,22 +249,36 @@ bool CRecordsetImpl::FetchPackedBlock()
         StartReadAhead();
         return any;
     }
-    while (rowsFetched < rowsetSize && slot.packedSize < kBlockBytes) {
+    if (TakeLookAheadBlock(slot, end)) {
+        latestSlot = next;
+        return rowsFetched > 0;
+    }
+    rowsFetched = FetchPackedRows(slot, exhausted);
+    slot.start = end;
+    slot.rows = rowsFetched;
+    latestSlot = next;
+    return rowsFetched > 0;
+}
+
+// The next block of rows (SQLite), fetched and read row by row into `slot`; `atEnd` is set when
+// the rows end there.
+SQLULEN CRecordsetImpl::FetchPackedRows(BlockSlot& slot, bool& atEnd)
+{
+    SQLHSTMT h = select.Get();
+    SQLULEN rows = 0;
+    while (rows < rowsetSize && slot.packedSize < kBlockBytes) {
         SQLRETURN r = SQLFetch(h);
         if (r == SQL_NO_DATA) {
-            exhausted = true;
+            atEnd = true;
             SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the statement's locks
             break;
         }
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
         ReadPackedRow(slot);
-        ++rowsFetched;
+        ++rows;
     }
-    slot.start = end;
-    slot.rows = rowsFetched;
-    latestSlot = next;
-    return rowsFetched > 0;
+    return rows;
 }
 
 // Empties a slot for the next block.

@@ -2,8 +2,8 @@
 // found with one query, must be stored exactly as record-by-record look-ups store them, across
 // several windows, with keys that repeat, keys that are absent, keys the table holds twice or
 // only in another case or with a trailing blank, windows that repeat the keys of earlier windows,
-// and a record that fails in the middle of a window; and changed rows sent many per statement keep
-// the file's order.
+// a window walked while the changes of the one before are sent, and a record that fails in the
+// middle of a window; and changed rows sent many per statement keep the file's order.
 #include "TableSectionSupport.h"
 
 namespace {
@@ -202,6 +202,35 @@ TEST_P(TableSectionUpdateTest, NextWindowSeesRowsTheWindowBeforeSentEarly)
     EXPECT_EQ(has("K0998|1|6000|old|NULL|NULL"), 1);
     EXPECT_EQ(has("K0999|1|5000|new 999|NULL|NULL"), 1);
     EXPECT_EQ(has("K2099|1|2099|next 2099|NULL|NULL"), 1);
+}
+
+// The changes of a window are sent while the next window's rows, looked up before them, are
+// walked: a row among them whose change is on its way must be read again. Each window after the
+// first begins with a key of the window before, its NOTE set back as the table had it.
+TEST_P(TableSectionUpdateTest, WindowWalkedWhileTheChangesBeforeItAreSentReadsTheirRowsAgain)
+{
+    std::vector<Record> table;
+    for (int i = 0; i < 3100; ++i)
+        table.push_back({Key(i).str(), std::to_string(i), "old"});
+    std::vector<Record> file;
+    auto run = [&file](int from, int to, const std::string& note) {
+        for (int i = from; i < to; ++i)
+            file.push_back({Key(i).str(), std::to_string(i), note + " " + std::to_string(i)});
+    };
+    run(0, 1000, "first");
+    file.push_back({Key(500).str(), "500", "old"});
+    run(1000, 1999, "second");
+    file.push_back({Key(1500).str(), "1500", "old"});
+    run(2000, 2999, "third");
+    run(3000, 3100, "fourth");
+
+    const std::vector<std::string> rows = ImportBothWays(table, file);
+    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
+    EXPECT_EQ(has("K0500|1|500|old|NULL|NULL"), 1);
+    EXPECT_EQ(has("K1500|1|1500|old|NULL|NULL"), 1);
+    EXPECT_EQ(has("K0501|1|501|first 501|NULL|NULL"), 1);
+    EXPECT_EQ(has("K1501|1|1501|second 1501|NULL|NULL"), 1);
+    EXPECT_EQ(has("K3099|1|3099|fourth 3099|NULL|NULL"), 1);
 }
 
 // A record that fails in the middle of a window (its new DEPTH is another row's, under a unique
