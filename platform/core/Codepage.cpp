@@ -1,29 +1,40 @@
 #include "platform/core/Codepage.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace {
 
 // Code points of the bytes 0x80 to 0x9F; the rest of Windows-1252 equals Latin-1.
-const char16_t kHigh[32] = {
+constexpr char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The same bytes ordered by code point, for a binary search: texts read from the database in
+// UTF-8 go through it character by character.
+constexpr auto kHighByCodePoint = [] {
+    std::array<std::pair<char16_t, unsigned char>, 32> sorted{};
+    for (int i = 0; i < 32; ++i)
+        sorted[i] = {kHigh[i], static_cast<unsigned char>(0x80 + i)};
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}();
+
 char32_t CodePoint(unsigned char byte)
 {
     return (byte >= 0x80 && byte < 0xA0) ? kHigh[byte - 0x80] : byte;
 }
 
+// The five undefined bytes' code points give those bytes back; the rest outside gives '?'.
 char ByteOf(char32_t cp)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<char>(cp);
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == cp)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
+    if (const std::optional<unsigned char> byte = Cp1252ByteOf(cp))
+        return static_cast<char>(*byte);
+    return cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] == cp ? static_cast<char>(cp) : '?';
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -41,6 +52,19 @@ void AppendUtf8(std::string& out, char32_t cp)
 }
 
 } // namespace
+
+std::optional<unsigned char> Cp1252ByteOf(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<unsigned char>(cp);
+    if (cp <= 0xFF)
+        return std::nullopt;   // 0x80 to 0x9F stand for other characters or for none
+    const auto* found = std::lower_bound(kHighByCodePoint.begin(), kHighByCodePoint.end(), cp,
+                                         [](const auto& entry, char32_t c) { return entry.first < c; });
+    if (found == kHighByCodePoint.end() || found->first != cp)
+        return std::nullopt;
+    return found->second;
+}
 
 std::string Utf8FromCp1252(std::string_view cp1252)
 {

@@ -2,12 +2,16 @@
 // the database, the windows and file names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Every byte maps to one code point; the five bytes Windows-1252 leaves undefined map to U+0081,
 // U+008D, U+008F, U+0090 and U+009D, so that any byte string survives a round trip.
 std::string Utf8FromCp1252(std::string_view cp1252);
+// The Windows-1252 byte of a code point; none for a code point outside it, the five bytes it
+// leaves undefined included (as PostgreSQL converts: its failures are the same).
+std::optional<unsigned char> Cp1252ByteOf(char32_t cp);
 // Code points outside Windows-1252 (and malformed UTF-8 bytes) become '?'.
 std::string Cp1252FromUtf8(std::string_view utf8);
 std::u16string Utf16FromCp1252(std::string_view cp1252);

@@ -11,27 +11,16 @@
 // ahead and switches back (CDatabase::SettleReadAhead); the set's later runs stay in WIN1252.
 #include "platform/odbc/RecordsetImpl.h"
 
+#include "platform/core/Codepage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
-
-// Windows-1252's bytes 0x80 to 0x9F that stand for characters; 0x81, 0x8D, 0x8F, 0x90 and 0x9D
-// stand for none. The bytes 0xA0 to 0xFF are the characters U+00A0 to U+00FF.
-struct HighByte {
-    std::uint32_t character;
-    unsigned char byte;
-};
-const HighByte kHighBytes[] = {
-    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
-    {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
-    {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
-    {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
-    {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F},
-};
 
 [[noreturn]] void ThrowUntranslatable(const unsigned char* sequence, size_t length)
 {
@@ -84,13 +73,10 @@ size_t Utf8ToWin1252(char* text, size_t length)
                 ThrowMalformedUtf8();
             character = (character << 6) | (p[i + k] & 0x3F);
         }
-        int byte = character >= 0xA0 && character <= 0xFF ? static_cast<int>(character) : -1;
-        for (const HighByte& h : kHighBytes)
-            if (byte < 0 && h.character == character)
-                byte = h.byte;
-        if (byte < 0)
+        const std::optional<unsigned char> byte = Cp1252ByteOf(character);
+        if (!byte)
             ThrowUntranslatable(p + i, bytes);
-        p[out++] = static_cast<unsigned char>(byte);
+        p[out++] = *byte;
         i += bytes;
     }
     return out;

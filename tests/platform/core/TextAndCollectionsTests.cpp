@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -194,6 +196,21 @@ TEST(Codepage, EveryByteSurvivesTheRoundTrips)
     EXPECT_EQ(Cp1252FromUtf16(Utf16FromCp1252(all)), all);
     EXPECT_EQ(Utf8FromCp1252("\x80\xB0"), "\xE2\x82\xAC\xC2\xB0");   // euro sign, degree sign
     EXPECT_EQ(Utf16FromCp1252("\x80"), u"\u20ac");
+}
+
+// The strict look-up fails where the lenient conversion writes '?' or keeps an undefined byte.
+TEST(Codepage, ByteOfACodePointOrNone)
+{
+    const std::optional<unsigned char> none;
+    const std::pair<char32_t, std::optional<unsigned char>> cases[] = {
+        {U'A', 'A'}, {0x20AC, 0x80}, {0x0178, 0x9F}, {0x00A0, 0xA0}, {0x00FF, 0xFF},
+        {0x0080, none}, {0x0081, none}, {0x009D, none}, {0x0100, none}, {0x4E2D, none}, {0x1F600, none},
+    };
+    for (const auto& [cp, byte] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(cp));
+        EXPECT_EQ(Cp1252ByteOf(cp), byte);
+    }
+    EXPECT_EQ(Cp1252FromUtf8("\xC2\x81\xC2\x80"), "\x81?");
 }
 
 TEST(Codepage, MalformedInputBecomesQuestionMarks)
