@@ -334,15 +334,23 @@ CString FromDriverText(const CDatabase& db, const char* text, size_t length)
 
 void CStatement::Allocate(CDatabase& db)
 {
+    const SQLRETURN r = TryAllocate(db);
+    if (!SQL_SUCCEEDED(r))
+        db.ThrowDBException(r);
+}
+
+SQLRETURN CStatement::TryAllocate(CDatabase& db)
+{
     Free();
-    SQLRETURN r = SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &m_hstmt);
+    const SQLRETURN r = SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &m_hstmt);
     if (!SQL_SUCCEEDED(r)) {
         m_hstmt = nullptr;
-        db.ThrowDBException(r);
+        return r;
     }
     if (db.GetQueryTimeout() != 0)
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(db.GetQueryTimeout())), 0);
+    return r;
 }
 
 void CStatement::Free()
@@ -559,10 +567,9 @@ void CDatabase::PlanForAnyValues(bool on)
 {
     if (m_planRule.empty() || m_planRule == kAnyValues)
         return;
-    std::string sql = kPlanSetting + (on ? std::string(kAnyValues) : m_planRule);
+    const std::string sql = kPlanSetting + (on ? std::string(kAnyValues) : m_planRule);
     CStatement st;
-    st.Allocate(*this);
-    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    const SQLRETURN r = ExecuteDirect(sql.c_str(), st);
     if (!SQL_SUCCEEDED(r))
         ThrowDBException(r, st.Get());
 }
@@ -582,8 +589,9 @@ bool CDatabase::QueryValue(const char* sql, std::string& value)
 {
     SettleReadAhead();
     CStatement st;
-    st.Allocate(*this);
-    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+    SQLRETURN r = ExecuteDirect(sql, st);
+    if (!st)
+        ThrowDBException(r);   // no handle: the connection itself failed
     if (SQL_SUCCEEDED(r))
         r = SQLFetch(st.Get());
     char buffer[64] = "";
@@ -609,15 +617,19 @@ bool CDatabase::SetFetchUtf8(bool on)
 {
     if (m_hdbc == nullptr)
         return false;
-    SQLHSTMT h = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h)))
-        return false;
-    const char* sql = on ? kFetchUtf8Setting : kEncodingSetting;
-    const bool done = SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS));
-    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    CStatement st;
+    const bool done = SQL_SUCCEEDED(ExecuteDirect(on ? kFetchUtf8Setting : kEncodingSetting, st));
     if (done)
         m_bFetchUtf8 = on;
     return done;
+}
+
+RETCODE CDatabase::ExecuteDirect(const char* sql, CStatement& st)
+{
+    const SQLRETURN r = st.TryAllocate(*this);
+    if (!SQL_SUCCEEDED(r))
+        return r;
+    return SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
 }
 
 void CDatabase::CheckLiteralRules()

@@ -48,6 +48,9 @@
 #include <vector>
 
 class CRecordset;
+namespace odbc_internal {
+class CStatement;
+}
 
 // Error codes the layer raises itself (CDBException::m_nRetCode).
 #define AFX_SQL_ERROR                           1000
@@ -197,6 +200,10 @@ private:
     // Runs a statement that returns one short value and reads it; false when any step fails or
     // the value is NULL.
     bool QueryValue(const char* sql, std::string& value);
+    // Runs a statement text as it is on a handle of its own, kept in `st` for its result or its
+    // diagnostics; `st` stays empty when no handle could be had. Nothing is settled or flushed
+    // first: the threads that send or fetch ahead run it too, and so do walks still open.
+    RETCODE ExecuteDirect(const char* sql, odbc_internal::CStatement& st);
     void EndTransaction(bool commit);
 
     DWORD m_dwLoginTimeout = 15;

@@ -29,6 +29,8 @@ public:
     CStatement& operator=(const CStatement&) = delete;
     // Allocates on the connection (raising CDBException when that fails) and sets its timeout.
     void Allocate(CDatabase& db);
+    // The same, returning the allocation's code where that fails (the handle then empty).
+    SQLRETURN TryAllocate(CDatabase& db);
     void Free();
     SQLHSTMT Get() const { return m_hstmt; }
     explicit operator bool() const { return m_hstmt != nullptr; }
