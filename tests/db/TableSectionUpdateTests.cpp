@@ -89,6 +89,11 @@ protected:
         EXPECT_EQ(rows, ReadRows(Target()));
         return rows;
     }
+    // How many of `rows` are `row`.
+    static long Count(const std::vector<std::string>& rows, const std::string& row)
+    {
+        return std::count(rows.begin(), rows.end(), row);
+    }
 };
 
 CString Key(int i)
@@ -125,20 +130,19 @@ TEST_P(TableSectionUpdateTest, ReadAheadStoresWhatRecordByRecordLookupsStore)
 
     const std::vector<std::string> rows = ImportBothWays(table, file);
     EXPECT_EQ(rows.size(), 2409u);
-    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
-    EXPECT_EQ(has("K0000|1|0|old|NULL|NULL"), 1);
-    EXPECT_EQ(has("K0002|1|2|new 2|NULL|NULL"), 1);
-    EXPECT_EQ(has("K0005|1|5|new 5|NULL|NULL"), 1);
-    EXPECT_EQ(has("K1100|1|1|again|NULL|NULL"), 1);
-    EXPECT_EQ(has("K1101|1|2|added, then updated|NULL|NULL"), 1);
-    EXPECT_EQ(has("K2399|1|2399|new 2399|NULL|NULL"), 1);
-    EXPECT_EQ(has("O'Neil|1|9|from file O'Neil|NULL|NULL"), 1);
-    EXPECT_EQ(has("TWICE|1|9|from file TWICE|NULL|NULL"), 1);
-    EXPECT_EQ(has("TWICE|1|7|old|NULL|NULL"), 1);
-    EXPECT_EQ(has("CASE|1|7|old|NULL|NULL"), 1);
-    EXPECT_EQ(has("case|1|9|from file case|NULL|NULL"), 1);
-    EXPECT_EQ(has("UNNAMED|1|8|stays|NULL|NULL"), 1);
-    EXPECT_EQ(has("|1|9|from file |NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0000|1|0|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0002|1|2|new 2|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0005|1|5|new 5|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K1100|1|1|again|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K1101|1|2|added, then updated|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K2399|1|2399|new 2399|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "O'Neil|1|9|from file O'Neil|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "TWICE|1|9|from file TWICE|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "TWICE|1|7|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "CASE|1|7|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "case|1|9|from file case|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "UNNAMED|1|8|stays|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "|1|9|from file |NULL|NULL"), 1);
 }
 
 // Windows whose every key finds its row: a window that begins with the last key of the window
@@ -169,15 +173,14 @@ TEST_P(TableSectionUpdateTest, WindowsRepeatingEarlierKeysStoreWhatRecordByRecor
 
     const std::vector<std::string> rows = ImportBothWays(table, file);
     EXPECT_EQ(rows.size(), table.size());
-    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
-    EXPECT_EQ(has("K0000|1|1|third 0|NULL|NULL"), 1);
-    EXPECT_EQ(has("K0999|1|1000|third 999|NULL|NULL"), 1);
-    EXPECT_EQ(has("K1000|1|1001|second 1000|NULL|NULL"), 1);
-    EXPECT_EQ(has("K1550|1|1551|fifth 1550|NULL|NULL"), 1);
-    EXPECT_EQ(has("K2499|1|2500|fourth 2499|NULL|NULL"), 1);
-    EXPECT_EQ(has("K2500|1|2500|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0000|1|1|third 0|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0999|1|1000|third 999|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K1000|1|1001|second 1000|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K1550|1|1551|fifth 1550|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K2499|1|2500|fourth 2499|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K2500|1|2500|old|NULL|NULL"), 1);
     for (size_t k = 0; k < special.size(); ++k)
-        EXPECT_EQ(has(special[k] + "|1|" + std::to_string(k) + "|from file " + special[k] + "|NULL|NULL"), 1)
+        EXPECT_EQ(Count(rows, special[k] + "|1|" + std::to_string(k) + "|from file " + special[k] + "|NULL|NULL"), 1)
             << special[k];
 }
 
@@ -198,10 +201,9 @@ TEST_P(TableSectionUpdateTest, NextWindowSeesRowsTheWindowBeforeSentEarly)
         file.push_back({Key(i).str(), std::to_string(i), "next " + std::to_string(i)});
 
     const std::vector<std::string> rows = ImportBothWays(table, file);
-    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
-    EXPECT_EQ(has("K0998|1|6000|old|NULL|NULL"), 1);
-    EXPECT_EQ(has("K0999|1|5000|new 999|NULL|NULL"), 1);
-    EXPECT_EQ(has("K2099|1|2099|next 2099|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0998|1|6000|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0999|1|5000|new 999|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K2099|1|2099|next 2099|NULL|NULL"), 1);
 }
 
 // The changes of a window are sent while the next window's rows, looked up before them, are
@@ -225,12 +227,11 @@ TEST_P(TableSectionUpdateTest, WindowWalkedWhileTheChangesBeforeItAreSentReadsTh
     run(3000, 3100, "fourth");
 
     const std::vector<std::string> rows = ImportBothWays(table, file);
-    auto has = [&rows](const std::string& row) { return std::count(rows.begin(), rows.end(), row); };
-    EXPECT_EQ(has("K0500|1|500|old|NULL|NULL"), 1);
-    EXPECT_EQ(has("K1500|1|1500|old|NULL|NULL"), 1);
-    EXPECT_EQ(has("K0501|1|501|first 501|NULL|NULL"), 1);
-    EXPECT_EQ(has("K1501|1|1501|second 1501|NULL|NULL"), 1);
-    EXPECT_EQ(has("K3099|1|3099|fourth 3099|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0500|1|500|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K1500|1|1500|old|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K0501|1|501|first 501|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K1501|1|1501|second 1501|NULL|NULL"), 1);
+    EXPECT_EQ(Count(rows, "K3099|1|3099|fourth 3099|NULL|NULL"), 1);
 }
 
 // A record that fails in the middle of a window (its new DEPTH is another row's, under a unique
