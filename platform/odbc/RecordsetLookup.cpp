@@ -285,7 +285,7 @@ void CRecordsetImpl::StartLookAhead(const char* lookAhead)
     if (sender.joinable())
         return;
     try {
-        sender = std::thread([this]() { RunLookAhead(); });
+        sender.Start([this]() { RunLookAhead(); });
         updatesInFlight = true;   // the set's own Edit and Update do not wait for it
     } catch (const std::system_error&) {
         lookAheadFilter.clear();   // no thread to be had: the lookup runs when it is taken
