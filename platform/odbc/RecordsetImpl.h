@@ -364,7 +364,7 @@ struct CRecordsetImpl {
     std::string lookAheadFilter;
     bool lookAheadRan = false;
     bool takingLookAhead = false;
-    // SQLite: the rows of the lookup run ahead, read by its thread too (ReadLookAheadRows), so
+    // The rows of the lookup run ahead, read by its thread too (ReadLookAheadRows), so
     // that the walk over them uses no driver call and the held updates and the next lookup can
     // be sent meanwhile (StartSendingBesideWalk). The thread fills lookAheadRead blocks, their
     // rows in order, and says whether they reach the end; TakeLookupAhead hands them to the walk
