@@ -620,7 +620,7 @@ void CRecordsetImpl::FlushInserts(bool background)
             sendingArrays = std::move(values);
             sendingRows = std::move(rows);
             try {
-                sender = std::thread([this, &arrays, &one]() {
+                sender.Start([this, &arrays, &one]() {
                     try {
                         SendArrays(arrays, one, sendingArrays, sendingRows);
                     } catch (...) {

@@ -164,7 +164,7 @@ void CRecordsetImpl::FlushUpdates(bool background)
         sendingRows = std::move(rows);
         try {
             updatesInFlight = true;
-            sender = std::thread([this, &many, &one]() {
+            sender.Start([this, &many, &one]() {
                 try {
                     SendUpdates(many, one, sendingArrays, sendingRows);
                 } catch (...) {

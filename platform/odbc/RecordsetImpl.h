@@ -7,6 +7,7 @@
 #include "platform/odbc/LongBinary.h"
 #include "platform/odbc/OdbcInternal.h"
 #include "platform/odbc/Recordset.h"
+#include "platform/odbc/WorkerThread.h"
 
 #include <climits>
 #include <condition_variable>
@@ -272,14 +273,7 @@ struct CRecordsetImpl {
     // packedFetched. A fetched block waits in aheadSlot (aheadPending) until the walk takes it,
     // with whether the rows ended there, or the error its fetch raised.
     bool readAhead = false;
-    struct AheadWorker {
-        std::thread thread;
-        std::mutex mutex;
-        std::condition_variable wake;
-        bool asked = false;          // a fetch is asked for or runs
-        bool quit = false;
-    };
-    std::unique_ptr<AheadWorker> aheadWorker;   // made at the first fetch ahead, kept until Close
+    CWorkerThread aheadWorker;   // its thread made at the first fetch ahead, kept until Close
     BlockSlot aheadSlot;
     bool aheadPending = false;
     bool aheadAtEnd = false;
@@ -319,10 +313,10 @@ struct CRecordsetImpl {
     // reused instead of allocated again for every row (see TakeParamRow).
     std::vector<std::vector<ParamValue>> spareRows;
     size_t pendingBytes = 0;
-    // A full batch of arrays being sent by a thread of its own while the next rows are read;
+    // A full batch of arrays being sent by the set's worker thread while the next rows are read;
     // nothing else touches the connection until it is finished (FinishSending, which every
     // flush calls first). Its failure is raised by the next flush.
-    std::thread sender;
+    CWorkerThread sender;
     std::vector<ParamValue> sendingArrays;               // the batch the sender sends
     std::vector<std::vector<ParamValue>> sendingRows;    // and its rows, for the fallback
     std::exception_ptr sendError;
@@ -370,7 +364,7 @@ struct CRecordsetImpl {
     std::string lookAheadFilter;
     bool lookAheadRan = false;
     bool takingLookAhead = false;
-    // SQLite: the rows of the lookup run ahead, read by its thread too (ReadLookAheadRows), so
+    // The rows of the lookup run ahead, read by its thread too (ReadLookAheadRows), so
     // that the walk over them uses no driver call and the held updates and the next lookup can
     // be sent meanwhile (StartSendingBesideWalk). The thread fills lookAheadRead blocks, their
     // rows in order, and says whether they reach the end; TakeLookupAhead hands them to the walk
@@ -480,7 +474,7 @@ struct CRecordsetImpl {
     void SettleReadAhead();
     void DropReadAhead();
     void StopReadAhead();
-    void RunReadAhead();
+    void FetchAhead();
     bool TakeReadAhead(BlockSlot& slot, long end);
     void BeginFetchUtf8();
     void EndFetchUtf8();

@@ -50,7 +50,7 @@ void CRecordsetImpl::RunLookup()
 // next, are built, rewritten and stripped of their literals once; per filter only the filter is.
 // The filter's literals go in as parameters, so that filters of one shape share the prepared
 // statement (and its column bindings). With `preparedOnly`, nothing is done and FALSE returned
-// unless the statement prepared already serves (SQLite): the set's bindings, and so the row
+// unless the statement prepared already serves: the set's bindings, and so the row
 // being walked, stay as they are.
 bool CRecordsetImpl::PrepareLookup(bool preparedOnly)
 {
@@ -58,7 +58,7 @@ bool CRecordsetImpl::PrepareLookup(bool preparedOnly)
     db.SettleReadAhead(&rs);   // another set's fetch ahead
     const CSqlDialect& dialect = db.GetDialect();
     std::string key = openSql + '\n' + rs.m_strSort.str() + '\n' + std::to_string(rs.m_dwOptions);
-    if (preparedOnly && (key != lookupKey || dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL))
+    if (preparedOnly && key != lookupKey)
         return false;
     if (key != lookupKey) {
         CString filter = rs.m_strFilter;
@@ -285,7 +285,7 @@ void CRecordsetImpl::StartLookAhead(const char* lookAhead)
     if (sender.joinable())
         return;
     try {
-        sender = std::thread([this]() { RunLookAhead(); });
+        sender.Start([this]() { RunLookAhead(); });
         updatesInFlight = true;   // the set's own Edit and Update do not wait for it
     } catch (const std::system_error&) {
         lookAheadFilter.clear();   // no thread to be had: the lookup runs when it is taken
@@ -307,14 +307,14 @@ void CRecordsetImpl::RunLookAhead()
     }
 }
 
-// SQLite: the run's rows read into lookAheadBlocks, up to kLookAheadBytes; the driver has them
-// in memory already. PostgreSQL's rows come through the driver's cursor and read ahead
-// otherwise; a set with long columns reads them from the driver's current row.
+// The run's rows read into lookAheadBlocks, up to kLookAheadBytes, as the walk's fetches would
+// read them: the driver has them in memory already (SQLite; PostgreSQL's EXECUTE), or its cursor
+// brings them. A set with long columns reads them from the driver's current row.
 void CRecordsetImpl::ReadLookAheadRows()
 {
     static constexpr size_t kLookAheadBytes = 2 * kBlockBytes;
     lookAheadComplete = false;
-    if (!packedRows || PacksRecordText() || hasLongData)
+    if (!packedRows || hasLongData)
         return;
     size_t bytes = 0;
     while (!lookAheadComplete && bytes < kLookAheadBytes) {
@@ -322,7 +322,8 @@ void CRecordsetImpl::ReadLookAheadRows()
             lookAheadBlocks.emplace_back();
         BlockSlot& block = lookAheadBlocks[lookAheadRead];
         ClearPackedSlot(block);
-        block.rows = FetchPackedRows(block, lookAheadComplete);
+        block.rows = PacksRecordText() ? ReadPackedRowset(block, rowsetSize, lookAheadComplete)
+                                       : FetchPackedRows(block, lookAheadComplete);
         bytes += block.packedSize;
         ++lookAheadRead;
     }

@@ -243,15 +243,15 @@ bool CRecordsetImpl::FetchPackedBlock()
     ClearPackedSlot(slot);
     blockStart = end;
     rowsFetched = 0;
+    if (TakeLookAheadBlock(slot, end)) {
+        latestSlot = next;
+        return rowsFetched > 0;
+    }
     if (PacksRecordText()) {
         bool any = aheadPending ? TakeReadAhead(slot, end) : FetchPackedRowset(slot, end);
         latestSlot = next;
         StartReadAhead();
         return any;
-    }
-    if (TakeLookAheadBlock(slot, end)) {
-        latestSlot = next;
-        return rowsFetched > 0;
     }
     rowsFetched = FetchPackedRows(slot, exhausted);
     slot.start = end;

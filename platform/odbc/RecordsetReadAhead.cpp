@@ -54,49 +54,28 @@ void CRecordsetImpl::StartReadAhead()
     aheadAtEnd = false;
     aheadError = nullptr;
     Db().SetReadingAhead(&rs);
-    if (!aheadWorker) {
-        aheadWorker = std::make_unique<AheadWorker>();
-        aheadWorker->thread = std::thread([this] { RunReadAhead(); });
-    }
-    {
-        std::lock_guard<std::mutex> lock(aheadWorker->mutex);
-        aheadWorker->asked = true;
-    }
-    aheadWorker->wake.notify_one();
+    aheadWorker.Start([this] { FetchAhead(); });
 }
 
-// The worker's thread: each fetch asked for, until told to quit.
-void CRecordsetImpl::RunReadAhead()
+// The worker's job: the block after the latest one, into aheadSlot.
+void CRecordsetImpl::FetchAhead()
 {
-    AheadWorker& worker = *aheadWorker;
-    std::unique_lock<std::mutex> lock(worker.mutex);
-    for (;;) {
-        worker.wake.wait(lock, [&worker] { return worker.asked || worker.quit; });
-        if (worker.quit)
-            return;
-        lock.unlock();
-        try {
-            ClearPackedSlot(aheadSlot);
-            aheadSlot.rows = ReadPackedRowset(aheadSlot, rowsetSize, aheadAtEnd);
-        } catch (...) {
-            aheadError = std::current_exception();
-        }
-        // Past the set's last row, or after an error, the session's own encoding again.
-        if ((aheadAtEnd || aheadError) && Db().GetFetchUtf8())
-            Db().SetFetchUtf8(false);
-        lock.lock();
-        worker.asked = false;
-        worker.wake.notify_all();
+    try {
+        ClearPackedSlot(aheadSlot);
+        aheadSlot.rows = ReadPackedRowset(aheadSlot, rowsetSize, aheadAtEnd);
+    } catch (...) {
+        aheadError = std::current_exception();
     }
+    // Past the set's last row, or after an error, the session's own encoding again.
+    if ((aheadAtEnd || aheadError) && Db().GetFetchUtf8())
+        Db().SetFetchUtf8(false);
 }
 
 // Waits for the fetch ahead, if one runs; its block stays pending for the walk.
 void CRecordsetImpl::SettleReadAhead()
 {
-    if (aheadWorker) {
-        std::unique_lock<std::mutex> lock(aheadWorker->mutex);
-        aheadWorker->wake.wait(lock, [this] { return !aheadWorker->asked; });
-    }
+    if (aheadWorker.joinable())
+        aheadWorker.join();
     if (rs.m_pDatabase != nullptr && Db().GetReadingAhead() == &rs)
         Db().SetReadingAhead(nullptr);
 }
@@ -117,15 +96,7 @@ void CRecordsetImpl::StopReadAhead()
 {
     DropReadAhead();
     aheadSlot = BlockSlot();
-    if (!aheadWorker)
-        return;
-    {
-        std::lock_guard<std::mutex> lock(aheadWorker->mutex);
-        aheadWorker->quit = true;
-    }
-    aheadWorker->wake.notify_all();
-    aheadWorker->thread.join();
-    aheadWorker.reset();
+    aheadWorker.Stop();
 }
 
 // The block fetched ahead as the walk's next block, in `slot` (which the walk no longer needs);
