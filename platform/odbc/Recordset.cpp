@@ -980,6 +980,7 @@ void CRecordset::CloseNow()
     impl.StopReadAhead();
     impl.readAhead = false;
     impl.FinishSending(false);
+    impl.sender.Stop();   // a closed set keeps no thread
     if (m_pDatabase != nullptr && impl.registered)
         m_pDatabase->WaitForSentInserts();   // its statements are freed below
     if (m_nEditMode != noMode && impl.savedValid)

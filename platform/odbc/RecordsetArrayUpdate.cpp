@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
-#include <thread>
 
 std::string CRecordsetImpl::UpdateSql(const std::vector<int>& columns) const
 {

@@ -10,12 +10,9 @@
 #include "platform/odbc/WorkerThread.h"
 
 #include <climits>
-#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -313,9 +310,9 @@ struct CRecordsetImpl {
     // reused instead of allocated again for every row (see TakeParamRow).
     std::vector<std::vector<ParamValue>> spareRows;
     size_t pendingBytes = 0;
-    // A full batch of arrays being sent by the set's worker thread while the next rows are read;
-    // nothing else touches the connection until it is finished (FinishSending, which every
-    // flush calls first). Its failure is raised by the next flush.
+    // A full batch of arrays being sent by the set's worker thread (kept until Close) while the
+    // next rows are read; nothing else touches the connection until it is finished
+    // (FinishSending, which every flush calls first). Its failure is raised by the next flush.
     CWorkerThread sender;
     std::vector<ParamValue> sendingArrays;               // the batch the sender sends
     std::vector<std::vector<ParamValue>> sendingRows;    // and its rows, for the fallback

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <system_error>
-#include <thread>
 
 namespace {
 
