@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/crush/Blake2b.h"
+#include "platform/crush/Crush.h"
 
 #include <sodium.h>
 
@@ -249,5 +250,22 @@ private:
     Growth* m_growth = nullptr;
 };
 
+// Follows the chunks' framing from the reader's position (at a chunk's start) up to the checksum,
+// hashing what it passes over, and compares the checksum: CRUSH_OK when every chunk's length is in
+// range, they end exactly at the checksum and it matches; CRUSH_E_DAMAGED otherwise. `any`: a
+// chunk was read before.
+inline SHORT CheckFramingToEnd(HashedReader& in, bool any = true)
+{
+    while (in.Remaining() > 0) {
+        unsigned char prefix[4];
+        if (!in.Read(prefix, 4))
+            return CRUSH_E_DAMAGED;
+        uint32_t length = GetLE32(prefix);
+        if (length < kABytes || length > kChunk + kABytes || !in.Skip(length))
+            return CRUSH_E_DAMAGED;
+        any = true;
+    }
+    return any && in.ChecksumMatches() ? SHORT(CRUSH_OK) : SHORT(CRUSH_E_DAMAGED);
+}
 
 } // namespace crush

@@ -43,6 +43,10 @@ using namespace crush;
 const unsigned char kMagic[8] = {'O', 'M', 'B', 'R', 'A', 'C', 'X', 0x1A};
 const uint16_t kFormatVersion = 2;             // written; 1 (no recorded size) is still read
 const uint16_t kFormatWithoutSize = 1;
+// An entry of format 1 records no size: its output stops at this many times the archive's size.
+// The export streams the packer writes compress some 3 to 10 times; a frame made to expand further
+// (zstd reaches tens of thousands of times) is taken for damage.
+const uint64_t kFormat1Expansion = 1024;
 const size_t kPrefixBytes = 11;                 // magic, version, entry count
 const uint32_t kOpsMin = 1, kOpsMax = 10;
 const uint32_t kMemKiBMin = 8, kMemKiBMax = 262144;
@@ -362,59 +366,6 @@ private:
     std::unique_ptr<Background> m_derivation;
 };
 
-// Archives known sound. An archive that passed the password-free test is remembered by its
-// identity (device, inode, size, modification and change times), so that an extraction right
-// after the engine's test need not hash the whole file again. Only a file whose last change lies
-// in an earlier tick of the file system's clock than the start of the test is remembered: any
-// later write then gives it another change time. An extraction authenticates every chunk anyway.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified, changed;
-
-    bool operator==(const FileIdentity& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-bool IdentityOf(int fd, FileIdentity& id)
-{
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return false;
-    id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    return true;
-}
-
-class SoundArchives {
-public:
-    bool Contains(const FileIdentity& id)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::find(m_known.begin(), m_known.end(), id) != m_known.end();
-    }
-    void Add(const FileIdentity& id)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (std::find(m_known.begin(), m_known.end(), id) != m_known.end())
-            return;
-        if (m_known.size() == kKept)
-            m_known.erase(m_known.begin());
-        m_known.push_back(id);
-    }
-
-private:
-    static constexpr size_t kKept = 8;
-    std::mutex m_mutex;
-    std::vector<FileIdentity> m_known;
-};
-
-SoundArchives g_soundArchives;
-
 // The header as read from a file.
 struct Header {
     int version = 0;
@@ -518,7 +469,7 @@ LONG g_nextHandle = 1;
 
 enum class Mode { none, adding, extracting };
 
-SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop);
+SHORT TestArchiveReader(HashedReader& in);
 
 // The read-back test of an archive being packed, following its writing: a thread of its own reads
 // the archive back from the file as its bytes are written (see Growth) and tests it as the
@@ -555,7 +506,7 @@ private:
     {
         m_test = std::make_unique<Background>([this] {
             HashedReader in(m_fd, m_growth);
-            m_status = TestArchiveReader(in, nullptr);
+            m_status = TestArchiveReader(in);
         });
     }
 
@@ -667,10 +618,8 @@ bool SealChunk(HashedWriter& out, crypto_secretstream_xchacha20poly1305_state& s
 }
 
 // The password-free test of an archive's one entry: header, chunk framing up to the checksum,
-// and the checksum. Gives up (CRUSH_E_STATE) once `stop` is set. An archive that passes is
-// remembered as sound when it can be (see SoundArchives).
-SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop);
-SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop);
+// and the checksum.
+SHORT TestArchiveBytes(int fd, uint64_t size);
 SHORT TestArchiveEntry(const std::string& path);
 
 // When this thread holds a password, starts deriving the key of the archive at `path` for the
@@ -1024,10 +973,9 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (h.count != 1 || CString(h.name).CompareNoCase(entryName) != 0)
         return CRUSH_E_NAME;
 
-    // The key derives (or is taken from the test that started it), and the checksum and framing of
-    // the whole archive are checked, each on a thread of its own while this one prepares the output
-    // and then opens and decompresses the chunks. Damage the checksum pass finds wins over what the
-    // unpacking found.
+    // The key derives (or is taken from the test that started it) on a thread of its own while
+    // this one prepares the output; then one pass over the file checks, opens, decompresses and
+    // writes (crush::UnpackEntry).
     std::unique_ptr<KeyAhead> ahead = std::move(s.keyAhead);
     if (ahead && !ahead->Matches(s.password, h))
         ahead.reset();
@@ -1035,29 +983,20 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (!ahead)
         own = std::make_unique<ArchiveKey>(s.password, h.salt, h.ops, h.memKiB);
     ArchiveKey& key = ahead ? ahead->Key() : *own;
-    std::atomic<SHORT> verdict{CRUSH_OK};
-    std::atomic<bool> stopChecking{false};
-    FileIdentity identity;
-    bool sound = IdentityOf(s.fd, identity) && identity.size == static_cast<off_t>(s.size) &&
-                 g_soundArchives.Contains(identity);
-    Background checking([&] {
-        if (sound)
-            return;
-        SHORT test = TestArchiveBytes(s.fd, s.size, &stopChecking);
-        if (test != CRUSH_OK)
-            verdict.store(test);
-    });
-    struct StopFirst {
-        std::atomic<bool>& stop;
-        ~StopFirst() { stop.store(true); }
-    } stopFirst{stopChecking};
 
     // The entry must fit in the free space of its folder: a recorded size that does not is
-    // refused before anything is written, and the output stops where the recorded size (or, in a
-    // file without one, the free space) ends, so a small hostile file cannot fill the disk.
+    // refused before anything is written, and the output stops where the recorded size ends, so a
+    // small hostile file cannot fill the disk. A file without a recorded size (format 1) stops at
+    // kFormat1Expansion times its own size, or where the free space ends if that comes first.
     uint64_t space = FreeSpace(dest.str());
-    if (h.hasSize && h.size > space)
-        return CRUSH_E_SPACE;
+    if (h.hasSize && h.size > space) {
+        // Unless the size itself is damage: the file is read once, for its test alone.
+        SHORT test = TestArchiveBytes(s.fd, s.size);
+        return test == CRUSH_OK ? SHORT(CRUSH_E_SPACE) : test;
+    }
+    const uint64_t format1Bound = s.size > UINT64_MAX / kFormat1Expansion ? UINT64_MAX : s.size * kFormat1Expansion;
+    const uint64_t limit = h.hasSize ? h.size : std::min(space, format1Bound);
+    const SHORT overrun = h.hasSize || limit == format1Bound ? CRUSH_E_DAMAGED : CRUSH_E_SPACE;
     std::string temporary;
     int out = CreateTemporaryBeside(dest.str(), 0600, temporary);
     if (out < 0)
@@ -1069,13 +1008,9 @@ SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder)
     if (!k) {
         status = CRUSH_E_MEMORY;
     } else {
-        crush::SealedEntry entry{s.fd, s.size, h.bytes, h.streamHeader, k, verdict};
-        status = crush::UnpackEntry(entry, out, h.hasSize ? h.size : space,
-                                    h.hasSize ? CRUSH_E_DAMAGED : CRUSH_E_SPACE, &written, &writeError);
+        crush::SealedEntry entry{s.fd, s.size, h.bytes, h.streamHeader, k};
+        status = crush::UnpackEntry(entry, out, limit, overrun, &written, &writeError);
     }
-    checking.Wait();
-    if (verdict.load() != CRUSH_OK)
-        status = verdict.load();
     if (status == CRUSH_OK)
         key.Keep();
     if (status == CRUSH_E_WRITE && (writeError == ENOSPC || writeError == EDQUOT))
@@ -1235,13 +1170,13 @@ SHORT CrushTestEntry(CRUSH_ENTRY* entry)
 
 namespace {
 
-SHORT TestArchiveBytes(int fd, uint64_t size, const std::atomic<bool>* stop)
+SHORT TestArchiveBytes(int fd, uint64_t size)
 {
     HashedReader in(fd, size);
-    return TestArchiveReader(in, stop);
+    return TestArchiveReader(in);
 }
 
-SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop)
+SHORT TestArchiveReader(HashedReader& in)
 {
     Header h;
     SHORT status = ReadHeader(in, h);
@@ -1250,35 +1185,7 @@ SHORT TestArchiveReader(HashedReader& in, const std::atomic<bool>* stop)
     if (h.count != 1)
         return CRUSH_E_DAMAGED;
     // The chunks must be framed exactly up to the checksum; their contents need the password.
-    bool any = false;
-    while (in.Remaining() > 0) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            return CRUSH_E_STATE;
-        unsigned char prefix[4];
-        if (!in.Read(prefix, 4))
-            return CRUSH_E_DAMAGED;
-        uint32_t length = GetLE32(prefix);
-        if (length < kABytes || length > kChunk + kABytes || !in.Skip(length))
-            return CRUSH_E_DAMAGED;
-        any = true;
-    }
-    if (!any || !in.ChecksumMatches())
-        return CRUSH_E_DAMAGED;
-    return CRUSH_OK;
-}
-
-SHORT TestArchive(int fd, uint64_t size, const std::atomic<bool>* stop)
-{
-    timespec start;
-    FileIdentity before{}, after{};
-    bool known = clock_gettime(CLOCK_REALTIME_COARSE, &start) == 0 && IdentityOf(fd, before) &&
-                 before.size == static_cast<off_t>(size);
-    SHORT status = TestArchiveBytes(fd, size, stop);
-    bool settled = known && (before.changed.tv_sec < start.tv_sec ||
-                             (before.changed.tv_sec == start.tv_sec && before.changed.tv_nsec < start.tv_nsec));
-    if (status == CRUSH_OK && settled && IdentityOf(fd, after) && after == before)
-        g_soundArchives.Add(after);
-    return status;
+    return CheckFramingToEnd(in, false);
 }
 
 SHORT TestArchiveEntry(const std::string& path)
@@ -1287,7 +1194,7 @@ SHORT TestArchiveEntry(const std::string& path)
     int fd = OpenRegular(path, &size);
     if (fd < 0)
         return CRUSH_E_OPEN;
-    SHORT status = TestArchive(fd, size, nullptr);
+    SHORT status = TestArchiveBytes(fd, size);
     close(fd);
     return status;
 }

@@ -147,9 +147,11 @@ SHORT CrushStopFollowing();
 // The entry's recorded size must fit in the folder's free space (CRUSH_E_SPACE before anything is
 // written); unpacking stops as soon as the data runs past the recorded size (CRUSH_E_DAMAGED), and
 // an entry that ends short of it is damaged too. An archive of format 1, which records no size,
-// stops where the folder's free space at the start ends (CRUSH_E_SPACE). The archive's checksum and
-// framing are checked as well (the same test as CrushTestEntry); damage found there is the status
-// (CRUSH_E_DAMAGED or CRUSH_E_NOT_ARCHIVE) whatever else went wrong.
+// stops at 1024 times the archive's own size (CRUSH_E_DAMAGED), or where the folder's free space at
+// the start ends when that comes first (CRUSH_E_SPACE). The file is read once: the archive's
+// checksum and framing (the same test as CrushTestEntry) are checked in the same pass as the
+// chunks are opened, decompressed and written; damage found there is the status (CRUSH_E_DAMAGED)
+// whatever else went wrong.
 SHORT CrushExtractFile(LPCTSTR entryName, LPCTSTR destFolder);
 // First finishing call: completes the open operation. Adding: writes the checksum (and, without an
 // entry, the empty archive's header), flushes the file to disk, reads it back through the

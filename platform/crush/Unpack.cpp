@@ -33,36 +33,39 @@ namespace {
 // Reads the sealed chunks that follow the header, one after the other, checking their framing.
 class ChunkReader {
 public:
-    ChunkReader(HashedReader& in, const std::atomic<SHORT>& verdict) : m_in(in), m_verdict(verdict) {}
+    explicit ChunkReader(HashedReader& in) : m_in(in) {}
 
     // Reads the next chunk's sealed bytes into `sealed` (room for kChunk + kABytes): CRUSH_OK and
     // their length; CRUSH_NO_ENTRY once the FINAL chunk was the last one; else a failure status.
-    // Stops with CRUSH_E_DAMAGED once the checksum pass running beside found damage.
     SHORT Read(unsigned char* sealed, size_t* sealedLength)
     {
         if (m_in.Remaining() == 0)
             return m_final ? CRUSH_NO_ENTRY : CRUSH_E_DAMAGED;
         if (m_final)
             return CRUSH_E_DAMAGED;             // a chunk after the FINAL one
-        if (m_verdict.load(std::memory_order_relaxed) != CRUSH_OK)
-            return CRUSH_E_DAMAGED;
         unsigned char prefix[4];
-        if (!m_in.Read(prefix, 4))
+        if (!m_in.Read(prefix, 4)) {
+            m_broken = true;
             return CRUSH_E_DAMAGED;
+        }
         uint32_t length = GetLE32(prefix);
-        if (length < kABytes || length > kChunk + kABytes || !m_in.Read(sealed, length))
+        if (length < kABytes || length > kChunk + kABytes || !m_in.Read(sealed, length)) {
+            m_broken = true;
             return CRUSH_E_DAMAGED;
+        }
         *sealedLength = length;
         return CRUSH_OK;
     }
     // The chunk read last carried the FINAL tag (told by the caller, who opens the chunks).
     bool Final() const { return m_final; }
     void SetFinal() { m_final = true; }
+    // The framing broke: a chunk's length is out of range or runs past the checksum.
+    bool Broken() const { return m_broken; }
 
 private:
     HashedReader& m_in;
-    const std::atomic<SHORT>& m_verdict;
     bool m_final = false;
+    bool m_broken = false;
 };
 
 // The tag of a chunk tells what it is: the FINAL one or any other (MESSAGE); other tags are not
@@ -80,8 +83,8 @@ SHORT CheckTag(unsigned char tag, ChunkReader& reader)
 class ChunkOpener {
 public:
     ChunkOpener(HashedReader& in, crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::vector<unsigned char>& header, const std::atomic<SHORT>& verdict)
-        : m_reader(in, verdict), m_stream(stream), m_header(header)
+                const std::vector<unsigned char>& header)
+        : m_reader(in), m_stream(stream), m_header(header)
     {
     }
     // Opens the next chunk into `plain` (room for kChunk bytes): CRUSH_OK and its length;
@@ -103,6 +106,7 @@ public:
         *plainLength = static_cast<size_t>(opened);
         return CheckTag(tag, m_reader);
     }
+    bool Broken() const { return m_reader.Broken(); }
 
 private:
     ChunkReader m_reader;
@@ -133,9 +137,8 @@ const SHORT kTagRefused = 102;
 // chunk whose tag or authenticator differs from the walk's never passes as opened.
 class ChunkWalker {
 public:
-    ChunkWalker(HashedReader& in, const crypto_secretstream_xchacha20poly1305_state& stream,
-                const std::atomic<SHORT>& verdict)
-        : m_reader(in, verdict), m_state(stream)
+    ChunkWalker(HashedReader& in, const crypto_secretstream_xchacha20poly1305_state& stream)
+        : m_reader(in), m_state(stream)
     {
     }
     ~ChunkWalker() { sodium_memzero(&m_state, sizeof m_state); }
@@ -171,6 +174,7 @@ public:
         return CheckTag(chunk.tag, m_reader) == CRUSH_OK ? SHORT(CRUSH_OK) : kTagRefused;
     }
     bool Final() const { return m_reader.Final(); }
+    bool Broken() const { return m_reader.Broken(); }
 
 private:
     // The stream's nonce: a 32-bit counter, then the inner nonce.
@@ -760,7 +764,9 @@ size_t SegmentDecoders()
 SHORT UnpackEntry(const SealedEntry& entry, int out, uint64_t limit, SHORT overrun, uint64_t* written,
                   int* writeError)
 {
-    // One pass over the chunks from the first, by segments or in one stream.
+    // One pass over the file from its first byte, by segments or in one stream: every byte read is
+    // hashed as it comes, and where the unpacking stopped the framing is followed (hashing) up to
+    // the checksum, so that damage wins over whatever else went wrong.
     auto pass = [&](bool bySegments) -> SHORT {
         *written = 0;
         *writeError = 0;
@@ -769,17 +775,27 @@ SHORT UnpackEntry(const SealedEntry& entry, int out, uint64_t limit, SHORT overr
             crypto_secretstream_xchacha20poly1305_state& stream;
             ~Wipe() { sodium_memzero(&stream, sizeof stream); }
         } wipe{stream};
-        if (crypto_secretstream_xchacha20poly1305_init_pull(&stream, entry.streamHeader, entry.key) != 0)
-            return CRUSH_E_AUTH;
-        HashedReader body(entry.fd, entry.size, false);
+        HashedReader body(entry.fd, entry.size);
         if (!body.Skip(entry.header.size()))
             return CRUSH_E_DAMAGED;
+        if (crypto_secretstream_xchacha20poly1305_init_pull(&stream, entry.streamHeader, entry.key) != 0)
+            return CheckFramingToEnd(body) == CRUSH_OK ? SHORT(CRUSH_E_AUTH) : SHORT(CRUSH_E_DAMAGED);
+        SHORT status;
+        bool broken;
         if (bySegments) {
-            ChunkWalker walker(body, stream, entry.verdict);
-            return SegmentPipeline(walker, entry.header, SegmentDecoders()).Run(out, limit, written, writeError);
+            ChunkWalker walker(body, stream);
+            status = SegmentPipeline(walker, entry.header, SegmentDecoders()).Run(out, limit, written, writeError);
+            broken = walker.Broken();
+        } else {
+            ChunkOpener opener(body, stream, entry.header);
+            status = UnpackInTurn(opener, out, limit, overrun, written, writeError);
+            broken = opener.Broken();
         }
-        ChunkOpener opener(body, stream, entry.header, entry.verdict);
-        return UnpackInTurn(opener, out, limit, overrun, written, writeError);
+        if (status == kDecodeInTurn)
+            return status;                      // the pass in one stream reads the file again
+        if (broken || CheckFramingToEnd(body) != CRUSH_OK)
+            return CRUSH_E_DAMAGED;
+        return status;
     };
     SHORT status = SegmentDecoders() > 0 ? pass(true) : kDecodeInTurn;
     if (status == kDecodeInTurn) {

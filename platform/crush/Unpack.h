@@ -6,7 +6,6 @@
 
 #include "platform/core/WinTypes.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -19,13 +18,15 @@ struct SealedEntry {
     const std::vector<unsigned char>& header;   // every header byte: the chunks follow them
     const unsigned char* streamHeader;          // the secretstream header
     const unsigned char* key;                   // the entry's key
-    const std::atomic<SHORT>& verdict;          // the checksum pass beside: damage found there stops the unpacking
 };
 
 // Opens, authenticates and decompresses the entry's chunks into `out` (a file open for writing, at
-// its start). The output may reach `limit` bytes; past it, `overrun` is the status. CRUSH_OK or a
-// failure status; the first fault in the order of the entry's bytes is the status, whatever ran
-// ahead of it. `*written` is the count of bytes written, `*writeError` the errno of a write that
+// its start), in one pass over the file that also makes the password-free test: every byte is
+// hashed as it is read, and after the last chunk (or where a fault stopped the unpacking) the
+// chunks' framing is followed up to the checksum, which must match. Damage found so is the status
+// (CRUSH_E_DAMAGED) whatever else went wrong. The output may reach `limit` bytes; past it,
+// `overrun` is the status. Otherwise CRUSH_OK or a failure status; the first fault in the order of
+// the entry's bytes is the status, whatever ran ahead of it. `*written` is the count of bytes written, `*writeError` the errno of a write that
 // failed.
 //
 // A frame cut into segments (see kSegmentBytes) is opened and decompressed a segment per thread,

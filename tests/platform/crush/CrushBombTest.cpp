@@ -3,10 +3,14 @@
 #include "CrushForge.h"
 #include "CrushTestSupport.h"
 
+#include <sys/resource.h>
 #include <sys/statvfs.h>
+
+#include <csignal>
 
 namespace {
 
+using crush_forge::BombFrame;
 using crush_forge::Forge;
 
 class CrushBombTest : public CrushTest {
@@ -30,6 +34,59 @@ TEST_F(CrushBombTest, DataPastTheRecordedSizeStopsTheUnpacking)
     // Ending short of the recorded size is damage too.
     EXPECT_EQ(UnpackForged(Forge(2, kStream, 1001, std::string(1000, 'x'), "pw")), CRUSH_E_DAMAGED);
     EXPECT_TRUE(Entries(m_dest).empty());
+}
+
+// While alive, the process may not write a file past `bytes`: a write beyond fails (EFBIG) instead of
+// raising SIGXFSZ, so an unpacking that wrote past its bound would end with CRUSH_E_WRITE.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_previous = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = m_before;
+        limited.rlim_cur = static_cast<rlim_t>(bytes);
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        signal(SIGXFSZ, m_previous);
+    }
+    bool Set() const { return m_set; }
+
+private:
+    struct rlimit m_before;
+    void (*m_previous)(int);
+    bool m_set = false;
+};
+
+TEST_F(CrushBombTest, TwoGibibyteBombsOfEitherFormatStopAtTheirBoundAndLeaveNothing)
+{
+    // The frame is sound: a small one unpacks to what it says.
+    ASSERT_EQ(UnpackForged(Forge(2, kStream, 1 << 20, "", "pw", 1, 8, BombFrame(1 << 20))), CRUSH_OK);
+    EXPECT_EQ(ReadBytes(m_dest + "/" + kStream), std::string(1 << 20, '\0'));
+
+    const std::string frame = BombFrame(uint64_t(2) << 30);
+    struct Case {
+        int version;
+        uint64_t declared;                      // format 2: what the header records
+    } cases[] = {{1, 0}, {2, 1 << 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string bomb = Forge(c.version, kStream, c.declared, "", "pw", 1, 8, frame);
+        ASSERT_LT(bomb.size(), 70000u);
+        // Format 2 stops at its recorded size; format 1, which records none, at 1024 times its size.
+        const uint64_t bound = c.version == 1 ? bomb.size() * uint64_t(1024) : c.declared;
+        SHORT status;
+        {
+            FileSizeLimit limit(bound);
+            ASSERT_TRUE(limit.Set());
+            status = UnpackForged(bomb);
+        }
+        EXPECT_EQ(status, CRUSH_E_DAMAGED);
+        EXPECT_TRUE(Entries(m_dest).empty());
+    }
 }
 
 TEST_F(CrushBombTest, ARecordedSizeBeyondTheFreeSpaceIsRefusedBeforeWriting)

@@ -79,6 +79,23 @@ inline std::string Forge(int version, const std::string& name, uint64_t declared
     return body + std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
+// A zstd frame that expands to `bytes` zeros (a multiple of 128 KiB) from 4 bytes per 128 KiB:
+// no recorded content size, a window of 128 KiB, and blocks that each repeat one byte. 2 GiB
+// take 64 KiB, so a container of a few dozen kilobytes holds them.
+inline std::string BombFrame(uint64_t bytes)
+{
+    const uint32_t kBlock = 128 << 10;
+    std::string frame("\x28\xb5\x2f\xfd", 4);  // magic
+    frame += '\x00';                              // no content size, no checksum, no dictionary
+    frame += static_cast<char>((17 - 10) << 3);    // window 2^17
+    for (uint64_t at = 0; at < bytes; at += kBlock) {
+        const uint32_t header = (at + kBlock >= bytes ? 1u : 0u) | 1u << 1 | kBlock << 3;
+        PutLE(frame, header, 3);
+        frame += '\x00';
+    }
+    return frame;
+}
+
 // What a reader of the layout alone finds in an archive of format 2 under `password`: the
 // plaintext of its chunks in order, one string per chunk. Empty when a chunk does not open.
 inline std::vector<std::string> Unseal(const std::string& archive, const char* password)
