@@ -117,14 +117,10 @@ BOOL CImportExport::ExpandExportFile(const CString& exportFile, CString& streamF
 
     if (CrushIsArchive(exportFile) < 0)
         return fail(kInvalidFile);
-    // Handed before the test as well, the password lets the library derive the file's key while
-    // the test reads the file; a failure before the extraction wipes it.
-    CrushSetPassword(password);
-    const BOOL intact = CheckPackedFile(exportFile);
-    if (!intact || stream.IsEmpty()) {
-        CrushFinish2();
-        return fail(intact ? CString(EXP_UNABLE_TO_OPEN) : CString(kCorruptedFile));
-    }
+    // The damage test (CheckPackedFile) is not run as a pass of its own: the extraction makes it
+    // in the one pass over the file that unpacks it, and reports damage as its status (below).
+    if (stream.IsEmpty())
+        return fail(EXP_UNABLE_TO_OPEN);
     CString folder = GetTempDirectory();
     CrushSetWorkingFolder(folder);
     streamFile = stream;

@@ -2,6 +2,7 @@
 // folder that holds the stream.
 #include "transfer/ImportExport.h"
 
+#include "tests/platform/crush/CrushForge.h"
 #include "tests/transfer/ExportFileTestSupport.h"
 #include "platform/core/File.h"
 #include "platform/crush/Crush.h"
@@ -253,6 +254,37 @@ TEST_F(ExportContainerTest, StreamThatCannotBeWrittenGivesTheDiskMessage) {
     expand("Failed to expand the export file: cannot write to the temporary folder");
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, previous);
+}
+
+// A file of some 65 KB that expands to 2 GiB: without a recorded size (format 1) the unpacking stops
+// at 1024 times the file's size, with one (format 2) at the size it records. Either way the import
+// is told the file is corrupted, nothing past the bound was written (a larger write would fail
+// and say so), and no stream or temporary file is left.
+TEST_F(ExportContainerTest, TwoGibibyteBombsAreCorruptedAndLeaveNothing) {
+    const std::string frame = crush_forge::BombFrame(uint64_t(2) << 30);
+    const std::string folder = engine.GetTempDirectory().str();
+    for (int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        const std::string bomb = crush_forge::Forge(version, "ombralog.dat", 1 << 20, "", "pw", 1, 8, frame);
+        ASSERT_LT(bomb.size(), 70000u);
+        WriteFile(m_exp, bomb);
+        const uint64_t bound = version == 1 ? bomb.size() * uint64_t(1024) : uint64_t(1) << 20;
+        struct rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        struct rlimit limited = before;
+        limited.rlim_cur = static_cast<rlim_t>(bound);
+        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        BOOL ok = TRUE;
+        CString error;
+        const std::string stream = Unpack(m_exp, "pw", &ok, &error);
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, previous);
+        EXPECT_EQ(stream, "<none>");
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, "Corrupted export file.");
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{});
+    }
 }
 
 TEST(ExportTempFolderTest, EachEngineHasItsOwnPrivateFolderRemovedWithIt) {
