@@ -9,6 +9,11 @@
 //   table_section_bench schema   <connect>                         the table with its indexes
 //   table_section_bench import   <connect> <stream>                the sections into the table
 //   table_section_bench export   <connect> <stream>                the table as sections
+//   table_section_bench export-packed <connect> <exp>              the table as sections packed into an
+//                                                                  export file as the engine's export packs
+//                                                                  (while the stream is written)
+//   table_section_bench import-packed <connect> <exp>              that file unpacked by the engine, then
+//                                                                  its sections into the table
 //
 // The generated rows vary like real headers (GeneratedRows.h).
 #include "bench/transfer/GeneratedRows.h"
@@ -17,6 +22,11 @@
 
 #include "db/Connection.h"
 #include "db/TableSection.h"
+#include "transfer/FollowedStreamFile.h"
+#include "transfer/ImportExport.h"
+
+#include "platform/crush/Crush.h"
+#include "platform/os/Path.h"
 
 #include "platform/core/Archive.h"
 #include "platform/core/CLocale.h"
@@ -141,11 +151,13 @@ void Import(const char* connect, const char* path)
     }
 }
 
-void Export(const char* connect, const char* path)
+const char kPassword[] = "bench password";
+
+// Writes the table's sections into an open file.
+void ExportInto(const char* connect, CFile& file)
 {
     CDynaDatabase db;
     Open(db, connect);
-    CFile file(path, CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store, EXPORT_ARCHIVE_BUFFER);   // as the export writes
     CBenchWellSet set(&db);
     set.m_strServerKind = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL ? SERVER_SYBASE : SERVER_JET;
@@ -153,6 +165,39 @@ void Export(const char* connect, const char* path)
     if (!set.ExportTable(&ar, TRUE, nullptr))
         Fail("export failed");
     ar.Close();
+}
+
+void Export(const char* connect, const char* path)
+{
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    ExportInto(connect, file);
+}
+
+// As CImportExport::Export packs: the stream is compressed while it is written, then sealed.
+void ExportPacked(const char* connect, const char* exp)
+{
+    CImportExport engine;
+    const CString stream = engine.GetTempStreamPath();
+    CFollowedStreamFile file;
+    if (!file.Open(AfxMapPath(stream), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        Fail("cannot create the stream");
+    CrushSetWorkingFolder(engine.GetTempDirectory());
+    CrushSetPassword(kPassword);
+    file.Follow(stream);
+    ExportInto(connect, file);
+    file.Close();
+    if (!engine.CompressExportFile(exp, stream, kPassword))
+        Fail("packing failed");
+}
+
+// As the import unpacks (CImportExport::ExpandExportFile), then the sections into the table.
+void ImportPacked(const char* connect, const char* exp)
+{
+    CImportExport engine;
+    CString stream, error;
+    if (!engine.ExpandExportFile(exp, stream, kPassword, TRUE, &error))
+        Fail("unpacking failed: " + error.str());
+    Import(connect, AfxMapPath(stream).str().c_str());
 }
 
 } // namespace
@@ -170,9 +215,14 @@ int main(int argc, char** argv)
             Import(argv[2], argv[3]);
         else if (step == "export" && argc == 4)
             Export(argv[2], argv[3]);
+        else if (step == "export-packed" && argc == 4)
+            ExportPacked(argv[2], argv[3]);
+        else if (step == "import-packed" && argc == 4)
+            ImportPacked(argv[2], argv[3]);
         else
             Fail("usage: generate <rows> <INSERT|UPDATE|CHANGED> <stream> | schema <connect> | "
-                 "import <connect> <stream> | export <connect> <stream>");
+                 "import <connect> <stream> | export <connect> <stream> | export-packed <connect> <exp> | "
+                 "import-packed <connect> <exp>");
     } catch (CException& e) {
         Fail(e.GetMessageText().str());
     }
