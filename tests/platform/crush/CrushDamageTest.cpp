@@ -253,3 +253,41 @@ TEST_F(CrushDamageTest, DamageFarIntoALongEntryIsStillTheStatusAndLeavesNoFile)
     ASSERT_EQ(Unpack(At("long.exp"), m_dest, "pw"), CRUSH_OK);
     EXPECT_TRUE(ReadBytes(m_dest + "/" + kStream) == stream);
 }
+
+// The extraction reads the file once: the checksum and framing are checked in the pass that opens
+// the chunks, and damage still wins over any other refusal (a wrong password, a size beyond the
+// free space). Every refusal leaves the destination folder empty, the stale stream removed.
+TEST_F(CrushDamageTest, OnePassGivesEachRefusalItsStatusAndLeavesNoFile)
+{
+    std::string good = MakeArchive(true);
+    Layout l = Parse(good);
+    ASSERT_GE(l.chunks.size(), 3u);
+    std::string flipped = good;
+    flipped[l.chunks[1].first + 100] ^= 0x20;
+    // The recorded size (format 2, after the limits) far beyond any free space.
+    std::string huge = Body(good);
+    for (size_t i = 0; i < 8; ++i)
+        huge[36 + l.nameLength + i] = i == 7 ? '\x10' : '\0';
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* password;
+        SHORT status;
+    } cases[] = {
+        {"wrong password", good, "PW", CRUSH_E_AUTH},
+        {"a byte changed", flipped, "pw", CRUSH_E_DAMAGED},
+        {"a byte changed, wrong password", flipped, "PW", CRUSH_E_DAMAGED},
+        {"truncated", good.substr(0, good.size() - 33), "pw", CRUSH_E_DAMAGED},
+        {"truncated, wrong password", good.substr(0, l.chunks[2].first), "PW", CRUSH_E_DAMAGED},
+        {"size beyond the free space", WithChecksum(huge), "pw", CRUSH_E_SPACE},
+        {"size beyond the free space, checksum not matching", huge + good.substr(good.size() - 32), "pw",
+         CRUSH_E_DAMAGED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(At("bad.exp"), c.bytes);
+        WriteBytes(m_dest + "/" + kStream, "stale");
+        EXPECT_EQ(Unpack(At("bad.exp"), m_dest, c.password), c.status);
+        EXPECT_TRUE(Entries(m_dest).empty());
+    }
+}
