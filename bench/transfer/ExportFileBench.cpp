@@ -7,10 +7,10 @@
 //
 // The engine does more than compress: it derives the key from the password (Argon2id), seals
 // every chunk, checksums the archive and verifies it after packing (one more read of the whole
-// file) and flushes it to disk before renaming; unpacking checks the archive first (another
-// read, while the key derives). The figures show what that costs over plain compression. Each
-// step derives its key, as the first file of a run does (later files of a run under the same
-// password reuse it). Packing and the zstd command's compression run in turn XFER_BENCH_RUNS
+// file) and flushes it to disk before renaming; unpacking derives the key, then checks the
+// archive's checksum in the one pass that opens, decompresses and writes. The figures show what
+// that costs over plain compression. Each step derives its key, as the first file of a run does
+// (later files of a run under the same password reuse it). Packing and the zstd command's compression run in turn XFER_BENCH_RUNS
 // times (default 3), then unpacking and its decompression; the figures are their medians.
 //
 // Needs the zstd command (Debian: apt-get install zstd); without it the comparison is made
