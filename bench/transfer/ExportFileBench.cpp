@@ -10,8 +10,9 @@
 // file) and flushes it to disk before renaming; unpacking derives the key, then checks the
 // archive's checksum in the one pass that opens, decompresses and writes. The figures show what
 // that costs over plain compression. Each step derives its key, as the first file of a run does
-// (later files of a run under the same password reuse it). Packing and the zstd command's compression run in turn XFER_BENCH_RUNS
-// times (default 3), then unpacking and its decompression; the figures are their medians.
+// (later files of a run under the same password reuse it). Packing and the zstd command's
+// compression run in turn XFER_BENCH_RUNS times (default 3), then unpacking and its
+// decompression; the figures are their medians.
 //
 // Needs the zstd command (Debian: apt-get install zstd); without it the comparison is made
 // against libzstd streaming in this process, and the bench says so.
