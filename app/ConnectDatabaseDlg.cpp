@@ -129,6 +129,8 @@ void CConnectDatabaseDlg::OnConnect()
     try {
         if (!AfxIsSafeDataSourceName(dsn))
             AfxThrowDBException(AFX_SQL_ERROR_CONNECT_FAIL, "The data source name cannot be used.");
+        // Logging in may wait: for the server, or for a database another program holds.
+        CWaitCursor wait;
         opened = m_pDatabase->Open(dsn, FALSE, FALSE, connect, useCursorLib);
     } catch (CException&) {
         delete m_pDatabase;

@@ -167,6 +167,9 @@ private:
     BOOL DoStartExport();
 
     int m_nRunsInProgress = 0;
+    // The export file's failure in the last Start Export (the engine's message); empty when the
+    // file was written or the export failed elsewhere.
+    CString m_strLastFileError;
     // The table contents shared by the exports of one Export all wells; NULL outside it.
     CKeyPresence* m_pKeyPresence = nullptr;
 };

@@ -16,13 +16,16 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Time.h"
 #include "platform/odbc/Database.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WinApp.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -70,6 +73,44 @@ std::vector<CString> Words(const CString& text) {
     return words;
 }
 
+// The error log of Export all wells, in the current folder, by its full path.
+CString ErrorLogPath() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(kErrorLog, error);
+    return error ? CString(kErrorLog) : AfxSystemPath(path.c_str());
+}
+
+// The members a batch run overwrites with each well's values, as they were before it: the run
+// puts them back, so the dialog's fields show afterwards what they showed before.
+struct DialogFields {
+    explicit DialogFields(const CExportDlg& d)
+        : logConfiguration(d.m_bLogConfiguration), entireWell(d.m_bEntireWell), todaysInterval(d.m_bTodaysInterval),
+          morningReport(d.m_bMorningReport), todayTop(d.m_dTodayTop), todayBase(d.m_dTodayBase),
+          morningFrom(d.m_strMorningFrom), morningTo(d.m_strMorningTo), wellName(d.m_strWellName), uwi(d.m_strUWI),
+          units(d.m_strUnits), logName(d.m_strLogName), logType(d.m_strLogType), comments(d.m_strComments),
+          exportFile(d.m_strExportFile) {}
+    void Restore(CExportDlg& d) const {
+        d.m_bLogConfiguration = logConfiguration;
+        d.m_bEntireWell = entireWell;
+        d.m_bTodaysInterval = todaysInterval;
+        d.m_bMorningReport = morningReport;
+        d.m_dTodayTop = todayTop;
+        d.m_dTodayBase = todayBase;
+        d.m_strMorningFrom = morningFrom;
+        d.m_strMorningTo = morningTo;
+        d.m_strWellName = wellName;
+        d.m_strUWI = uwi;
+        d.m_strUnits = units;
+        d.m_strLogName = logName;
+        d.m_strLogType = logType;
+        d.m_strComments = comments;
+        d.m_strExportFile = exportFile;
+    }
+    int logConfiguration, entireWell, todaysInterval, morningReport;
+    double todayTop, todayBase;
+    CString morningFrom, morningTo, wellName, uwi, units, logName, logType, comments, exportFile;
+};
+
 }  // namespace
 
 BOOL CExportDlg::RunExport(CImportExport& engine) { return engine.Export(); }
@@ -112,6 +153,7 @@ BOOL CExportDlg::RunPattern(CImportExport& engine, CRunState& state, const CStri
     } catch (CUserException&) {
         state.nCancelState = EXP_CANCEL_REQUESTED;
     }
+    m_strLastFileError = engine.m_strFileError;
     BOOL succeeded = result && state.nCancelState != EXP_CANCEL_REQUESTED;
     if (succeeded && showSuccess && !m_bBackupAll)
         MessageBox("Data has been exported successfully.", kSystemMessage, MB_OK | MB_ICONINFORMATION);
@@ -127,6 +169,7 @@ void CExportDlg::OnStartExport() {
 }
 
 BOOL CExportDlg::DoStartExport() {
+    m_strLastFileError.Empty();
     if (!m_bBatch && (!UpdateData(TRUE) || !ValidateExport()))
         return FALSE;
     CRunState& state = s_runStates[runStartExport];
@@ -290,21 +333,48 @@ void CExportDlg::OnExportAllWells() {
     CString folder;
     if (!AfxBrowseForFolder(nullptr, "Select the Backup Directory of your choice", folder))
         return;
-    m_strBackupFolder = folder + "\\";
     m_arrErrors.RemoveAll();   // each run's error log holds that run's failures only
+    // A folder that takes no file is said once, with the reason, instead of failing every well.
+    const CString why = AfxWhyCannotCreate(folder + "\\");
+    if (!why.IsEmpty()) {
+        ::MessageBox(nullptr, "Cannot write the well files to the folder " + folder + ": " + why, kExportFailure,
+                     MB_OK | MB_ICONERROR);
+        m_strBackupFolder.Empty();
+        return;
+    }
+    m_strBackupFolder = folder + "\\";
+    struct Fields {
+        CExportDlg& dlg;
+        DialogFields before;
+        ~Fields() { before.Restore(dlg); }
+    } fields{*this, DialogFields(*this)};
 
-    // One file of the batch: a name that would leave the folder is not written and counts as failed.
-    auto exportFile = [this, &folder](const CString& name) {
+    // One file of the batch: a name that would leave the folder is not written and counts as
+    // failed; a name this run has already written (two wells of one name, two log IDs that
+    // become one name) gets " (2)", " (3)"... instead of replacing the earlier file.
+    std::set<CString> written;
+    auto exportFile = [&](const CString& name) {
+        m_strLastFileError.Empty();
         if (!AfxIsPlainFileName(name + ".exp")) {
             m_bLastExportOk = FALSE;
             return;
         }
-        m_strExportFile = folder + "\\" + name + ".exp";
+        CString file = folder + "\\" + name + ".exp";
+        for (int n = 2; written.count(AfxMapPath(file)) != 0; ++n) {
+            CString suffix;
+            suffix.Format(" (%d)", n);
+            file = folder + "\\" + name + suffix + ".exp";
+        }
+        written.insert(AfxMapPath(file));
+        m_strExportFile = file;
         OnStartExport();
     };
-    auto continueAfterError = [this]() {
-        return ::MessageBox(nullptr, "Error exporting well " + m_strUWI + "\nDo you wish to continue?", "Database Error",
-                            MB_YESNOCANCEL) != IDNO;
+    // Every failed well is listed; a file that could not be written is not called a database
+    // error. TRUE when the user answers No: the run ends.
+    auto stopAfterFailure = [this]() {
+        m_arrErrors.Add("Well: " + m_strWellName + " | UWI: " + m_strUWI + " | Log Name: " + m_strLogName + "\n");
+        return ::MessageBox(nullptr, "Error exporting well " + m_strUWI + "\nDo you wish to continue?",
+                            m_strLastFileError.IsEmpty() ? "Database Error" : kExportFailure, MB_YESNOCANCEL) == IDNO;
     };
 
     // The wells' exports share what each table holds: a table is read once for the batch
@@ -344,7 +414,7 @@ void CExportDlg::OnExportAllWells() {
                     m_strLogType.Empty();
                     m_strComments.Empty();
                     exportFile(m_strWellName);
-                    if (!m_bLastExportOk && !continueAfterError())
+                    if (!m_bLastExportOk && stopAfterFailure())
                         endedByNo = TRUE;
                 } else {
                     while (!logs.IsEOF()) {
@@ -356,11 +426,7 @@ void CExportDlg::OnExportAllWells() {
                         m_strComments.Empty();
                         logs.MoveNext();
                         exportFile(name);
-                        if (m_bLastExportOk)
-                            continue;
-                        m_arrErrors.Add("Well: " + m_strWellName + " | UWI: " + m_strUWI + " | Log Name: " + m_strLogName +
-                                        "\n");
-                        if (!continueAfterError()) {
+                        if (!m_bLastExportOk && stopAfterFailure()) {
                             endedByNo = TRUE;
                             break;
                         }
@@ -384,10 +450,12 @@ void CExportDlg::OnExportAllWells() {
     if (m_arrErrors.IsEmpty())
         return;
     // Text mode: every line end is written as CR LF.
-    std::ofstream log(kErrorLog, std::ios::binary | std::ios::trunc);
+    const CString logPath = ErrorLogPath();
+    std::ofstream log(AfxMapPath(logPath).GetString(), std::ios::binary | std::ios::trunc);
     if (!log) {
         if (!m_bBackupAll)
-            ::MessageBox(nullptr, "Failed to create error log!", "", MB_OK | MB_ICONERROR);
+            ::MessageBox(nullptr, "Failed to create error log!\n" + logPath + ": " + AfxWhyCannotCreate(logPath), "",
+                         MB_OK | MB_ICONERROR);
         m_strBackupFolder.Empty();
         return;
     }
@@ -398,19 +466,26 @@ void CExportDlg::OnExportAllWells() {
     }
     log.close();
     if (!m_bBackupAll)
-        MessageBox("An error log was created.", kSystemMessage, MB_OK | MB_ICONINFORMATION);
+        MessageBox("An error log was created.\n" + logPath, kSystemMessage, MB_OK | MB_ICONINFORMATION);
 }
 
 // ------------------------------------------------------------------------------- Backup All
 
 void CExportDlg::OnBackupAll() {
+    // On every way out: the flags reset, and the fields show again what they showed before (the
+    // library steps write each file's name into the controls).
     struct Reset {
         CExportDlg& dlg;
+        DialogFields before;
+        BOOL controlsWritten = FALSE;
         ~Reset() {
             dlg.m_strBackupFolder.Empty();
             dlg.m_bBackupAll = FALSE;
+            before.Restore(dlg);
+            if (controlsWritten && AfxIsWindow(dlg.m_hWnd))
+                dlg.UpdateData(FALSE);
         }
-    } reset{*this};
+    } reset{*this, DialogFields(*this)};
     if (MessageBox("This will export all the information of your current setup,\nincluding wells, symbols, dictionary "
                    "terms and user created items.\n\n Warning: All well files in the selected directory previously\n"
                    "exported using this feature will be overwritten\n\nDo you wish to continue?",
@@ -425,12 +500,14 @@ void CExportDlg::OnBackupAll() {
     }
     CTime now = CTime::GetCurrentTime();
     m_strExportFile = m_strBackupFolder + now.Format("OmbrasuiteSymbols-%b%d-%y.exp");
+    reset.controlsWritten = TRUE;
     UpdateData(FALSE);
     if (!RunLibraryExport(runSymbols)) {
         MessageBox("Exporting Symbols failed, Backup will now exit", kExportFailure, MB_OK | MB_ICONERROR);
         return;
     }
-    BOOL succeeded = TRUE;
+    // Wells that failed and that the user chose to go on past are in the error log.
+    BOOL succeeded = m_arrErrors.IsEmpty();
     m_strExportFile = m_strBackupFolder + now.Format("GenericCategories-%b%d-%y.exp");
     UpdateData(FALSE);
     succeeded &= RunLibraryExport(runGenericCategories);
@@ -439,9 +516,16 @@ void CExportDlg::OnBackupAll() {
     succeeded &= RunLibraryExport(runGeologyDictionary);
     m_strExportFile = m_strBackupFolder + now.Format("zqgeology32-%b%d-%y.ibf");
     succeeded &= BackupIniFile();
-    // A backup that missed a part is not reported as finished: the failing step has told why.
-    if (succeeded)
+    // A backup that missed a part is not reported as finished successfully: the failing step has
+    // told why, and the end says that the backup is incomplete.
+    if (succeeded) {
         MessageBox("Backup Export finished successfully", "Export Backup Finished", MB_OK);
+        return;
+    }
+    CString text = "Backup Export finished with errors: the backup is incomplete.";
+    if (!m_arrErrors.IsEmpty())
+        text += "\nThe wells that failed are listed in " + ErrorLogPath();
+    MessageBox(text, "Export Backup Finished", MB_OK | MB_ICONWARNING);
 }
 
 BOOL CExportDlg::BackupIniFile() {

@@ -45,7 +45,13 @@ BOOL CheckDatabaseAccess(CDatabase* database)
     // Without the setup table's class there is no way to read the setup: the database counts as
     // not set up.
     std::unique_ptr<CExtRecordset> setup(g_setupAccess.create ? g_setupAccess.create(database) : nullptr);
-    if (!setup || !setup->Open(CRecordset::snapshot) || setup->IsBOF() || setup->IsEOF())
+    BOOL found = FALSE;
+    if (setup) {
+        // The first read of a table waits while another program holds the database.
+        CWaitCursor wait;
+        found = setup->Open(CRecordset::snapshot) && !setup->IsBOF() && !setup->IsEOF();
+    }
+    if (!found)
         return Refuse("Missing Database Setup.");
     CString version = g_setupAccess.version(*setup);
     setup->Close();

@@ -9,6 +9,7 @@
 #include "platform/core/Archive.h"
 #include "platform/crush/Crush.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 #include "transfer/ProgressDlg.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 const char kFailedToRemove[] = "Failed to remove compressed file.";
 const char kFailedToGenerate[] = "Failed to generate compressed file.";
-const char kFailedToCreate[] = "Failed to Create the export file. Disk may be full.";
+const char kFailedToCreate[] = "Failed to Create the export file.";
+const char kDiskMayBeFull[] = "Disk may be full.";
 const char kInvalidFile[] = "Invalid export file.";
 const char kCorruptedFile[] = "Corrupted export file.";
 const char kExpandDiskFull[] = "Failed to expand the export file: the disk of the temporary folder is full";
@@ -25,6 +27,20 @@ const char kExpandCannotWrite[] = "Failed to expand the export file: cannot writ
 void ShowError(const CString& text)
 {
     AfxMessageBox(text, MB_ICONERROR);
+}
+
+// A message about the export file that names the file and what stood in the way, when the system
+// can tell (the guess that ends a message, "Disk may be full.", is left out then).
+CString FileFailure(const char* text, const char* guess, const CString& exportFile)
+{
+    const CString cause = AfxWhyCannotCreate(exportFile);
+    CString message = text;
+    if (cause.IsEmpty() && guess)
+        message += CString(" ") + guess;
+    message += "\n" + AfxSystemPath(AfxMapPath(exportFile));
+    if (!cause.IsEmpty())
+        message += ": " + cause;
+    return message;
 }
 
 const char* YesNo(BOOL value)
@@ -63,23 +79,26 @@ BOOL CImportExport::CompressExportFile(const CString& exportFile, const CString&
     // The container writes the new archive under a temporary name and gives it the export file's
     // name only when it is complete, replacing the old file then; so the old file is not deleted
     // first. Only a folder of that name could not be replaced.
+    m_strFileError.Empty();
+    auto fail = [&](const CString& text) {
+        m_strFileError = text;
+        ShowError(text);
+        return FALSE;
+    };
     if (AfxFolderExists(exportFile)) {
         CrushFinish2();
-        ShowError(kFailedToRemove);
-        return FALSE;
+        return fail(FileFailure(kFailedToRemove, nullptr, exportFile));
     }
     if (CrushOpenArchive(exportFile, CRUSH_MODE_ADD) < 0) {
         CrushFinish2();
-        ShowError(kFailedToGenerate);
-        return FALSE;
+        return fail(FileFailure(kFailedToGenerate, nullptr, exportFile));
     }
     // Finishing after a failed add would replace the old file with an archive without entry.
     BOOL written = CrushAddFile(streamFile) == CRUSH_OK && CrushFinish() == CRUSH_OK;
     CrushFinish2();
     if (written && CrushIsArchive(exportFile) >= 0 && CheckPackedFile(exportFile))
         return TRUE;
-    ShowError(kFailedToCreate);
-    return FALSE;
+    return fail(FileFailure(kFailedToCreate, kDiskMayBeFull, exportFile));
 }
 
 BOOL CImportExport::CheckPackedFile(const CString& archivePath)

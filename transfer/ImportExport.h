@@ -217,8 +217,14 @@ public:
     // new one is complete and verified, so a failure leaves the old one intact. Messages (error
     // icon, always shown): "Failed to remove compressed file." (the export path names a folder),
     // "Failed to generate compressed file." (cannot be created), "Failed to Create the export
-    // file. Disk may be full." (writing or the verification failed).
+    // file. Disk may be full." (writing or the verification failed); each followed by a line with
+    // the file's path and, when the system can tell, what stood in the way ("File name too long",
+    // "Permission denied"...), which replaces "Disk may be full.". The message is also kept in
+    // m_strFileError.
     BOOL CompressExportFile(const CString& exportFile, const CString& streamFile, const CString& password);
+    // The message of the export file's failure in the last packing; empty when it was written or
+    // the export failed elsewhere (the database, the stream).
+    CString m_strFileError;
     // Removes a stale stream file, checks the export file and unpacks its entry into the
     // temporary folder; streamFile becomes the stream's path. Failures: "Invalid export file."
     // (not a container), "Corrupted export file." (damaged, or without an entry), "Unable to open

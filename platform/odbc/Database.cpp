@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #ifndef XFER_SQLITE_EXTENSION_PATH
@@ -149,13 +151,47 @@ DriverKind DriverOfConnect(std::vector<Attribute>& attrs)
 // Adds what the driver needs (see Database.h).
 // SQLite's "database is locked" (SQLITE_BUSY, 5) and "database table is locked" (SQLITE_LOCKED,
 // 6) mean that another program holds the database: the text says so first, then the driver's.
-void NameTheLockHolder(CDBException& e, DWORD busyTimeout)
+// SQLite: how long the connection's statements wait from now on for another program's lock.
+void SetLockWaitNow(CDatabase& database, DWORD ms)
 {
-    if (e.m_strStateNativeOrigin.Find("Native:5,") < 0 && e.m_strStateNativeOrigin.Find("Native:6,") < 0)
+    try {
+        database.ExecuteSQL(("PRAGMA busy_timeout = " + std::to_string(ms)).c_str());
+    } catch (CDBException&) {
+        // The wait stays as it was.
+    }
+}
+
+bool MetAnotherProgramsLock(const CDBException& e)
+{
+    return e.m_strStateNativeOrigin.Find("Native:5,") >= 0 || e.m_strStateNativeOrigin.Find("Native:6,") >= 0;
+}
+
+void NameTheLockHolder(CDBException& e, DWORD waitMs)
+{
+    if (!MetAnotherProgramsLock(e))
         return;
+    CString seconds;
+    if (waitMs % 1000 == 0)
+        seconds.Format("%u second%s", static_cast<unsigned>(waitMs / 1000), waitMs == 1000 ? "" : "s");
+    else
+        seconds.Format("%g seconds", waitMs / 1000.0);
     CString text;
-    text.Format(AFX_SQL_DATABASE_IN_USE, static_cast<unsigned>(busyTimeout));
+    text.Format(AFX_SQL_DATABASE_IN_USE, seconds.GetString());
     e.m_strError = text + "\n" + e.m_strError;
+}
+
+// The milliseconds a SQLite connection of this complete connect text waits for a lock: its
+// Timeout, or the data source's (CompleteConnect adds one when neither has it).
+DWORD LockWaitOf(const std::string& connect)
+{
+    std::vector<Attribute> attrs = ParseConnect(connect);
+    std::string value;
+    if (Attribute* timeout = FindAttribute(attrs, "Timeout"))
+        value = Unbrace(timeout->value);
+    else if (Attribute* dsn = FindAttribute(attrs, "DSN"))
+        value = ProfileString(Unbrace(dsn->value).c_str(), "Timeout", "odbc.ini");
+    const long ms = std::strtol(value.c_str(), nullptr, 10);
+    return ms > 0 ? static_cast<DWORD>(ms) : 0;
 }
 
 std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD busyTimeout)
@@ -376,7 +412,7 @@ void AfxThrowDBException(RETCODE retCode, CDatabase* database, HSTMT hstmt)
     if (e.m_strError.IsEmpty())
         e.m_strError.Format("The database call failed (return code %d).", static_cast<int>(retCode));
     if (database != nullptr && database->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite)
-        NameTheLockHolder(e, database->GetBusyTimeout());
+        NameTheLockHolder(e, database->GetLockWait());
     throw e;
 }
 
@@ -511,6 +547,7 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
         m_strDSN = CString(Unbrace(dsnAttr->value));
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string full = CompleteConnect(connect.str(), kind, m_dwBusyTimeout);
+        m_dwLockWait = kind == DriverKind::sqlite ? LockWaitOf(full) : 0;
         SQLHDBC hdbc = nullptr;
         SQLRETURN r = SQLAllocHandle(SQL_HANDLE_DBC, AfxGetODBCEnvironment(), &hdbc);
         if (!SQL_SUCCEEDED(r))
@@ -551,8 +588,10 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     m_bReadOnly = readOnly;
     ReadInfo();
     CheckDialect();
-    if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite)
+    if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
         CheckExtension();
+        SetLockWaitNow(*this, m_dwLockWait);   // SQLite's own wait, which BeginTrans sets and restores
+    }
     m_planRule.clear();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         CheckLiteralRules();
@@ -673,7 +712,7 @@ void CDatabase::CheckExtension()
     // The probe is the connection's first statement: another program's lock stops it first.
     CDBException busy(e);
     busy.m_strError = driverText;
-    NameTheLockHolder(busy, m_dwBusyTimeout);
+    NameTheLockHolder(busy, m_dwLockWait);
     if (busy.m_strError != driverText)
         e.m_strError = busy.m_strError;
     st.Free();
@@ -767,8 +806,26 @@ BOOL CDatabase::BeginTrans()
     SettleReadAhead();
     if (m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
         // The write lock is taken now: a wait for another program's lock happens here, at the
-        // start, and not in the middle of the transaction's work.
-        ExecuteSQL("BEGIN IMMEDIATE");
+        // start, and not in the middle of the transaction's work. The driver runs a statement
+        // that met the lock a second time, waiting the whole time again; so the lock is asked
+        // for without a wait, every 20 ms, until the lock wait is over.
+        SetLockWaitNow(*this, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dwLockWait);
+        for (;;) {
+            try {
+                ExecuteSQL("BEGIN IMMEDIATE");
+                break;
+            } catch (CDBException& e) {
+                const auto now = std::chrono::steady_clock::now();
+                if (!MetAnotherProgramsLock(e) || now >= deadline) {
+                    SetLockWaitNow(*this, m_dwLockWait);
+                    throw;
+                }
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                    deadline - now, std::chrono::milliseconds(20)));
+            }
+        }
+        SetLockWaitNow(*this, m_dwLockWait);
     } else {
         SQLRETURN r = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);

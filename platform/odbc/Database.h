@@ -64,8 +64,9 @@ class CStatement;
 #define AFX_SQL_ERROR_RECORDSET_READONLY        1009
 #define AFX_SQL_ERROR_NO_DATA_FOUND             1016
 
-// The first line of a SQLite error that met another program's lock (the seconds waited).
-#define AFX_SQL_DATABASE_IN_USE "Another program is using the database: it did not become free within %u seconds."
+// The first line of a SQLite error that met another program's lock; %s is the time the
+// connection waits ("20 seconds", "1 second", "2.5 seconds").
+#define AFX_SQL_DATABASE_IN_USE "Another program is using the database: it did not become free within %s."
 
 // A database error. m_nRetCode is the failing call's ODBC return code (SQL_ERROR...) or one of the
 // AFX_SQL_ERROR codes above. For driver errors, m_strError holds the message of each diagnostic
@@ -121,6 +122,10 @@ public:
     // next Open. The driver's own default would be 100 seconds for each statement.
     void SetBusyTimeout(DWORD seconds) { m_dwBusyTimeout = seconds; }
     DWORD GetBusyTimeout() const { return m_dwBusyTimeout; }
+    // Milliseconds the open SQLite connection waits for another program's lock: the Timeout of
+    // the connect text or of the data source when one is set, else the busy timeout; 0 for other
+    // databases.
+    DWORD GetLockWait() const { return m_dwLockWait; }
     // Seconds a statement may run (0: no limit); applies to statements made afterwards.
     void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
     DWORD GetQueryTimeout() const { return m_dwQueryTimeout; }
@@ -208,6 +213,7 @@ private:
 
     DWORD m_dwLoginTimeout = 15;
     DWORD m_dwBusyTimeout = 20;
+    DWORD m_dwLockWait = 0;
     DWORD m_dwQueryTimeout = 0;
     BOOL m_bReadOnly = FALSE;
     std::string m_planRule;   // PostgreSQL's plan_cache_mode as opened; empty where there is none

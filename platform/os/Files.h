@@ -2,6 +2,7 @@
 // mapped by AfxMapPath first).
 #pragma once
 
+#include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
 // TRUE when an entry of any kind exists under the path (a dangling symbolic link counts).
@@ -28,3 +29,10 @@ BOOL AfxDeleteFile(LPCTSTR path);
 
 // Removes an empty folder. TRUE when it was removed; a folder that holds anything stays.
 BOOL AfxRemoveFolder(LPCTSTR path);
+
+// Why a file cannot be created (or replaced) under the path, in the system's words: "File name
+// too long", "No such file or directory", "Not a directory", "Is a directory", "Permission
+// denied", "Read-only file system", "No space left on device"... Empty when nothing is found in
+// the way. To learn whether the folder takes a new file, a probe file is made in it and removed
+// at once.
+CString AfxWhyCannotCreate(LPCTSTR path);

@@ -162,6 +162,9 @@ TEST_F(ConnectDialogTest, ServerKindSybaseBeforeOracleAndTheSettingsWritten)
             d.UserClick(1000);
         });
         ASSERT_EQ(result, 1000);
+        // Logging in shows that it waits, and stops showing it.
+        EXPECT_GT(m_driver.GetWaitCursorCount(), 0);
+        EXPECT_EQ(m_driver.GetWaitCursorDepth(), 0);
         EXPECT_STREQ(dlg.m_strServerKind, c.kind);
         EXPECT_STREQ(dlg.m_strDSN, c.dsn);
         ASSERT_NE(dlg.m_pDatabase, nullptr);

@@ -45,6 +45,8 @@ public:
     std::vector<CapturedExport> exports;
     // The export's result (default TRUE); it may raise the user abort, as a cancel does.
     std::function<BOOL(const CapturedExport&)> onExport;
+    // A failure of the export file instead (the engine's message), when it gives a text.
+    std::function<CString(const CapturedExport&)> fileError;
     // The finder's and the lookup's answers.
     INT_PTR finderResult = IDCANCEL;
     CString finderLog, finderRecent, finderUWI;
@@ -70,6 +72,8 @@ protected:
         }
         exports.push_back(c);
         e.TestCancel();
+        if (fileError && !(e.m_strFileError = fileError(c)).IsEmpty())
+            return FALSE;
         return onExport ? onExport(c) : TRUE;
     }
     INT_PTR RunLogFinder(CString& log, CString& recent, CString& uwi) override {

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <map>
+
 namespace {
 
 using app_test::CapturedExport;
@@ -196,12 +198,63 @@ TEST_P(ExportRunsTest, ExportAllWellsNamesFilesAndLogsErrors) {
     EXPECT_EQ("Database Error", m_ui.Boxes()[1].caption);
     EXPECT_EQ((UINT)MB_YESNOCANCEL, m_ui.Boxes()[1].type);
     EXPECT_EQ("Finished exporting all wells to path " + m_out, texts[3]);
-    EXPECT_EQ("An error log was created.", texts[4]);
-    // Only the log's failure has a line; the well without logs has none.
-    EXPECT_EQ("Well: Well One | UWI: W1 | Log Name: L2.\r\n", ReadAll(m_scratch.Path() + "/errlog.txt"));
+    // The error log's full path: it is written in the current folder.
+    const std::string log = (std::filesystem::current_path() / "errlog.txt").string();
+    EXPECT_EQ("An error log was created.\n" + log, texts[4]);
+    // Every failed well has its line, a well without logs as well (no log name).
+    std::string lines = ReadAll(log);
+    EXPECT_NE(std::string::npos, lines.find("Well: Well One | UWI: W1 | Log Name: L2.\r\n")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("Well: ../x | UWI: W3 | Log Name: \r\n")) << lines;
+    EXPECT_EQ(2, dlg.m_arrErrors.GetSize());
     EXPECT_FALSE(dlg.m_bBatch);
     EXPECT_EQ(0, CExportDlg::s_runStates[CExportDlg::runStartExport].nCancelState);
     EXPECT_EQ(nullptr, CExportDlg::s_runStates[CExportDlg::runStartExport].pProgress);
+}
+
+TEST_P(ExportRunsTest, ExportAllWellsKeepsEveryFileAndNamesFileFailures) {
+    AddWell("W1", "Twin");
+    AddWell("W2", "Twin");          // a second well of the same name
+    AddWell("W3", "Logs");
+    AddLog("L/1", "W3");
+    AddLog("L_1", "W3");            // the same file name once sanitised
+    AddWell("W4", "Long");
+    CTestExportDlg dlg;
+    const std::string tooLong = m_out + "/" + std::string(300, 'x') + ".exp";
+    dlg.fileError = [&](const CapturedExport& e) {
+        return e.uwi == "W4" ? CString(("Failed to Create the export file.\n" + tooLong + ": File name too long").c_str())
+                             : CString();
+    };
+    m_ui.AnswerBox(IDYES);
+    m_ui.AnswerFolder(m_out.c_str());
+    m_ui.ExpectBox("Error exporting well W4\nDo you wish to continue?", IDYES);
+    m_ui.AnswerBox(IDOK);   // finished
+    m_ui.AnswerBox(IDOK);   // the error log
+    Run(dlg, [&](CTestExportDlg& d) { d.UserClick(IDC_EXPORT_ALL_WELLS); });
+
+    std::vector<std::string> files = Files(dlg);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{"L_1 (2).exp", "L_1.exp", "Long.exp", "Twin (2).exp", "Twin.exp"}), files);
+    // A file that could not be written is not called a database error.
+    const auto& question = m_ui.Boxes()[1];
+    EXPECT_EQ("Export Failure", question.caption);
+    EXPECT_EQ(std::string::npos, ReadAll("errlog.txt").find("W1")) << "only the failed well is listed";
+    EXPECT_NE(std::string::npos, ReadAll("errlog.txt").find("Well: Long | UWI: W4 | Log Name: \r\n"));
+}
+
+TEST_P(ExportRunsTest, AFolderThatTakesNoFileIsNamedOnceWithTheCause) {
+    AddWell("W1", "Well One");
+    AddWell("W2", "Well Two");
+    const std::string folder = m_out + "/gone";
+    CTestExportDlg dlg;
+    m_ui.AnswerBox(IDYES);
+    m_ui.AnswerFolder(folder.c_str());
+    m_ui.ExpectBox(("Cannot write the well files to the folder " + folder + ": No such file or directory").c_str());
+    Run(dlg, [&](CTestExportDlg& d) { d.UserClick(IDC_EXPORT_ALL_WELLS); });
+    EXPECT_TRUE(dlg.exports.empty());
+    EXPECT_EQ("Export Failure", m_ui.Boxes().back().caption);
+    EXPECT_EQ((UINT)(MB_OK | MB_ICONERROR), m_ui.Boxes().back().type);
+    EXPECT_EQ("", dlg.m_strBackupFolder);
+    EXPECT_FALSE(m_scratch.Exists("errlog.txt"));
 }
 
 TEST_P(ExportRunsTest, NoEndsTheBatchWithoutMessageOrLog) {
@@ -305,7 +358,16 @@ TEST_P(BackupAllTest, StopsOrStaysSilentWhenAStepFails) {
         {"passwords differ", "out", nullptr, "X",
          {"Password not matched.", "Exporting Symbols failed, Backup will now exit"}, 1, false},
         {"the dictionary fails: no success", "out", [](const CapturedExport& e) { return !e.geologyDictionary; }, "",
-         {}, 4, true},
+         {"Backup Export finished with errors: the backup is incomplete."}, 4, true},
+        {"a well fails and the user goes on: no success", "out",
+         [](const CapturedExport& e) { return e.uwi != "W1"; }, "",
+         {"Error exporting well W1\nDo you wish to continue?",
+          "Backup Export finished with errors: the backup is incomplete.\nThe wells that failed are listed in " +
+              (std::filesystem::current_path() / "errlog.txt").string()},
+         4, true},
+        {"a folder that takes no file", "out/gone", nullptr, "",
+         {"Cannot write the well files to the folder " + m_out + "/gone: No such file or directory",
+          "Exporting All Wells failed, Backup will now exit"}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -314,9 +376,9 @@ TEST_P(BackupAllTest, StopsOrStaysSilentWhenAStepFails) {
         dlg.onExport = c.onExport;
         dlg.m_strPasswordAgain = c.passwordAgain;
         m_ui.ExpectBox(kQuestion, IDYES);
-        m_ui.AnswerFolder(*c.folder ? CString(m_out.c_str()) : CString());
+        m_ui.AnswerFolder(*c.folder ? CString((m_scratch.Path() + "/" + c.folder).c_str()) : CString());
         for (const std::string& text : c.boxes)
-            m_ui.ExpectBox(text.c_str(), IDOK);
+            m_ui.ExpectBox(text.c_str(), text.rfind("Error exporting", 0) == 0 ? IDYES : IDOK);
         size_t before = m_ui.Boxes().size();
         Run(dlg, [&](CTestExportDlg& d) { d.UserClick(IDC_EXPORT_BACKUP_ALL); });
         EXPECT_EQ(before + 1 + c.boxes.size(), m_ui.Boxes().size());
@@ -324,6 +386,35 @@ TEST_P(BackupAllTest, StopsOrStaysSilentWhenAStepFails) {
         EXPECT_EQ(c.settingsCopied, std::filesystem::exists(m_out + "/zqgeology32-Mar05-18.ibf"));
         EXPECT_FALSE(dlg.m_bBackupAll);
     }
+}
+
+TEST_P(BackupAllTest, TheFieldsShowAfterwardsWhatTheyShowedBefore) {
+    AddWell("W2", "Well Two", "METRIC");
+    AddLog("L2", "W2");
+    CTestExportDlg dlg;
+    dlg.m_strUnits = "M";
+    dlg.m_strExportFile = "/data/mine.exp";
+    dlg.m_strLogName = "MINE";
+    dlg.m_bEntireWell = FALSE;
+    std::map<int, CString> before, after;
+    const int fields[] = {IDC_EXPORT_UNITS, IDC_EXPORT_FILE, IDC_EXPORT_LOG_NAME, IDC_EXPORT_WELL_NAME, IDC_EXPORT_UWI,
+                          IDC_EXPORT_LOG_TYPE, IDC_EXPORT_COMMENTS};
+    Run(dlg, [&](CTestExportDlg& d) {
+        for (int id : fields)
+            d.GetDlgItemText(id, before[id]);
+        m_ui.ExpectBox(kQuestion, IDYES);
+        m_ui.AnswerFolder(m_out.c_str());
+        m_ui.ExpectBox("Backup Export finished successfully", IDOK);
+        d.UserClick(IDC_EXPORT_BACKUP_ALL);
+        for (int id : fields)
+            d.GetDlgItemText(id, after[id]);
+        EXPECT_EQ((UINT)BST_UNCHECKED, d.IsDlgButtonChecked(IDC_EXPORT_ENTIRE_WELL));
+    });
+    EXPECT_EQ(4u + 1u, dlg.exports.size());
+    for (int id : fields)
+        EXPECT_EQ(before[id], after[id]) << "field " << id;
+    EXPECT_EQ("/data/mine.exp", dlg.m_strExportFile);
+    EXPECT_EQ("M", dlg.m_strUnits);
 }
 
 TEST_P(ExportRunsTest, LibraryRunsAskAndCheckFirst) {

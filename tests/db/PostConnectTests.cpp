@@ -63,6 +63,9 @@ TEST_P(PostConnectTest, RefusesADatabaseWithoutSetupOrOfAnotherVersion)
         EXPECT_EQ(CheckDatabaseAccess(&Db()), c.text ? FALSE : TRUE);
         EXPECT_EQ(AfxIsQuitPosted(), c.text ? TRUE : FALSE);
         EXPECT_EQ(driver.Unused(), "");
+        // The read that waits for a database another program holds shows that it waits.
+        EXPECT_EQ(driver.GetWaitCursorCount(), 1);
+        EXPECT_EQ(driver.GetWaitCursorDepth(), 0);
         if (c.text) {
             ASSERT_EQ(driver.Boxes().size(), 1u);
             EXPECT_EQ(driver.Boxes()[0].caption, "Security Error");

@@ -181,19 +181,24 @@ TEST_F(ExportContainerTest, FailedPackingKeepsTheExistingFileAndSaysWhy) {
         const char* name;
         std::string exportFile;
         std::string streamFile;
-        const char* message;
+        std::string message;   // each names the file, and what stood in the way when the system tells
     } cases[] = {
-        {"stream file missing", m_exp, m_dir + "/no-such-stream", "Failed to Create the export file. Disk may be full."},
-        {"export path is a folder", m_dir + "/sub", StreamFile(), "Failed to remove compressed file."},
+        {"stream file missing", m_exp, m_dir + "/no-such-stream",
+         "Failed to Create the export file. Disk may be full.\n" + m_exp},
+        {"export path is a folder", m_dir + "/sub", StreamFile(),
+         "Failed to remove compressed file.\n" + m_dir + "/sub: Is a directory"},
         {"export folder missing", m_dir + "/none/well.exp", StreamFile(),
-         "Failed to generate compressed file."},
+         "Failed to generate compressed file.\n" + m_dir + "/none/well.exp: No such file or directory"},
+        {"name too long for the file system", m_dir + "/" + std::string(300, 'w') + ".exp", StreamFile(),
+         "Failed to Create the export file.\n" + m_dir + "/" + std::string(300, 'w') + ".exp: File name too long"},
     };
     mkdir((m_dir + "/sub").c_str(), 0700);
     WriteFile(StreamFile(), "the export of today");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui.ExpectBox(c.message);
+        ui.ExpectBox(c.message.c_str());
         EXPECT_FALSE(engine.CompressExportFile(c.exportFile.c_str(), c.streamFile.c_str(), "new"));
+        EXPECT_EQ(c.message, engine.m_strFileError.GetString());
         EXPECT_EQ(ReadFile(m_exp), before);
     }
     for (const CScriptedUiDriver::Box& box : ui.Boxes())

@@ -148,7 +148,7 @@ TEST_F(ExportDriverTest, FailedPackingGivesFalseAndRemovesTheStream) {
     m_exp = m_dir + "/missing-folder/W-1.exp";
     auto engine = NewEngine("nowhere to go");
     std::string streamFolder = engine->GetTempDirectory().str();
-    ui.ExpectBox("Failed to generate compressed file.");
+    ui.ExpectBox(("Failed to generate compressed file.\n" + m_exp + ": No such file or directory").c_str());
     EXPECT_FALSE(engine->Export());
     EXPECT_EQ(Entries(streamFolder), std::vector<std::string>{});
     EXPECT_EQ(Entries(m_dir), std::vector<std::string>{});

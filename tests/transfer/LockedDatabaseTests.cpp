@@ -17,11 +17,15 @@ const char kInUse[] = "Another program is using the database: it did not become 
 
 class LockedDatabaseTest : public SectionTest {
 protected:
-    // The test database's connect text without its Timeout.
+    // The test database's connect text without its Timeout; the test data source has one of its
+    // own, so its driver is named instead.
     CString ConnectWithoutTimeout()
     {
         CString connect = Database().GetConnect();
         connect.Replace("Timeout=5000;", "");
+        const int dsn = connect.Find("DSN=");
+        if (dsn >= 0)
+            connect = connect.Left(dsn) + "Driver=SQLite3" + connect.Mid(connect.Find(';', dsn));
         EXPECT_EQ(connect.Find("Timeout"), -1) << connect.GetString();
         return connect;
     }
@@ -66,8 +70,8 @@ TEST_P(LockedDatabaseTest, HeldLockGivesTheMessageWithinTheBoundedWait)
     CString error;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(import(error));
-    // Bounded: far below the driver's own 100 seconds (a generous margin, not a speed target).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    // Bounded once by the 2 seconds: not the driver's own 100, nor twice the 2.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
     EXPECT_EQ(error.Left(static_cast<int>(sizeof kInUse) - 1), kInUse) << error.GetString();
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, error);
@@ -98,6 +102,49 @@ TEST_P(LockedDatabaseTest, HeldLockGivesTheMessageWithinTheBoundedWait)
     }
     holder.ExecuteSQL("ROLLBACK");
     dlg->OnOK();
+}
+
+TEST_P(LockedDatabaseTest, EachWaitIsTheConnectionsOwnAndTheMessageSaysHowLong)
+{
+    struct Case {
+        const char* what;
+        const char* timeout;   // the connect text's own, or none
+        DWORD busyTimeout;
+        const char* said;
+        int waitMs;
+    } cases[] = {
+        {"the connection's busy timeout", nullptr, 1, "1 second", 1000},
+        {"the connect text's Timeout", "Timeout=1500;", 20, "1.5 seconds", 1500},
+    };
+    CDatabase holder;
+    Database().Open(holder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        holder.ExecuteSQL("BEGIN IMMEDIATE");
+        holder.ExecuteSQL("INSERT INTO ZQ_XFER_SAMPLE (UWI, SEQ, NOTE) VALUES ('W9', 3, 'held')");
+        CString connect = ConnectWithoutTimeout();
+        if (c.timeout)
+            connect += c.timeout;
+        CDatabase db;
+        db.SetBusyTimeout(c.busyTimeout);
+        ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, connect));
+        EXPECT_EQ(static_cast<DWORD>(c.waitMs), db.GetLockWait());
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            db.BeginTrans();
+            ADD_FAILURE() << "the transaction began";
+        } catch (CDBException& e) {
+            const CString first = CString("Another program is using the database: it did not become free within ") +
+                                  c.said + ".\n";
+            EXPECT_EQ(e.m_strError.Left(first.GetLength()), first) << e.m_strError.GetString();
+        }
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        // The wait at the start of the transaction is the configured one, once.
+        EXPECT_GE(waited.count(), c.waitMs * 8 / 10);
+        EXPECT_LT(waited.count(), c.waitMs * 3 / 2 + 300);
+        EXPECT_FALSE(db.IsInTransaction());
+        holder.ExecuteSQL("ROLLBACK");
+    }
 }
 
 std::vector<xfer_test::DatabaseCase> FileCases()

@@ -115,6 +115,7 @@ void CWxUiDriver::Build(HWND h) {
     CWxNative& native = m_natives[h];
     native.hWnd = h;
     native.win = dlg;
+    native.createdIn = m_dispatching.empty() ? 0 : m_dispatching.back();
     native.rect = h->rect;
     native.changes = h->changes;
     h->driverData = &native;
@@ -208,13 +209,25 @@ void CWxUiDriver::Forget(HWND h) {
 
 void CWxUiDriver::WindowDestroyed(HWND h) {
     wxWindow* win = NativeOf(h);
+    auto it = m_natives.find(h);
+    // A window built by the model call that is the innermost one running now has had each of
+    // its own events dispatched inside that call, and finished: nothing of it is on the stack.
+    // So a run's modeless progress window goes when the run closes it, however long the handler
+    // that runs it goes on (Export all wells opens one per file).
+    const bool ownEventsDone =
+        it != m_natives.end() && !m_dispatching.empty() && it->second.createdIn == m_dispatching.back();
     Forget(h);
     if (!win)
         return;
-    if (auto* dlg = dynamic_cast<wxDialog*>(win); dlg && dlg->IsModal())
+    auto* dlg = dynamic_cast<wxDialog*>(win);
+    if (dlg && dlg->IsModal())
         dlg->EndModal(wxID_CANCEL);
     win->Hide();
-    // The native goes once no event of it can be running any more.
+    if (ownEventsDone && win->IsTopLevel() && !(dlg && dlg->IsModal())) {
+        delete win;
+        return;
+    }
+    // Otherwise the native goes once no event of it can be running any more.
     m_toDestroy.push_back(win);
     if (m_nDispatch == 0)
         DestroyDeferred();
@@ -298,6 +311,7 @@ void CWxUiDriver::Sync(HWND h) {
 
 void CWxUiDriver::Dispatch(const std::function<void()>& call) {
     ++m_nDispatch;
+    m_dispatching.push_back(++m_nLastDispatch);
     try {
         call();
     } catch (...) {
@@ -305,6 +319,7 @@ void CWxUiDriver::Dispatch(const std::function<void()>& call) {
         if (!m_pending)
             m_pending = std::current_exception();
     }
+    m_dispatching.pop_back();
     --m_nDispatch;
     SyncAll();
     EndFinishedModalLoops();

@@ -31,6 +31,7 @@ struct CWxNative {
     BOOL enabled = -1;
     BOOL visible = -1;
     CRect rect;
+    unsigned long createdIn = 0;   // the model call that built it (0: none was running)
 };
 
 class CWxUiDriver : public CUiDriver {
@@ -91,6 +92,8 @@ private:
     std::vector<wxWindow*> m_toDestroy;        // natives whose model went while their events ran
     std::exception_ptr m_pending;              // escaped a model call inside a native loop
     int m_nDispatch = 0;                       // model calls of user events running now
+    std::vector<unsigned long> m_dispatching;  // those calls, innermost last (numbered from 1)
+    unsigned long m_nLastDispatch = 0;
     int m_nLoopBase = 0;                       // m_nDispatch when the innermost loop began
     int m_nSyncing = 0;
     int m_nPumpDepth = 0;

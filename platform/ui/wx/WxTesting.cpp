@@ -166,6 +166,8 @@ BOOL AfxWxIsNativeEnabled(HWND h) {
     return win && win->IsEnabled();
 }
 
+int AfxWxCountNativeWindows() { return static_cast<int>(wxTopLevelWindows.GetCount()); }
+
 void AfxWxCallAfter(std::function<void()> action) {
     if (wxTheApp)
         wxTheApp->CallAfter(std::move(action));

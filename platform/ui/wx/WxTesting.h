@@ -48,6 +48,9 @@ private:
 BOOL AfxWxWaitForInput(int ms);
 // Lets the display catch up: dispatches pending events for about `ms` milliseconds.
 void AfxWxSettle(int ms);
+// The native top-level windows that exist now, shown or hidden: a window the model has destroyed
+// counts until its native is deleted.
+int AfxWxCountNativeWindows();
 // Saves the dialog's client area as a PNG file; FALSE when it could not be read or written.
 BOOL AfxWxSaveScreenshot(HWND hDialog, const CString& pngPath);
 // The next message box runs `action` once it is on the screen; the action may save it and must

@@ -8,6 +8,8 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 
+#include <vector>
+
 namespace {
 
 enum : UINT {
@@ -109,6 +111,61 @@ TEST(WxDialogTest, KeysCloseBoxAndDeferredEndFinishTheModalLoop) {
             EXPECT_EQ(dlg.m_nHelpControl, static_cast<int>(IDC_RADIO_A));   // the first tab stop
         }
     }
+}
+
+// A handler that opens and closes modeless windows one after the other, as a batch of export runs
+// does with its progress windows, leaves none of them behind while it runs on: each native goes
+// when the model closes its window.
+enum : UINT { IDD_RUNS = 9102, IDD_RUN_WINDOW = 9103, IDC_RUNS = 110 };
+const CDialogTemplate kRuns{IDD_RUNS, "Runs", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 120, 40,
+                            "MS Sans Serif", 8, {{IDC_RUNS, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Run", 35, 13, 50, 14}}};
+const CDialogTemplate kRunWindow{IDD_RUN_WINDOW, "Working...", WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT,
+                                 187, 76, "MS Sans Serif", 8,
+                                 {{IDCANCEL, UI_BUTTON, kChild | WS_TABSTOP | BS_PUSHBUTTON, "Cancel", 68, 59, 50, 14}}};
+[[maybe_unused]] const int kRunsRegistered = (AfxRegisterDialogTemplate(&kRuns), AfxRegisterDialogTemplate(&kRunWindow), 0);
+
+class CRunWindow : public CDialog {
+public:
+    explicit CRunWindow(CWnd* parent) : CDialog(IDD_RUN_WINDOW, parent) {}
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+class CRunsDlg : public CDialog {
+public:
+    static const int kRunCount = 20;
+    CRunsDlg() : CDialog(IDD_RUNS) { ON_BN_CLICKED(IDC_RUNS, &CRunsDlg::OnRuns); }
+    void OnRuns() {
+        for (int run = 0; run < kRunCount; ++run) {
+            auto* window = new CRunWindow(this);
+            window->Create(IDD_RUN_WINDOW, this);
+            AfxPumpMessages();
+            m_natives.push_back(AfxWxCountNativeWindows());
+            window->DestroyWindow();
+        }
+        m_natives.push_back(AfxWxCountNativeWindows());
+        EndDialog(IDOK);
+    }
+    std::vector<int> m_natives;   // while each run's window is open, then after the last
+};
+
+TEST(WxDialogTest, ModelessWindowsClosedByARunningHandlerLeaveNoNativeBehind) {
+    XFER_REQUIRE_DISPLAY();
+    CRunsDlg dlg;
+    int before = -1;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        before = AfxWxCountNativeWindows();
+        AfxWxClickControl(dlg.GetDlgItem(IDC_RUNS)->m_hWnd);   // a user's click: the handler runs inside its event
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    ASSERT_EQ(static_cast<size_t>(CRunsDlg::kRunCount + 1), dlg.m_natives.size());
+    for (int run = 0; run < CRunsDlg::kRunCount; ++run)
+        EXPECT_EQ(before + 1, dlg.m_natives[run]) << "run " << run;
+    EXPECT_EQ(before, dlg.m_natives.back());
 }
 
 TEST(WxDialogTest, AnExceptionEscapingAHandlerEndsTheLoopAndReachesTheCaller) {
