@@ -163,8 +163,8 @@ class CParser {
 public:
     explicit CParser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
 
-    // The UWI = '<text>' (and PRJ_ID, LOG_ID) terms of the AND chain at the top of the
-    // condition: column and the literal as written.
+    // The <column> = '<text>' terms of the AND chain at the top of the condition (the UWI and
+    // log columns among them): column and the literal as written.
     std::vector<std::pair<CString, CString>> m_wellTerms;
     bool m_topHasOr = false;
     bool m_hasCondition = false;
@@ -253,11 +253,10 @@ private:
             Factor();
         }
     }
-    // At the top of the condition: a factor that is exactly UWI = '<text>'.
+    // At the top of the condition: a factor that is exactly <column> = '<text>'.
     void NoteWellTerm()
     {
-        if (m_depth != 1 || !(IsWord("UWI") || IsWord("PRJ_ID") || IsWord("LOG_ID")) ||
-            Peek(1).kind != Token::symbol || Peek(1).value != "=" || Peek(2).kind != Token::text)
+        if (m_depth != 1 || Peek().kind != Token::word || IsKeyword(Peek().value) || Peek(1).kind != Token::symbol || Peek(1).value != "=" || Peek(2).kind != Token::text)
             return;
         const Token& after = Peek(3);
         if (after.kind == Token::end || (after.kind == Token::word && (after.value == "AND" || after.value == "OR")))
@@ -368,23 +367,52 @@ CString LiteralValue(const CString& raw, BOOL backslashEscapes)
 
 void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL backslashEscapes)
 {
+    const BOOL byLog = !well.m_strLogColumn.IsEmpty();
     if (!parser.m_hasCondition)
-        Refuse("it deletes the rows of every well");
+        Refuse(byLog ? "it deletes the rows of every log" : "it deletes the rows of every well");
     if (parser.m_topHasOr)
         Refuse("an OR at the top of its condition reaches beyond the file's well");
+    const CString pinColumn = byLog ? well.m_strLogColumn : CString("UWI");
+    BOOL named = FALSE;
     for (const auto& [column, raw] : parser.m_wellTerms) {
+        if (column != pinColumn)
+            continue;
+        named = TRUE;
         const CString value = LiteralValue(raw, backslashEscapes);
-        if (column == "UWI" && value.IsEmpty())
+        if (!byLog && value.IsEmpty())
             return;
-        for (const CString& id : column == "UWI" ? well.m_arrUWIs : well.m_arrLogIDs)
+        if (byLog && well.m_bLogOfOtherWell)
+            continue;
+        for (const CString& id : byLog ? well.m_arrLogIDs : well.m_arrUWIs)
             if (!id.IsEmpty() && value == id)
                 return;
     }
-    Refuse(parser.m_wellTerms.empty() ? "its condition does not name the file's well (UWI = ...)"
-                                      : "it names another well or log than the file's");
+    if (!named)
+        Refuse(byLog ? "its condition does not name the file's log (" + pinColumn + " = ...)"
+                     : CString("its condition does not name the file's well (UWI = ...)"));
+    if (byLog && well.m_bLogOfOtherWell)
+        Refuse("the file's log belongs to another well");
+    Refuse(byLog ? "it names another log than the file's" : "it names another well than the file's");
 }
 
 } // namespace
+
+CString LogKeyColumn(const CString& tableName, const std::vector<CString>& columns)
+{
+    auto has = [&columns](const char* name) {
+        for (const CString& column : columns)
+            if (column.CompareNoCase(name) == 0)
+                return true;
+        return false;
+    };
+    if (SectionTableName(tableName).CompareNoCase("ZQ_PROJECT") == 0 && has("ID"))
+        return "ID";
+    if (has("PRJ_ID"))
+        return "PRJ_ID";
+    if (has("LOG_ID") && !has("UWI"))
+        return "LOG_ID";
+    return CString();
+}
 
 CString DeleteStatementTooLong()
 {
@@ -421,7 +449,7 @@ DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CS
         }
         CParser parser(std::move(tokens));
         parser.Statement(tables);
-        if (well && well->m_bTableHasUWI)
+        if (well && (well->m_bTableHasUWI || !well->m_strLogColumn.IsEmpty()))
             RequireWell(parser, *well, backslashEscapes);
     } catch (Refusal& refusal) {
         if (reason)

@@ -12,12 +12,13 @@
 //     with free spacing and keywords in any letter case.
 // Anything else (another table, a second statement, a sub-query, a function call, a comment, any
 // other character) is refused, with the reason in words.
-// A file may delete rows of its own well only: for a table with a UWI column (see
-// CDeleteStatementWell) the condition must be a chain of AND terms at its top, one of which is
-// UWI = '<the file's well>' or UWI = '' (which removes nothing), or, for the tables the writer
-// clears by log (ZQ_LOG_LAYER: "PRJ_ID = '<log>'"), PRJ_ID or LOG_ID = '<the file's log>' (not
-// empty); a statement without a condition, with an OR at its top or without such a term is
-// refused. Tables without a UWI column (the shared libraries) keep the rule above. So is a statement longer than
+// A file may delete rows of its own well, and of its own log, only (see CDeleteStatementWell):
+// for a table keyed by a log (ZQ_PROJECT by ID; PRJ_ID; LOG_ID where the table has no UWI) the
+// condition must be a chain of AND terms at its top, one of which is <log column> = '<the file's
+// log>' (not empty), and the file's log must be one of its well; for another table with a UWI
+// column, one of the terms is UWI = '<the file's well>' or UWI = '' (which removes nothing). A
+// statement without a condition, with an OR at its top or without such a term is refused. Tables
+// with neither column (the shared libraries) keep the rule above. So is a statement longer than
 // DELETE_STATEMENT_MAX_LENGTH, before anything of it is looked at.
 // Text literals end where the server ends them: with `backslashEscapes` (the connection's
 // CSqlDialect::BackslashEscapes) a backslash keeps the character after it inside the literal.
@@ -42,11 +43,22 @@ struct CDeleteStatementWell {
     std::vector<CString> m_arrUWIs;
     // The file's log (the header's), for the statements that clear a log's rows.
     std::vector<CString> m_arrLogIDs;
+    // The column that ties the table's rows to a log (LogKeyColumn), empty when none: the log,
+    // not the UWI, then pins the statement.
+    CString m_strLogColumn;
+    // TRUE when the file's log is one of another well: no statement may clear its rows.
+    BOOL m_bLogOfOtherWell = FALSE;
 };
+
+// The column that ties a table's rows to a log: ID of ZQ_PROJECT, PRJ_ID, or LOG_ID of a table
+// without a UWI column (a link is its well's, whatever log it names); empty for other tables.
+// `columns` are the table's column names.
+CString LogKeyColumn(const CString& tableName, const std::vector<CString>& columns);
 
 // `tableName` is the section's table as the importing set names it (an owner prefix is ignored).
 // On refusal *reason (when given) says why, for example "it deletes from another table
-// (ZQ_FORMATION)". Without `well` (or for a table without a UWI column) no well is required.
+// (ZQ_FORMATION)". Without `well` (or for a table with neither a UWI nor a log column) no well is
+// required.
 DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CString& tableName,
                                               CString* reason, BOOL backslashEscapes = FALSE,
                                               const CDeleteStatementWell* well = nullptr);

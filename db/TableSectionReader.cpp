@@ -4,6 +4,7 @@
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
 #include "db/TableSection.h"
+#include "db/WellPin.h"
 
 #include "platform/odbc/SqlText.h"
 #include "platform/ui/CWnd.h"
@@ -299,6 +300,22 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         } catch (CDBException&) {
         }
     };
+    // A refused section: nothing of it stays, the reason is reported, and the caller ends the
+    // import of this file.
+    auto refuse = [this, &abandon, quiet, errorText](const CString& reason) {
+        const CString text = "The table " + SectionTableName(GetDefaultSQL()) + " was not imported: " + reason +
+                             ".\nNothing of this table was deleted or stored.";
+        if (errorText)
+            *errorText = text;
+        abandon();
+        if (!quiet)
+            ShowMessage(nullptr, text, "", MB_ICONWARNING);
+        return FALSE;
+    };
+    // A record of another well or log than the file's, met while the rows are stored.
+    struct RecordRefused {
+        CString reason;
+    };
     // The delete statement and the rows run in one transaction: the caller's when it has one open
     // (the sections of a table split into several), else one of the section's own, committed at
     // its end.
@@ -338,16 +355,12 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             SetStatus(status, statement.Find("RETAIN") >= 0 ? "Filtering new records in..." : "Deleting...");
         }
 
+        // A file changes rows of its own well and its logs only (see WellPin.h).
+        const CWellPin pin(*this);
         if (!fillTypes || tooLong) {
-            // A file deletes rows of its own well (or log) only: the header's UWI, or the one
-            // this import stores it under.
+            const CDeleteStatementWell& well = pin.Statement();
             std::vector<CColumnDescriptor> columns;
             GetColumnDescriptors(columns);
-            CDeleteStatementWell well;
-            well.m_arrUWIs = {m_strUWI, m_strWellUWI};
-            well.m_arrLogIDs = {m_strLogID};
-            for (const CColumnDescriptor& column : columns)
-                well.m_bTableHasUWI = well.m_bTableHasUWI || column.name == "UWI";
             const BOOL backslashEscapes = db.GetDialect().BackslashEscapes();
             CString reason = tooLong ? DeleteStatementTooLong() : CString();
             DeleteStatementAction action = tooLong ? DeleteStatementAction::Refused
@@ -374,20 +387,11 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                         db.ExecuteSQL(second, &dateColumns);
                 }
                 break;
-            case DeleteStatementAction::Refused: {
+            case DeleteStatementAction::Refused:
                 // Nothing of the section runs or is stored. Its rows are left unread: only the
                 // table's record reader could skip them, and some readers write carried files
                 // while reading. The caller ends the import of this file on FALSE.
-                CString text = "The table " + SectionTableName(table) +
-                               " was not imported: its delete statement is not one this program "
-                               "writes (" + reason + ").\nNothing of this table was deleted or stored.";
-                if (errorText)
-                    *errorText = text;
-                abandon();
-                if (!quiet)
-                    ShowMessage(nullptr, text, "", MB_ICONWARNING);
-                return FALSE;
-            }
+                return refuse("its delete statement is not one this program writes (" + reason + ")");
             case DeleteStatementAction::None:
             case DeleteStatementAction::Retain:
                 break;
@@ -425,6 +429,14 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         // are found with one query (FillWindow); the records are then stored one by one in file
         // order, as below.
         const BOOL readAhead = update && ReadsRecordsAhead();
+        // Every record stored keeps to the file's well and log; one that does not refuses the
+        // table.
+        auto store = [this, &pin] {
+            const CString refused = pin.CheckRecord();
+            if (!refused.IsEmpty())
+                throw RecordRefused{refused};
+            Update();
+        };
         std::vector<WindowRecord> window;
         size_t next = 0;
         m_bNextWindow = false;
@@ -446,7 +458,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                         m_strFilter = m_strKeyFilter;
                         EditKeptRow(record.kept);
                         ReadRecord(*ar);
-                        Update();
+                        store();
                         continue;
                     }
                 } else {
@@ -463,7 +475,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     if (!IsBOF() && !IsEOF()) {
                         Edit();
                         ReadRecord(*ar);
-                        Update();
+                        store();
                         continue;
                     }
                 }
@@ -472,7 +484,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             ReadRecord(*ar);
             // A record with no column set (an old file's record without fields) is not stored.
             if (AcceptImportedRecord() && !IsRecordEmpty())
-                Update();
+                store();
             PostInsertHook(*ar);
         }
         ForgetKeptRows();
@@ -483,6 +495,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             db.CommitTrans();
         SetStatus(status, "Loaded successfully.");
         return TRUE;
+    } catch (RecordRefused& refused) {
+        return refuse(refused.reason);
     } catch (CDBException& e) {
         abandon();
         if (errorText)

@@ -4,6 +4,8 @@
 #include "transfer/ImportExport.h"
 
 #include "db/ExtRecordset.h"
+#include "db/ShowMessage.h"
+#include "db/WellPin.h"
 #include "recordsets/AnnotationSets.h"
 #include "recordsets/Catalog.h"
 #include "recordsets/PercentSets.h"
@@ -15,6 +17,7 @@
 #include "platform/odbc/SqlText.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,8 +260,8 @@ BOOL CImportExport::ApplyImportFixUps(CExtRecordset& set, const CString& tableNa
     if (!CommitTableSections(quiet, errorText))
         return FALSE;
 
-    if (percentFills)
-        InsertOldPercentFills();
+    if (percentFills && !InsertOldPercentFills(quiet, errorText))
+        return FALSE;
     if (well && !serverWithOverrides)
         AddWellExtensionRows(set.m_strUWI);
     if (choiceList)
@@ -270,20 +273,38 @@ BOOL CImportExport::ApplyImportFixUps(CExtRecordset& set, const CString& tableNa
     return TRUE;
 }
 
-void CImportExport::InsertOldPercentFills()
+BOOL CImportExport::InsertOldPercentFills(BOOL quiet, CString* errorText)
 {
     // Each text holds, each followed by "|", the six colours (blue, green, red of the background,
     // then of the foreground), GRADIENT, ID and PATTERN, and possibly a log after the last "|".
     // An empty piece leaves its column NULL; the next column takes the next piece. A fill
     // without a log of its own belongs to the file's log: its section was exported for that log.
+    std::vector<CStringArray> fills(static_cast<size_t>(m_arrPercentFills.GetSize()));
+    const BOOL logOfOtherWell = CWellPin::LogOfOtherWell(*m_pDatabase, m_strLogID, m_strUWI, m_strServerKind);
     for (INT_PTR i = 0; i < m_arrPercentFills.GetSize(); ++i) {
-        CStringArray pieces;
+        CStringArray& pieces = fills[static_cast<size_t>(i)];
         CString rest = m_arrPercentFills[i];
         for (int bar = rest.Find('|'); bar >= 0; bar = rest.Find('|')) {
             pieces.Add(rest.Left(bar));
             rest = rest.Mid(bar + 1);
         }
         pieces.Add(rest);
+        // The fills are the file's log's only, as the records of the table are (db/WellPin.h).
+        const CString log = pieces.GetSize() > 9 ? pieces[9] : CString();
+        if ((!log.IsEmpty() && !CWellPin::SameKey(log, m_strLogID, m_strServerKind)) ||
+            (logOfOtherWell && (!log.IsEmpty() || !m_strLogID.IsEmpty()))) {
+            m_arrPercentFills.RemoveAll();
+            const CString text = "The table ZQ_PERCENT_FILL was not imported: a fill belongs to the log " +
+                                 (log.IsEmpty() ? m_strLogID : log) + ", not to a log of the file's well " + m_strUWI +
+                                 ".\nNothing of this table was stored.";
+            if (errorText)
+                *errorText = text;
+            if (!quiet)
+                ShowMessage(nullptr, text, "", MB_ICONWARNING);
+            return FALSE;
+        }
+    }
+    for (const CStringArray& pieces : fills) {
         auto piece = [&pieces](INT_PTR n) { return n < pieces.GetSize() ? pieces[n] : CString(); };
 
         CPercentFillSet fill(m_pDatabase);
@@ -307,6 +328,7 @@ void CImportExport::InsertOldPercentFills()
     }
     // Each fill is stored once, at the first log configuration that follows it.
     m_arrPercentFills.RemoveAll();
+    return TRUE;
 }
 
 void CImportExport::AddWellExtensionRows(CString uwi)

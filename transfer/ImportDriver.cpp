@@ -165,8 +165,8 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
         if (!CommitTableSections(quiet, errorText))
             return FALSE;
         // Old percent fills that no later log configuration took (files write it before them).
-        if (m_arrPercentFills.GetSize() > 0)
-            InsertOldPercentFills();
+        if (m_arrPercentFills.GetSize() > 0 && !InsertOldPercentFills(quiet, errorText))
+            return FALSE;
     } catch (CDBException& e) {
         AbandonTableSections();
         Report(e.m_strError, quiet, errorText);

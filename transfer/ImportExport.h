@@ -363,7 +363,9 @@ private:
     // commit the section's table first and run outside its transaction. FALSE when that commit
     // failed; database errors of the statements raise.
     BOOL ApplyImportFixUps(CExtRecordset& set, const CString& tableName, BOOL quiet, CString* errorText);
-    void InsertOldPercentFills();
+    // Stores the old percent fills collected; FALSE (nothing stored, the refusal reported) when
+    // one names another log than the file's, or the file's log is one of another well.
+    BOOL InsertOldPercentFills(BOOL quiet, CString* errorText);
     void AddWellExtensionRows(CString uwi);
     BOOL WriteSurveyView(const CString& name, const CByteArray& bytes, CString& failure);
     BOOL m_bFormatFailure = FALSE;        // the body failed because the stream is not one we read

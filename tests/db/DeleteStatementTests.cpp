@@ -155,8 +155,6 @@ TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
         {"DELETE FROM ZQ_WELL_SECTION WHERE uwi = 'W1' AND (TOP_DEPTH BETWEEN 1 AND 2 OR TOP_DEPTH > 9)",
          Action::Execute},
         {"DELETE FROM ZQ_WELL_SECTION WHERE TOP_DEPTH > 1 AND UWI = 'W1'", Action::Execute},
-        {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = 'L1'", Action::Execute},
-        {"DELETE FROM ZQ_WELL_SECTION WHERE LOG_ID = 'L1' AND ID IN ('a')", Action::Execute},
         {"DELETE", Action::None},
         {"[RETAIN]", Action::Retain},
         // Beyond the well: another well, no well, an OR at the top, the well only inside a group.
@@ -172,6 +170,8 @@ TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
         {"DELETE FROM ZQ_WELL_SECTION WHERE NOT UWI = 'W2' AND 1 = 1", Action::Refused},
         {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = 'L2'", Action::Refused},
         {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = ''", Action::Refused},
+        // A table keyed by its well is not pinned by a log.
+        {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = 'L1'", Action::Refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -190,6 +190,59 @@ TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
     EXPECT_EQ(ValidateDeleteStatement("DELETE FROM ZQ_SYMBOL WHERE CATEGORY = 'x' OR 1 = 1", "ZQ_SYMBOL", nullptr,
                                       FALSE, &well),
               Action::Execute);
+}
+
+TEST(DeleteStatementTest, TablesKeyedByALogKeepToTheFilesLogOfItsWell)
+{
+    // The log column of each kind of table.
+    EXPECT_EQ(LogKeyColumn("ZQ_PROJECT", {"ID", "PRIMARY_UWI"}), "ID");
+    EXPECT_EQ(LogKeyColumn("OWNER.ZQ_PROJECT", {"ID", "PRIMARY_UWI"}), "ID");
+    EXPECT_EQ(LogKeyColumn("ZQ_LOG_LAYER", {"PRJ_ID", "UWI", "ID"}), "PRJ_ID");
+    EXPECT_EQ(LogKeyColumn("ZQ_PERCENT_FILL", {"ID", "LOG_ID"}), "LOG_ID");
+    EXPECT_EQ(LogKeyColumn("ZQ_LINKS", {"UWI", "LOG_ID"}), "");
+    EXPECT_EQ(LogKeyColumn("ZQ_PERCENT_LAYER", {"ID", "UWI"}), "");
+    EXPECT_EQ(LogKeyColumn("ZQ_SYMBOL", {"CATEGORY"}), "");
+
+    CDeleteStatementWell well;
+    well.m_arrUWIs = {"W1"};
+    well.m_arrLogIDs = {"L1"};
+    struct Case {
+        const char* table;
+        const char* column;
+        bool hasUwi;
+        const char* statement;
+        Action expected;
+        bool logOfOtherWell = false;
+    };
+    const Case cases[] = {
+        {"ZQ_PROJECT", "ID", false, "DELETE FROM ZQ_PROJECT  WHERE ID = 'L1'", Action::Execute},
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L1' AND ID = 't'", Action::Execute},
+        {"ZQ_PERCENT_FILL", "LOG_ID", false, "DELETE FROM ZQ_PERCENT_FILL  WHERE LOG_ID = 'L1'", Action::Execute},
+        {"ZQ_LOG_LAYER", "PRJ_ID", true, "DELETE FROM ZQ_LOG_LAYER WHERE PRJ_ID = 'L1'", Action::Execute},
+        // Every log, another log, another well's log, the well in place of the log.
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK", Action::Refused},
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE ID = 't'", Action::Refused},
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L2'", Action::Refused},
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = ''", Action::Refused},
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L1' OR 1 = 1", Action::Refused},
+        {"ZQ_PROJECT", "ID", false, "DELETE FROM ZQ_PROJECT WHERE PRIMARY_UWI = 'W2'", Action::Refused},
+        {"ZQ_PROJECT", "ID", false, "DELETE FROM ZQ_PROJECT WHERE PRJ_ID = 'L1'", Action::Refused},
+        {"ZQ_LOG_LAYER", "PRJ_ID", true, "DELETE FROM ZQ_LOG_LAYER WHERE UWI = 'W1'", Action::Refused},
+        {"ZQ_LOG_LAYER", "PRJ_ID", true, "DELETE FROM ZQ_LOG_LAYER WHERE PRJ_ID = 'L1'", Action::Refused, true},
+        {"ZQ_PERCENT_FILL", "LOG_ID", false, "DELETE FROM ZQ_PERCENT_FILL WHERE LOG_ID = 'L1'", Action::Refused, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        well.m_strLogColumn = c.column;
+        well.m_bTableHasUWI = c.hasUwi;
+        well.m_bLogOfOtherWell = c.logOfOtherWell;
+        CString reason;
+        EXPECT_EQ(ValidateDeleteStatement(c.statement, c.table, &reason, FALSE, &well), c.expected)
+            << reason.GetString();
+        if (c.logOfOtherWell) {
+            EXPECT_EQ(reason, "the file's log belongs to another well");
+        }
+    }
 }
 
 } // namespace

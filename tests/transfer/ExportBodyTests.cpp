@@ -27,16 +27,18 @@ struct Section {
     std::string mode;
     int rows;
     bool hasUwi = false;   // the table has a UWI column
+    std::string logColumn; // the column that ties its rows to a log, or empty
 };
 
-// The import's statement check, with the rule that a statement keeps to the file's well W1 (or
-// its log L1).
+// The import's statement check, with the rule that a statement keeps to the file's well W1 (or,
+// for a table keyed by a log, its log L1).
 DeleteStatementAction CheckStatement(const Section& s, CString* reason)
 {
     CDeleteStatementWell well;
     well.m_bTableHasUWI = s.hasUwi;
     well.m_arrUWIs = {"W1"};
     well.m_arrLogIDs = {"L1"};
+    well.m_strLogColumn = s.logColumn.c_str();
     return ValidateDeleteStatement(s.statement.c_str(), s.table.c_str(), reason, FALSE, &well);
 }
 
@@ -132,8 +134,12 @@ protected:
             std::unique_ptr<CExtRecordset> set(entry->Create(target ? target : &Db()));
             std::vector<CColumnDescriptor> columns;
             set->GetColumnDescriptors(columns);
-            for (const CColumnDescriptor& c : columns)
+            std::vector<CString> names;
+            for (const CColumnDescriptor& c : columns) {
                 sections.back().hasUwi = sections.back().hasUwi || c.name == "UWI";
+                names.push_back(c.name);
+            }
+            sections.back().logColumn = LogKeyColumn(table, names).str();
             set->m_strServerKind = ServerKind();
             set->m_strFileVersion = "2016.0.2.0";
             set->m_strUWI = "W1";

@@ -4,10 +4,13 @@
 // file's well; the catalogue and the fix-ups of older files.
 #include "tests/transfer/ImportTestSupport.h"
 
+#include "db/DeleteStatement.h"
 #include "db/ExtRecordset.h"
+#include "db/WellPin.h"
 #include "recordsets/AnnotationSets.h"
 #include "recordsets/Catalog.h"
 #include "recordsets/FormationSets.h"
+#include "recordsets/LogSets.h"
 #include "recordsets/SymbolSets.h"
 #include "recordsets/WellSymbolSets.h"
 #include "tests/recordsets/TableClassTestKit.h"
@@ -40,6 +43,28 @@ bool HasColumn(CRecordset& set, const char* name)
         if (c.name == name)
             return true;
     return false;
+}
+
+// The column that ties the table's rows to a log, as the import pins them.
+CString LogColumn(CExtRecordset& set)
+{
+    std::vector<CString> names;
+    for (const CColumnDescriptor& c : rs_test::Columns(set))
+        names.push_back(c.name);
+    return LogKeyColumn(set.GetDefaultSQL(), names);
+}
+
+// The rows of well `n` (1 or 2) or of its log: by the log where the table is keyed by one, else by
+// the UWI; empty (every row) for a library table.
+CString WellFilter(CExtRecordset& set, int n)
+{
+    const CString log = LogColumn(set);
+    CString filter;
+    if (!log.IsEmpty())
+        filter.Format("%s = 'L%d'", log.GetString(), n);
+    else if (HasColumn(set, "UWI"))
+        filter.Format("UWI = 'W%d'", n);
+    return filter;
 }
 
 // The rows of a table the filter selects, each as the bytes of its export record, sorted.
@@ -119,7 +144,7 @@ bool NotFilled(const CString& table)
 }
 
 // Creates every table; each holds one row of distinct values for well W1 (log L1) and, where it
-// has a UWI column and `otherWell` is set, one of well W2 (log L2).
+// has a UWI or a log column and `otherWell` is set, one of well W2 (log L2).
 void FillWells(CDatabase& db, bool otherWell)
 {
     for (const CRecordsetClass* entry : Tables()) {
@@ -129,7 +154,7 @@ void FillWells(CDatabase& db, bool otherWell)
         if (NotFilled(set->GetDefaultSQL()))
             continue;
         for (const char* uwi : {"W1", "W2"}) {
-            if (std::string(uwi) == "W2" && (!otherWell || !HasColumn(*set, "UWI")))
+            if (std::string(uwi) == "W2" && (!otherWell || WellFilter(*set, 2).IsEmpty()))
                 continue;
             CString names, values;
             int i = 0;
@@ -167,6 +192,9 @@ TEST_P(ImportDriverTest, ExportedWellArrivesWholeOnEveryServerKindAndTwiceWithou
     CDatabase sourceDb;
     source.Open(sourceDb);
     FillWells(sourceDb, false);
+    // A layer of the well's log may show another well's curve.
+    sourceDb.ExecuteSQL("INSERT INTO ZQ_LOG_LAYER (PRJ_ID, LOG_CONFIG_ID, TRACK_ID, ID, UWI) "
+                        "VALUES ('L1', 'C', 'T', 'OTHER', 'W2')");
     {
         CImportExport exporter;
         exporter.m_pDatabase = &sourceDb;
@@ -180,14 +208,15 @@ TEST_P(ImportDriverTest, ExportedWellArrivesWholeOnEveryServerKindAndTwiceWithou
         exporter.m_strPassword = "pw";
         ASSERT_TRUE(exporter.Export());
     }
-    // The target holds another well, which the import leaves alone.
+    // The target holds another well and its log, which the import leaves alone.
     FillWells(Db(), true);
     std::map<CString, std::vector<std::string>> otherWell;
     for (const CRecordsetClass* entry : Tables()) {
         std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
-        if (HasColumn(*set, "UWI"))
-            otherWell[entry->m_strTableName] = Rows(Db(), *entry, "UWI = 'W2'");
-        Db().ExecuteSQL("DELETE FROM " + entry->m_strTableName + (HasColumn(*set, "UWI") ? " WHERE UWI = 'W1'" : ""));
+        const CString mine = WellFilter(*set, 1);
+        if (!mine.IsEmpty())
+            otherWell[entry->m_strTableName] = Rows(Db(), *entry, WellFilter(*set, 2));
+        Db().ExecuteSQL("DELETE FROM " + entry->m_strTableName + (mine.IsEmpty() ? CString() : " WHERE " + mine));
     }
 
     for (int run = 1; run <= 2; ++run) {
@@ -207,14 +236,14 @@ TEST_P(ImportDriverTest, ExportedWellArrivesWholeOnEveryServerKindAndTwiceWithou
                 continue;
             SCOPED_TRACE(table.GetString());
             std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
-            const CString filter = HasColumn(*set, "UWI") ? "UWI = 'W1'" : "";
+            const CString filter = WellFilter(*set, 1);
             const std::vector<std::string> rows = Rows(Db(), *entry, filter);
             if (rows.empty())
                 continue;
             carried.push_back(table.str());
             EXPECT_EQ(rows, Rows(sourceDb, *entry, filter));
-            if (HasColumn(*set, "UWI")) {
-                EXPECT_EQ(Rows(Db(), *entry, "UWI = 'W2'"), otherWell[table]);
+            if (!filter.IsEmpty()) {
+                EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 2)), otherWell[table]);
             }
         }
         EXPECT_EQ(carried.size(), 85u);   // the tables of an Entire Well + Log Configuration export
@@ -269,6 +298,123 @@ TEST_P(ImportDriverTest, StatementsBeyondTheFilesWellChangeNothing)
     EXPECT_EQ(Import(), 1);
     EXPECT_EQ(CountRows("ZQ_WELL_SECTION", "UWI = 'W2'"), 1);
     EXPECT_EQ(CountRows("ZQ_WELL_SECTION"), 1);
+}
+
+// The export record of the first row of well `n`'s (or its log's) in the class's table, with one
+// text column outside its key changed, so that storing it would show.
+std::string ChangedRecord(CDatabase& db, const char* className, int n)
+{
+    std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(className)->Create(&db));
+    set->m_strFilter = WellFilter(*set, n);
+    EXPECT_TRUE(set->Open(CRecordset::snapshot));
+    EXPECT_FALSE(set->IsEOF()) << className;
+    set->BuildKeyFilter();
+    for (const CColumnDescriptor& c : rs_test::Columns(*set)) {
+        if (c.kind == CColumnDescriptor::kindText && c.name != "UWI" && c.name != "PRIMARY_UWI" &&
+            set->m_strKeyFilter.Find(c.name) < 0) {
+            *static_cast<CString*>(c.address) = "CHANGED";
+            break;
+        }
+    }
+    std::string bytes = rs_test::StoreRecord(*set);
+    set->Close();
+    return bytes;
+}
+
+TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
+{
+    // Wells W1 and W2, logs L1 of W1 and L2 of W2, in every table.
+    FillWells(Db(), true);
+    std::map<CString, std::vector<std::string>> before;
+    for (const CRecordsetClass* entry : Tables()) {
+        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+        if (!WellFilter(*set, 2).IsEmpty())
+            before[entry->m_strTableName] = Rows(Db(), *entry, WellFilter(*set, 2));
+    }
+    struct Table {
+        const char* table;
+        const char* className;
+    };
+    const Table logTables[] = {{"ZQ_PROJECT", "CProjectSet"},        {"ZQ_LOG_CONFIGURATION", "CLogConfigSet"},
+                               {"ZQ_LOG_TRACK", "CLogTrackSet"},     {"ZQ_LOG_LAYER", "CLogLayerSet"},
+                               {"ZQ_LAYER_DISPLAY", "CLayerDisplaySet"}, {"ZQ_PERCENT_FILL", "CPercentFillSet"}};
+    struct Attack {
+        std::string what;
+        std::string stream;
+        const char* names;   // the well or log the refusal names
+    };
+    std::vector<Attack> attacks;
+    auto file = [](const std::string& log) {
+        Header h;
+        h.log = log;
+        return h.Write();
+    };
+    // 1. Statements on the tables keyed by a log.
+    for (const char* statement : {"DELETE FROM ZQ_LOG_TRACK", "DELETE FROM ZQ_PROJECT WHERE PRIMARY_UWI = 'W2'",
+                                  "DELETE FROM ZQ_PERCENT_FILL WHERE LOG_ID <> 'L1'",
+                                  "DELETE FROM ZQ_LAYER_DISPLAY WHERE PRJ_ID = 'L2'"}) {
+        Bytes b = file("L1");
+        const std::string text = statement;
+        const size_t from = text.find("FROM ") + 5;
+        Section(b, text.substr(from, text.find(' ', from) - from), statement);
+        attacks.push_back({statement, b.Text("[END]").str(), ""});
+    }
+    // 2. A header naming the other well's log: neither its statements nor its records pass.
+    for (const Table& t : logTables) {
+        std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(t.className)->Create(nullptr));
+        Bytes b = file("L2");
+        Section(b, t.table, std::string("DELETE FROM ") + t.table + " WHERE " + LogColumn(*set).str() + " = 'L2'");
+        attacks.push_back({std::string("header log L2, statement of ") + t.table, b.Text("[END]").str(), ""});
+        Bytes r = file("L2");
+        Section(r, t.table, "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), t.className, 2));
+        attacks.push_back({std::string("header log L2, record of ") + t.table, r.Text("[END]").str(), "L2"});
+    }
+    // 3. A well record of the other well would make it the well the import stores under.
+    {
+        Bytes b = file("L1");
+        Section(b, "ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W1'", 1, "UPDATE").Raw(ChangedRecord(Db(), "CWellSet", 2));
+        Section(b, "ZQ_FORMATION", "DELETE FROM ZQ_FORMATION WHERE UWI = 'W2'");
+        attacks.push_back({"well record of W2", b.Text("[END]").str(), "W2"});
+    }
+    // 4. Records of the other well or its log, added or written over its rows.
+    std::vector<Table> recordTables = {{"ZQ_WELL_SECTION", "CWellSectionSet"},
+                                       {"ZQ_FORMATION", "CFormationSet"},
+                                       {"ZQ_DIGITAL_CURVE", "CDigitalCurveSet"}};
+    recordTables.insert(recordTables.end(), std::begin(logTables), std::end(logTables));
+    for (const Table& t : recordTables) {
+        for (const char* mode : {"INSERT", "UPDATE"}) {
+            Bytes b = file("L1");
+            Section(b, t.table, "DELETE", 1, mode).Raw(ChangedRecord(Db(), t.className, 2));
+            std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(t.className)->Create(nullptr));
+            attacks.push_back({std::string(mode) + " record of " + t.table, b.Text("[END]").str(),
+                               LogColumn(*set).IsEmpty() ? "W2" : "L2"});
+        }
+    }
+    // The file's own log given to the other well by its record.
+    {
+        CProjectSet log(nullptr);
+        log.m_ID = "L1";
+        log.m_PRIMARY_UWI = "W2";
+        Bytes b = file("L1");
+        Section(b, "ZQ_PROJECT", "DELETE FROM ZQ_PROJECT WHERE ID = 'L1'", 1).Raw(rs_test::StoreRecord(log));
+        attacks.push_back({"log L1 given to W2", b.Text("[END]").str(), "W2"});
+    }
+
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        Pack(a.stream, m_exp);
+        CString error;
+        EXPECT_EQ(Import(&error), -4);
+        EXPECT_NE(error.Find("was not imported"), -1) << error.GetString();
+        EXPECT_NE(error.Find(a.names), -1) << error.GetString();
+        for (const auto& [table, rows] : before) {
+            const CRecordsetClass* entry = CRecordsetCatalog::FindTable(table);
+            std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+            EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 2)), rows) << table.GetString();
+        }
+        EXPECT_EQ(CountRows("ZQ_PROJECT", "PRIMARY_UWI = 'W2'"), 1);
+        EXPECT_EQ(CountRows("ZQ_PROJECT", "ID = 'L1' AND PRIMARY_UWI = 'W1'"), 1);
+    }
 }
 
 TEST_P(ImportDriverTest, DamagedStreamsAndUnknownTablesLeaveTheDatabaseAsItWas)
@@ -465,3 +611,31 @@ TEST(ImportCatalogTest, NamesFindTheirClassesWithoutRegardToCase)
 }
 
 } // namespace
+
+TEST(WellPinTest, TheWellOverrideCountsOnlyWhereItNamesTheFilesWell)
+{
+    struct Case {
+        const char* kind;
+        const char* override;
+        bool counts;
+    };
+    const Case cases[] = {
+        {SERVER_SYBASE, "W1", true},  {SERVER_SYBASE, "W1  ", true}, {SERVER_SYBASE, "w1", false},
+        {SERVER_ORACLE, "w1 ", true}, {SERVER_ORACLE, "W2", false},  {SERVER_SYBASE, "W2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.override);
+        CFormationSet set(nullptr);
+        set.m_strServerKind = c.kind;
+        set.m_strUWI = "W1";
+        set.m_strWellUWI = c.override;
+        const CWellPin pin(set);
+        EXPECT_EQ(pin.Statement().m_arrUWIs.size(), c.counts ? 2u : 1u);
+        EXPECT_EQ(ValidateDeleteStatement(CString("DELETE FROM ZQ_FORMATION WHERE UWI = '") + c.override + "'",
+                                          "ZQ_FORMATION", nullptr, FALSE, &pin.Statement()),
+                  c.counts ? DeleteStatementAction::Execute : DeleteStatementAction::Refused);
+        // The record check compares as the server does.
+        set.m_UWI = c.override;
+        EXPECT_EQ(pin.CheckRecord().IsEmpty(), c.counts) << pin.CheckRecord().GetString();
+    }
+}
