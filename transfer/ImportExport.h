@@ -219,8 +219,8 @@ public:
     // "Failed to generate compressed file." (cannot be created), "Failed to Create the export
     // file. Disk may be full." (writing or the verification failed).
     BOOL CompressExportFile(const CString& exportFile, const CString& streamFile, const CString& password);
-    // Removes a stale stream file, checks the export file and unpacks its entry into the
-    // temporary folder; streamFile becomes the stream's path. Failures: "Invalid export file."
+    // Removes a stale stream file and unpacks the export file's entry into the temporary folder,
+    // checking the file in the same pass; streamFile becomes the stream's path. Failures: "Invalid export file."
     // (not a container), "Corrupted export file." (damaged, or without an entry), "Unable to open
     // file" (no temporary folder), "Failed to expand the export file: the disk of the temporary
     // folder is full (<folder>)." and "Failed to expand the export file: cannot write to the
