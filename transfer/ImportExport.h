@@ -225,8 +225,8 @@ public:
     // The message of the export file's failure in the last packing; empty when it was written or
     // the export failed elsewhere (the database, the stream).
     CString m_strFileError;
-    // Removes a stale stream file, checks the export file and unpacks its entry into the
-    // temporary folder; streamFile becomes the stream's path. Failures: "Invalid export file."
+    // Removes a stale stream file and unpacks the export file's entry into the temporary folder,
+    // checking the file in the same pass; streamFile becomes the stream's path. Failures: "Invalid export file."
     // (not a container), "Corrupted export file." (damaged, or without an entry), "Unable to open
     // file" (no temporary folder), "Failed to expand the export file: the disk of the temporary
     // folder is full (<folder>)." and "Failed to expand the export file: cannot write to the
