@@ -9,6 +9,7 @@
 #include "platform/odbc/Recordset.h"
 #include "platform/odbc/SqlText.h"
 
+#include <map>
 #include <vector>
 
 CWellPin::CWellPin(CExtRecordset& set) : m_set(set), m_strTable(SectionTableName(set.GetDefaultSQL()))
@@ -33,7 +34,8 @@ CWellPin::CWellPin(CExtRecordset& set) : m_set(set), m_strTable(SectionTableName
         else if (column.name == "PRIMARY_UWI")
             m_pOwner = member;
     }
-    m_statement.m_bLogOfOtherWell = !m_statement.m_strLogColumn.IsEmpty() && set.m_pDatabase &&
+    m_bWholeFile = CWellPinScope::Active(set.m_pDatabase);
+    m_statement.m_bLogOfOtherWell = m_bWholeFile && !m_statement.m_strLogColumn.IsEmpty() &&
                                     LogOfOtherWell(*set.m_pDatabase, set.m_strLogID, set.m_strUWI, set.m_strServerKind);
     // The header's UWI, and the one the import stores the well under where it is the same well.
     m_statement.m_arrUWIs = {set.m_strUWI};
@@ -43,6 +45,13 @@ CWellPin::CWellPin(CExtRecordset& set) : m_set(set), m_strTable(SectionTableName
 }
 
 namespace {
+
+// The connections on which a file's import runs, each with its number of scopes.
+std::map<const CDatabase*, int>& Scopes()
+{
+    static std::map<const CDatabase*, int> scopes;
+    return scopes;
+}
 
 // The wells ZQ_PROJECT gives one log to.
 class CLogOwnerSet : public CRecordset {
@@ -97,6 +106,8 @@ CString CWellPin::Value(const CString* column)
 
 CString CWellPin::CheckRecord() const
 {
+    if (!m_bWholeFile)
+        return CString();
     const CString& kind = m_set.m_strServerKind;
     const CString& fileWell = m_set.m_strUWI;
     auto wellRefusal = [&](const CString& uwi) {
@@ -128,4 +139,21 @@ CString CWellPin::CheckRecord() const
             return wellRefusal(uwi);
     }
     return CString();
+}
+
+CWellPinScope::CWellPinScope(CDatabase* db) : m_pDatabase(db)
+{
+    ++Scopes()[m_pDatabase];
+}
+
+CWellPinScope::~CWellPinScope()
+{
+    auto found = Scopes().find(m_pDatabase);
+    if (found != Scopes().end() && --found->second <= 0)
+        Scopes().erase(found);
+}
+
+BOOL CWellPinScope::Active(const CDatabase* db)
+{
+    return db && Scopes().count(db) > 0;
 }

@@ -13,6 +13,9 @@
 // the import stores it under (the well override) counts only where it names that same well.
 // Wells and logs are compared as the server compares them: trailing blanks ignored, and letter
 // case too on "ORACLE".
+// The records, and the owner of the file's log, are checked while a whole file is imported on the
+// connection (CWellPinScope, held by the import driver); a caller that reads single sections of
+// its own (tools, the reader's own tests) gets the statement check alone, with the log trusted.
 #pragma once
 
 #include "db/DeleteStatement.h"
@@ -46,6 +49,8 @@ public:
 private:
     static CString Value(const CString* column);
 
+    BOOL m_bWholeFile = FALSE;   // a file's import runs on the set's connection (CWellPinScope)
+
     CExtRecordset& m_set;
     CDeleteStatementWell m_statement;
     CString m_strTable;
@@ -53,4 +58,18 @@ private:
     const CString* m_pUWI = nullptr;
     const CString* m_pLog = nullptr;
     const CString* m_pOwner = nullptr;
+};
+
+// Marks the import of one whole file on a connection for its lifetime (see above). The import runs
+// on the user-interface thread only.
+class CWellPinScope {
+public:
+    explicit CWellPinScope(CDatabase* db);
+    ~CWellPinScope();
+    CWellPinScope(const CWellPinScope&) = delete;
+    CWellPinScope& operator=(const CWellPinScope&) = delete;
+    static BOOL Active(const CDatabase* db);
+
+private:
+    CDatabase* m_pDatabase;
 };

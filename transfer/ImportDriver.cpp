@@ -5,6 +5,7 @@
 
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
+#include "db/WellPin.h"
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
@@ -130,6 +131,8 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
     ImportSurveyViews(ar, quiet, errorText);
 
     m_arrPercentFills.RemoveAll();
+    // The file changes rows of its own well and the logs of it only (db/WellPin.h).
+    const CWellPinScope pinned(m_pDatabase);
     BOOL stagingSeen = FALSE;
     try {
         while (m_strSectionTag == EXP_TAG_TABLE) {

@@ -6,20 +6,17 @@
 // and any change to the rows of W2 or of its log L2, whatever the file says.
 #include "transfer/ImportExport.h"
 
-#include "db/Connection.h"
 #include "platform/odbc/Database.h"
 #include "platform/odbc/FieldExchange.h"
 #include "platform/odbc/Recordset.h"
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 #include "tools/SchemaSql.h"
-
-#include <unistd.h>
+#include "tests/fuzz/FuzzSqlite.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The drivers keep a few bytes they never free; they are not ours.
@@ -96,23 +93,9 @@ bool GuardsHold()
 
 void Setup()
 {
-    char pattern[] = "/tmp/fuzz-import.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        std::abort();
-    g_folder = made;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
+    g_db = fuzz_sqlite::Open("/tmp/fuzz-import.XXXXXX", g_folder);
     g_ui = new CQuietUi;
     AfxSetUiDriver(g_ui);
-    const char* driver = std::getenv("XFER_FUZZ_SQLITE_DRIVER");
-    std::string connect = std::string("ODBC;Driver=") +
-                          (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") +
-                          ";Database=" + g_folder + "/fuzz.db;";
-    g_db = new CDynaDatabase();
-    g_db->Open(nullptr, FALSE, FALSE, connect.c_str());
     for (const CString& statement : BuildSchemaStatements(g_db->GetDialect()))
         g_db->ExecuteSQL(statement);
     g_db->ExecuteSQL("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W1', 'Well 1')");

@@ -3,20 +3,17 @@
 // Besides the sanitizers' findings, one rule aborts: the guard table beside the imported one must
 // keep its row, whatever a section's delete statement or key filter says.
 #include "db/ArchiveFields.h"
-#include "db/Connection.h"
 #include "db/ExtFieldExchange.h"
 #include "db/ExtRecordset.h"
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/odbc/SqlText.h"
-
-#include <unistd.h>
+#include "tests/fuzz/FuzzSqlite.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The drivers keep a few bytes they never free; they are not ours.
@@ -82,21 +79,7 @@ CDynaDatabase* g_db = nullptr;
 
 void Setup()
 {
-    char pattern[] = "/tmp/fuzz-section.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        std::abort();
-    g_folder = made;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    const char* driver = std::getenv("XFER_FUZZ_SQLITE_DRIVER");
-    std::string connect = std::string("ODBC;Driver=") +
-                          (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") +
-                          ";Database=" + g_folder + "/fuzz.db;";
-    g_db = new CDynaDatabase();
-    g_db->Open(nullptr, FALSE, FALSE, connect.c_str());
+    g_db = fuzz_sqlite::Open("/tmp/fuzz-section.XXXXXX", g_folder);
     g_db->ExecuteSQL("CREATE TABLE ZQ_FUZZ (UWI VARCHAR(255), SEQ NUMERIC, DEPTH NUMERIC, NOTE TEXT, "
                      "SPUD_DATE TIMESTAMP, DATA BLOB)");
     g_db->ExecuteSQL("CREATE TABLE ZQ_FUZZ_GUARD (NAME VARCHAR(255))");

@@ -625,7 +625,9 @@ TEST(WellPinTest, TheWellOverrideCountsOnlyWhereItNamesTheFilesWell)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.override);
-        CFormationSet set(nullptr);
+        CDatabase db;   // the records are checked while a file is imported on the connection
+        const CWellPinScope importing(&db);
+        CFormationSet set(&db);
         set.m_strServerKind = c.kind;
         set.m_strUWI = "W1";
         set.m_strWellUWI = c.override;

@@ -1,0 +1,38 @@
+// What the fuzz targets on a SQLite database share: a private scratch folder, removed at exit, and
+// a connection to a new database in it through the real ODBC driver (XFER_FUZZ_SQLITE_DRIVER, set
+// by scripts/test, else the Debian path).
+#pragma once
+
+#include "db/Connection.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fuzz_sqlite {
+
+// The scratch folder (made once, from `pattern` such as "/tmp/fuzz-x.XXXXXX") and the database
+// "fuzz.db" in it, opened.
+inline CDynaDatabase* Open(const char* pattern, std::string& folder)
+{
+    static std::string made;
+    std::string name = pattern;
+    if (!mkdtemp(name.data()))
+        std::abort();
+    made = folder = name;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(made, ignored);
+    });
+    const char* driver = std::getenv("XFER_FUZZ_SQLITE_DRIVER");
+    const std::string connect = std::string("ODBC;Driver=") +
+                                (driver ? driver : "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") +
+                                ";Database=" + folder + "/fuzz.db;";
+    auto* db = new CDynaDatabase();
+    db->Open(nullptr, FALSE, FALSE, connect.c_str());
+    return db;
+}
+
+} // namespace fuzz_sqlite
