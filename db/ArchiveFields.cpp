@@ -13,20 +13,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 const UINT kPiece = 32768;
-
-// Bytes left in a loading archive: its logical position against the file's length.
-ULONGLONG RemainingBytes(CArchive& ar)
-{
-    ar.Flush();
-    CFile* file = ar.GetFile();
-    ULONGLONG length = file->GetLength();
-    ULONGLONG position = file->GetPosition();
-    return length > position ? length - position : 0;
-}
 
 // Reads the whole of an open file from its start; FALSE when it could not be read whole. A file
 // error while reading is raised to the caller.
@@ -179,7 +170,7 @@ CArchive& ArchiveReadLongBinary(CArchive& ar, CLongBinary& lb)
     ar >> length;
     if (length == 0)
         return ar;
-    if (length > RemainingBytes(ar))
+    if (length > ArchiveRemainingBytes(ar))
         AfxThrowArchiveException(CArchiveException::endOfFile);
     lb.m_hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
     if (!lb.m_hData)
@@ -207,6 +198,29 @@ CArchive& ArchiveReadLongBinary(CArchive& ar, CLongBinary& lb)
     }
     GlobalUnlock(lb.m_hData);
     return ar;
+}
+
+ULONGLONG ArchiveRemainingBytes(CArchive& ar)
+{
+    // Its logical position against the file's length.
+    ar.Flush();
+    CFile* file = ar.GetFile();
+    ULONGLONG length = file->GetLength();
+    ULONGLONG position = file->GetPosition();
+    return length > position ? length - position : 0;
+}
+
+void ArchiveCopyBytes(CArchive& ar, CFile* out, ULONGLONG count)
+{
+    std::vector<BYTE> piece(static_cast<size_t>(std::min<ULONGLONG>(count, kPiece)));
+    while (count > 0) {
+        const UINT size = static_cast<UINT>(std::min<ULONGLONG>(count, kPiece));
+        if (ar.Read(piece.data(), size) != size)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        if (out)
+            out->Write(piece.data(), size);
+        count -= size;
+    }
 }
 
 BOOL ReadFileBytes(CByteArray& data, const CString& path)

@@ -26,6 +26,12 @@ CArchive& ArchiveWriteLongBinary(CArchive& ar, CLongBinary& lb);
 // than what is left in the stream raises the end-of-file archive exception before anything is
 // allocated.
 CArchive& ArchiveReadLongBinary(CArchive& ar, CLongBinary& lb);
+// Bytes left in a loading archive: from its logical position to the end of its file.
+ULONGLONG ArchiveRemainingBytes(CArchive& ar);
+// Copies the next `count` bytes of a loading archive to `out` (or steps over them when `out` is
+// null) in pieces of at most 32768 bytes: never more than one piece is held. A read past the end
+// raises the end-of-file archive exception; a write error, the file exception.
+void ArchiveCopyBytes(CArchive& ar, CFile* out, ULONGLONG count);
 
 // Reads a whole file into data. FALSE (data empty) when the file cannot be opened, silently, or
 // when reading fails, with "Failed to open " + path shown. The path is mapped to this system's

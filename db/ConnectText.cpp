@@ -1,13 +1,11 @@
 // Connect texts built from outside values; see ConnectText.h.
 #include "db/ConnectText.h"
 
-CString AfxConnectValue(const CString& value)
+namespace {
+
+// The value between braces, with "}" doubled.
+CString Braced(const CString& value)
 {
-    BOOL brace = value.FindOneOf(";{}") >= 0;
-    if (!value.IsEmpty() && (value[0] == ' ' || value[value.GetLength() - 1] == ' '))
-        brace = TRUE;
-    if (!brace)
-        return value;
     CString braced("{");
     for (int i = 0; i < value.GetLength(); ++i) {
         braced += value[i];
@@ -18,9 +16,29 @@ CString AfxConnectValue(const CString& value)
     return braced;
 }
 
+} // namespace
+
+CString AfxConnectValue(const CString& value)
+{
+    BOOL brace = value.FindOneOf(";{}") >= 0;
+    if (!value.IsEmpty() && (value[0] == ' ' || value[value.GetLength() - 1] == ' '))
+        brace = TRUE;
+    return brace ? Braced(value) : value;
+}
+
+CString AfxConnectPassword(const CString& password)
+{
+    for (int i = 0; i < password.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(password[i]);
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return Braced(password);
+    }
+    return password;
+}
+
 CString AfxBuildConnectText(const CString& userID, const CString& password)
 {
-    return CString("ODBC;") + "UID=" + AfxConnectValue(userID) + ";PWD=" + AfxConnectValue(password);
+    return CString("ODBC;") + "UID=" + AfxConnectValue(userID) + ";PWD=" + AfxConnectPassword(password);
 }
 
 BOOL AfxIsSafeDataSourceName(const CString& dsn)

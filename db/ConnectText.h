@@ -10,7 +10,14 @@
 // One attribute value as it goes into a connect text.
 CString AfxConnectValue(const CString& value);
 
-// "ODBC;UID=<user>;PWD=<password>" with both values through AfxConnectValue.
+// A password as it goes into a connect text: braced as above whenever it holds anything but
+// letters and digits. PostgreSQL's driver decodes "+" and "%xx" in a bare password and takes a
+// braced one as typed (it reads braces around the password only: a user ID stays bare unless it
+// must be braced as above).
+CString AfxConnectPassword(const CString& password);
+
+// "ODBC;UID=<user>;PWD=<password>" with the user ID through AfxConnectValue and the password
+// through AfxConnectPassword.
 CString AfxBuildConnectText(const CString& userID, const CString& password);
 
 // FALSE when the name contains any of ; { } [ ] =, which the driver manager would read as

@@ -68,6 +68,15 @@ void CWellSymbolStagingSet::Serialize(CArchive& ar)
     m_FILENAME.TrimRight();
     m_SymbolFile.Serialize(ar);
     m_SymbolMFile.Serialize(ar);
+    if (m_pHeldDrawings) {
+        m_pHeldDrawings->push_back({m_UWI, m_FILENAME, m_SymbolFile, m_SymbolMFile});
+        return;
+    }
+    WriteSymbolFiles();
+}
+
+void CWellSymbolStagingSet::WriteSymbolFiles()
+{
     CString failure;
     if (!WriteCarriedFile(*this, m_SymbolFile, m_strSymbolFolder, &m_UWI, m_FILENAME, FALSE))
         failure = "Failed to write file " + m_strSymbolFolder + "\\" + m_UWI + "\\" + m_FILENAME + ". Not found in EXP file";

@@ -8,9 +8,19 @@
 
 #include "platform/core/Collections.h"
 
+#include <vector>
+
 class CSymbolDesc;
 class CSymbolSet;
 class CWellSymbolSet;
+
+// A staged symbol's two drawings as read from an export record, held until they may be written.
+struct CHeldDrawings {
+    CString uwi;
+    CString fileName;
+    CByteArray symbol;
+    CByteArray symbolM;
+};
 
 // ZQ_WELL_SYMBOL_STAGING.
 class CWellSymbolStagingSet : public CExtRecordset {
@@ -25,8 +35,11 @@ public:
     // was not found, an "Export Error" box (the record stays in the section). Reading: the
     // columns and both files' bytes, written into the UWI's subfolder of each symbol folder
     // whatever WELL_SPECIFIC says; a SYMBOL copy that cannot be written is reported once
-    // ("Import Error - User Defined Symbols"), and the row is stored all the same.
+    // ("Import Error - User Defined Symbols"), and the row is stored all the same. With
+    // m_pHeldDrawings set, the drawings are added there instead and nothing is written.
     void Serialize(CArchive& ar) override;
+    // Writes m_SymbolFile and m_SymbolMFile into the UWI's subfolders as reading a record does.
+    void WriteSymbolFiles();
 
     // Reads FILENAME of each symbol folder: from the UWI's subfolder when `wellFolder` is TRUE or
     // WELL_SPECIFIC is exactly "YES", else from the folder itself. A missing file leaves its
@@ -66,6 +79,8 @@ public:
     CString m_strSymbolMFolder;
     CByteArray m_SymbolFile;
     CByteArray m_SymbolMFile;
+    // Where records read keep their drawings (not owned), or NULL to write them as they are read.
+    std::vector<CHeldDrawings>* m_pHeldDrawings = nullptr;
 };
 
 // ZQ_WELL_SYMBOL.

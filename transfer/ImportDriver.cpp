@@ -3,6 +3,7 @@
 // and the rebuild of the well's symbols when the file carried them.
 #include "transfer/ImportExport.h"
 
+#include "db/ArchiveFields.h"
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
 #include "db/WellPin.h"
@@ -65,6 +66,7 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
     m_strWellUWIOverride.Empty();
     m_strWellNameOverride.Empty();
     m_bFormatFailure = FALSE;
+    m_heldDrawings.clear();
 
     // A pipe, device or folder is refused before anything opens it: opening could block.
     if (!AfxIsRegularFile(m_strExportFile)) {
@@ -150,6 +152,9 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
                 return FALSE;
             }
             HandOverForImport(*set);
+            // The staged symbols' drawings wait for the rebuild's commit.
+            if (auto* staging = dynamic_cast<CWellSymbolStagingSet*>(set.get()))
+                staging->m_pHeldDrawings = &m_heldDrawings;
             SetStatusText(name);
             if (!ImportTableSection(*set, ar, name, quiet, errorText))
                 return FALSE;
@@ -191,11 +196,14 @@ BOOL CImportExport::ImportSurveyViews(CArchive& ar, BOOL quiet, CString* errorTe
         CString name;
         ar >> name;
         SetStatusText(name);
-        CByteArray bytes;
-        bytes.Serialize(ar);
+        // The view's bytes are copied from the stream in pieces, never held whole; a view longer
+        // than what is left of the stream makes it damaged before anything of it is written.
+        const DWORD length = ar.ReadCount();
+        if (length > ArchiveRemainingBytes(ar))
+            AfxThrowArchiveException(CArchiveException::endOfFile);
         // A view that cannot be written is reported and skipped; the rest of the file goes on.
         CString failure;
-        if (!WriteSurveyView(name, bytes, failure)) {
+        if (!WriteSurveyView(ar, name, length, failure)) {
             written = FALSE;
             Report(failure, quiet, errorText);
         }
@@ -204,47 +212,56 @@ BOOL CImportExport::ImportSurveyViews(CArchive& ar, BOOL quiet, CString* errorTe
     return written;
 }
 
-BOOL CImportExport::WriteSurveyView(const CString& name, const CByteArray& bytes, CString& failure)
+BOOL CImportExport::WriteSurveyView(CArchive& ar, const CString& name, DWORD length, CString& failure)
 {
     const CString folder = m_strHomeDirectory + "\\SurveyViews";
     const CString path = folder + "\\" + m_strUWI + "\\" + name;
-    if (m_strHomeDirectory.IsEmpty()) {
-        failure = "Failed to open " + path + ": no home directory is set.";
-        return FALSE;
-    }
-    // The well's folder and the file must stay inside the survey-views folder.
-    CStringArray components;
-    UwiComponents(m_strUWI, components);
-    components.Add(name);
     CFile file;
     CString native;
     ContainedOpen opened = ContainedOpen::outside;   // a UWI that names no folder
-    if (components.GetSize() >= 2)
-        opened = AfxCreateFolder(folder) ? AfxOpenContainedFile(folder, components, file, native)
-                                         : ContainedOpen::failed;
-    switch (opened) {
-    case ContainedOpen::opened:
-    case ContainedOpen::created:
-        break;
-    case ContainedOpen::outside:
-    case ContainedOpen::notRegular:
-        failure = "The survey view " + path + " was not written: its name does not stay inside the folder " +
-                  folder + ".";
-        return FALSE;
-    case ContainedOpen::failed:
-        failure = "Failed to open " + path;
+    if (m_strHomeDirectory.IsEmpty()) {
+        failure = "Failed to open " + path + ": no home directory is set.";
+        opened = ContainedOpen::failed;
+    } else {
+        // The well's folder and the file must stay inside the survey-views folder.
+        CStringArray components;
+        UwiComponents(m_strUWI, components);
+        components.Add(name);
+        if (components.GetSize() >= 2)
+            opened = AfxCreateFolder(folder) ? AfxOpenContainedFile(folder, components, file, native)
+                                             : ContainedOpen::failed;
+        if (opened == ContainedOpen::outside || opened == ContainedOpen::notRegular)
+            failure = "The survey view " + path + " was not written: its name does not stay inside the folder " +
+                      folder + ".";
+        else if (opened == ContainedOpen::failed)
+            failure = "Failed to open " + path;
+    }
+    if (opened != ContainedOpen::opened && opened != ContainedOpen::created) {
+        ArchiveCopyBytes(ar, nullptr, length);   // stepped over
         return FALSE;
     }
+    // A view that is not written whole leaves no new file behind.
+    auto discard = [&] {
+        file.Abort();
+        if (opened == ContainedOpen::created)
+            AfxDeleteFile(AfxSystemPath(native.GetString()));
+    };
+    const CArchive::Mark start = ar.GetMark();
     try {
-        if (bytes.GetSize() > 0)
-            file.Write(bytes.GetData(), static_cast<UINT>(bytes.GetSize()));
+        ArchiveCopyBytes(ar, &file, length);
         // An older, longer file of that name keeps nothing of its tail.
-        file.SetLength(static_cast<ULONGLONG>(bytes.GetSize()));
+        file.SetLength(length);
         file.Close();
     } catch (CFileException&) {
-        file.Abort();
+        discard();
         failure = "Failed to open " + path;
+        // The view is stepped over from its start, wherever the writing stopped.
+        ar.ReturnTo(start);
+        ArchiveCopyBytes(ar, nullptr, length);
         return FALSE;
+    } catch (...) {
+        discard();
+        throw;
     }
     return TRUE;
 }

@@ -27,6 +27,9 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Time.h"
 #include "platform/os/TempFolder.h"
+#include "recordsets/WellSymbolSets.h"
+
+#include <vector>
 
 class CArchive;
 class CDatabase;
@@ -111,7 +114,13 @@ public:
     // no symbol was stored, the well's symbol folders are removed if they hold no drawing. A
     // database error is shown (error icon), rolls everything back, so that the well keeps the
     // symbols it had, and gives FALSE.
+    // The drawings the import read (m_heldDrawings) are compared in place of the well's copies,
+    // and touch the folders only once the rebuild has committed: then the kept ones are written
+    // and the copies equal to the system's deleted. A failed rebuild (or import) writes and
+    // deletes no drawing. Drawings of a UWI other than the rebuilt well's are never written.
     BOOL ImportWellSymbols(CString UWI);
+    // The staged symbols' drawings read by this import's staging section, for ImportWellSymbols.
+    std::vector<CHeldDrawings> m_heldDrawings;
     // Stores one staged symbol as a well symbol with its choice-list entry and, for a rock
     // component (accessory, fossil, grain, texture), its reference. A database error drops this
     // symbol's rows silently and leaves the rest of the rebuild's transaction intact. Always TRUE.
@@ -126,7 +135,10 @@ public:
     // the name is replaced) into <m_strHomeDirectory>\SurveyViews\<UWI>\, the UWI's pieces
     // between separators being folders; a name or UWI that would leave that folder, or a file
     // that cannot be written, is reported (unless quiet, copied to *errorText) and skipped, and
-    // the blocks after it are read. FALSE when a block was skipped.
+    // the blocks after it are read. FALSE when a block was skipped. A view is copied from the
+    // stream in bounded pieces; one longer than what is left of the stream raises the end-of-file
+    // archive exception before anything of it is written, and a view not written whole leaves no
+    // new file.
     BOOL ImportSurveyViews(CArchive& ar, BOOL quiet = FALSE, CString* errorText = nullptr);
     // A new set of the class the catalogue names for the table (names compared without regard
     // to case), constructed without connection and given m_pDatabase and m_strServerKind; the
@@ -367,7 +379,7 @@ private:
     // one names another log than the file's, or the file's log is one of another well.
     BOOL InsertOldPercentFills(BOOL quiet, CString* errorText);
     void AddWellExtensionRows(CString uwi);
-    BOOL WriteSurveyView(const CString& name, const CByteArray& bytes, CString& failure);
+    BOOL WriteSurveyView(CArchive& ar, const CString& name, DWORD length, CString& failure);
     BOOL m_bFormatFailure = FALSE;        // the body failed because the stream is not one we read
 
     CTempFolder m_tempFolder;             // the private folder of the temporary stream

@@ -75,6 +75,19 @@ BOOL CImportExport::ImportWellSymbols(CString UWI)
     const CString symbolFolder = m_strHomeDirectory + "\\SYMBOL";
     const CString symbolMFolder = m_strHomeDirectory + "\\SYMBOLM";
     const CString wellFilter = CKeyFilter().Text("UWI = ", UWI);
+    // The drawings this import read; they reach the folders only after the commit below.
+    std::vector<CHeldDrawings> held = std::move(m_heldDrawings);
+    m_heldDrawings.clear();
+    // What the commit lets happen to each staged row's files: the drawings to write, and the
+    // well's copies to delete (a side equal to the system's).
+    struct FileStep {
+        CString uwi;
+        CString fileName;
+        const CHeldDrawings* drawings;   // NULL: the row's drawings were not read by this import
+        BOOL removeSymbol;
+        BOOL removeSymbolM;
+    };
+    std::vector<FileStep> steps;
     BOOL added = FALSE;
     BOOL staged = FALSE;
     try {
@@ -91,7 +104,18 @@ BOOL CImportExport::ImportWellSymbols(CString UWI)
         if (row.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly)) {
             for (; !row.IsEOF(); row.MoveNext()) {
                 staged = TRUE;
-                row.LoadSymbolFiles(TRUE);
+                // The drawings read with the row's record (the last of that name), else the well's
+                // copies in the folders.
+                auto read = std::find_if(held.rbegin(), held.rend(), [&](const CHeldDrawings& h) {
+                    return h.uwi == row.m_UWI && h.fileName == row.m_FILENAME;
+                });
+                FileStep step{row.m_UWI, row.m_FILENAME, read == held.rend() ? nullptr : &*read, FALSE, FALSE};
+                if (step.drawings) {
+                    row.m_SymbolFile.Copy(step.drawings->symbol);
+                    row.m_SymbolMFile.Copy(step.drawings->symbolM);
+                } else {
+                    row.LoadSymbolFiles(TRUE);
+                }
                 CSymbolSet system(m_pDatabase);
                 system.m_strSymbolFolder = symbolFolder;
                 system.m_strSymbolMFolder = symbolMFolder;
@@ -100,22 +124,20 @@ BOOL CImportExport::ImportWellSymbols(CString UWI)
                 if (!system.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly) || system.IsEOF()) {
                     AddWellSymbol(&row);
                     added = TRUE;
+                    steps.push_back(step);
                     continue;
                 }
                 // Each side whose drawing equals the system's (or was not carried) loses the
                 // well's copy, even when the symbol is stored for the other side.
                 system.LoadSymbolFiles();
-                const BOOL sameSymbol = row.m_SymbolFile.GetSize() == 0 || SameBytes(row.m_SymbolFile, system.m_SymbolFile);
-                if (sameSymbol)
-                    row.RemoveSymbolFile();
-                const BOOL sameSymbolM =
+                step.removeSymbol = row.m_SymbolFile.GetSize() == 0 || SameBytes(row.m_SymbolFile, system.m_SymbolFile);
+                step.removeSymbolM =
                     row.m_SymbolMFile.GetSize() == 0 || SameBytes(row.m_SymbolMFile, system.m_SymbolMFile);
-                if (sameSymbolM)
-                    row.RemoveSymbolMFile();
-                if (!sameSymbol || !sameSymbolM) {
+                if (!step.removeSymbol || !step.removeSymbolM) {
                     AddWellSymbol(&row);
                     added = TRUE;
                 }
+                steps.push_back(step);
             }
             row.Close();
         }
@@ -125,6 +147,25 @@ BOOL CImportExport::ImportWellSymbols(CString UWI)
         if (m_pDatabase->IsInTransaction())
             m_pDatabase->Rollback();
         return FALSE;
+    }
+
+    // Committed: the drawings read are written into the well's folders (as reading the records
+    // would have written them), then the copies equal to the system's go.
+    for (const FileStep& step : steps) {
+        CWellSymbolStagingSet files(m_pDatabase);
+        files.m_strSymbolFolder = symbolFolder;
+        files.m_strSymbolMFolder = symbolMFolder;
+        files.m_UWI = step.uwi;
+        files.m_FILENAME = step.fileName;
+        if (step.drawings) {
+            files.m_SymbolFile.Copy(step.drawings->symbol);
+            files.m_SymbolMFile.Copy(step.drawings->symbolM);
+            files.WriteSymbolFiles();
+        }
+        if (step.removeSymbol)
+            files.RemoveSymbolFile();
+        if (step.removeSymbolM)
+            files.RemoveSymbolMFile();
     }
 
     // The well's symbol folders go when every staged symbol was the system's and no drawing is

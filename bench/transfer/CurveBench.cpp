@@ -162,6 +162,7 @@ int main(int argc, char** argv)
             CDigitalCurveSet set(&db);
             set.m_strServerKind = kind;
             set.m_strFileVersion = "2016.0.2.0";
+            set.m_strUWI = "W1";   // the well the stream belongs to: its delete statement names it
             CString error;
             if (!set.ImportTable(&ar, nullptr, TRUE, &error))
                 Fail("import failed: " + error.str());
@@ -170,10 +171,10 @@ int main(int argc, char** argv)
         const long peakImport = PeakKiB();
         std::remove(stream.c_str());
 
-        // Every curve's points came back byte for byte.
+        // Every curve's points came back byte for byte. Read in the table's order: sorting rows
+        // that hold whole curves would make the database's sorter hold them all.
         CDigitalCurveSet check(&db);
         check.m_strServerKind = kind;
-        check.m_strSort = "ID";
         check.Open();
         int found = 0;
         for (; !check.IsEOF(); check.MoveNext(), ++found) {
@@ -192,8 +193,10 @@ int main(int argc, char** argv)
         std::printf("  store                       %7.2f s  ratio %5.1f\n", store, store / anchor);
         std::printf("  export                      %7.2f s  ratio %5.1f\n", exportTime, exportTime / anchor);
         std::printf("  import                      %7.2f s  ratio %5.1f\n", importTime, importTime / anchor);
-        std::printf("  peak memory after making the points %ld KiB, storing %ld, exporting %ld, importing %ld\n",
-                    peak, peakStore, peakExport, peakImport);
+        std::printf("  peak memory after making the points %ld KiB, storing %ld, exporting %ld, importing %ld, "
+                    "checking %ld\n",
+                    peak, peakStore, peakExport, peakImport, PeakKiB());
+        std::printf("  peak memory of the run     %7ld MiB  (goal: 100 MiB)\n", PeakKiB() / 1024);
     } catch (CException& e) {
         Fail(e.GetMessageText().str());
     }

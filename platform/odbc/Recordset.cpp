@@ -8,6 +8,48 @@
 
 IMPLEMENT_DYNAMIC(CRecordset, CObject)
 
+namespace {
+
+// PostgreSQL's driver reads a query's rows from its server cursor in groups of its "Fetch" option
+// (100 rows), with the query and then whenever its group is used up, and holds a whole group in
+// memory: for a set with long binaries (a curve in each row) a hundred of them at once. While
+// such a set runs its query or fetches, the group is one row: memory then holds one long value,
+// whatever the number and size of the rows. The option is the connection's, read by the driver
+// when it fetches; it is restored at once, so other statements keep their groups (nothing else
+// runs on the connection meanwhile: other sets' reading ahead is settled first).
+class COneRowGroups {
+public:
+    COneRowGroups(const CRecordsetImpl& impl, bool longBinary)
+    {
+        CDatabase& db = impl.Db();
+        if (!longBinary || db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL)
+            return;
+        SQLINTEGER rows = 0;
+        if (!SQL_SUCCEEDED(SQLGetConnectAttr(db.m_hdbc, kFetchOption, &rows, SQL_IS_INTEGER, nullptr)) || rows <= 1)
+            return;
+        if (SQL_SUCCEEDED(SQLSetConnectAttr(db.m_hdbc, kFetchOption, reinterpret_cast<SQLPOINTER>(SQLLEN{1}),
+                                            SQL_IS_INTEGER))) {
+            m_hdbc = db.m_hdbc;
+            m_rows = rows;
+        }
+    }
+    ~COneRowGroups()
+    {
+        if (m_hdbc)
+            SQLSetConnectAttr(m_hdbc, kFetchOption, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(m_rows)),
+                              SQL_IS_INTEGER);
+    }
+    COneRowGroups(const COneRowGroups&) = delete;
+    COneRowGroups& operator=(const COneRowGroups&) = delete;
+
+private:
+    static constexpr SQLINTEGER kFetchOption = 65541;   // the driver's own attribute for "Fetch"
+    HDBC m_hdbc = nullptr;
+    SQLINTEGER m_rows = 0;
+};
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The query
 
@@ -86,6 +128,9 @@ void CRecordsetImpl::BuildQuery(const char* sql)
         rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
     }
     hasLongData = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.column != 0 && f.longData; });
+    hasLongBinary = std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) {
+        return f.column != 0 && f.valueType == CFieldExchange::valueLongBinary;
+    });
 }
 
 size_t EndOfQuotedNameOrComment(const std::string& sql, size_t i)
@@ -227,6 +272,7 @@ void CRecordsetImpl::Execute(bool requery)
         } while (r == SQL_STILL_EXECUTING);
     } else {
         BeginFetchUtf8();
+        COneRowGroups groups(*this, hasLongBinary);
         r = SQLExecute(h);
     }
     if (!rs.m_pDatabase->Check(r))
@@ -386,7 +432,11 @@ bool CRecordsetImpl::FetchBlock()
     const SQLULEN asked = BlockRows(end);
     if (asked != rowsetSize)
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
-    SQLRETURN r = SQLFetch(h);
+    SQLRETURN r;
+    {
+        COneRowGroups groups(*this, hasLongBinary);
+        r = SQLFetch(h);
+    }
     if (asked != rowsetSize)
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
     if (r == SQL_NO_DATA) {
@@ -932,7 +982,7 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
     const char* patterns[4] = {qualifier, owner, table, type};
     for (int i = 0; i < 4; ++i)
         impl.patterns[i] = patterns[i] ? patterns[i] : "";
-    impl.hasRowId = impl.updatable = impl.appendable = impl.hasLongData = impl.packedRows = false;
+    impl.hasRowId = impl.updatable = impl.appendable = impl.hasLongData = impl.hasLongBinary = impl.packedRows = false;
     int column = 1;
     for (FieldInfo& f : impl.fields) {
         f.column = column <= 5 ? column : 0;

@@ -299,6 +299,20 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
     }
 }
 
+namespace {
+
+// Gives a long binary's block `bytes` bytes: a new block, or its own resized.
+void SizeBlock(CLongBinary& value, size_t bytes)
+{
+    HGLOBAL block = value.m_hData != nullptr ? GlobalReAlloc(value.m_hData, bytes, GMEM_MOVEABLE)
+                                             : GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr)
+        AfxThrowMemoryException();
+    value.m_hData = block;
+}
+
+} // namespace
+
 // Long texts and long binaries: SQLGetData in pieces, never sized from the column description.
 // The pieces land in one buffer of the set, made once and never cleared: a value that fits in
 // one piece is taken from it as it is; a longer one is gathered piece by piece.
@@ -332,6 +346,12 @@ void CRecordsetImpl::FixupLong(FieldInfo& f)
             size = got;
             break;
         }
+        if (first && binary && ind > 0 && static_cast<size_t>(ind) > room) {
+            // The driver told the whole length: the rest goes straight into the value's block,
+            // so that a long value is never held twice.
+            ReadLongBinaryRest(f, piece, got, static_cast<size_t>(ind));
+            return;
+        }
         if (gathered.empty() && ind > 0 && static_cast<size_t>(ind) > room)
             gathered.reserve(static_cast<size_t>(ind));
         gathered.append(piece, got);
@@ -349,15 +369,11 @@ void CRecordsetImpl::FixupLong(FieldInfo& f)
             value.m_dwDataLength = 0;
             return;
         }
-        HGLOBAL block = value.m_hData != nullptr ? GlobalReAlloc(value.m_hData, size, GMEM_MOVEABLE)
-                                                 : GlobalAlloc(GMEM_MOVEABLE, size);
-        if (block == nullptr)
-            AfxThrowMemoryException();
-        value.m_hData = block;
+        SizeBlock(value, size);
         value.m_dwDataLength = size;
         if (size != 0) {
-            std::memcpy(GlobalLock(block), bytes, size);
-            GlobalUnlock(block);
+            std::memcpy(GlobalLock(value.m_hData), bytes, size);
+            GlobalUnlock(value.m_hData);
         }
     } else {
         CString text = null ? CString() : FromDriverText(Db(), bytes, size);
@@ -365,6 +381,41 @@ void CRecordsetImpl::FixupLong(FieldInfo& f)
             text = text.Left(f.maxLength);
         f.Value<CString>() = std::move(text);
     }
+}
+
+// A long binary whose length the driver told with its first piece (`got` bytes in `piece`): the
+// value's block is sized to it and the rest is read into it, growing should the driver have more.
+void CRecordsetImpl::ReadLongBinaryRest(FieldInfo& f, const char* piece, size_t got, size_t total)
+{
+    SQLHSTMT h = select.Get();
+    CLongBinary& value = f.Value<CLongBinary>();
+    f.isNull = false;
+    f.isDirty = false;
+    value.m_dwDataLength = 0;
+    SizeBlock(value, total);
+    std::memcpy(GlobalLock(value.m_hData), piece, got);
+    GlobalUnlock(value.m_hData);
+    size_t done = got;
+    for (;;) {
+        if (done == total) {
+            total += kChunk;   // more than the driver told: grow by a piece at a time
+            SizeBlock(value, total);
+        }
+        char* out = static_cast<char*>(GlobalLock(value.m_hData));
+        SQLLEN ind = 0;
+        SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(f.column), SQL_C_BINARY, out + done,
+                                 static_cast<SQLLEN>(total - done), &ind);
+        GlobalUnlock(value.m_hData);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+        const size_t room = total - done;
+        done += (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) > room) ? room : static_cast<size_t>(ind);
+        if (r == SQL_SUCCESS)
+            break;
+    }
+    value.m_dwDataLength = done;
 }
 
 void CRecordsetImpl::MarkForEdit(FieldInfo& f)

@@ -208,6 +208,7 @@ struct CRecordsetImpl {
     long pos = -1;
     bool rowRead = false;            // the current row's long columns were read
     bool hasLongData = false;
+    bool hasLongBinary = false;   // a long binary among the columns read (see COneRowGroups)
     bool executed = false;           // the statement ran once: a new run makes it anew
     std::string preparedShape;       // the SQLite query prepared, literals taken out (see Prepare)
     unsigned preparedGeneration = 0;
@@ -414,6 +415,7 @@ struct CRecordsetImpl {
     void Fixup(FieldInfo& f);
     void AssignDriverText(CString& value, const char* data, size_t length);
     void FixupLong(FieldInfo& f);
+    void ReadLongBinaryRest(FieldInfo& f, const char* piece, size_t got, size_t total);
     void MarkForAddNew(FieldInfo& f);
     void MarkForEdit(FieldInfo& f);
     void Restore(FieldInfo& f);

@@ -241,31 +241,51 @@ TEST_F(ConnectDialogTest, HelpShowsTheConnectTopic)
     EXPECT_EQ(recorder.owners[0], shown);
 }
 
-// On PostgreSQL: the right log-in connects; a password carrying attributes is one wrong password.
+// On PostgreSQL: the right log-in connects, also of roles whose passwords hold what connect texts
+// and the driver's decoding treat specially ("+" and "%xx" alone, and with ";", "{", "}", "=");
+// a password carrying attributes, or decoded, is a wrong password.
 TEST_F(ConnectDialogTest, PostgreSqlLogIn)
 {
     const char* dsn = std::getenv("XFER_TEST_PG_DSN");
-    if (!dsn)
+    const char* socketDir = std::getenv("XFER_TEST_PG_SOCKET_DIR");
+    if (!dsn || !socketDir)
         GTEST_SKIP() << "PostgreSQL is not started here; run scripts/test";
+    // The roles are made by the cluster's superuser over the private socket.
+    const std::string psql = "psql -X -q -v ON_ERROR_STOP=1 -h '" + std::string(socketDir) + "' -p " +
+                             std::getenv("XFER_TEST_PG_PORT") + " -U postgres -d postgres";
+    const std::vector<std::pair<std::string, std::string>> oddRoles = {{"xfer_plus_percent", "a+b%41"},
+                                                                       {"xfer_odd_password", "a+b %41;c{d}}e}=f"}};
+    for (const auto& [role, rolePassword] : oddRoles)
+        ASSERT_EQ(std::system((psql + " -c \"DROP ROLE IF EXISTS " + role + "\" -c \"CREATE ROLE " + role +
+                               " LOGIN PASSWORD '" + rolePassword + "'\"").c_str()),
+                  0);
     CString entry = CString(dsn) + " (" + AfxGetDataSourceDescription(dsn) + ")";
-    std::string hostile = std::string(std::getenv("XFER_TEST_PG_PWD")) + ";UID=postgres";
-    for (const char* password : std::vector<const char*>{std::getenv("XFER_TEST_PG_PWD"), hostile.c_str()}) {
-        bool connects = std::string(password) == std::getenv("XFER_TEST_PG_PWD");
-        SCOPED_TRACE(password);
+    const std::string user = std::getenv("XFER_TEST_PG_UID");
+    const std::string password = std::getenv("XFER_TEST_PG_PWD");
+    struct Case {
+        std::string user, password;
+        bool connects;
+    };
+    for (const Case& c : {Case{user, password, true}, Case{oddRoles[0].first, oddRoles[0].second, true},
+                          Case{oddRoles[1].first, oddRoles[1].second, true}, Case{user, password + ";UID=postgres", false},
+                          Case{oddRoles[0].first, "a bA", false}}) {
+        SCOPED_TRACE(c.user + " " + c.password);
         CConnectDatabaseDlg dlg;
         INT_PTR result = Run(dlg, [&](CDialog& d) {
             d.UserSelect(1007, List(d).FindStringExact(-1, entry));
-            d.UserType(1010, std::getenv("XFER_TEST_PG_UID"));
-            d.UserType(1011, password);
-            if (!connects)
+            d.UserType(1010, c.user.c_str());
+            d.UserType(1011, c.password.c_str());
+            if (!c.connects)
                 m_driver.ExpectBox("DB: Invalid user ID or password or system error. Please try again.");
             d.UserClick(1000);
-            if (!connects)
+            if (!c.connects)
                 d.UserClick(IDCANCEL);
         });
-        EXPECT_EQ(result, connects ? 1000 : IDCANCEL);
-        EXPECT_EQ(dlg.m_pDatabase != nullptr, connects);
+        EXPECT_EQ(result, c.connects ? 1000 : IDCANCEL);
+        EXPECT_EQ(dlg.m_pDatabase != nullptr, c.connects);
     }
+    for (const auto& [role, rolePassword] : oddRoles)
+        EXPECT_EQ(std::system((psql + " -c \"DROP ROLE " + role + "\"").c_str()), 0);
 }
 
 } // namespace

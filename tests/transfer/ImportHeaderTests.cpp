@@ -429,6 +429,33 @@ TEST_F(SurveyViewImportTest, NamesThatLeaveTheFolderAreSkippedAndTheRestIsRead) 
     EXPECT_NE(error.Find("no home directory"), -1) << error.GetString();
 }
 
+TEST_F(SurveyViewImportTest, LargeViewsAreCopiedWholeAndOnesLongerThanTheStreamAreRefused) {
+    // A view of several pieces arrives byte for byte.
+    std::string large(300000, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 + i / 1000);
+    EXPECT_EQ(Import(Views("W1", {{"large.bmp", large}}), FALSE), 1);
+    EXPECT_EQ(ReadFile(m_home + "/SurveyViews/W1/large.bmp"), large);
+
+    // A view that declares 2 GiB but is followed by a few bytes: the file is damaged, and nothing
+    // of that view is written (the views before it are); an existing file of its name is kept.
+    WriteFile(m_home + "/SurveyViews/W1/kept.bmp", "older");
+    for (const char* name : {"huge.bmp", "kept.bmp"}) {
+        SCOPED_TRACE(name);
+        Header h;
+        h.uwi = "W1";
+        Bytes b = h.Write();
+        View(b, "before.bmp", "first");
+        b.Text("[VIEWS]").Text(name).Word(0xFFFF).Dword(0x7FFFFFFF).Raw(std::string(4096, 'x'));
+        CString error;
+        EXPECT_EQ(Import(b.Text("[END]").str(), FALSE, TRUE, &error), -2);
+        EXPECT_EQ(error, "Export file is damaged or incomplete.");
+        EXPECT_EQ(ReadFile(m_home + "/SurveyViews/W1/before.bmp"), "first");
+        EXPECT_FALSE(Exists(m_home + "/SurveyViews/W1/huge.bmp"));
+        EXPECT_EQ(ReadFile(m_home + "/SurveyViews/W1/kept.bmp"), "older");
+    }
+}
+
 TEST_F(SurveyViewImportTest, CancelEndsTheFileAndRemovesTheStream) {
     engine.m_pCancelState = &m_cancel;
     ui.AtPump(1, [this] { m_cancel = EXP_CANCEL_REQUESTED; });

@@ -75,7 +75,10 @@ inline Bytes& Section(Bytes& b, const std::string& table, const std::string& sta
 inline Bytes& View(Bytes& b, const std::string& name, const std::string& content)
 {
     b.Text("[VIEWS]").Text(name);
-    b.Word(static_cast<unsigned>(content.size()));
+    if (content.size() < 0xFFFF)
+        b.Word(static_cast<unsigned>(content.size()));
+    else
+        b.Word(0xFFFF).Dword(static_cast<uint32_t>(content.size()));
     return b.Raw(content);
 }
 
