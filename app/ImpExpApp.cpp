@@ -10,11 +10,15 @@
 #include "db/ConnectText.h"
 #include "db/Connection.h"
 #include "db/PostConnect.h"
+#include "db/SharedHelpers.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/UiDriver.h"
 #include "recordsets/SystemSets.h"
+
+#include <cctype>
+#include <string_view>
 
 IMPLEMENT_DYNAMIC(CImpExpApp, CWinApp)
 
@@ -300,9 +304,15 @@ void CImpExpApp::WinHelp(DWORD_PTR data, UINT command)
         AfxMessageBox(IDS_HELP_LAUNCH_FAILED);
 }
 
-void CImpExpApp::GetModuleVersionText(CString& text, char)
+void CImpExpApp::GetModuleVersionText(CString& text, char separator)
 {
     text.Empty();
+    for (char c : std::string_view(GetModuleFileVersion().GetString())) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            text += c;
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            text += separator;
+    }
 }
 
 // ---------------------------------------------------------------- frame commands

@@ -26,7 +26,7 @@ class CSingleInstance;
 // The Connect dialog's result when it connected.
 #define IDD_CONNECTED 1000
 
-// The mutex name of the Part, which names the lock file.
+// The single-instance mutex name, which names the lock file.
 #define APP_INSTANCE_NAME "CImpExpApp_PreventSecondInstance"
 // What the two dialogs' captions add to the application title.
 #define APP_IMPORT_CAPTION_SUFFIX ": Import V2018"
@@ -71,9 +71,8 @@ public:
     // F1 without a main window: see the source.
     BOOL ProcessMessageFilter(int code, MSG* pMsg);
     void WinHelp(DWORD_PTR data, UINT command);
-    // The "FileVersion" of the program's version resource, digits kept, white space dropped and
-    // every other character replaced by `separator`; this program carries no version resource,
-    // so the text is empty.
+    // The program's file version (GetModuleFileVersion), digits kept, white space dropped and
+    // every other character replaced by `separator`: "2016.0.2.0" with '-' is "2016-0-2-0".
     void GetModuleVersionText(CString& text, char separator);
 
     // Commands of the frame's menu and tool bar, which are never created.

@@ -13,6 +13,8 @@ namespace {
 struct Token {
     enum Kind { word, text, number, date, symbol, end } kind;
     CString value;   // words upper-cased; symbols as written
+    int from = 0;    // where the token stands in the statement: [from, to)
+    int to = 0;
 };
 
 // A refusal: the reason in words.
@@ -59,6 +61,8 @@ std::vector<Token> Tokenize(const CString& sql, BOOL backslashEscapes)
     const int n = sql.GetLength();
     int i = 0;
     while (i < n) {
+        const size_t before = tokens.size();
+        const int at = i;
         char c = sql[i];
         if (IsBlank(c)) {
             ++i;
@@ -132,8 +136,12 @@ std::vector<Token> Tokenize(const CString& sql, BOOL backslashEscapes)
         } else {
             Refuse("it holds the character '" + CString(c) + "'");
         }
+        if (tokens.size() > before) {
+            tokens.back().from = at;
+            tokens.back().to = i;
+        }
     }
-    tokens.push_back({Token::end, CString()});
+    tokens.push_back({Token::end, CString(), n, n});
     return tokens;
 }
 
@@ -158,6 +166,7 @@ bool IsKeyword(const CString& word)
 //   factor    := NOT factor | "(" condition ")" | predicate
 //   predicate := operand ( compare operand | [NOT] LIKE operand
 //                          | [NOT] BETWEEN operand AND operand | [NOT] IN "(" operand {"," operand} ")" )
+//              | column IS [NOT] NULL
 //   operand   := column | 'text' | [+|-] number | #date#
 class CParser {
 public:
@@ -280,7 +289,17 @@ private:
     }
     void Predicate()
     {
+        const bool column = Peek().kind == Token::word;
         Operand();
+        if (column && IsWord("IS")) {
+            Next();
+            if (IsWord("NOT"))
+                Next();
+            if (!IsWord("NULL"))
+                Refuse("NULL expected after IS, found " + Describe(Peek()));
+            Next();
+            return;
+        }
         if (IsSymbol("=") || IsSymbol("<>") || IsSymbol("<") || IsSymbol(">") || IsSymbol("<=") ||
             IsSymbol(">=")) {
             Next();
@@ -457,4 +476,109 @@ DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CS
         return DeleteStatementAction::Refused;
     }
     return DeleteStatementAction::Execute;
+}
+
+namespace {
+
+// The OR chains of a checked statement regrouped (RegroupLongOrChains). `match[i]` is the index
+// of the parenthesis that closes the one at i.
+class CRegrouper {
+public:
+    CRegrouper(const CString& sql, const std::vector<Token>& tokens) : m_sql(sql), m_tokens(tokens)
+    {
+        m_match.assign(tokens.size(), 0);
+        std::vector<size_t> open;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (IsSymbol(i, "("))
+                open.push_back(i);
+            else if (IsSymbol(i, ")") && !open.empty()) {
+                m_match[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
+
+    // The tokens [b, e), one level of a condition: a chain of more than kLongOrChain terms
+    // becomes a balanced tree of parenthesised pairs; each term is copied as written, with the
+    // chains inside its parentheses regrouped alike.
+    CString Level(size_t b, size_t e) const
+    {
+        std::vector<size_t> ors;
+        for (size_t i = b; i < e; ++i) {
+            if (IsSymbol(i, "(") && m_match[i] > i && m_match[i] < e)
+                i = m_match[i];
+            else if (m_tokens[i].kind == Token::word && m_tokens[i].value == "OR")
+                ors.push_back(i);
+        }
+        if (ors.size() + 1 < kLongOrChain)
+            return Copy(b, e);
+        std::vector<std::pair<size_t, size_t>> terms;
+        size_t from = b;
+        for (size_t at : ors) {
+            terms.emplace_back(from, at);
+            from = at + 1;
+        }
+        terms.emplace_back(from, e);
+        return Balanced(terms, 0, terms.size());
+    }
+
+private:
+    // Chains of this many terms or more are regrouped; a tree of n terms is about log2(n) deep.
+    static constexpr size_t kLongOrChain = 64;
+
+    bool IsSymbol(size_t i, const char* symbol) const
+    {
+        return m_tokens[i].kind == Token::symbol && m_tokens[i].value == symbol;
+    }
+
+    CString Balanced(const std::vector<std::pair<size_t, size_t>>& terms, size_t first, size_t last) const
+    {
+        if (last - first == 1)
+            return "(" + Copy(terms[first].first, terms[first].second) + ")";
+        const size_t middle = first + (last - first) / 2;
+        return "(" + Balanced(terms, first, middle) + " OR " + Balanced(terms, middle, last) + ")";
+    }
+
+    // The text of the tokens [b, e) as written, the levels inside its parentheses regrouped.
+    CString Copy(size_t b, size_t e) const
+    {
+        if (b >= e)
+            return CString();
+        CString text;
+        int pos = m_tokens[b].from;
+        for (size_t i = b; i < e; ++i) {
+            if (!IsSymbol(i, "(") || m_match[i] <= i + 1 || m_match[i] >= e)
+                continue;
+            const size_t close = m_match[i];
+            text += m_sql.Mid(pos, m_tokens[i].to - pos) + Level(i + 1, close);
+            pos = m_tokens[close].from;
+            i = close - 1;
+        }
+        return text + m_sql.Mid(pos, m_tokens[e - 1].to - pos);
+    }
+
+    const CString& m_sql;
+    const std::vector<Token>& m_tokens;
+    std::vector<size_t> m_match;
+};
+
+} // namespace
+
+CString RegroupLongOrChains(const CString& statement, BOOL backslashEscapes)
+{
+    std::vector<Token> tokens;
+    try {
+        tokens = Tokenize(statement, backslashEscapes);
+    } catch (Refusal&) {
+        return statement;
+    }
+    size_t where = 0;
+    while (where < tokens.size() && !(tokens[where].kind == Token::word && tokens[where].value == "WHERE"))
+        ++where;
+    if (where + 2 >= tokens.size())
+        return statement;
+    const size_t last = tokens.size() - 1;   // the end token
+    const CRegrouper regrouper(statement, tokens);
+    const CString condition = regrouper.Level(where + 1, last);
+    return statement.Left(tokens[where + 1].from) + condition + statement.Mid(tokens[last - 1].to);
 }

@@ -8,7 +8,8 @@
 //     without regard to case) or its known alias (a ZQ_ANNOTATION section may name
 //     ZQ_RTF_ANNOTATION), and <condition> is built only of
 //       column names, literals ('text' with '' inside, numbers, #date#),
-//       = <> < > <= >= LIKE BETWEEN..AND IN (..), AND, OR, NOT and parentheses,
+//       = <> < > <= >= LIKE BETWEEN..AND IN (..), <column> IS [NOT] NULL, AND, OR, NOT and
+//       parentheses,
 //     with free spacing and keywords in any letter case.
 // Anything else (another table, a second statement, a sub-query, a function call, a comment, any
 // other character) is refused, with the reason in words.
@@ -63,9 +64,19 @@ DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CS
                                               CString* reason, BOOL backslashEscapes = FALSE,
                                               const CDeleteStatementWell* well = nullptr);
 
-// The longest delete statement a file may carry. The longest this system writes lists 40 survey
-// identifiers of at most 255 characters each (about 21,000 characters); the limit leaves more
-// than ten times that, and keeps the check of a hostile statement small and quick.
+// The longest delete statement this system writes. A statement that lists rows (the directional
+// surveys of a well) is split into several statements of at most this length, each carried by a
+// table section of its own.
+#define DELETE_STATEMENT_WRITTEN_MAX_LENGTH 65536
+// The longest delete statement a file may carry: four times the longest written, for the files
+// of earlier versions, which listed every survey of a well in one statement; it keeps the check
+// of a hostile statement small and quick.
 #define DELETE_STATEMENT_MAX_LENGTH 262144
 // The reason given for a longer statement.
 CString DeleteStatementTooLong();
+
+// The statement with every chain of many conditions joined by OR (the survey lists) regrouped
+// into a balanced tree of parenthesised pairs, which means the same: some servers refuse an
+// expression nested as deeply as a long chain is (SQLite from about 1,000 terms). A statement
+// with no long chain comes back unchanged. For a statement that ValidateDeleteStatement accepted.
+CString RegroupLongOrChains(const CString& statement, BOOL backslashEscapes);

@@ -111,14 +111,28 @@ void RFX_ExtLongBinaryMax(CFieldExchange* pFX, const char* name, CLongBinary& va
     RFX_ExtLongBinary(pFX, name, value, 0x4000);
 }
 
-void RFX_Gate(CFieldExchange* pFX, const char* version, const char* op, CAbsent absent)
+namespace {
+
+void AddGate(CFieldExchange* pFX, const CRecordGate& gate, CAbsent absent)
 {
     CExtFieldExchange* fx = ExtPass(pFX);
     if (!fx || fx->m_nPass != CExtFieldExchange::Layout)
         return;
-    fx->m_gates.push_back({version, op});
+    fx->m_gates.push_back(gate);
     fx->m_nGate = static_cast<int>(fx->m_gates.size()) - 1;
     fx->m_absent = absent;
+}
+
+} // namespace
+
+void RFX_Gate(CFieldExchange* pFX, const char* version, const char* op, CAbsent absent)
+{
+    AddGate(pFX, {version, op, false}, absent);
+}
+
+void RFX_Unless(CFieldExchange* pFX, const char* version, const char* op, CAbsent absent)
+{
+    AddGate(pFX, {version, op, true}, absent);
 }
 
 void RFX_Since(CFieldExchange* pFX, const char* version, CAbsent absent)

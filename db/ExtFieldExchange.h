@@ -21,6 +21,9 @@
 //   RFX_Gate(pFX, "5.0", "<=", CAbsent::Keep());   any operator of the version test, and any
 //                                   absent value: Empty(), Text("Y"), Value(0) (formatted with the
 //                                   column's decimals) or Keep() (the member is left as it is)
+//   RFX_Unless(pFX, "1.8", "=", CAbsent::Value(0));   the following columns are absent from the
+//                                   files that pass the version test, and read from every other
+//                                   (an empty file version included)
 //   RFX_Always(pFX);                the following columns are in every file again
 //   RFX_AsRead(pFX);                the next date is taken as read (not repaired)
 //
@@ -60,6 +63,7 @@ struct CAbsent {
 void RFX_Since(CFieldExchange* pFX, const char* version, CAbsent absent = CAbsent::Empty());
 void RFX_Since(CFieldExchange* pFX, const char* version, const char* absentText);
 void RFX_Gate(CFieldExchange* pFX, const char* version, const char* op, CAbsent absent = CAbsent::Empty());
+void RFX_Unless(CFieldExchange* pFX, const char* version, const char* op, CAbsent absent = CAbsent::Empty());
 void RFX_Always(CFieldExchange* pFX);
 void RFX_AsRead(CFieldExchange* pFX);
 
@@ -78,6 +82,7 @@ struct CRecordField {
 struct CRecordGate {
     const char* version;
     const char* op;
+    bool unless = false;   // the columns are read when the test fails
 };
 
 // The passes of the table classes' DoFieldExchange that are not database work: Init sets the

@@ -399,7 +399,7 @@ void CExtRecordset::SerializeRecord(CArchive& ar, size_t firstField)
     if (m_gatePasses.size() != m_recordGates.size() || m_strGateVersion != m_strFileVersion) {
         m_gatePasses.clear();
         for (const CRecordGate& gate : m_recordGates)
-            m_gatePasses.push_back(CompareVersion(gate.version, gate.op) != FALSE);
+            m_gatePasses.push_back((CompareVersion(gate.version, gate.op) != FALSE) != gate.unless);
         m_strGateVersion = m_strFileVersion;
     }
     for (const CRecordField& f : fields) {

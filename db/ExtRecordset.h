@@ -81,6 +81,11 @@ public:
     virtual BOOL SafeUpdate();
     // The statement with which an import removes the rows the section replaces.
     virtual CString GetDeleteStatement();
+    // The statements that remove the rows the table's sections replace, in order: the one of
+    // GetDeleteStatement for most tables; several where one statement that lists rows would grow
+    // past DELETE_STATEMENT_WRITTEN_MAX_LENGTH. Each statement but the last goes out in a section
+    // of its own without rows, ahead of the sections of the rows (see TableSection.h).
+    virtual std::vector<CString> GetDeleteStatements();
     // Writes the set's rows as one table section (see TableSection.h).
     virtual BOOL ExportTable(CArchive* ar, BOOL insertMode, CWnd* status);
     // Writes the section ExportTable writes for a set without rows, without querying the set:
@@ -124,7 +129,7 @@ public:
     void SetNull(void* field, BOOL null);
 
     // The file-version test of the record readers: the set's file version against the literal
-    // by the operator "=", "<>", "<", "<=", ">" or ">=".
+    // by the operator "=", "<", "<=", ">" or ">=" (any other text: FALSE).
     BOOL CompareVersion(const CString& literal, const CString& op) const;
     // Splits a version text (the set's file version when NULL) into four numbers.
     void ParseVersion(int* a, int* b, int* c, int* d, const char* version = nullptr) const;

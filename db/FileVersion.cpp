@@ -71,8 +71,6 @@ BOOL CompareVersionText(const CString& fileVersion, const CString& literal, cons
 
     if (op == "=")
         return order == 0;
-    if (op == "<>")
-        return order != 0;
     if (op == "<")
         return order < 0;
     if (op == "<=")

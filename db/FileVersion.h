@@ -16,7 +16,7 @@
 void ParseVersionText(const char* text, int* a, int* b, int* c, int* d);
 
 // The record sets' test: compares fileVersion (the left side) with literal by op, one of "=",
-// "<>", "<", "<=", ">", ">=" (exact text; any other gives FALSE). The versions are ordered number
+// "<", "<=", ">", ">=" (exact text; any other, "<>" and "==" included, gives FALSE). The versions are ordered number
 // by number, the first differing number deciding. When the file's second number is 10 or more and
 // the literal's is below 10, the literal's second number counts ten times (against 3.10,
 // "3.3" means 3.30). FALSE when fileVersion, literal or op is empty.

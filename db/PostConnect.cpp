@@ -40,11 +40,9 @@ BOOL CheckDatabaseAccess(CDatabase* database)
     if (g_checkRunning)
         return TRUE;
     CRunningMark mark;
-    if (!database)
-        return TRUE;
-    // Without the setup table's class there is no way to read the setup: the database counts as
-    // not set up.
-    std::unique_ptr<CExtRecordset> setup(g_setupAccess.create ? g_setupAccess.create(database) : nullptr);
+    // Without a connection, or without the setup table's class, there is no way to read the
+    // setup: the database counts as not set up.
+    std::unique_ptr<CExtRecordset> setup(database && g_setupAccess.create ? g_setupAccess.create(database) : nullptr);
     BOOL found = FALSE;
     if (setup) {
         // The first read of a table waits while another program holds the database.

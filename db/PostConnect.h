@@ -15,7 +15,7 @@ class CExtRecordset;
 // used ("Missing Database Setup." or "Failed to access <version> Database from 2018
 // Application.\nPlease update your Database", caption "Security Error", stop icon) and the
 // program has been told to end (PostQuitMessage). A call made while a check runs answers TRUE;
-// without a connection the result is TRUE. A database error while opening the setup table passes
+// without a connection the setup is missing. A database error while opening the setup table passes
 // to the caller as CDBException.
 BOOL CheckDatabaseAccess(CDatabase* database);
 

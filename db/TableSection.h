@@ -13,6 +13,9 @@
 // the reader needs nothing special and no row is lost. The reader of such a table keeps the
 // delete statement and all of its sections in one transaction (the import driver opens it, see
 // CExtRecordset::ImportTable), so a failure in any of them leaves the table as it was.
+// A table whose delete statement would list more rows than one statement may hold
+// (GetDeleteStatements) goes out with sections of no rows ahead of its first, each carrying one
+// of its statements; they belong to the same group.
 #pragma once
 
 #include "platform/core/CString.h"

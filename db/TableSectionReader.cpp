@@ -375,7 +375,8 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             case DeleteStatementAction::Execute:
                 if (ownTransaction)
                     db.BeginTrans();
-                db.ExecuteSQL(statement, &dateColumns);
+                // A long list of rows joined by OR runs regrouped, on every server alike.
+                db.ExecuteSQL(RegroupLongOrChains(statement, backslashEscapes), &dateColumns);
                 if (IsOracle()) {
                     // The upper-cased statement runs only where it still keeps to the well: an
                     // upper-cased UWI would name another well on a case-sensitive server.
@@ -384,7 +385,7 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     if (second != statement &&
                         ValidateDeleteStatement(second, table, nullptr, backslashEscapes, &well) ==
                             DeleteStatementAction::Execute)
-                        db.ExecuteSQL(second, &dateColumns);
+                        db.ExecuteSQL(RegroupLongOrChains(second, backslashEscapes), &dateColumns);
                 }
                 break;
             case DeleteStatementAction::Refused:

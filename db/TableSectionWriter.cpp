@@ -60,10 +60,20 @@ const char* SectionMode(BOOL insertMode)
     return insertMode ? "INSERT" : "UPDATE";
 }
 
-// The delete statement of a table's first section; the later sections carry "DELETE" (none).
-CString FirstSectionStatement(CExtRecordset& set, BOOL insertMode)
+// Writes the sections without rows that carry all delete statements of the table but its last
+// (GetDeleteStatements), and returns that last one, for the table's first section of rows; the
+// later sections carry "DELETE" (none). Update mode has no statement.
+CString WriteLeadingStatements(CArchive& ar, CExtRecordset& set, BOOL insertMode)
 {
-    return insertMode ? set.GetDeleteStatement() : CString("DELETE");
+    if (!insertMode)
+        return "DELETE";
+    std::vector<CString> statements = set.GetDeleteStatements();
+    if (statements.empty())
+        return CString();
+    const CString name = SectionTableName(set.GetDefaultSQL());
+    for (size_t i = 0; i + 1 < statements.size(); ++i)
+        WriteSectionHeader(ar, name, statements[i], SectionMode(insertMode), 0);
+    return statements.back();
 }
 
 } // namespace
@@ -96,6 +106,11 @@ CString CExtRecordset::GetDeleteStatement()
     return "DELETE FROM " + name + WhereClause(m_strFilter);
 }
 
+std::vector<CString> CExtRecordset::GetDeleteStatements()
+{
+    return {GetDeleteStatement()};
+}
+
 BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
 {
     SetStatus(status, "");
@@ -114,7 +129,7 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         // written once the section is full or the table ends, so the rows are read only once.
         const CString name = SectionTableName(GetDefaultSQL());
         const CString mode = SectionMode(insertMode);
-        CString statement = FirstSectionStatement(*this, insertMode);
+        CString statement = WriteLeadingStatements(*ar, *this, insertMode);
         // A table of more than 65535 rows goes out as consecutive sections of at most 65535
         // rows; only the first carries the delete statement.
         long written = 0;
@@ -151,9 +166,10 @@ BOOL CExtRecordset::ExportEmptyTable(CArchive* ar, BOOL insertMode, CWnd* status
     try {
         // The same fields as WriteSectionHeader, with the final count of 0; nothing to correct
         // later, so the archive is not flushed.
+        const CString statement = WriteLeadingStatements(*ar, *this, insertMode);
         *ar << CString(TABLE_SECTION_TAG);
         *ar << SectionTableName(GetDefaultSQL());
-        *ar << FirstSectionStatement(*this, insertMode);
+        *ar << statement;
         *ar << CString(SectionMode(insertMode));
         *ar << static_cast<WORD>(0);
         return TRUE;

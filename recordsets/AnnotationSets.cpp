@@ -27,7 +27,7 @@ void ExchangeSharedColumns(CFieldExchange* pFX, TSet& set, int xDecimals)
     RFX_ExtText(pFX, "TEXT_DESC", set.m_TEXT_DESC, 40000);
     RFX_ExtDecimal(pFX, "TEXT_X", set.m_TEXT_X, xDecimals);
     RFX_ExtDecimal(pFX, "TEXT_Y", set.m_TEXT_Y, 2);
-    RFX_Gate(pFX, "1.8", "<>", CAbsent::Value(0));
+    RFX_Unless(pFX, "1.8", "=", CAbsent::Value(0));
     RFX_ExtDecimal(pFX, "TEXT_RIGHT", set.m_TEXT_RIGHT, xDecimals);
     RFX_ExtDecimal(pFX, "TEXT_BOTTOM", set.m_TEXT_BOTTOM, xDecimals);
     RFX_Always(pFX);

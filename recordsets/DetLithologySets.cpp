@@ -41,9 +41,8 @@ void CDetLithologyGroupSet::Serialize(CArchive& ar)
 
 void CDetLithologyGroupSet::BuildKeyFilter()
 {
-    m_strKeyFilter.Empty();
-    if (!m_GROUP_ID.IsEmpty())
-        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND GROUP_ID = ", m_GROUP_ID);
+    // An empty group finds the one stored with a NULL GROUP_ID (see CLithLogSet).
+    m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).TextOrNull(" AND GROUP_ID = ", m_GROUP_ID);
 }
 
 int CDetLithologyGroupSet::GetImportMethod()

@@ -15,7 +15,7 @@ public:
     void DoFieldExchange(CFieldExchange* pFX) override;
     // The export record, the same in every file.
     void Serialize(CArchive& ar) override;
-    // "UWI = 'U' AND GROUP_ID = 'g'"; empty without a group.
+    // "UWI = 'U' AND GROUP_ID = 'g'"; an empty group as "(GROUP_ID = '' OR GROUP_ID IS NULL)".
     void BuildKeyFilter() override;
     // The run's import method, 2 when none is set.
     int GetImportMethod() override;

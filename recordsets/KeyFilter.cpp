@@ -5,10 +5,32 @@
 
 #include "platform/odbc/SqlText.h"
 
+#include <cctype>
+#include <string>
+
 CKeyFilter& CKeyFilter::Text(const char* lead, const CString& value)
 {
     m_strFilter += lead;
     m_strFilter += AfxSqlQuoteText(value);
+    return *this;
+}
+
+CKeyFilter& CKeyFilter::TextOrNull(const char* lead, const CString& value)
+{
+    if (!value.IsEmpty())
+        return Text(lead, value);
+    // The lead is "<joint><column> =" with blanks around: the column is the word before "=".
+    const std::string text = lead;
+    const size_t equals = text.rfind('=');
+    size_t end = equals == std::string::npos ? text.size() : equals;
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    size_t begin = end;
+    while (begin > 0 && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '_'))
+        --begin;
+    const std::string column = text.substr(begin, end - begin);
+    m_strFilter += text.substr(0, begin).c_str();
+    m_strFilter += ("(" + column + " = '' OR " + column + " IS NULL)").c_str();
     return *this;
 }
 

@@ -34,6 +34,9 @@ public:
 
     // lead + the text between apostrophes, apostrophes inside doubled.
     CKeyFilter& Text(const char* lead, const CString& value);
+    // As Text, but an empty value, which the database holds as NULL, finds a NULL too: the lead
+    // " AND ID = " with "" gives " AND (ID = '' OR ID IS NULL)".
+    CKeyFilter& TextOrNull(const char* lead, const CString& value);
     // lead + the number as written when it is one ("1234.5", "-7", ".5"), else quoted as a text.
     CKeyFilter& Number(const char* lead, const char* value);
     CKeyFilter& Number(const char* lead, const CDecimalString& value) { return Number(lead, value.m_strText); }

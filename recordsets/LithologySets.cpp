@@ -43,9 +43,9 @@ void CLithLogSet::Serialize(CArchive& ar)
 
 void CLithLogSet::BuildKeyFilter()
 {
-    m_strKeyFilter.Empty();
-    if (!m_ID.IsEmpty())
-        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
+    // An empty ID finds the log stored with a NULL one, so that importing a file again
+    // updates the log rather than adding it twice.
+    m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).TextOrNull(" AND ID = ", m_ID);
 }
 
 // CLithIntervalSet

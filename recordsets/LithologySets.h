@@ -13,7 +13,7 @@ public:
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
     void Serialize(CArchive& ar) override;
-    // UWI and ID; empty when ID is empty.
+    // "UWI = 'U' AND ID = 'L'"; an empty ID as "(ID = '' OR ID IS NULL)".
     void BuildKeyFilter() override;
 
     CString m_UWI;

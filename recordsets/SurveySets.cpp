@@ -3,7 +3,11 @@
 #include "recordsets/Catalog.h"
 #include "recordsets/KeyFilter.h"
 
+#include "db/DeleteStatement.h"
 #include "db/ShowMessage.h"
+
+#include <set>
+#include <string>
 
 // ---------------------------------------------------------------------------------------------
 // CDirSurveySet
@@ -85,39 +89,63 @@ void CDirSurveySet::Serialize(CArchive& ar)
 
 void CDirSurveySet::BuildKeyFilter()
 {
-    m_strKeyFilter.Empty();
-    if (!m_ID.IsEmpty())
-        m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).Text(" AND ID = ", m_ID);
+    // An empty ID finds the survey stored with a NULL one (see GetDeleteStatements).
+    m_strKeyFilter = CKeyFilter().Text("UWI = ", m_UWI).TextOrNull(" AND ID = ", m_ID);
 }
 
 CString CDirSurveySet::GetDeleteStatement()
 {
+    return GetDeleteStatements().front();
+}
+
+std::vector<CString> CDirSurveySet::GetDeleteStatements()
+{
     if (m_strUWI.IsEmpty())
-        return CString();
+        return {CString()};
+    const CString head = "DELETE FROM " + GetDefaultSQL() + "  WHERE ";
+    const CString well = CKeyFilter().Text("UWI = ", m_strUWI).GetText();
     // Every survey of the well is listed, however many there are: a survey left out would stay
-    // in the importing database next to its imported copy.
+    // in the importing database next to its imported copy. A list longer than one statement may
+    // hold goes on in the next statement.
+    std::vector<CString> statements;
     CString list;
+    auto close = [&] {
+        statements.push_back(head + well + list + ")");
+        list.Empty();
+    };
     try {
         CDirSurveySet surveys(m_pDatabase);
-        surveys.m_strFilter = CKeyFilter().Text("UWI = ", m_strUWI);
+        surveys.m_strFilter = well;
         surveys.m_pRowPresence = m_pRowPresence;
+        std::set<std::string> listed;
         if (!surveys.SelectsNothing() && surveys.Open(snapshot, nullptr, readOnly)) {
             for (; !surveys.IsBOF() && !surveys.IsEOF(); surveys.MoveNext()) {
-                list += CKeyFilter()
-                            .Literal(list.IsEmpty() ? " AND ((" : " OR (")
-                            .Text("ID = ", surveys.m_ID)
-                            .Literal(")")
-                            .GetText();
+                if (!listed.insert(surveys.m_ID.str()).second)
+                    continue;
+                // An empty ID travels for a NULL one, which is how the import stores it: the
+                // term finds either.
+                const CString term = surveys.m_ID.IsEmpty() ? CString("(ID = '' OR ID IS NULL)")
+                                                            : CKeyFilter()
+                                                                  .Literal("(")
+                                                                  .Text("ID = ", surveys.m_ID)
+                                                                  .Literal(")")
+                                                                  .GetText();
+                if (!list.IsEmpty() && head.GetLength() + well.GetLength() + list.GetLength() +
+                                               term.GetLength() + 6 >
+                                           DELETE_STATEMENT_WRITTEN_MAX_LENGTH)
+                    close();
+                list += (list.IsEmpty() ? " AND (" : " OR ") + term;
             }
         }
     } catch (CDBException& e) {
         // The surveys listed until then are still removed, by a statement that stays whole.
         ShowMessage(nullptr, e.m_strError, "", MB_OK);
     }
-    const CString statement = "DELETE FROM " + GetDefaultSQL() + "  WHERE ";
-    if (list.IsEmpty())
-        return statement + "UWI = ''";
-    return statement + CKeyFilter().Text("UWI = ", m_strUWI).GetText() + list + ")";
+    if (!list.IsEmpty())
+        close();
+    if (statements.empty())
+        statements.push_back(head + "UWI = ''");
+    return statements;
 }
 
 // ---------------------------------------------------------------------------------------------

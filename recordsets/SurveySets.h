@@ -13,13 +13,17 @@ public:
     CString GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* pFX) override;
     void Serialize(CArchive& ar) override;
-    // "UWI = 'U' AND ID = 'S'"; empty when the ID is empty.
+    // "UWI = 'U' AND ID = 'S'"; an empty ID as "(ID = '' OR ID IS NULL)".
     void BuildKeyFilter() override;
-    // The statement that removes the surveys the section replaces: the IDs of the exported
-    // well's surveys (m_strUWI) listed from this set's database, "DELETE FROM <table>  WHERE
-    // UWI = 'U' AND ((ID = 'A') OR (ID = 'B'))"; "...  WHERE UWI = ''" (nothing) when the well
-    // has none or the list cannot be read; empty without a well. A database error while
-    // listing is shown, and the surveys listed until then stay in the statement.
+    // The statements that remove the surveys the sections replace: the IDs of the exported
+    // well's surveys (m_strUWI) listed from this set's database, each once, "DELETE FROM <table>
+    // WHERE UWI = 'U' AND ((ID = 'A') OR (ID = 'B'))" (two blanks before WHERE), an empty ID as
+    // "(ID = '' OR ID IS NULL)"; a list longer than DELETE_STATEMENT_WRITTEN_MAX_LENGTH goes on
+    // in further statements of the same form. "...  WHERE UWI = ''" (nothing) when the well has
+    // none or the list cannot be read; empty without a well. A database error while listing is
+    // shown, and the surveys listed until then stay in the statements.
+    std::vector<CString> GetDeleteStatements() override;
+    // The first of GetDeleteStatements.
     CString GetDeleteStatement() override;
 
     CString m_UWI;

@@ -78,6 +78,7 @@ protected:
             m_pDlg->DestroyWindow();
         m_pDlg.reset();
         std::remove(m_ini.c_str());
+        AfxSetAppName(nullptr);   // the resource title again for the tests that follow
         EXPECT_EQ(driver.Unused(), "");
         DatabaseTest::TearDown();
     }

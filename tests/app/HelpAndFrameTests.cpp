@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/ImpExpDocView.h"
+#include "db/SharedHelpers.h"
 #include "platform/os/HelpFile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/HelpViewer.h"
@@ -122,6 +123,20 @@ TEST_F(AppTest, TheFramesCommandsRunTheDialogsWithEmptyParameters)
     });
     m_app->OnAppAbout();
     EXPECT_EQ(m_driver.ModalRuns(), std::vector<UINT>{100});
+}
+
+// The program's version with every character between its numbers made the separator.
+TEST_F(AppTest, ModuleVersionTextIsTheProgramsVersion)
+{
+    const CString version = GetModuleFileVersion();
+    ASSERT_FALSE(version.IsEmpty());
+    CString expected = version;
+    expected.Replace('.', ',');
+    CString text = "stale";
+    m_app->GetModuleVersionText(text, ',');
+    EXPECT_STREQ(text, expected);
+    m_app->GetModuleVersionText(text, '.');
+    EXPECT_STREQ(text, version);
 }
 
 TEST_F(AppTest, TheFrameAndItsResources)

@@ -59,6 +59,7 @@ protected:
         m_pDlg.reset();
         CTime::SetClock(nullptr);
         std::remove(m_ini.c_str());
+        AfxSetAppName(nullptr);   // the resource title again for the tests that follow
         EXPECT_EQ(driver.Unused(), "");
         DatabaseTest::TearDown();
     }

@@ -246,6 +246,7 @@ protected:
     }
     void TearDown() override {
         host.DestroyWindow();
+        AfxSetAppName(nullptr);   // the resource title again for the tests that follow
         EXPECT_EQ(driver.Unused(), "");
     }
     // The filter SetFilter writes for the typed text, starting from `before`.

@@ -68,6 +68,7 @@ protected:
         if (m_pDlg && m_pDlg->GetSafeHwnd())
             m_pDlg->DestroyWindow();
         m_pDlg.reset();
+        AfxSetAppName(nullptr);   // the resource title again for the tests that follow
         EXPECT_EQ(driver.Unused(), "");
         DatabaseTest::TearDown();
     }

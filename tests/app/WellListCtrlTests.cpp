@@ -95,6 +95,7 @@ protected:
             m_pHost->DestroyWindow();
         m_pHost.reset();
         std::remove(m_ini.c_str());
+        AfxSetAppName(nullptr);   // the resource title again for the tests that follow
         EXPECT_EQ(driver.Unused(), "");
         DatabaseTest::TearDown();
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Action = DeleteStatementAction;
@@ -55,6 +57,10 @@ TEST(DeleteStatementTest, MarkersAndTheSystemsOwnStatementsPass)
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE NOT (DEPTH = -5.5e2) AND NAME NOT LIKE 'x%' AND A NOT IN (1, .5)",
          Action::Execute},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE 1 = 2", Action::Execute},
+        {"ZQ_DIRECTIONAL_SURVEY",
+         "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' AND ((ID = 'A') OR (ID = '' OR ID IS NULL))",
+         Action::Execute},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE uwi is not null AND (NAME IS NULL)", Action::Execute},
         {"ZQ_WELL", "DELETE\nFROM\tZQ_WELL\r\nWHERE(UWI='W1')OR(UWI<>'W2')", Action::Execute},
         // Known aliases and owner prefixes of the section's table.
         {"ZQ_ANNOTATION", "DELETE FROM ZQ_RTF_ANNOTATION WHERE UWI = 'W'", Action::Execute},
@@ -99,7 +105,13 @@ TEST(DeleteStatementTest, EverythingElseIsRefusedWithItsReason)
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = \"W\"", "character '\"'"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' OR", "the end of the statement"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE", "the end of the statement"},
-        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI IS NULL", "comparison expected"},
+        // IS [NOT] NULL after a column only.
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE 'W' IS NULL", "comparison expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI IS 'W'", "NULL expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI IS NOT UWI", "NULL expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI IS NOT NULL NULL", "unexpected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = NULL", "a column or a value expected"},
+        {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE NULL IS NULL", "a column or a value expected"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE (UWI = 'W'", "')' expected"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' AND 1", "comparison expected"},
         {"ZQ_WELL", "DELETE FROM ZQ_WELL WHERE UWI = 'W' ZQ_FORMATION", "unexpected"},
@@ -172,6 +184,9 @@ TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
         {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = ''", Action::Refused},
         // A table keyed by its well is not pinned by a log.
         {"DELETE FROM ZQ_WELL_SECTION WHERE PRJ_ID = 'L1'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI IS NULL", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1' OR UWI IS NULL", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1' AND (ID = '' OR ID IS NULL)", Action::Execute},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -242,6 +257,55 @@ TEST(DeleteStatementTest, TablesKeyedByALogKeepToTheFilesLogOfItsWell)
         if (c.logOfOtherWell) {
             EXPECT_EQ(reason, "the file's log belongs to another well");
         }
+    }
+}
+
+// A long chain of conditions joined by OR comes back as a balanced tree of the same terms, which
+// a server that limits how deeply an expression nests accepts; the statement still passes the
+// check, and a statement without such a chain comes back as it is.
+TEST(DeleteStatementTest, LongOrChainsAreRegroupedIntoAShallowTree)
+{
+    const CString head = "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' AND (";
+    for (const CString& plain : {head + "(ID = 'A') OR (ID = 'B'))", CString("DELETE FROM ZQ_WELL"),
+                                 CString("DELETE"), CString("DELETE FROM ZQ_WELL WHERE (UWI = 'W'")}) {
+        EXPECT_STREQ(RegroupLongOrChains(plain, FALSE), plain);
+    }
+
+    for (int terms : {62, 63, 1000, 6000}) {   // and one more: ID IS NULL
+        SCOPED_TRACE(terms);
+        CString list;
+        for (int i = 0; i < terms; ++i) {
+            CString term;
+            term.Format("(ID = 'S%d OR x')", i);   // an OR inside a text is no condition
+            list += (i > 0 ? " OR " : "") + term;
+        }
+        const CString statement = head + list + " OR ID IS NULL) ";
+        const CString regrouped = RegroupLongOrChains(statement, FALSE);
+        EXPECT_EQ(ValidateDeleteStatement(regrouped, "ZQ_DIRECTIONAL_SURVEY", nullptr), Action::Execute);
+        EXPECT_EQ(regrouped.Left(head.GetLength()), head);
+        EXPECT_EQ(regrouped.Right(2), ") ");
+        // Every term once, in order; nesting about log2 of the terms deep.
+        int depth = 0, deepest = 0, found = 0, at = 0;
+        for (int i = 0; i < regrouped.GetLength(); ++i) {
+            if (regrouped[i] == '(')
+                deepest = std::max(deepest, ++depth);
+            else if (regrouped[i] == ')')
+                --depth;
+        }
+        for (int i = 0; i < terms; ++i) {
+            CString term;
+            term.Format("ID = 'S%d OR x'", i);
+            at = regrouped.Find(term, at);
+            found += at >= 0 ? 1 : 0;
+            if (at < 0)
+                break;
+        }
+        EXPECT_EQ(found, terms);
+        EXPECT_GT(regrouped.Find("ID IS NULL"), at);
+        if (terms + 1 < 64)
+            EXPECT_STREQ(regrouped, statement);
+        else
+            EXPECT_LE(deepest, 20);
     }
 }
 

@@ -79,7 +79,7 @@ TEST_P(PostConnectTest, RefusesADatabaseWithoutSetupOrOfAnotherVersion)
 }
 
 // While a check runs (its box is open) a second check answers TRUE at once; without a connection
-// the check passes; a missing setup table is the caller's database error.
+// the setup is missing; a missing setup table is the caller's database error.
 TEST_P(PostConnectTest, ReentryNoConnectionAndMissingTable)
 {
     class CReenteringDriver : public CScriptedUiDriver {
@@ -100,7 +100,15 @@ TEST_P(PostConnectTest, ReentryNoConnectionAndMissingTable)
         EXPECT_TRUE(driver.m_nested);
         EXPECT_EQ(driver.Boxes().size(), 1u);
     }
-    EXPECT_TRUE(CheckDatabaseAccess(nullptr));
+    {
+        // Without a connection the setup cannot be read.
+        CScriptedUiDriver driver;
+        driver.ExpectBox("Missing Database Setup.", IDOK);
+        EXPECT_FALSE(CheckDatabaseAccess(nullptr));
+        EXPECT_TRUE(AfxIsQuitPosted());
+        EXPECT_EQ(driver.Unused(), "");
+        AfxResetQuit();
+    }
     Execute({"DROP TABLE ZQ_SYSTEM_SETUP"});
     CScriptedUiDriver driver;
     EXPECT_THROW(CheckDatabaseAccess(&Db()), CDBException);

@@ -52,7 +52,10 @@ TEST(AnnotationSets, LayoutsOfOlderFiles)
     const Case cases[] = {
         {"1.8", 30, true, "center", "0.0000", "", "1", "y"},
         {"1.8", 30, true, "left", "-1.0000", "", "1", "y"},
+        {"1.80", 30, true, "center", "0.0000", "", "1", "y"},   // the literal counts as 1.80
         {"1.9", 30, false, "Left", "-1.0000", "", "1", "y"},
+        // No version: no gate holds, so the extent is read and the later columns are not.
+        {"", 30, false, "left", "7.5", "", "1", "y"},
         {"1.9", 30, false, "right", "7.5", "", "1", "y"},
         {"1.92", 30, false, "left", "7.5", "", "1", "y"},
         {"6.0.0.0", 31, false, "left", "7.5", "f31", "1", "y"},

@@ -65,7 +65,7 @@ TEST(DetLithologySets, KeyFilters)
     CDetLithologyGroupSet group(nullptr);
     group.m_UWI = "W1";
     group.BuildKeyFilter();
-    EXPECT_TRUE(group.m_strKeyFilter.IsEmpty());
+    EXPECT_STREQ(group.m_strKeyFilter, "UWI = 'W1' AND (GROUP_ID = '' OR GROUP_ID IS NULL)");
     group.m_GROUP_ID = "G'1";
     group.BuildKeyFilter();
     EXPECT_STREQ(group.m_strKeyFilter, "UWI = 'W1' AND GROUP_ID = 'G''1'");

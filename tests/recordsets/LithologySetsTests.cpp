@@ -89,7 +89,8 @@ TEST(LithologySets, KeyFilters)
     };
     const Case cases[] = {
         {"log", KeyFilterOf<CLithLogSet>(), "UWI = 'O''Hara' AND ID = 'I1'"},
-        {"log without ID", KeyFilterOf<CLithLogSet>([](auto& s) { s.m_ID.Empty(); }), ""},
+        {"log without ID", KeyFilterOf<CLithLogSet>([](auto& s) { s.m_ID.Empty(); }),
+         "UWI = 'O''Hara' AND (ID = '' OR ID IS NULL)"},
         {"interval", KeyFilterOf<CLithIntervalSet>(),
          "UWI = 'O''Hara' AND LITH_LOG_ID = 'L''1' AND TOP_DEPTH = 100.5  AND BASE_DEPTH = 200"},
         {"interval without top", KeyFilterOf<CLithIntervalSet>([](auto& s) { s.m_TOP_DEPTH.m_strText.Empty(); }), ""},
@@ -408,8 +409,8 @@ protected:
 };
 
 // A log section is an update section: a log of the file replaces the values of the log with its
-// key, a log the database lacks is added, and a log without ID is added as a new row instead of
-// overwriting any other.
+// key, a log the database lacks is added, and a log without ID replaces the well's log stored with
+// a NULL ID (the empty ID it travels as), so importing again adds nothing.
 TEST_P(LithologyDatabase, LogSectionUpdatesTheLogsItMatches)
 {
     CLithLogSet log(&Db());
@@ -434,9 +435,9 @@ TEST_P(LithologyDatabase, LogSectionUpdatesTheLogsItMatches)
                                        "AND LOGGED_DATE IS NOT NULL"),
               1);
     EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'O''Hara' AND ID = 'L2' AND SOURCE = 'second'"), 1);
-    EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'O''Hara' AND ID IS NULL AND SOURCE = 'no id'"), 2);
+    EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'O''Hara' AND ID IS NULL AND SOURCE = 'no id'"), 1);
     EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'other' AND ID = 'L1' AND SOURCE = 'other well'"), 1);
-    EXPECT_EQ(CountRows("ZQ_LITH_LOG"), 5);
+    EXPECT_EQ(CountRows("ZQ_LITH_LOG"), 4);
 }
 
 // A described well goes out table by table (the log as an update section, the rest as insert

@@ -1,10 +1,12 @@
 // Directional surveys: the records of older files, the key filters, the delete statements that
 // list the well's surveys and percent layers (each passing the import's statement check), and a
-// well's surveys carried into another database twice without a duplicated station.
+// well's surveys (thousands of them, keys NULL) carried into another database twice, every table
+// as in the source.
 #include "recordsets/SurveySets.h"
 
 #include "recordsets/DrillingSets.h"
 #include "recordsets/FormationSets.h"
+#include "recordsets/LithologySets.h"
 #include "recordsets/PercentSets.h"
 #include "recordsets/ReportSets.h"
 
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -112,7 +117,7 @@ TEST(SurveySets, KeyFiltersClearingAndImportMethod)
     CDirSurveySet survey(nullptr);
     survey.m_UWI = "O'Brien";
     survey.BuildKeyFilter();
-    EXPECT_STREQ(survey.m_strKeyFilter, "");
+    EXPECT_STREQ(survey.m_strKeyFilter, "UWI = 'O''Brien' AND (ID = '' OR ID IS NULL)");
     survey.m_ID = "S'1";
     survey.BuildKeyFilter();
     EXPECT_STREQ(survey.m_strKeyFilter, "UWI = 'O''Brien' AND ID = 'S''1'");
@@ -169,6 +174,9 @@ protected:
         Execute({insert.GetString()});
     }
 };
+
+// The round trips run on every server kind.
+class SurveyRoundTrip : public SurveySetsDatabase {};
 
 // The survey statement lists the IDs of the exported well's surveys; the percent-layer statement
 // deletes by the export's filter when the well has layers. Without rows neither deletes anything,
@@ -266,60 +274,150 @@ TEST_P(SurveySetsDatabase, ListingErrorKeepsTheStatementWhole)
     EXPECT_EQ(driver.Boxes().back().caption, "");
 }
 
-// A well with 60 surveys and their stations goes out with its master group and comes into another
-// database twice: the statement lists every survey, the stations are removed by the well handed
-// to their set, and nothing is duplicated; another well's rows in the target stay.
-TEST_P(SurveySetsDatabase, SurveysImportedTwiceAreNotDuplicated)
+// The rows of the well in the set's table, each as its export record, in byte order: two
+// databases hold the same rows when these are equal.
+template <class TSet>
+std::vector<std::string> WellRows(CDatabase& db, const char* uwi)
 {
-    xfer_test::CTestDatabase source(Kind());
-    CDatabase sourceDb;
-    source.Open(sourceDb);
-    CDirSurveySet survey(&sourceDb);
-    CMasterDirSurveyGroupSet master(&sourceDb);
-    CDirSurveyPointSet point(&sourceDb);
-    CExtRecordset* sets[] = {&survey, &master, &point};
-    for (CExtRecordset* set : sets) {
-        rs_test::CreateTable(sourceDb, *set);
-        rs_test::CreateTable(Db(), *set);
-        set->m_strFilter = "UWI = 'W'";
-        set->m_strUWI = "W";
-    }
-    for (int i = 1; i <= 60; ++i) {
-        CString header, low, high;
-        header.Format("INSERT INTO ZQ_DIRECTIONAL_SURVEY (UWI, ID) VALUES ('W', 'S%02d')", i);
-        low.Format("INSERT INTO ZQ_DIRECTIONAL_SURVEY_POINT (UWI, DIR_SURVEY_ID, MEASURED_DEPTH) "
-                   "VALUES ('W', 'S%02d', %d.25)", i, 100 + i);
-        high.Format("INSERT INTO ZQ_DIRECTIONAL_SURVEY_POINT (UWI, DIR_SURVEY_ID, MEASURED_DEPTH) "
-                    "VALUES ('W', 'S%02d', %d.25)", i, 200 + i);
-        source.Execute({header.GetString(), low.GetString(), high.GetString()});
-    }
-    source.Execute({"INSERT INTO ZQ_MASTER_DIR_SURVEY_GROUP (UWI, TOP_DEPTH, GROUP_ID, DIR_SURVEY_ID) "
-                    "VALUES ('W', 0, 1, 'S01')"});
+    TSet set(&db);
+    set.m_strFilter = CString("UWI = ") + AfxSqlQuoteText(uwi);
+    std::vector<std::string> rows;
+    if (set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly))
+        for (; !set.IsBOF() && !set.IsEOF(); set.MoveNext())
+            rows.push_back(rs_test::StoreRecord(set));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
 
-    const CString statement = survey.GetDeleteStatement();
-    int listed = 0;
-    for (int at = statement.Find("(ID = 'S"); at >= 0; at = statement.Find("(ID = 'S", at + 1))
-        ++listed;
-    EXPECT_EQ(listed, 60);
-    ExpectAccepted(statement, "ZQ_DIRECTIONAL_SURVEY");
-    rs_test::ScratchFile stream;
-    ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&survey, TRUE}, {&master, TRUE}, {&point, TRUE}}));
-
-    Execute({"INSERT INTO ZQ_DIRECTIONAL_SURVEY (UWI, ID) VALUES ('V', 'S01')",
-             "INSERT INTO ZQ_DIRECTIONAL_SURVEY_POINT (UWI, DIR_SURVEY_ID, MEASURED_DEPTH) VALUES ('V', 'S01', 1)"});
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), kCurrentVersion, "W"));
-        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'W'"), 60);
-        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY_POINT", "UWI = 'W'"), 120);
-        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY_POINT", "DIR_SURVEY_ID = 'S60' AND MEASURED_DEPTH = 260.25"), 1);
-        EXPECT_EQ(CountRows("ZQ_MASTER_DIR_SURVEY_GROUP", "UWI = 'W'"), 1);
-        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V'"), 1);
-        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY_POINT", "UWI = 'V'"), 1);
+// Rows given as SQL values, inserted many per statement.
+void InsertRows(xfer_test::CTestDatabase& db, const char* head, const std::vector<std::string>& values)
+{
+    for (size_t first = 0; first < values.size(); first += 500) {
+        std::string insert = head;
+        for (size_t i = first; i < values.size() && i < first + 500; ++i)
+            insert += (i > first ? ", " : " VALUES ") + values[i];
+        db.Execute({insert.c_str()});
     }
 }
 
+// A well's surveys with their stations, its master group and a lithology log go out and come into
+// another database twice: 60 surveys; 5,000 surveys with long IDs, whose list the export splits
+// over several statements; and keys that are NULL (a survey and a log without ID, which travel
+// as empty texts). After each import the well's rows equal the source's, so nothing is
+// duplicated, and another well's rows in the target stay. Then a statement of an earlier version
+// listing thousands of surveys in one chain still runs.
+TEST_P(SurveyRoundTrip, SurveysAndLogsImportedTwiceEqualTheSource)
+{
+    struct Case {
+        const char* name;
+        int surveys;
+        const char* idFormat;
+        bool nullKeys;
+        size_t statements;   // the survey table's delete statements
+    };
+    const Case cases[] = {
+        {"60 surveys", 60, "S%02d", false, 1},
+        {"5,000 surveys", 5000, "S%04d directional survey of the well W-1", true, 5},
+        {"NULL keys", 3, "S%d", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xfer_test::CTestDatabase source(Kind());
+        CDatabase sourceDb;
+        source.Open(sourceDb);
+        CDirSurveySet survey(&sourceDb);
+        CMasterDirSurveyGroupSet master(&sourceDb);
+        CDirSurveyPointSet point(&sourceDb);
+        CLithLogSet log(&sourceDb);
+        CExtRecordset* sets[] = {&survey, &master, &point, &log};
+        for (CExtRecordset* set : sets) {
+            rs_test::CreateTable(sourceDb, *set);
+            Execute({(CString("DROP TABLE IF EXISTS ") + set->GetDefaultSQL()).GetString()});
+            rs_test::CreateTable(Db(), *set);
+            set->m_strFilter = "UWI = 'W'";
+            set->m_strUWI = "W";
+        }
+        std::vector<std::string> headers, stations, logs = {"('W', 'L1', 'log', 10.5)"};
+        for (int i = 1; i <= c.surveys; ++i) {
+            CString id;
+            id.Format(c.idFormat, i);
+            const std::string quoted = AfxSqlQuoteText(id).str();
+            headers.push_back("('W', " + quoted + ", 'co " + std::to_string(i) + "')");
+            stations.push_back("('W', " + quoted + ", " + std::to_string(100 + i) + ".25, 'N')");
+            stations.push_back("('W', " + quoted + ", " + std::to_string(200 + i) + ".25, 'S')");
+        }
+        if (c.nullKeys) {
+            headers.push_back("('W', NULL, 'no ID')");
+            stations.push_back("('W', NULL, 5.5, 'E')");
+            logs.push_back("('W', NULL, 'no ID', 20)");
+        }
+        InsertRows(source, "INSERT INTO ZQ_DIRECTIONAL_SURVEY (UWI, ID, SURVEY_COMPANY)", headers);
+        InsertRows(source, "INSERT INTO ZQ_DIRECTIONAL_SURVEY_POINT (UWI, DIR_SURVEY_ID, MEASURED_DEPTH, N_S_DIR)",
+                   stations);
+        InsertRows(source, "INSERT INTO ZQ_LITH_LOG (UWI, ID, SOURCE, TOP_DEPTH)", logs);
+        source.Execute({"INSERT INTO ZQ_MASTER_DIR_SURVEY_GROUP (UWI, TOP_DEPTH, GROUP_ID, DIR_SURVEY_ID) "
+                        "VALUES ('W', 0, 1, 'S01')"});
+
+        // Every survey listed once, in statements the import's check accepts.
+        const std::vector<CString> statements = survey.GetDeleteStatements();
+        EXPECT_EQ(statements.size(), c.statements);
+        int listed = 0;
+        for (const CString& statement : statements) {
+            EXPECT_LE(statement.GetLength(), DELETE_STATEMENT_WRITTEN_MAX_LENGTH);
+            ExpectAccepted(statement, "ZQ_DIRECTIONAL_SURVEY");
+            for (int at = statement.Find("(ID = '"); at >= 0; at = statement.Find("(ID = '", at + 1))
+                ++listed;
+        }
+        EXPECT_EQ(listed, c.surveys + (c.nullKeys ? 1 : 0));
+        rs_test::ScratchFile stream;
+        ASSERT_TRUE(rs_test::ExportSections(stream.Path(),
+                                            {{&survey, TRUE}, {&master, TRUE}, {&point, TRUE}, {&log, FALSE}}));
+
+        Execute({"INSERT INTO ZQ_DIRECTIONAL_SURVEY (UWI, ID) VALUES ('V', 'S01')",
+                 "INSERT INTO ZQ_DIRECTIONAL_SURVEY_POINT (UWI, DIR_SURVEY_ID, MEASURED_DEPTH) VALUES ('V', 'S01', 1)",
+                 "INSERT INTO ZQ_LITH_LOG (UWI, ID) VALUES ('V', NULL)"});
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), kCurrentVersion, "W"));
+            EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'W'"), static_cast<long>(headers.size()));
+            EXPECT_EQ(WellRows<CDirSurveySet>(Db(), "W"), WellRows<CDirSurveySet>(sourceDb, "W"));
+            EXPECT_EQ(WellRows<CDirSurveyPointSet>(Db(), "W"), WellRows<CDirSurveyPointSet>(sourceDb, "W"));
+            EXPECT_EQ(WellRows<CMasterDirSurveyGroupSet>(Db(), "W"), WellRows<CMasterDirSurveyGroupSet>(sourceDb, "W"));
+            EXPECT_EQ(WellRows<CLithLogSet>(Db(), "W"), WellRows<CLithLogSet>(sourceDb, "W"));
+            EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V'"), 1);
+            EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY_POINT", "UWI = 'V'"), 1);
+            EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'V'"), 1);
+        }
+        sourceDb.Close();
+    }
+
+    // An earlier version listed every survey in one statement, up to the check's limit: its
+    // chain of thousands of terms runs on every server.
+    CString statement = "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'W' AND (";
+    for (int i = 1; i <= 8000; ++i) {
+        CString term;
+        term.Format("%s(ID = 'S%d')", i > 1 ? " OR " : "", i);
+        statement += term;
+    }
+    statement += ")";
+    ASSERT_LE(statement.GetLength(), DELETE_STATEMENT_MAX_LENGTH);
+    ExpectAccepted(statement, "ZQ_DIRECTIONAL_SURVEY");
+    rs_test::ScratchFile older;
+    {
+        CFile file(older.Path(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << CString(TABLE_SECTION_TAG) << CString("ZQ_DIRECTIONAL_SURVEY") << statement << CString("INSERT")
+           << static_cast<WORD>(0);
+        ar.Close();
+    }
+    ASSERT_TRUE(rs_test::ImportSections(older.Path(), Db(), ServerKind(), kCurrentVersion, "W"));
+    EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'W'"), 1);   // the one without ID
+    EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V'"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, SurveySetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
+                         xfer_test::DatabaseCaseName);
+INSTANTIATE_TEST_SUITE_P(Databases, SurveyRoundTrip, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
                          xfer_test::DatabaseCaseName);
 
 } // namespace
