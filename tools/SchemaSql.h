@@ -7,6 +7,9 @@
 //     giving every member a value, building the filter and taking the column names it compares.
 //   - "XU_<table>" on UWI when the table has a UWI column that the key index does not lead with:
 //     delete statements and exports select a well's rows by UWI.
+//   - "X<letter>_<table>" on the columns by which the record boxes, the well lists and the finder
+//     sort and bound a whole table (the well table by name, the finder's fields, ...), so that a
+//     first page does not sort the table (the list is in SchemaSql.cpp).
 // Types per column kind:
 //   text up to 255 VARCHAR(255), longer texts TEXT, decimal NUMERIC, date TIMESTAMP,
 //   long binary BLOB (SQLite) or BYTEA (PostgreSQL), long and int INTEGER, double DOUBLE PRECISION.

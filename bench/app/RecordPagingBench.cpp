@@ -1,12 +1,17 @@
 // The Lookup dialog's well box over a table of 1,000,000 wells and the finder's field search over
-// 100,000 wells, on SQLite, headless. Prints the time of the first
-// page, a page down, a typed filter (Query), the last page and the first page again, each against
-// SQLite's own time for the box's query in the same run (the library stepping the same SELECT on
-// the same file: to its first row for a page that starts the query, to its last row for the last
-// page); then the time of a finder search against the same query run through a bare record set.
+// 100,000 wells, headless, on SQLite or PostgreSQL. Prints the time of the first page, a page
+// down, a typed filter (Query), the last page and the first page again; on SQLite each against
+// SQLite's own time for the box's query in the same run: the library stepping the same SELECT,
+// with the table's columns in place of the packed row the record set reads, on the same file,
+// every column of each row stepped read as text (to its first row for a page that starts the
+// query, to its last row for the last page). Then the time of a finder search against the same
+// query run through a bare record set. The table is made by the schema tool's statements, with
+// the indexes the boxes' orders use.
 //
-//   record_paging_bench [digits] [finder-digits]      10^digits wells (6 and 5 by default)
-// The database is a fresh SQLite file of the test fixtures (XFER_TEST_SCRATCH, or /tmp).
+//   record_paging_bench [digits] [finder-digits] [sqlite|postgresql]
+// 10^digits wells (6 and 5 by default). The database is a fresh one of the test fixtures: a
+// SQLite file (XFER_TEST_SCRATCH, or /tmp), or a schema in the PostgreSQL database of
+// XFER_TEST_PG_DSN, _UID and _PWD.
 #include "app/LookupTable.h"
 #include "app/OpenLogListDlg.h"
 #include "app/WellRecordBoxes.h"
@@ -65,9 +70,33 @@ void Fill(CDynaDatabase& db, int digits) {
     db.BeginTrans();
     db.ExecuteSQL(sql);
     db.CommitTrans();
+    // The statistics PostgreSQL's autovacuum keeps for a table that has grown.
+    if (db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
+        db.ExecuteSQL("ANALYZE ZQ_WELL");
 }
 
-// SQLite's own time for a query on the file: to its first row and to its last (no column read).
+// The query with the table's columns in place of the packed row: "xfer_row(A, B)" becomes
+// "A, B".
+CString PlainQuery(const CString& sql) {
+    std::string text = sql.str();
+    const std::string packed = "xfer_row(";
+    size_t at = text.find(packed);
+    if (at == std::string::npos)
+        return sql;
+    size_t depth = 1, end = at + packed.size();
+    for (; end < text.size() && depth > 0; ++end) {
+        if (text[end] == '(')
+            ++depth;
+        else if (text[end] == ')')
+            --depth;
+    }
+    if (depth != 0)
+        return sql;
+    return CString((text.substr(0, at) + text.substr(at + packed.size(), end - 1 - at - packed.size()) + text.substr(end)).c_str());
+}
+
+// SQLite's own time for a query on the file: to its first row and to its last, each row's
+// columns read as text.
 struct SqliteTimes {
     double first = 0;
     double all = 0;
@@ -79,11 +108,16 @@ SqliteTimes TimeInSqlite(const std::string& path, const CString& sql) {
     sqlite3_stmt* statement = nullptr;
     auto start = std::chrono::steady_clock::now();
     auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const CString plain = PlainQuery(sql);
+    if (path.empty())
+        return times;   // PostgreSQL: no anchor
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.GetString(), -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(db, plain.GetString(), -1, &statement, nullptr) == SQLITE_OK) {
         start = std::chrono::steady_clock::now();
         bool first = true;
         while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c)
+                sqlite3_column_text(statement, c);
             if (first)
                 times.first = since();
             first = false;
@@ -98,6 +132,10 @@ SqliteTimes TimeInSqlite(const std::string& path, const CString& sql) {
 }
 
 void Report(const char* step, double seconds, const char* anchor, double anchorSeconds) {
+    if (anchorSeconds <= 0) {
+        std::printf("  %-26s %8.3f s\n", step, seconds);
+        return;
+    }
     std::printf("  %-26s %8.3f s   SQLite %-10s %8.3f s   ratio %5.2f\n", step, seconds, anchor, anchorSeconds,
                 anchorSeconds > 0 ? seconds / anchorSeconds : 0.0);
 }
@@ -119,16 +157,24 @@ int main(int argc, char** argv) {
 static int Run(int argc, char** argv) {
     int digits = argc > 1 ? std::atoi(argv[1]) : 6;
     int finderDigits = argc > 2 ? std::atoi(argv[2]) : 5;
+    const bool postgres = argc > 3 && std::string(argv[3]) == "postgresql";
+    const xfer_test::DatabaseKind kind = postgres ? xfer_test::DatabaseKind::PostgreSQL : xfer_test::DatabaseKind::SQLite;
+    if (postgres && !xfer_test::IsAvailable(kind)) {
+        std::fprintf(stderr, "PostgreSQL: XFER_TEST_PG_DSN, _UID and _PWD are not set\n");
+        return 1;
+    }
     CScriptedUiDriver driver;
 
     {
-        xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
+        xfer_test::CTestDatabase database(kind);
         CDynaDatabase db;
         OpenDatabase(database, db);
         double fill = Seconds([&] { Fill(db, digits); });
-        std::printf("record combo box over %ld wells (filled in %.2f s)\n", CountWells(db), fill);
+        std::printf("record combo box over %ld wells on %s (filled in %.2f s)\n", CountWells(db),
+                    postgres ? "PostgreSQL" : "SQLite", fill);
         CRecWellBox box;
         box.m_set.m_pDatabase = &db;
+        box.m_set.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
         CLookupTable dlg;
         dlg.m_pComboBox = &box;
         double first = Seconds([&] { dlg.Create(IDD_LOOKUP_TABLE, nullptr); });
@@ -152,7 +198,7 @@ static int Run(int argc, char** argv) {
         db.Close();
     }
     {
-        xfer_test::CTestDatabase database(xfer_test::DatabaseKind::SQLite);
+        xfer_test::CTestDatabase database(kind);
         CDynaDatabase db;
         OpenDatabase(database, db);
         Fill(db, finderDigits);
@@ -170,7 +216,7 @@ static int Run(int argc, char** argv) {
         });
         COpenLogListDlg dlg;
         dlg.m_pDatabase = &db;
-        dlg.m_strServerKind = "MICROSOFT JET";
+        dlg.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
         double open = Seconds([&] { dlg.Create(IDD_OPEN_LOG_LIST, nullptr); });
         dlg.ShowWindow(SW_SHOW);
         dlg.UserSelect(IDC_OLL_FIELD, 4);

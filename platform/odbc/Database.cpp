@@ -471,7 +471,12 @@ RETCODE AfxSqlDataSources(HENV env, UWORD direction, char* dsn, SWORD dsnSize, c
 
 CString AfxGetDataSourceDescription(const char* dsn)
 {
-    return CString(ProfileString(dsn, "Description", "odbc.ini"));
+    return AfxGetDataSourceAttribute(dsn, "Description");
+}
+
+CString AfxGetDataSourceAttribute(const char* dsn, const char* key)
+{
+    return CString(ProfileString(dsn, key, "odbc.ini"));
 }
 
 CString AfxGetSqliteExtensionPath()

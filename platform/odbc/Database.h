@@ -248,5 +248,7 @@ RETCODE AfxSqlDataSources(HENV env, UWORD direction, char* dsn, SWORD dsnSize, c
                           SWORD descriptionSize);
 // The data source's own Description= line (odbc.ini, user then system), empty when it has none.
 CString AfxGetDataSourceDescription(const char* dsn);
+// Any line of the data source's entry ("Driver", "Servername", ...), empty when it has none.
+CString AfxGetDataSourceAttribute(const char* dsn, const char* key);
 // The absolute path of the SQL-functions extension loaded into SQLite connections.
 CString AfxGetSqliteExtensionPath();

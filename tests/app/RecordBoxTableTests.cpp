@@ -4,6 +4,10 @@
 #include "app/GeologyRecordBoxes.h"
 #include "app/resources/resource.h"
 
+#include "recordsets/Catalog.h"
+#include "tools/SchemaSql.h"
+
+#include "platform/odbc/SqlDialect.h"
 #include "platform/ui/ScriptedUiDriver.h"
 
 #include <gtest/gtest.h>
@@ -353,3 +357,43 @@ TEST_F(TypedBoundTest, QuotationsLeaveTheFilterAndNumbersRefuseTexts) {
 }
 
 }  // namespace
+
+// The boxes that page through a whole table (no well in their filter) find an index of the
+// schema tool that leads with their sort, so that neither the first page nor a typed bound sorts
+// the table.
+TEST(RecordBoxTableTest, WholeTableBoxesHaveAnIndexInTheirOrder) {
+    struct Case {
+        const char* name;
+        std::function<CExtRecordset*(std::unique_ptr<CRecordComboBox>&)> make;
+    };
+    auto box = [](auto* made) {
+        return [made](std::unique_ptr<CRecordComboBox>& keep) {
+            keep.reset(made);
+            keep->SetSort();
+            return keep->GetRecordset();
+        };
+    };
+    const Case cases[] = {
+        {"Well", box(new CRecWellBox)},
+        {"BusinessAssociate", box(new CRecBusinessAssociateBox)},
+        {"Node", box(new CRecNodeBox)},
+        {"Project", box(new CRecProjectBox)},
+        {"GeologyDict", box(new CRecGeologyDictBox)},
+        {"LithDescTp", box(new CRecLithDescTpBox)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CRecordComboBox> keep;
+        CExtRecordset* set = c.make(keep);
+        CString wanted = "(" + set->m_strSort;
+        // The indexes of the class that defines the table (the box may read it through a query
+        // class).
+        const CRecordsetClass* table = CRecordsetCatalog::FindTable(set->GetDefaultSQL());
+        ASSERT_NE(table, nullptr);
+        std::unique_ptr<CExtRecordset> definer(table->Create(nullptr));
+        bool found = false;
+        for (const CString& index : BuildCreateIndexes(*definer, CSqlDialect("SQLite")))
+            found = found || index.Find(wanted) >= 0;
+        EXPECT_TRUE(found) << "no index on " << set->GetDefaultSQL().str() << " leads with " << set->m_strSort.str();
+    }
+}

@@ -64,9 +64,19 @@ TEST(SchemaSqlTest, IndexesFollowTheKeyFiltersOfTheClasses)
         std::vector<std::string> indexes;
     };
     const Case cases[] = {
-        {"CWellSet", {"UWI"}, {"CREATE INDEX XK_ZQ_WELL ON ZQ_WELL (UWI)"}},
+        // The key index, then those of the orders of the well box, the well lists and the finder.
+        {"CWellSet",
+         {"UWI"},
+         {"CREATE INDEX XK_ZQ_WELL ON ZQ_WELL (UWI)", "CREATE INDEX XN_ZQ_WELL ON ZQ_WELL (WELL_NAME, UWI)",
+          "CREATE INDEX XS_ZQ_WELL ON ZQ_WELL (SPUD_DATE)", "CREATE INDEX XD_ZQ_WELL ON ZQ_WELL (DRILL_TOTAL_DEPTH)",
+          "CREATE INDEX XF_ZQ_WELL ON ZQ_WELL (ASSIGNED_FIELD)", "CREATE INDEX XP_ZQ_WELL ON ZQ_WELL (FIELD_POOL_WILDCAT)",
+          "CREATE INDEX XH_ZQ_WELL ON ZQ_WELL (HOLE_DIRECTION)", "CREATE INDEX XR_ZQ_WELL ON ZQ_WELL (PROVINCE_STATE)",
+          "CREATE INDEX XL_ZQ_WELL ON ZQ_WELL (WELL_NO)"}},
         {"CSurveyCoordsSet", {"UWI"}, {"CREATE INDEX XK_ZQ_SURVEY_COORDS ON ZQ_SURVEY_COORDS (UWI)"}},
-        {"CBusinessAssociateSet", {"ID"}, {"CREATE INDEX XK_ZQ_BUSINESS_ASSOCIATE ON ZQ_BUSINESS_ASSOCIATE (ID)"}},
+        {"CBusinessAssociateSet",
+         {"ID"},
+         {"CREATE INDEX XK_ZQ_BUSINESS_ASSOCIATE ON ZQ_BUSINESS_ASSOCIATE (ID)",
+          "CREATE INDEX XN_ZQ_BUSINESS_ASSOCIATE ON ZQ_BUSINESS_ASSOCIATE (NAME)"}},
         {"CDLSNTSSet",
          {"n_node_id", "source", "n_loc_qual", "loc_obs_no"},
          {"CREATE INDEX XK_node_dls_nts ON node_dls_nts (n_node_id, source, n_loc_qual, loc_obs_no)"}},

@@ -2,8 +2,9 @@
 // fresh SQLite database through the engine's import, and a well's rows are compared between two
 // databases table by table, each row as the table's record set writes it into an export stream.
 //
-//   xfer_demo_round_trip import  <new database file> <export file> <password>
-//   xfer_demo_round_trip compare <database file> <database file> <UWI>
+//   xfer_demo_round_trip export  <database file> <UWI> <log ID> <export file> <password>
+//   xfer_demo_round_trip import  <empty database file> <export file> <password>
+//   xfer_demo_round_trip compare <database file> <database file> <UWI> [<log ID>]
 //
 // compare prints "<table> <rows>" for each table holding rows of the well and exits 1 when a
 // table's rows differ or the well has no row at all; the second database may hold the one row of
@@ -55,12 +56,30 @@ void Open(CDynaDatabase& db, const std::string& file)
         Fail("cannot open " + file);
 }
 
+// Entire Well with its log configuration, as the Export dialog's Entire Well run hands it to the
+// engine.
+void Export(const std::string& file, const char* uwi, const char* logId, const char* exportFile, const char* password)
+{
+    CDynaDatabase db;
+    Open(db, file);
+    CImportExport engine;
+    engine.m_pDatabase = &db;
+    engine.m_strServerKind = SERVER_JET;
+    engine.m_strExportFile = exportFile;
+    engine.m_strPassword = password;
+    engine.m_strUWI = uwi;
+    engine.m_strLogID = logId;
+    engine.m_strStorageUnits = "M";
+    engine.m_bEntireWell = TRUE;
+    engine.m_bLogConfiguration = TRUE;
+    if (!engine.Export())
+        Fail(std::string("the export of ") + uwi + " failed");
+}
+
 void Import(const std::string& file, const char* exportFile, const char* password)
 {
     CDynaDatabase db;
     Open(db, file);
-    for (const CString& statement : BuildSchemaStatements(db.GetDialect()))
-        db.ExecuteSQL(statement);
     CImportExport engine;
     engine.m_pDatabase = &db;
     engine.m_strServerKind = SERVER_JET;
@@ -73,24 +92,30 @@ void Import(const std::string& file, const char* exportFile, const char* passwor
         Fail("import failed (" + std::to_string(result) + "): " + error.str());
 }
 
-// The well's rows of the table, each as the set's Serialize writes it, sorted; nothing for a
-// table without a UWI column.
+// The well's rows of the table (those of its log in a table of the log without a UWI column),
+// each as the set's Serialize writes it, sorted; nothing for a table of neither.
 std::vector<std::string> WellRows(CDatabase& db, const CRecordsetClass& entry, const CString& uwi,
-                                  const std::string& scratch, CString& table)
+                                  const CString& logId, const std::string& scratch, CString& table)
 {
     std::unique_ptr<CExtRecordset> set(entry.Create(&db));
     table = set->GetDefaultSQL();
-    CString column;
+    CString column, value;
     std::vector<CColumnDescriptor> columns;
     set->GetColumnDescriptors(columns);
-    for (const CColumnDescriptor& descriptor : columns)
-        if (descriptor.name == "UWI" || descriptor.name == "PRIMARY_UWI")
+    for (const CColumnDescriptor& descriptor : columns) {
+        if (descriptor.name == "UWI" || descriptor.name == "PRIMARY_UWI") {
             column = descriptor.name;
+            value = uwi;
+        } else if (column.IsEmpty() && !logId.IsEmpty() && (descriptor.name == "PRJ_ID" || descriptor.name == "LOG_ID")) {
+            column = descriptor.name;
+            value = logId;
+        }
+    }
     if (column.IsEmpty())
         return {};
     set->m_strServerKind = SERVER_JET;
     set->m_strUWI = uwi;
-    set->m_strFilter = CKeyFilter().Text(column + " = ", uwi);
+    set->m_strFilter = CKeyFilter().Text(column + " = ", value);
     std::vector<ULONGLONG> ends;
     {
         CFile file(scratch.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -116,7 +141,7 @@ std::vector<std::string> WellRows(CDatabase& db, const CRecordsetClass& entry, c
     return rows;
 }
 
-int Compare(const std::string& first, const std::string& second, const CString& uwi)
+int Compare(const std::string& first, const std::string& second, const CString& uwi, const CString& logId)
 {
     CDynaDatabase a, b;
     Open(a, first);
@@ -131,8 +156,8 @@ int Compare(const std::string& first, const std::string& second, const CString& 
         if (!entry->m_bDefinesTable)
             continue;
         CString table;
-        const std::vector<std::string> left = WellRows(a, *entry, uwi, scratch, table);
-        const std::vector<std::string> right = WellRows(b, *entry, uwi, scratch, table);
+        const std::vector<std::string> left = WellRows(a, *entry, uwi, logId, scratch, table);
+        const std::vector<std::string> right = WellRows(b, *entry, uwi, logId, scratch, table);
         // The import gives a well new to the database its rows of the two companion tables.
         const bool companion = table == "ZQ_WELL_2" || table == "ZQ_WELL_3";
         if (companion && left.empty() && right.size() == 1) {
@@ -159,14 +184,19 @@ int main(int argc, char** argv)
     CScriptedUiDriver ui;
     const std::string verb = argc > 1 ? argv[1] : "";
     try {
+        if (verb == "export" && argc == 7) {
+            Export(argv[2], argv[3], argv[4], argv[5], argv[6]);
+            return 0;
+        }
         if (verb == "import" && argc == 5) {
             Import(argv[2], argv[3], argv[4]);
             return 0;
         }
-        if (verb == "compare" && argc == 5)
-            return Compare(argv[2], argv[3], argv[4]);
+        if (verb == "compare" && (argc == 5 || argc == 6))
+            return Compare(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
     } catch (CException& e) {
         Fail(e.GetMessageText().str());
     }
-    Fail("usage: import <new database> <export file> <password> | compare <database> <database> <UWI>");
+    Fail("usage: export <database> <UWI> <log ID> <export file> <password> | import <empty database> <export file> "
+         "<password> | compare <database> <database> <UWI> [<log ID>]");
 }
