@@ -380,14 +380,17 @@ TEST_P(SurveyRoundTrip, SurveysAndLogsImportedTwiceEqualTheSource)
             SCOPED_TRACE(run);
             ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), kCurrentVersion, "W"));
             EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'W'"), static_cast<long>(headers.size()));
-            EXPECT_EQ(WellRows<CDirSurveySet>(Db(), "W"), WellRows<CDirSurveySet>(sourceDb, "W"));
-            EXPECT_EQ(WellRows<CDirSurveyPointSet>(Db(), "W"), WellRows<CDirSurveyPointSet>(sourceDb, "W"));
-            EXPECT_EQ(WellRows<CMasterDirSurveyGroupSet>(Db(), "W"), WellRows<CMasterDirSurveyGroupSet>(sourceDb, "W"));
-            EXPECT_EQ(WellRows<CLithLogSet>(Db(), "W"), WellRows<CLithLogSet>(sourceDb, "W"));
+            EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY_POINT", "UWI = 'W'"), static_cast<long>(stations.size()));
+            EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'W'"), static_cast<long>(logs.size()));
             EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V'"), 1);
             EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY_POINT", "UWI = 'V'"), 1);
             EXPECT_EQ(CountRows("ZQ_LITH_LOG", "UWI = 'V'"), 1);
         }
+        // Every column of every row as in the source.
+        EXPECT_EQ(WellRows<CDirSurveySet>(Db(), "W"), WellRows<CDirSurveySet>(sourceDb, "W"));
+        EXPECT_EQ(WellRows<CDirSurveyPointSet>(Db(), "W"), WellRows<CDirSurveyPointSet>(sourceDb, "W"));
+        EXPECT_EQ(WellRows<CMasterDirSurveyGroupSet>(Db(), "W"), WellRows<CMasterDirSurveyGroupSet>(sourceDb, "W"));
+        EXPECT_EQ(WellRows<CLithLogSet>(Db(), "W"), WellRows<CLithLogSet>(sourceDb, "W"));
         sourceDb.Close();
     }
 
