@@ -1,6 +1,7 @@
-// The second half of the demo round trip: an export file made by the program is imported into a
-// fresh SQLite database through the engine's import, and a well's rows are compared between two
-// databases table by table, each row as the table's record set writes it into an export stream.
+// The engine's half of the demo round trip: a demo well exported (Entire Well with its log), an
+// export file imported into an empty SQLite database (made by xfer_new_db) through the engine's
+// import, and a well's rows (and its log's) compared between two databases table by table, each
+// row as the table's record set writes it into an export stream.
 //
 //   xfer_demo_round_trip export  <database file> <UWI> <log ID> <export file> <password>
 //   xfer_demo_round_trip import  <empty database file> <export file> <password>
@@ -13,7 +14,7 @@
 
 #include "recordsets/Catalog.h"
 #include "recordsets/KeyFilter.h"
-#include "tools/SchemaSql.h"
+#include "tools/NewDatabase.h"
 
 #include "db/Connection.h"
 #include "db/ExtRecordset.h"
@@ -23,8 +24,6 @@
 #include "platform/core/File.h"
 #include "platform/os/TempFolder.h"
 #include "platform/ui/ScriptedUiDriver.h"
-
-#include <glob.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,16 +43,7 @@ namespace {
 
 void Open(CDynaDatabase& db, const std::string& file)
 {
-    glob_t found{};
-    std::string driver;
-    if (glob("/usr/lib/*/odbc/libsqlite3odbc.so", 0, nullptr, &found) == 0 && found.gl_pathc > 0)
-        driver = found.gl_pathv[0];
-    globfree(&found);
-    if (driver.empty() || file.find(';') != std::string::npos)
-        Fail("no SQLite ODBC driver, or a database path with \";\"");
-    const std::string connect = "ODBC;DRIVER=" + driver + ";Database=" + file + ";";
-    if (!db.Open(nullptr, FALSE, FALSE, connect.c_str(), FALSE))
-        Fail("cannot open " + file);
+    OpenSqliteFile(db, file.c_str(), FindSqliteDriver());
 }
 
 // Entire Well with its log configuration, as the Export dialog's Entire Well run hands it to the
