@@ -290,6 +290,86 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
     sourceDb.Close();
 }
 
+// Items read through the real engine as native windows: a text file named .exp is said to be no
+// export file and is not asked for a password; a wrong password is told before the prompt, and the
+// password typed in lower case opens the file exported under its upper case; a body that fails on
+// the database ends the run with that error, without a prompt.
+TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
+    xfer_test::CTestDatabase source(xfer_test::DatabaseKind::SQLite), target(xfer_test::DatabaseKind::SQLite);
+    CDatabase sourceDb, targetDb;
+    source.Open(sourceDb);
+    app_test::CreateWholeSchema(sourceDb);
+    app_test::FillWell(sourceDb);
+    ASSERT_TRUE(app_test::ExportWell(sourceDb, SERVER_JET, m_scratch.File("W1.exp")));
+    m_scratch.Write("notes.exp", "not an export file\n");
+    target.Open(targetDb);
+    app_test::CreateWholeSchema(targetDb);
+    targetDb.ExecuteSQL("DROP TABLE ZQ_FORMATION");
+
+    CImportDlg dlg;
+    dlg.m_pDatabase = &targetDb;
+    dlg.m_strServerKind = SERVER_JET;
+    dlg.m_strDatabaseUnits = "M";
+    dlg.m_strCurrentPassword = "bad";
+    std::vector<CString> boxes;
+    BOOL promptAfterInvalid = TRUE;
+    CString invalidRow, keptPassword;
+    // The prompt after the wrong-password box: "pw" typed once it is open.
+    std::function<void()> enterPassword = [&] {
+        CDialog* prompt = CDialog::FindOpen(IDD_EXPORT_PASSWORD);
+        if (!prompt) {
+            AfxWxCallAfter(enterPassword);
+            return;
+        }
+        prompt->UserType(IDC_PASSWORD_TEXT, "pw");
+        prompt->UserClick(IDOK);
+    };
+    // Every box is read, then answered: Yes to the questions, OK to the rest.
+    std::function<void()> answer = [&] {
+        boxes.push_back(AfxWxGetShownBoxText());
+        AfxWxWhenBoxShows(answer);
+        const CString text = boxes.back();
+        AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES
+                            : text.Find("ignore") >= 0                                 ? IDNO
+                                                                                       : IDOK);
+        if (text == EXP_WRONG_PASSWORD)
+            AfxWxCallAfter(enterPassword);
+    };
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        AfxWxWhenBoxShows(answer);
+        // The text file: the engine's box, the row says so, no prompt.
+        dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open \t" + m_scratch.File("notes.exp")));
+        promptAfterInvalid = CDialog::FindOpen(IDD_EXPORT_PASSWORD) != nullptr;
+        invalidRow = app_test::ListText(dlg, IDC_IMPORT_FILES, dlg.m_lbFiles.GetCaretIndex());
+        // The export file: the wrong-password box, then the prompt, where "pw" is typed.
+        dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open"));
+        keptPassword = dlg.m_strCurrentPassword;
+        dlg.UserClick(IDC_IMPORT_NONE);
+        dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "20"));
+        dlg.UserClick(IDC_IMPORT_START);
+        AfxWxWhenBoxShows(nullptr);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_FALSE(promptAfterInvalid);
+    CString expectedRow = "invalid file\t" + m_scratch.File("notes.exp");
+    expectedRow.MakeLower();
+    EXPECT_EQ(expectedRow, invalidRow);
+    EXPECT_EQ("PW", keptPassword);
+    ASSERT_GE(boxes.size(), 7u);
+    EXPECT_EQ("Invalid export file.", boxes[0]);
+    EXPECT_EQ(EXP_WRONG_PASSWORD, boxes[1]);
+    // The question, the two entire-well questions, the database's error, the final message.
+    const CString& error = boxes[boxes.size() - 2];
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(error, boxes.back());
+    targetDb.Close();
+    sourceDb.Close();
+}
+
 class ExportDialogWxTest : public app_test::ExportDlgDatabaseTest {
 protected:
     void SetUp() override {
