@@ -15,6 +15,7 @@
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CImportDlg, CDialog)
@@ -24,6 +25,10 @@ namespace {
 const char kCaptionSuffix[] = ": Import V2018";
 const char kNotOpen[] = "Not Open ";
 const char kNeedPassword[] = "need password";
+// The row status of a file whose header cannot be read for another reason than its password (not
+// an export file, damaged, of a version this program does not read).
+const char kInvalidFile[] = "invalid file";
+const char kTerminated[] = "Import terminated by user. Data may be missing.";
 const char kSystemMessage[] = "System Message";
 const char kHelpTopic[] = "::/Chapter One-File Menu.htm#o>OmbraSuite Help";
 const char kJetServer[] = "MICROSOFT JET";
@@ -117,15 +122,19 @@ CString CImportDlg::RowPath(int row) const {
     return tab < 0 ? text : text.Mid(tab + 1);
 }
 
-BOOL CImportDlg::ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, int* result) {
+int CImportDlg::ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, CString* errorText) {
     engine.m_pDatabase = m_pDatabase;
     engine.m_strExportFile = path;
     engine.m_strPassword = m_strCurrentPassword;
     engine.m_pHeaderEdit = echo ? &m_editHeader : nullptr;
-    int r = engine.Import(TRUE, quiet, nullptr);
-    if (result)
-        *result = r;
-    return r > 0;
+    int result = engine.Import(TRUE, quiet, errorText);
+    if (result > 0)
+        m_strCurrentPassword = engine.m_strPassword;   // the form that opened it (upper case)
+    return result;
+}
+
+CString CImportDlg::HeaderStatus(const CImportExport& engine, int result, const char* needPassword) {
+    return result > 0 ? engine.m_strTimeOfExport : CString(result == -1 ? needPassword : kInvalidFile);
 }
 
 BOOL CImportDlg::AskPassword(const CString& file) {
@@ -198,14 +207,22 @@ void CImportDlg::OnFiles() {
     m_strExportFolder = first.Left(LastSeparator(first) + 1);
 
     std::unique_ptr<CImportExport> engine = CreateEngine();
-    int result = 0;
-    BOOL read = ReadHeader(*engine, first, TRUE, TRUE, &result);
-    while (!read) {
-        if (result == -4 || !AskPassword(dlg.GetPathName()))
+    CString error;
+    int result = ReadHeader(*engine, first, TRUE, TRUE, &error);
+    while (result <= 0) {
+        // The read is quiet: what keeps the file out is said here. Only a wrong password is
+        // asked for again; a header refused for its version has shown its own message.
+        if (result != -1) {
+            if (result != -4 && !error.IsEmpty())
+                AfxMessageBox(error, MB_ICONERROR);
             break;
-        read = ReadHeader(*engine, first, TRUE, TRUE, &result);
+        }
+        AfxMessageBox(EXP_WRONG_PASSWORD, MB_ICONERROR);
+        if (!AskPassword(dlg.GetPathName()))
+            break;
+        result = ReadHeader(*engine, first, TRUE, TRUE, &error);
     }
-    if (read) {
+    if (result > 0) {
         CString text = engine->m_strTimeOfExport + "\t" + first;
         text.MakeLower();
         int row = AddRow(text, first);
@@ -259,15 +276,16 @@ void CImportDlg::OnFileListSelChange() {
     CString path = RowPath(caret);
     std::unique_ptr<CImportExport> engine = CreateEngine();
     for (;;) {
-        BOOL read = ReadHeader(*engine, path, TRUE, FALSE);
-        CString text = (read ? engine->m_strTimeOfExport : CString(kNeedPassword)) + "\t" + path;
+        // Not quiet: the engine says why a file does not open; only a wrong password is asked for.
+        int result = ReadHeader(*engine, path, TRUE, FALSE);
+        CString text = HeaderStatus(*engine, result, kNeedPassword) + "\t" + path;
         text.MakeLower();
         BOOL selected = m_lbFiles.GetSel(caret) > 0;
         RemoveRow(caret);
         caret = AddRow(text, path);
         m_lbFiles.SetSel(caret, selected);
         m_lbFiles.SetCaretIndex(caret, TRUE);
-        if (read || !AskPassword(path))
+        if (result != -1 || !AskPassword(path))
             return;
     }
 }
@@ -281,8 +299,8 @@ void CImportDlg::OnTimeOfExport() {
         if (m_lbFiles.GetSel(row) <= 0)
             continue;
         CString path = RowPath(row);
-        BOOL read = ReadHeader(*engine, path, FALSE, TRUE);
-        CString text = (read ? engine->m_strTimeOfExport : CString("Need Password")) + "\t" + path;
+        int result = ReadHeader(*engine, path, FALSE, TRUE);
+        CString text = HeaderStatus(*engine, result, "Need Password") + "\t" + path;
         text.MakeLower();
         rows.emplace_back(text, path);
         RemoveRow(row);
@@ -338,25 +356,38 @@ void CImportDlg::OnStartImport() {
 
     CString errorText;
     BOOL allImported = TRUE;
+    BOOL cancelled = FALSE;
+    size_t i = 0;
+    std::vector<CString> imported;   // the files read whole
     try {
-        for (size_t i = 0; i < paths.size();) {
+        while (i < paths.size()) {
             const CString& path = paths[i];
             engine->m_strExportFile = path;
             engine->m_strPassword = m_strCurrentPassword;
             if (AfxIsWindow(progress->m_hWnd))
                 progress->SetDlgItemText(IDC_PROGRESS_SUBJECT, path);
-            int result = engine->Import(FALSE, FALSE, nullptr);
-            if (result == -3) {
+            CString fileError;
+            int result = engine->Import(FALSE, FALSE, &fileError);
+            if (result == 1) {
+                m_strCurrentPassword = engine->m_strPassword;   // the form that opened it
+                imported.push_back(path);
+            } else if (result == -3) {
                 errorText = "Metric/Imperial Unit Conflict";
                 allImported = FALSE;
             } else if (result == -2) {
                 errorText = "File Format Not Recognized";
                 allImported = FALSE;
-            } else if (result == 0) {
-                allImported = FALSE;
-            } else if (result < 0) {
+            } else if (result == -1) {
+                // The engine has said the password is wrong (tried as typed and in upper case).
                 if (AskPassword(path))
                     continue;   // the same file again with the new password
+                allImported = FALSE;
+            } else {
+                // 0: the container was refused or could not be unpacked; -4: the header was
+                // refused or the body failed, having shown its error. No password changes that.
+                // A header the user declined (the entire-well question) leaves no text.
+                if (!fileError.IsEmpty())
+                    errorText = fileError;
                 allImported = FALSE;
             }
             ++i;
@@ -364,12 +395,43 @@ void CImportDlg::OnStartImport() {
     } catch (CUserException&) {
         s_nImportCancelState = EXP_CANCEL_REQUESTED;
         allImported = FALSE;
+        cancelled = TRUE;
     }
 
     CString message = allImported          ? CString("Data has been imported successfully.")
+                      : cancelled            ? CancelledRunText(*engine, paths, imported, i, errorText)
                       : !errorText.IsEmpty() ? errorText
-                                             : CString("Import terminated by user. Data may be missing.");
+                                             : CString(kTerminated);
     MessageBox(message, kSystemMessage, MB_OK | MB_ICONINFORMATION);
+}
+
+CString CImportDlg::CancelledRunText(const CImportExport& engine, const std::vector<CString>& paths,
+                                     const std::vector<CString>& imported, size_t cancelledAt,
+                                     const CString& errorText) {
+    CString text = kTerminated;
+    if (!errorText.IsEmpty())
+        text += "\n\n" + errorText;
+    text += "\n";
+    for (size_t n = 0; n < cancelledAt && n < paths.size(); ++n)
+        text += (std::find(imported.begin(), imported.end(), paths[n]) != imported.end() ? "\nImported: "
+                                                                                         : "\nNot imported: ") +
+                paths[n];
+    if (cancelledAt < paths.size()) {
+        const CString& path = paths[cancelledAt];
+        const INT_PTR stored = engine.m_arrStoredTables.GetSize();
+        CString line;
+        if (stored > 0)
+            line.Format("\nPartly imported: %s: %d table%s stored, the last %s", path.GetString(), static_cast<int>(stored),
+                        stored == 1 ? "" : "s", engine.m_arrStoredTables[stored - 1].GetString());
+        else
+            line = "\nNot imported: " + path + ": nothing stored";
+        if (!engine.m_strTableRolledBack.IsEmpty())
+            line += "; " + engine.m_strTableRolledBack + ", being read, was left as it was";
+        text += line + ".";
+        for (size_t n = cancelledAt + 1; n < paths.size(); ++n)
+            text += "\nNot imported: " + paths[n];
+    }
+    return text;
 }
 
 void CImportDlg::OnPaint() { CDialog::OnPaint(); }

@@ -1,7 +1,9 @@
 // CImportDlg: the Import dialog (template 109). It lists export files, shows each file's time of
 // export once its header has been read, echoes the header of the row under the caret and imports
 // the highlighted files through the transfer engine, asking for the file password again whenever
-// a file does not open with the current one. It ends with 1039 ("Go to Export") or IDCANCEL.
+// a file does not open with the current one (nor with it in upper case), after the wrong-password
+// message. A file that is no export file or is damaged, and a run whose body fails, are reported
+// as such and never asked for a password. It ends with 1039 ("Go to Export") or IDCANCEL.
 //
 // Rows: status + tab + path, or the bare path. Rows built after a header read are shown in lower
 // case; the exact path of every row is kept apart from its text, so that reading, importing and
@@ -13,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CDatabase;
 class CImportExport;
@@ -78,8 +81,18 @@ private:
     void RemoveRow(int row);
     // The exact path of a row's file.
     CString RowPath(int row) const;
-    // Reads the header of `path` with the current password; TRUE when it was read.
-    BOOL ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, int* result = nullptr);
+    // Reads the header of `path` with the current password: the engine's result (above 0: read,
+    // and the current password is the form that opened the file).
+    int ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, CString* errorText = nullptr);
+    // A row's status after a header read: the time of export, `needPassword` for a wrong
+    // password, else "invalid file" (the file is no export file, damaged or refused).
+    static CString HeaderStatus(const CImportExport& engine, int result, const char* needPassword);
+    // The final message of a run that the user cancelled: the run's text, the last error, then
+    // for each file whether it was imported, and for the file read at the cancel what it stored
+    // and which table, being read, was left as it was.
+    static CString CancelledRunText(const CImportExport& engine, const std::vector<CString>& paths,
+                                    const std::vector<CString>& imported, size_t cancelledAt,
+                                    const CString& errorText);
 
     std::map<DWORD_PTR, CString> m_paths;   // row item data -> exact path
     DWORD_PTR m_nNextRowKey = 1;

@@ -13,17 +13,19 @@
 #include "platform/os/ContainedFile.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/UiDriver.h"
+#include "transfer/ProgressDlg.h"
 #include "transfer/StreamFileRemover.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 namespace {
 
 const char kWrongPassword[] = "Wrong password. Password may be case sensitive.";
-const char kWrongPasswordBox[] = "Unable to open file. May have been password protected. Try password in upper case "
-                                 "first. If fails, password is case sensitive.";
 const char kNotRecognized[] = "File format not recognized.";
 const char kUnitConflict[] = "Import failed due to imcompatible database units.";
 const char kInvalidFile[] = "Invalid export file.";
@@ -33,6 +35,22 @@ const char kUnknownTable[] = "Unknown table in export file: ";
 // is one system call for every few fields.
 const int kImportArchiveBuffer = 256 * 1024;
 const char kSymbolsFailed[] = "The well's symbols could not be rebuilt.";
+// The cancel test inside a long table section runs at most this often.
+constexpr auto kCancelTestInterval = std::chrono::milliseconds(100);
+
+// The stream file of an import: every read (an archive buffer, or a long field read whole)
+// tells how far the stream has been read.
+class CImportStreamFile : public CFile {
+public:
+    UINT Read(void* buffer, UINT count) override
+    {
+        const UINT read = CFile::Read(buffer, count);
+        if (m_onRead)
+            m_onRead(CFile::GetPosition());
+        return read;
+    }
+    std::function<void(ULONGLONG)> m_onRead;
+};
 
 // The texts of a failure: copied to the caller's error text, shown unless quiet.
 void Report(const CString& text, BOOL quiet, CString* errorText)
@@ -67,6 +85,11 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
     m_strWellNameOverride.Empty();
     m_bFormatFailure = FALSE;
     m_heldDrawings.clear();
+    m_strHeaderRefusal.Empty();
+    m_arrStoredTables.RemoveAll();
+    m_strTableRolledBack.Empty();
+    if (!headerOnly && m_pProgressDlg)
+        m_pProgressDlg->SetPercent(0);
 
     // A pipe, device or folder is refused before anything opens it: opening could block.
     if (!AfxIsRegularFile(m_strExportFile)) {
@@ -78,13 +101,23 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
         return 0;
     CStreamFileRemover remover(streamPath);
 
-    // Under a wrong password the container leaves no stream file.
-    CFile file;
-    if (!file.Open(AfxMapPath(streamPath), CFile::modeRead | CFile::typeBinary)) {
+    // Under a wrong password the container leaves no stream file. The export upper-cases every
+    // password: the one typed in another case is tried in upper case before the file is refused.
+    CImportStreamFile file;
+    BOOL opened = file.Open(AfxMapPath(streamPath), CFile::modeRead | CFile::typeBinary);
+    const CString upper = AfxUpperCp1252(m_strPassword);
+    if (!opened && upper != m_strPassword) {
+        if (!ExpandExportFile(m_strExportFile, streamPath, upper, quiet, errorText))
+            return 0;
+        opened = file.Open(AfxMapPath(streamPath), CFile::modeRead | CFile::typeBinary);
+        if (opened)
+            m_strPassword = upper;
+    }
+    if (!opened) {
         if (errorText)
             *errorText = kWrongPassword;
         if (!quiet)
-            AfxMessageBox(kWrongPasswordBox, MB_ICONERROR);
+            AfxMessageBox(EXP_WRONG_PASSWORD, MB_ICONERROR);
         return -1;
     }
     char head[sizeof(EXP_SIGNATURE) - 1 + 4];
@@ -97,10 +130,19 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
 
     CArchive ar(&file, CArchive::load, kImportArchiveBuffer);
     try {
-        if (!SerializeHeader(ar, headerOnly, quiet))
+        if (!SerializeHeader(ar, headerOnly, quiet)) {
+            if (errorText && !m_strHeaderRefusal.IsEmpty())
+                *errorText = m_strHeaderRefusal;
             return -4;
+        }
         if (headerOnly)
             return 1;
+        // From here on a run follows its reads: the bar and the cancel test inside long sections.
+        if (m_pProgressDlg || m_pCancelState) {
+            const ULONGLONG length = file.GetLength();
+            m_lastCancelTest = std::chrono::steady_clock::now();
+            file.m_onRead = [this, length](ULONGLONG position) { FollowStreamRead(position, length); };
+        }
         // Dictionary, category and symbol files suit every database.
         if (m_strStorageUnits.CompareNoCase(m_strDatabaseUnits) != 0 && m_strStorageUnits.CompareNoCase("G") != 0 &&
             m_strStorageUnits.CompareNoCase("S") != 0) {
@@ -124,6 +166,20 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
         // The user's cancel and anything else reach the caller; the open table is rolled back.
         AbandonTableSections();
         throw;
+    }
+}
+
+void CImportExport::FollowStreamRead(ULONGLONG position, ULONGLONG length)
+{
+    if (m_pProgressDlg && length > 0) {
+        const int percent = static_cast<int>(std::min(position, length) * 100 / length);
+        if (percent != m_pProgressDlg->m_wndStatus.GetPercent())
+            m_pProgressDlg->SetPercent(percent);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastCancelTest >= kCancelTestInterval) {
+        m_lastCancelTest = now;
+        TestCancel();
     }
 }
 

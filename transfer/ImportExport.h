@@ -29,6 +29,7 @@
 #include "platform/os/TempFolder.h"
 #include "recordsets/WellSymbolSets.h"
 
+#include <chrono>
 #include <vector>
 
 class CArchive;
@@ -52,6 +53,11 @@ inline constexpr const char EXP_TAG_END[] = "[END]";
 
 // The temporary stream cannot be created or has no folder.
 inline constexpr const char EXP_UNABLE_TO_OPEN[] = "Unable to open file";
+// A file that did not open with the password (nor with it in upper case): the message before the
+// password is asked for again.
+inline constexpr const char EXP_WRONG_PASSWORD[] = "Unable to open file. May have been password protected. Try "
+                                                   "password in upper case first. If fails, password is case "
+                                                   "sensitive.";
 
 // Kind tags that a library run puts in m_strStorageUnits; the header carries them unchanged.
 inline constexpr const char EXP_UNITS_GEOLOGY_DICTIONARY[] = "GEO_DIC";
@@ -105,6 +111,14 @@ public:
     // without regard to case) is neither the database's nor "G" or "S"; -4 when the header was
     // refused or the body failed. On every failure the open table is rolled back; the stream
     // file is deleted on every path, the user's cancel included.
+    // The export upper-cases every password, so a file that does not open with m_strPassword is
+    // tried with it in upper case before -1 is given; m_strPassword is then the one that opened it.
+    // A header refused for its version copies the message shown to *errorText; a header declined
+    // by the user (the entire-well question answered No) leaves *errorText as it was.
+    // While the body is read, each read of the stream moves the progress dialog's bar to the
+    // share of the stream read, and the cancel test runs at most every 100 ms: a long table
+    // section stops at the cancel as well (its table rolled back). m_arrStoredTables and
+    // m_strTableRolledBack then say what the file left in the database.
     virtual int Import(BOOL headerOnly, BOOL quiet, CString* errorText);
     // Rebuilds the well's own symbols from the staging table after an import that carried it
     // (WellSymbolsImport.cpp). In one transaction: the well's rows of ZQ_WELL_SYMBOL,
@@ -340,6 +354,10 @@ public:
     CString m_strWellUWIOverride;
     CString m_strWellNameOverride;
     CStringArray m_arrPercentFills;
+    // The import of one file: the tables committed so far, in order, and the last table whose
+    // sections were rolled back (after a failure or a cancel); emptied as each import begins.
+    CStringArray m_arrStoredTables;
+    CString m_strTableRolledBack;
 
 private:
     BOOL StoreHeader(CArchive& ar);
@@ -380,7 +398,12 @@ private:
     BOOL InsertOldPercentFills(BOOL quiet, CString* errorText);
     void AddWellExtensionRows(CString uwi);
     BOOL WriteSurveyView(CArchive& ar, const CString& name, DWORD length, CString& failure);
+    // A read of the stream of an import run reached `position` of `length` bytes: the bar shows
+    // the share read; the cancel test runs when the last one is 100 ms past.
+    void FollowStreamRead(ULONGLONG position, ULONGLONG length);
     BOOL m_bFormatFailure = FALSE;        // the body failed because the stream is not one we read
+    CString m_strHeaderRefusal;           // the message of a header refused for its version
+    std::chrono::steady_clock::time_point m_lastCancelTest;
 
     CTempFolder m_tempFolder;             // the private folder of the temporary stream
     CString m_strSectionGroup;            // the table whose sections the open transaction holds

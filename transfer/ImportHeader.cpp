@@ -56,17 +56,17 @@ BOOL CImportExport::LoadHeader(CArchive& ar, BOOL headerOnly, BOOL quiet)
 
     // The version refusals are shown whether or not the run is quiet.
     if (CompareVersion(EXP_VERSION, ">")) {
-        MessageBox(nullptr,
-                   "Export file is of a newer version, or a restricted BETA file. Importing this file will "
-                   "CORRUPT the database.\nPlease update to be able to import exp files of version " +
-                       m_strVersion,
-                   CString(kNewerVersionCaption) + EXP_VERSION + "  restricted", MB_OK | MB_ICONERROR);
+        m_strHeaderRefusal = "Export file is of a newer version, or a restricted BETA file. Importing this file will "
+                             "CORRUPT the database.\nPlease update to be able to import exp files of version " +
+                             m_strVersion;
+        MessageBox(nullptr, m_strHeaderRefusal, CString(kNewerVersionCaption) + EXP_VERSION + "  restricted",
+                   MB_OK | MB_ICONERROR);
         return FALSE;
     }
     if (m_strVersion == "6.0.0.0" && m_timeExport.GetYear() == 2004 && m_timeExport.GetMonth() <= 8 &&
         m_timeExport.GetDay() <= 10) {
-        MessageBox(nullptr, "Export file was made during development (BETA) of version 6, cannot import",
-                   "File could corrupt database", MB_OK | MB_ICONEXCLAMATION);
+        m_strHeaderRefusal = "Export file was made during development (BETA) of version 6, cannot import";
+        MessageBox(nullptr, m_strHeaderRefusal, "File could corrupt database", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
 

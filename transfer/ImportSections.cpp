@@ -35,11 +35,14 @@ BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const C
         read = set.ImportTable(&ar, GetRecordLine(), quiet, errorText);
     } catch (...) {
         // The reader has rolled the group back.
+        m_strTableRolledBack = m_strSectionGroup;
         m_strSectionGroup.Empty();
         throw;
     }
-    if (!read)
+    if (!read) {
+        m_strTableRolledBack = m_strSectionGroup;
         m_strSectionGroup.Empty();
+    }
     return read;
 }
 
@@ -47,10 +50,12 @@ BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
 {
     if (m_strSectionGroup.IsEmpty())
         return TRUE;
+    const CString table = m_strSectionGroup;
     m_strSectionGroup.Empty();
     try {
         m_pDatabase->CommitTrans();
     } catch (CDBException& e) {
+        m_strTableRolledBack = table;
         try {
             m_pDatabase->Rollback();
         } catch (CDBException&) {
@@ -61,6 +66,11 @@ BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
             ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
         return FALSE;
     }
+    BOOL listed = FALSE;
+    for (INT_PTR i = 0; i < m_arrStoredTables.GetSize() && !listed; ++i)
+        listed = m_arrStoredTables[i] == table;
+    if (!listed)
+        m_arrStoredTables.Add(table);
     return TRUE;
 }
 
@@ -68,6 +78,7 @@ void CImportExport::AbandonTableSections()
 {
     if (m_strSectionGroup.IsEmpty())
         return;
+    m_strTableRolledBack = m_strSectionGroup;
     m_strSectionGroup.Empty();
     try {
         m_pDatabase->Rollback();

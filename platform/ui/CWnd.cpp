@@ -961,6 +961,11 @@ BOOL CWnd::UserKey(UINT nVirtKey) {
     if (!dlg || !top->enabled)
         return FALSE;
     HWND focus = top->focus;
+    // Enter and Escape that arrive while a handler of the window runs (a run letting messages
+    // through) are not the window's to answer: the run's own window takes them, not the one
+    // behind it.
+    if ((nVirtKey == VK_RETURN || nVirtKey == VK_ESCAPE) && dlg->GetLife()->depth > 0)
+        return FALSE;
     if (nVirtKey == VK_RETURN) {
         if (focus && focus->kind == UI_EDIT && (focus->style & ES_MULTILINE) && (focus->style & ES_WANTRETURN))
             return TRUE;   // the edit takes the line break

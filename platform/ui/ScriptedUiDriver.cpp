@@ -137,6 +137,10 @@ void CScriptedUiDriver::PumpMessages() {
             due.push_back(action.action);
     for (auto& action : due)
         action();
+    if (m_eachPump) {
+        std::function<void()> each = m_eachPump;   // the action may replace itself
+        each();
+    }
 }
 
 void CScriptedUiDriver::OnFileDialog(FileScript script) { m_fileScripts.push_back(std::move(script)); }

@@ -48,6 +48,9 @@ public:
     void AtPump(int n, std::function<void()> action);
     // At pump n the user clicks button `buttonId` of the newest open dialog of `templateId`.
     void PressAtPump(int n, UINT templateId, int buttonId);
+    // The action runs at every pump, after those of AtPump (a test that acts once the run has
+    // reached a given step).
+    void OnEachPump(std::function<void()> action) { m_eachPump = std::move(action); }
     int GetPumpCount() const { return m_nPumps; }
 
     // The text popups shown, in order.
@@ -114,6 +117,7 @@ private:
     std::deque<std::pair<UINT, Script>> m_scripts;
     std::vector<UINT> m_modalRuns;
     std::vector<PumpAction> m_pumpActions;
+    std::function<void()> m_eachPump;
     std::deque<FileScript> m_fileScripts;
     std::vector<CFileDialogRequest> m_fileDialogs;
     std::deque<CString> m_folders;

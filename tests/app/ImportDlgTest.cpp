@@ -4,6 +4,7 @@
 // results to the final message, the run state's clean-up, and which file each action reaches.
 #include "app/ExportPasswordDlg.h"
 #include "tests/app/ImportDlgTestKit.h"
+#include "transfer/ImportExport.h"
 #include "transfer/ProgressDlg.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,9 @@ TEST_F(ImportDlgTest, FilesPromptsUntilThePasswordOpensTheFirstFileAndListsTheOt
     CString shown;
     Prompt("wrong", IDOK, &shown);
     Prompt("SECRET");
+    // The read is quiet: the dialog says the password is wrong before each prompt.
+    m_ui.ExpectBox(EXP_WRONG_PASSWORD);
+    m_ui.ExpectBox(EXP_WRONG_PASSWORD);
     CString header;
     Run(dlg, [&](CTestImportDlg& d) {
         d.UserClick(IDC_IMPORT_PICK_FILES);
@@ -179,8 +183,10 @@ TEST_F(ImportDlgTest, FilesGivesUpOnARejectedHeaderOrACancelledPrompt) {
         CTestImportDlg dlg;
         AddFile(dlg, "pick/a.exp", {"PW", "2019/06/14 09:30", 1, rejected});
         m_ui.AnswerFileDialog({Path("pick/a.exp").c_str()});
-        if (!rejected)
+        if (!rejected) {
+            m_ui.ExpectBox(EXP_WRONG_PASSWORD);
             Prompt("x", IDCANCEL);
+        }
         Run(dlg, [](CTestImportDlg& d) { d.UserClick(IDC_IMPORT_PICK_FILES); });
         EXPECT_EQ(std::vector<std::string>{}, m_rows);
         EXPECT_EQ(1u, dlg.calls.size());
@@ -277,11 +283,19 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
         std::vector<int> results;   // per file, in list order
         std::vector<int> prompts;   // answers to password prompts, in order
         const char* message;
+        BOOL engineTexts = TRUE;    // the engine gives "error of f<n>" with a failure
     } cases[] = {
         {"all imported", {1, 1, 1}, {}, "Data has been imported successfully."},
         {"unit conflict in the middle", {1, -3, 1}, {}, "Metric/Imperial Unit Conflict"},
         {"last error text wins", {-3, -2, 1}, {}, "File Format Not Recognized"},
-        {"container rejected", {1, 0, 1}, {}, "Import terminated by user. Data may be missing."},
+        // A container refused or not unpacked (a full disk) is a failure with the engine's text,
+        // not a user's cancel, and no password is asked for.
+        {"container rejected", {1, 0, 1}, {}, "error of f1"},
+        // A failed body has shown its error: no password prompt, and its text ends the run.
+        {"body failed", {1, -4, 1}, {}, "error of f1"},
+        {"failed body, then a unit conflict", {-4, -3, 1}, {}, "Metric/Imperial Unit Conflict"},
+        // The user declined the entire-well question: no text of the engine.
+        {"header declined", {1, -4, 1}, {}, "Import terminated by user. Data may be missing.", FALSE},
         // Files 2 and 3 need another password: once entered, it is kept for file 3.
         {"wrong password, then the right one", {1, -1, -1}, {IDOK}, "Data has been imported successfully."},
         {"wrong password, prompts cancelled", {1, -1, -1}, {IDCANCEL, IDCANCEL},
@@ -294,6 +308,8 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
             FakeFile file;
             file.importResult = c.results[i] == -1 ? 1 : c.results[i];
             file.password = c.results[i] == -1 ? "NEW" : "";
+            if (c.engineTexts)
+                file.error = ("error of f" + std::to_string(i)).c_str();
             AddFile(dlg, "f" + std::to_string(i) + ".exp", file);
         }
         for (int answer : c.prompts)
@@ -320,27 +336,92 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
     }
 }
 
+// A file that is no export file (or is damaged) is said to be so and never asked for a password,
+// whichever way it is read; a wrong password is told each time before the prompt comes back.
+TEST_F(ImportDlgTest, HeaderReadsTellAFileThatIsNoExportFileFromAWrongPassword) {
+    CTestImportDlg dlg;
+    FakeFile text;
+    text.headerResult = 0;
+    text.importResult = 0;
+    text.error = "Invalid export file.";
+    AddFile(dlg, "notes.exp", text);
+    AddFile(dlg, "pick/notes2.exp", text);
+    AddFile(dlg, "zlocked.exp", {"PW"});
+    // Files...: the engine's text (the read is quiet), no prompt, no row.
+    m_ui.AnswerFileDialog({Path("pick/notes2.exp").c_str()});
+    Run(dlg, [&](CTestImportDlg& d) {
+        m_ui.ExpectBox("Invalid export file.", IDOK);
+        d.UserClick(IDC_IMPORT_PICK_FILES);
+        EXPECT_EQ(2, d.m_lbFiles.GetCount());
+        // Selected: the engine shows its own message (not quiet); the row says so, no prompt.
+        d.UserSelect(IDC_IMPORT_FILES, 0);
+        EXPECT_FALSE(d.calls.back().quiet);
+        // Time of Export marks it without a prompt; the locked file needs its password.
+        d.UserClick(IDC_IMPORT_ALL);
+        d.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
+    });
+    EXPECT_EQ((std::vector<std::string>{Lower("invalid file\t" + Path("notes.exp")),
+                                        Lower("need password\t" + Path("zlocked.exp"))}),
+              m_rows);
+}
+
+TEST_F(ImportDlgTest, ThePasswordThatOpenedAFileIsKeptInTheFormThatOpenedIt) {
+    // The engine tries the typed password in upper case: the dialog keeps the form it used.
+    CTestImportDlg dlg;
+    AddFile(dlg, "a.exp", {""});
+    dlg.onImport = [](CImportExport& engine) { engine.m_strPassword = "SECRET"; };
+    dlg.m_strCurrentPassword = "";
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.UserClick(IDC_IMPORT_ALL);
+        m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
+        m_ui.ExpectBox("Data has been imported successfully.", IDOK);
+        d.UserClick(IDC_IMPORT_START);
+    });
+    EXPECT_EQ("SECRET", dlg.m_strCurrentPassword);
+}
+
 TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefused) {
     CTestImportDlg dlg;
     for (const char* name : {"a.exp", "b.exp", "c.exp"})
         AddFile(dlg, name);
     int importsAtCancel = -1;
+    // What file b left: two tables stored, the third rolled back at the cancel.
+    dlg.onImport = [&](CImportExport& engine) {
+        if (engine.m_strExportFile.Right(5) != "b.exp")
+            return;
+        engine.m_arrStoredTables.Add("ZQ_WELL");
+        engine.m_arrStoredTables.Add("ZQ_LOG_CONFIGURATION");
+        engine.m_strTableRolledBack = "ZQ_DIRECTIONAL_SURVEY_POINT";
+    };
+    const CString final = "Import terminated by user. Data may be missing.\n\nImported: " + CString(Path("a.exp").c_str()) +
+                          "\nPartly imported: " + Path("b.exp").c_str() +
+                          ": 2 tables stored, the last ZQ_LOG_CONFIGURATION; ZQ_DIRECTIONAL_SURVEY_POINT, being "
+                          "read, was left as it was.\nNot imported: " + Path("c.exp").c_str();
     m_ui.AtPump(1, [&] {
         // A second Start Import while the first runs: asked, then refused.
         m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
         dlg.UserClick(IDC_IMPORT_START);
-        m_ui.ExpectBox("Import terminated by user. Data may be missing.", IDOK);
+        m_ui.ExpectBox(final, IDOK);
         EXPECT_STREQ("Importing...", CDialog::FindOpen(IDD_PROGRESS)->m_hWnd->text.GetString());
+        // Escape and Enter pressed on the Import dialog during the run reach nothing.
+        EXPECT_FALSE(dlg.UserKey(VK_ESCAPE));
+        EXPECT_FALSE(dlg.UserKey(VK_RETURN));
+        EXPECT_FALSE(dlg.IsEndPending());
     });
     m_ui.AtPump(2, [&] {
         importsAtCancel = static_cast<int>(dlg.calls.size());
-        CDialog::FindOpen(IDD_PROGRESS)->UserClick(IDCANCEL);
+        // Escape in the progress window is its Cancel; the window stays open.
+        EXPECT_TRUE(CDialog::FindOpen(IDD_PROGRESS)->UserKey(VK_ESCAPE));
+        EXPECT_NE(nullptr, CDialog::FindOpen(IDD_PROGRESS));
     });
+    BOOL endPending = TRUE;
     Run(dlg, [&](CTestImportDlg& d) {
         d.UserClick(IDC_IMPORT_ALL);
         m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
         d.UserClick(IDC_IMPORT_START);
+        endPending = d.IsEndPending();
     });
+    EXPECT_FALSE(endPending);   // the dialog behind the run did not end
     EXPECT_EQ(2, importsAtCancel);
     EXPECT_EQ(2u, dlg.calls.size());   // the third file is never imported
     EXPECT_EQ(nullptr, CImportDlg::s_pImportProgress);

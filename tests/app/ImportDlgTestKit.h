@@ -20,6 +20,8 @@ struct FakeFile {
     CString time = "2019/06/14 09:30";
     int importResult = 1;
     BOOL rejected = FALSE;     // header rejected (-4)
+    int headerResult = 1;      // what a header read with the right password gives
+    CString error = "";        // the engine's error text of a failed read or import
 };
 
 struct Call {
@@ -34,22 +36,35 @@ class CFakeEngine : public CImportExport {
 public:
     CFakeEngine(std::map<std::string, FakeFile>& files, std::vector<Call>& calls) : m_files(files), m_calls(calls) {}
 
-    int Import(BOOL headerOnly, BOOL quiet, CString*) override {
+    int Import(BOOL headerOnly, BOOL quiet, CString* errorText) override {
         m_calls.push_back({m_strExportFile.GetString(), m_strPassword.GetString(), headerOnly, quiet, m_pHeaderEdit != nullptr});
+        m_arrStoredTables.RemoveAll();
+        m_strTableRolledBack.Empty();
         auto it = m_files.find(m_strExportFile.GetString());
         if (it == m_files.end() || it->second.rejected)
             return -4;
-        if (it->second.password != m_strPassword)
+        const FakeFile& file = it->second;
+        // A container that cannot be read fails before its password is of any use.
+        const int early = headerOnly ? file.headerResult : file.importResult;
+        if ((early == 0 || early == -2) && errorText)
+            *errorText = file.error;
+        if (early == 0 || early == -2)
+            return early;
+        if (file.password != m_strPassword)
             return -1;
         if (headerOnly) {
-            m_strTimeOfExport = it->second.time;
+            if (file.headerResult != 1)
+                return file.headerResult;
+            m_strTimeOfExport = file.time;
             AppendLog("Time of Export: " + m_strTimeOfExport);
             return 1;
         }
         if (m_onImport)
             m_onImport(*this);
         TestCancel();   // the engine lets the user act between steps
-        return it->second.importResult;
+        if (file.importResult != 1 && errorText)
+            *errorText = file.error;
+        return file.importResult;
     }
 
     std::function<void(CImportExport&)> m_onImport;   // runs at each import of a file

@@ -3,11 +3,14 @@
 // every table, and the counts a whole import of that file must leave in an empty database.
 #pragma once
 
+#include "bench/transfer/GeneratedRows.h"
 #include "db/ExtRecordset.h"
 #include "recordsets/Catalog.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
 #include "transfer/ImportExport.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -56,6 +59,34 @@ inline void FillWell(CDatabase& db) {
         }
     }
     db.CommitTrans();
+}
+
+// `rows` more rows of well W1 in the table, every other column generated from the row number,
+// in one transaction.
+inline void AddGeneratedRows(CDatabase& db, const char* table, long rows) {
+    for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses()) {
+        if (!entry->m_bDefinesTable)
+            continue;
+        std::unique_ptr<CExtRecordset> set(entry->Create(&db));
+        if (set->GetDefaultSQL() != table)
+            continue;
+        std::vector<CColumnDescriptor> columns;
+        set->GetColumnDescriptors(columns);
+        set->m_strFilter = "1 = 2";
+        ASSERT_TRUE(set->Open(CRecordset::snapshot));
+        db.BeginTrans();
+        set->SetInsertBatch(TRUE);
+        for (long n = 1; n <= rows; ++n) {
+            set->AddNew();
+            FillGeneratedRow(columns, n, {{"UWI", "W1"}, {"PRIMARY_UWI", "W1"}, {"LOG_ID", "L1"}});
+            set->Update();
+        }
+        set->SetInsertBatch(FALSE);
+        set->Close();
+        db.CommitTrans();
+        return;
+    }
+    FAIL() << "no table class for " << table;
 }
 
 // The entire well W1 with its log configuration (log L1), metric, under kRoundTripPassword.

@@ -213,9 +213,12 @@ TEST_F(ImportHeaderTest, OneExtraPairMayStandBeforeTheDescription) {
 TEST_F(ImportHeaderTest, VersionRefusalsAreShownEvenWhenQuiet) {
     Header newer;
     newer.version = "2017.0.0.0";
-    ui.ExpectBox("Export file is of a newer version, or a restricted BETA file. Importing this file will CORRUPT "
-                 "the database.\nPlease update to be able to import exp files of version 2017.0.0.0");
-    EXPECT_EQ(Import(newer.Write().Text("[END]").str(), TRUE), -4);
+    const CString refused = "Export file is of a newer version, or a restricted BETA file. Importing this file will "
+                            "CORRUPT the database.\nPlease update to be able to import exp files of version 2017.0.0.0";
+    ui.ExpectBox(refused);
+    CString error;
+    EXPECT_EQ(Import(newer.Write().Text("[END]").str(), TRUE, TRUE, &error), -4);
+    EXPECT_EQ(error, refused);   // the caller's final message can say why
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].caption, "Version Error: 2016.0.2.0  restricted");
     EXPECT_EQ(ui.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));

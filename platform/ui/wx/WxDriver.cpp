@@ -9,6 +9,15 @@
 #include <cstdio>
 #include <optional>
 
+// The toolkit's window groups: a modal dialog's input grab reaches only the windows of its group.
+extern "C" {
+struct _GtkWindowGroup;
+struct _GtkWindow;
+_GtkWindowGroup* gtk_window_group_new();
+void gtk_window_group_add_window(_GtkWindowGroup* group, _GtkWindow* window);
+void g_object_unref(void* object);
+}
+
 namespace {
 
 CWxUiDriver* g_driver = nullptr;
@@ -192,6 +201,16 @@ void CWxUiDriver::BuildChild(HWND h, wxWindow* parent) {
 void CWxUiDriver::WindowCreated(HWND h) {
     if (!h->parent) {
         Build(h);
+        // A modeless dialog (a run's progress window) takes its clicks and keys while a modal
+        // dialog runs behind it, as on Windows: the modal dialog's grab would otherwise send them
+        // to itself. Its own group keeps the window out of that grab.
+        CDialog* dlg = DialogOf(h);
+        wxWindow* win = NativeOf(h);
+        if (dlg && !dlg->IsModal() && win && win->GetHandle()) {
+            _GtkWindowGroup* group = gtk_window_group_new();
+            gtk_window_group_add_window(group, reinterpret_cast<_GtkWindow*>(win->GetHandle()));
+            g_object_unref(group);   // the window holds it
+        }
         return;
     }
     if (wxWindow* parent = NativeOf(h->parent))

@@ -287,3 +287,10 @@ void AfxWxAnswerShownBox(int answer) {
     int response = answer == IDCANCEL ? -6 : answer == IDYES ? -8 : answer == IDNO ? -9 : -5;
     gtk_dialog_response(reinterpret_cast<_GtkDialog*>(driver->m_pShownBox->GetHandle()), response);
 }
+
+CString AfxWxGetShownBoxText() {
+    CWxUiDriver* driver = WxDriver();
+    if (!driver || !driver->m_pShownBox)
+        return CString();
+    return Cp1252FromWx(driver->m_pShownBox->GetMessage());
+}

@@ -59,5 +59,7 @@ void AfxWxWhenBoxShows(std::function<void()> action);
 BOOL AfxWxSaveShownBox(const CString& pngPath);
 // Saves the last context-help text popup while it shows; FALSE when none shows.
 BOOL AfxWxSaveShownPopup(const CString& pngPath);
+// The message of the box on the screen (Windows-1252, lines ended by LF); empty when none shows.
+CString AfxWxGetShownBoxText();
 // Answers the box on the screen with IDOK, IDCANCEL, IDYES or IDNO, as its button would.
 void AfxWxAnswerShownBox(int answer);

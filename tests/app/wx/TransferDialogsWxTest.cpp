@@ -1,15 +1,25 @@
 // The Import and Export dialogs as native windows under Xvfb: screenshots of the Import dialog
-// with its kinds of rows and the header echo, of the password prompt and of "Importing..."; of
+// with its kinds of rows and the header echo, of the password prompt and of "Importing..." (also
+// mid-import with its bar partly filled, then cancelled through the real Cancel button); of
 // the Export dialog with a well, Core expanded, an interval and a file name, of "Exporting..."
 // and of the Backup All question. A real click on a list row must toggle it through the model.
 #include "tests/app/ExportDlgTestKit.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/app/ImportDlgTestKit.h"
+#include "tests/app/WellRoundTripKit.h"
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "app/TransferSettings.h"
 
 #include "app/ExportPasswordDlg.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "transfer/ProgressDlg.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,6 +135,239 @@ TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     EXPECT_GT(caretAfterClick, 0);
     EXPECT_EQ("Time of Export: 2019/06/14 09:30\r\n", header);   // the selection change was notified
     EXPECT_EQ(0, selectedAfterSecond);                              // a second click deselects
+}
+
+// The run of Start Import as native windows: Cancel clicked on the real progress window while
+// the Import dialog is modal behind it stops the run at the engine's next test.
+TEST_F(TransferDialogsWxTest, CancelClickedOnTheProgressWindowStopsTheRun) {
+    app_test::CTestImportDlg dlg;
+    for (const char* name : {"a.exp", "b.exp"}) {
+        m_scratch.Write(name);
+        dlg.files[m_scratch.Path() + "/" + name] = {""};
+    }
+    double secondsToStop = -1;
+    int tests = 0;
+    dlg.onImport = [&](CImportExport& engine) {
+        CDialog* progress = CDialog::FindOpen(IDD_PROGRESS);
+        ASSERT_NE(nullptr, progress);
+        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, 5000));
+        ASSERT_TRUE(AfxWxClickControl(progress->GetDlgItem(IDCANCEL)->m_hWnd));
+        const auto clicked = std::chrono::steady_clock::now();
+        // A long step: the engine's test every 20 ms, for at most 5 s.
+        for (; std::chrono::steady_clock::now() - clicked < std::chrono::seconds(5); ++tests) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            try {
+                engine.TestCancel();
+            } catch (CUserException&) {
+                secondsToStop = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+                throw;
+            }
+        }
+    };
+    CString final;
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        dlg.UserClick(IDC_IMPORT_ALL);
+        AfxWxWhenBoxShows([&] {
+            AfxWxWhenBoxShows([&] { AfxWxAnswerShownBox(IDOK); });
+            AfxWxAnswerShownBox(IDYES);
+        });
+        dlg.UserClick(IDC_IMPORT_START);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    std::printf("stopped %.3f s after the click, %d tests\n", secondsToStop, tests);
+    EXPECT_GE(secondsToStop, 0.0);
+}
+
+// A whole well imported through the dialog into SQLite with the real engine: mid-run the bar is
+// partly filled (screenshot), Escape pressed in the Import dialog behind does nothing, and Cancel
+// clicked on the real button stops the run inside its long table section. The database then holds
+// each table as before or as in the file; the time from the click to the final message is printed.
+TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow) {
+    xfer_test::CTestDatabase source(xfer_test::DatabaseKind::SQLite), target(xfer_test::DatabaseKind::SQLite);
+    CDatabase sourceDb, targetDb;
+    source.Open(sourceDb);
+    app_test::CreateWholeSchema(sourceDb);
+    app_test::FillWell(sourceDb);
+    const CString file = m_scratch.File("W1.exp");
+    ASSERT_TRUE(app_test::ExportWell(sourceDb, SERVER_JET, file));
+    target.Open(targetDb);
+    app_test::CreateWholeSchema(targetDb);
+    ASSERT_EQ(1, app_test::ImportDirectly(targetDb, SERVER_JET, file, AfxGetHomeDirectory()));
+    const std::map<std::string, long> before = app_test::Counts(targetDb);
+    const char* kLong = "ZQ_DIRECTIONAL_SURVEY_POINT";
+    app_test::AddGeneratedRows(sourceDb, kLong, 60000);
+    // "As in the file": what a whole import of the file leaves over the same rows.
+    xfer_test::CTestDatabase reference(xfer_test::DatabaseKind::SQLite);
+    CDatabase referenceDb;
+    reference.Open(referenceDb);
+    app_test::CreateWholeSchema(referenceDb);
+    ASSERT_EQ(1, app_test::ImportDirectly(referenceDb, SERVER_JET, file, AfxGetHomeDirectory()));
+    ASSERT_TRUE(app_test::ExportWell(sourceDb, SERVER_JET, file));
+    ASSERT_EQ(1, app_test::ImportDirectly(referenceDb, SERVER_JET, file, AfxGetHomeDirectory()));
+    const std::map<std::string, long> inFile = app_test::Counts(referenceDb);
+    referenceDb.Close();
+
+    CImportDlg dlg;
+    dlg.m_pDatabase = &targetDb;
+    dlg.m_strServerKind = SERVER_JET;
+    dlg.m_strDatabaseUnits = "M";
+    dlg.m_strCurrentPassword = app_test::kRoundTripPassword;
+    int percentShot = -1;
+    BOOL clicked = FALSE, endPendingAfterEscape = TRUE;
+    std::chrono::steady_clock::time_point clickTime;
+    double secondsToMessage = -1;
+    CString final;
+    // Every 50 ms, from the run's own message pumps: once the bar is well into the long table,
+    // the screenshot, Escape into the dialog behind, then Cancel.
+    std::vector<std::unique_ptr<CWxTimeout>> polls;
+    std::function<void()> poll = [&] {
+        CProgressDlg* progress = CImportDlg::s_pImportProgress;
+        const int percent = progress ? progress->m_wndStatus.GetPercent() : 0;
+        if (!clicked && progress && progress->m_wndStatus.GetText() == kLong && percent >= 35 && percent <= 90) {
+            clicked = TRUE;
+            percentShot = percent;
+            AfxWxSettle(50);
+            const CString path = wx_test::ScreenshotPath("import-progress-bar.png");
+            EXPECT_TRUE(AfxWxSaveScreenshot(progress->m_hWnd, path));
+            wx_test::PngInfo png;
+            EXPECT_TRUE(wx_test::ReadPng(path, png));
+            EXPECT_GE(png.colours, 3);
+            // Escape in the Import dialog (its header box focused by a click) reaches nothing.
+            EXPECT_TRUE(AfxWxClickControl(dlg.m_editHeader.m_hWnd));
+            AfxWxSettle(100);
+            EXPECT_TRUE(AfxWxPressKey(VK_ESCAPE));
+            AfxWxSettle(100);
+            endPendingAfterEscape = dlg.IsEndPending();
+            EXPECT_TRUE(AfxWxClickControl(progress->GetDlgItem(IDCANCEL)->m_hWnd));
+            clickTime = std::chrono::steady_clock::now();
+            return;
+        }
+        if (!clicked)
+            polls.push_back(std::make_unique<CWxTimeout>(50, poll));
+    };
+    CWxTimeout timeout(120000, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        dlg.UserClick(IDC_IMPORT_ALL);
+        // The question, the two entire-well questions, then the final message.
+        std::vector<int> answers = {IDYES, IDYES, IDNO};
+        std::function<void()> answer = [&] {
+            if (!answers.empty()) {
+                const int next = answers.front();
+                answers.erase(answers.begin());
+                AfxWxWhenBoxShows(answer);
+                if (answers.empty())
+                    polls.push_back(std::make_unique<CWxTimeout>(50, poll));
+                AfxWxAnswerShownBox(next);
+                return;
+            }
+            secondsToMessage = std::chrono::duration<double>(std::chrono::steady_clock::now() - clickTime).count();
+            final = AfxWxGetShownBoxText();
+            AfxWxAnswerShownBox(IDOK);
+        };
+        AfxWxWhenBoxShows(answer);
+        dlg.UserClick(IDC_IMPORT_START);
+        AfxWxWhenBoxShows(nullptr);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    ASSERT_TRUE(clicked) << "the run never reached the long table with the bar inside it";
+    EXPECT_FALSE(endPendingAfterEscape);
+    std::printf("bar at %d%% in the screenshot; final message %.3f s after the Cancel click\n", percentShot,
+                secondsToMessage);
+    EXPECT_EQ(0, final.Find("Import terminated by user. Data may be missing.")) << final;
+    EXPECT_GE(final.Find(CString(kLong) + ", being read, was left as it was."), 0) << final;
+    const std::map<std::string, long> after = app_test::Counts(targetDb);
+    EXPECT_EQ(before.at(kLong), after.at(kLong));
+    for (const auto& [table, rows] : after)
+        EXPECT_TRUE(rows == before.at(table) || rows == inFile.at(table)) << table;
+    targetDb.Close();
+    sourceDb.Close();
+}
+
+// Items read through the real engine as native windows: a text file named .exp is said to be no
+// export file and is not asked for a password; a wrong password is told before the prompt, and the
+// password typed in lower case opens the file exported under its upper case; a body that fails on
+// the database ends the run with that error, without a prompt.
+TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
+    xfer_test::CTestDatabase source(xfer_test::DatabaseKind::SQLite), target(xfer_test::DatabaseKind::SQLite);
+    CDatabase sourceDb, targetDb;
+    source.Open(sourceDb);
+    app_test::CreateWholeSchema(sourceDb);
+    app_test::FillWell(sourceDb);
+    ASSERT_TRUE(app_test::ExportWell(sourceDb, SERVER_JET, m_scratch.File("W1.exp")));
+    m_scratch.Write("notes.exp", "not an export file\n");
+    target.Open(targetDb);
+    app_test::CreateWholeSchema(targetDb);
+    targetDb.ExecuteSQL("DROP TABLE ZQ_FORMATION");
+
+    CImportDlg dlg;
+    dlg.m_pDatabase = &targetDb;
+    dlg.m_strServerKind = SERVER_JET;
+    dlg.m_strDatabaseUnits = "M";
+    dlg.m_strCurrentPassword = "bad";
+    std::vector<CString> boxes;
+    BOOL promptAfterInvalid = TRUE;
+    CString invalidRow, keptPassword;
+    // The prompt after the wrong-password box: "pw" typed once it is open.
+    std::function<void()> enterPassword = [&] {
+        CDialog* prompt = CDialog::FindOpen(IDD_EXPORT_PASSWORD);
+        if (!prompt) {
+            AfxWxCallAfter(enterPassword);
+            return;
+        }
+        prompt->UserType(IDC_PASSWORD_TEXT, "pw");
+        prompt->UserClick(IDOK);
+    };
+    // Every box is read, then answered: Yes to the questions, OK to the rest.
+    std::function<void()> answer = [&] {
+        boxes.push_back(AfxWxGetShownBoxText());
+        AfxWxWhenBoxShows(answer);
+        const CString text = boxes.back();
+        AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES
+                            : text.Find("ignore") >= 0                                 ? IDNO
+                                                                                       : IDOK);
+        if (text == EXP_WRONG_PASSWORD)
+            AfxWxCallAfter(enterPassword);
+    };
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        AfxWxWhenBoxShows(answer);
+        // The text file: the engine's box, the row says so, no prompt.
+        dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open \t" + m_scratch.File("notes.exp")));
+        promptAfterInvalid = CDialog::FindOpen(IDD_EXPORT_PASSWORD) != nullptr;
+        invalidRow = app_test::ListText(dlg, IDC_IMPORT_FILES, dlg.m_lbFiles.GetCaretIndex());
+        // The export file: the wrong-password box, then the prompt, where "pw" is typed.
+        dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open"));
+        keptPassword = dlg.m_strCurrentPassword;
+        dlg.UserClick(IDC_IMPORT_NONE);
+        dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "20"));
+        dlg.UserClick(IDC_IMPORT_START);
+        AfxWxWhenBoxShows(nullptr);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_FALSE(promptAfterInvalid);
+    CString expectedRow = "invalid file\t" + m_scratch.File("notes.exp");
+    expectedRow.MakeLower();
+    EXPECT_EQ(expectedRow, invalidRow);
+    EXPECT_EQ("PW", keptPassword);
+    ASSERT_GE(boxes.size(), 7u);
+    EXPECT_EQ("Invalid export file.", boxes[0]);
+    EXPECT_EQ(EXP_WRONG_PASSWORD, boxes[1]);
+    // The question, the two entire-well questions, the database's error, the final message.
+    const CString& error = boxes[boxes.size() - 2];
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(error, boxes.back());
+    targetDb.Close();
+    sourceDb.Close();
 }
 
 class ExportDialogWxTest : public app_test::ExportDlgDatabaseTest {
