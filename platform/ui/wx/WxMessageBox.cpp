@@ -29,12 +29,12 @@ constexpr int kDecorationBorder = 2, kDecorationTitle = 8, kDecorationMenu = 16;
 // What a title bar takes besides the caption: the close box, the window menu and the margins.
 constexpr int kTitleBarRoom = 96;
 
-struct ButtonSpec {
+struct BoxButton {
     int answer;
     const char* label;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<BoxButton> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
@@ -59,11 +59,11 @@ wxArtID WxBoxIconOf(UINT type) {
 
 CWxMessageBox::CWxMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, UINT type)
     : m_icon(WxBoxIconOf(type)) {
-    const std::vector<ButtonSpec> specs = ButtonsOf(type);
+    const std::vector<BoxButton> buttons = ButtonsOf(type);
     // The answer of Escape and of the close box: Cancel, or OK when it is the only button.
-    for (const ButtonSpec& spec : specs)
-        if (spec.answer == IDCANCEL || (specs.size() == 1 && spec.answer == IDOK))
-            m_escapeAnswer = spec.answer;
+    for (const BoxButton& button : buttons)
+        if (button.answer == IDCANCEL || (buttons.size() == 1 && button.answer == IDOK))
+            m_escapeAnswer = button.answer;
     long style = wxCAPTION | wxSYSTEM_MENU;
     if (m_escapeAnswer)
         style |= wxCLOSE_BOX;
@@ -93,10 +93,10 @@ CWxMessageBox::CWxMessageBox(wxWindow* owner, const wxString& text, const wxStri
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     UINT def = (type & MB_DEFMASK) >> 8;
     wxButton* defaultButton = nullptr;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        auto* button = new wxButton(this, wxID_ANY, specs[i].label);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new wxButton(this, wxID_ANY, buttons[i].label);
         button->SetMinSize(wxSize(std::max(button->GetBestSize().x, FromDIP(80)), -1));
-        const int answer = specs[i].answer;
+        const int answer = buttons[i].answer;
         button->Bind(wxEVT_BUTTON, [this, answer](wxCommandEvent&) { EndModal(answer); });
         row->Add(button, 0, i ? wxLEFT : 0, FromDIP(6));
         m_buttons.push_back({button, answer});
