@@ -195,8 +195,12 @@ void CCrashLogWriter::WriteCallStack(const CrashRegisters& context) {
     // The stack is the writable mapping that holds the stack pointer; after a stack overflow the
     // stack pointer lies below it, and the frame pointer's mapping serves.
     CrashMapping stack;
-    if ((AfxFindMapping(context.rsp, &stack) && stack.writable) ||
-        (AfxFindMapping(context.rbp, &stack) && stack.writable))
+    if (!(AfxFindMapping(context.rsp, &stack) && stack.writable) &&
+        !(AfxFindMapping(context.rbp, &stack) && stack.writable))
+        return;
+    // The call-frame tables pass through code without frame pointers (the C library, where most
+    // signals arrive); code without tables leaves the frame-pointer chain.
+    if (AfxUnwindFrames(context, stack.start, stack.end, WriteFrameLine, this) < 0)
         AfxWalkFrames(context.rbp, stack.start, stack.end, WriteFrameLine, this);
 }
 

@@ -38,9 +38,10 @@ public:
     //   blank line.
     void WriteReport(const CrashInfo& info);
     // "Call stack:", the column heading, the line of the instruction and frame pointers, then one
-    // line per caller of the frame-pointer walk over the stack mapping that holds the stack
-    // pointer (or the frame pointer, after a stack overflow): "%016lX  %016lX  %04X:%016lX %s"
-    // (address, frame, segment, offset, module).
+    // line per caller, on the stack mapping that holds the stack pointer (or the frame pointer,
+    // after a stack overflow): "%016lX  %016lX  %04X:%016lX %s" (return address, frame pointer,
+    // segment, offset, module). The callers come from the call-frame tables when the interrupted
+    // code has them, otherwise from the frame-pointer chain.
     void WriteCallStack(const CrashRegisters& context);
     // The name of an exception code: the 22 Windows names of the table; otherwise the system's
     // text for the signal behind the code ("Aborted" for abort()), empty when there is none.

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/ConnectDatabaseDlg.h"
 #include "app/SettingsFile.h"
+#include "app/TransferSettings.h"
 #include "app/resources/resource.h"
 #include "db/ConnectText.h"
 #include "db/Connection.h"
@@ -13,6 +14,7 @@
 #include "db/SharedHelpers.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/UiDriver.h"
 #include "recordsets/SystemSets.h"
@@ -196,6 +198,8 @@ BOOL CImpExpApp::InitInstance()
     m_pszHelpFilePath = folder + "Manual.chm";
     m_pszProfileName = m_strSettingsFile.IsEmpty() ? AfxResolveSettingsFile(folder) : m_strSettingsFile;
     WriteProfileString(INI_GENERAL, INI_PRINTER_SETTINGS_PATH, folder);
+    // File dialogs open in the folder of the export files until the user picks in another one.
+    AfxSetFileDialogFolder(AfxGetExportDirectory());
 
     CString hash = GetProfileString(INI_GENERAL, STEERING_LAUNCH_HASH_KEY, kDefaultSteeringLaunchHash);
     if (!m_lpCmdLine.IsEmpty() && AfxIsSteeringLaunch(m_lpCmdLine, hash))

@@ -79,7 +79,7 @@ BOOL CImportDlg::OnInitDialog() {
     CenterOnDesktop(this);
 
     CString home = AfxGetHomeDirectory();
-    m_strExportFolder = AfxGetSetting("General", "Export Directory", home);
+    m_strExportFolder = AfxGetExportDirectory();
     // A folder on a floppy drive, as written (case counts), is not listed.
     if (m_strExportFolder.Left(3) == "A:\\" || m_strExportFolder.Left(3) == "B:\\")
         m_strExportFolder = home;

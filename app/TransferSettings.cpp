@@ -27,6 +27,8 @@ CString AfxGetHomeDirectory() {
     return home;
 }
 
+CString AfxGetExportDirectory() { return AfxGetSetting("General", "Export Directory", AfxGetHomeDirectory()); }
+
 CString AfxJoinFolder(const CString& folder, const CString& name) {
     if (folder.IsEmpty())
         return name;

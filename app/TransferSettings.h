@@ -13,6 +13,9 @@ void AfxWriteSetting(const char* section, const char* key, const char* value);
 // "General"/"Home Directory" (default empty), less one trailing "\".
 CString AfxGetHomeDirectory();
 
+// "General"/"Export Directory": the folder of the export files (default the home directory).
+CString AfxGetExportDirectory();
+
 // The folder text joined to a name: a separator is added only when the folder is not empty and
 // does not end with one ("\" or "/").
 CString AfxJoinFolder(const CString& folder, const CString& name);

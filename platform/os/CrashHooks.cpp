@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <ucontext.h>
+#include <unwind.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -524,4 +525,59 @@ int AfxWalkFrames(uintptr_t framePointer, uintptr_t low, uintptr_t high,
         current = next;
     }
     return count;
+}
+
+namespace {
+
+struct UnwindWalk {
+    uintptr_t function;   // the function that holds the interrupted instruction
+    uintptr_t rip;
+    uintptr_t low, high;
+    void (*frame)(uintptr_t, uintptr_t, void*);
+    void* data;
+    bool found;
+    int count;
+};
+
+#if defined(__x86_64__)
+constexpr int kFramePointerRegister = 6;    // rbp in the call-frame tables' numbering
+#elif defined(__aarch64__)
+constexpr int kFramePointerRegister = 29;   // x29
+#else
+constexpr int kFramePointerRegister = -1;
+#endif
+
+_Unwind_Reason_Code OnUnwoundFrame(struct _Unwind_Context* context, void* argument) {
+    auto* walk = static_cast<UnwindWalk*>(argument);
+    int beforeInstruction = 0;
+    const uintptr_t ip = _Unwind_GetIPInfo(context, &beforeInstruction);
+    if (!walk->found) {
+        // A return address may lie just past its call's function: the call itself is one before.
+        const uintptr_t inside = beforeInstruction || ip == 0 ? ip : ip - 1;
+        if (ip == walk->rip ||
+            reinterpret_cast<uintptr_t>(_Unwind_FindEnclosingFunction(reinterpret_cast<void*>(inside))) == walk->function)
+            walk->found = true;
+        return _URC_NO_REASON;   // the interrupted frame itself is the report's first line
+    }
+    const uintptr_t sp = _Unwind_GetCFA(context);
+    if (ip == 0 || sp < walk->low || sp >= walk->high || walk->count >= kMaxFrames)
+        return _URC_END_OF_STACK;
+    const uintptr_t fp = kFramePointerRegister >= 0 ? _Unwind_GetGR(context, kFramePointerRegister) : 0;
+    if (walk->frame)
+        walk->frame(ip, fp, walk->data);
+    ++walk->count;
+    return _URC_NO_REASON;
+}
+
+}  // namespace
+
+int AfxUnwindFrames(const CrashRegisters& context, uintptr_t low, uintptr_t high,
+                    void (*frame)(uintptr_t code, uintptr_t frame, void* data), void* data) {
+    const uintptr_t function =
+        reinterpret_cast<uintptr_t>(_Unwind_FindEnclosingFunction(reinterpret_cast<void*>(context.rip)));
+    if (!function)
+        return -1;
+    UnwindWalk walk{function, context.rip, low, high, frame, data, false, 0};
+    _Unwind_Backtrace(OnUnwoundFrame, &walk);
+    return walk.found ? walk.count : -1;
 }

@@ -93,6 +93,19 @@ BOOL AfxFindMapping(uintptr_t address, CrashMapping* mapping);
 // the address or no segment does; the path is then empty.
 BOOL AfxResolveModule(uintptr_t address, char* path, size_t pathCapacity, unsigned* section, uintptr_t* offset);
 
+// Walks the stack of the crashed code with the call-frame information of the loaded images (the
+// C++ runtime's unwinder), so that frames of libraries built without frame pointers (the C
+// library, where a signal usually arrives) are passed through as well: from the frames of the
+// reporter it finds the interrupted one (its instruction pointer in the function that holds the
+// context's) and reports, for each of its callers, frame(code address = its return address,
+// frame = its frame-pointer register), at most 256, stopping at a caller whose stack pointer lies
+// outside [low, high). The number of frames reported, or -1 when the interrupted frame was not
+// found (no call-frame information for its code): the caller then walks the frame pointers.
+// The unwinder finds an image's tables through the C library's lock-free lookup
+// (_dl_find_object) and allocates nothing; it reads the stack as the tables describe it.
+int AfxUnwindFrames(const CrashRegisters& context, uintptr_t low, uintptr_t high,
+                    void (*frame)(uintptr_t code, uintptr_t frame, void* data), void* data);
+
 // Walks the frame-pointer chain from a frame: for each caller, frame(code address = [fp + 8],
 // frame = [fp]) while the next frame is a multiple of 8, above the current one, and its 16 bytes
 // lie in [low, high); at most 256 frames. The number of frames reported.

@@ -12,7 +12,16 @@ int LastSeparator(const CString& path) {
     return slash > back ? slash : back;
 }
 
+CString& LastFolder() {
+    static CString folder;
+    return folder;
+}
+
 }  // namespace
+
+CString AfxGetFileDialogFolder() { return LastFolder(); }
+
+void AfxSetFileDialogFolder(const CString& folder) { LastFolder() = folder; }
 
 std::vector<std::pair<CString, CString>> AfxParseFileFilter(const CString& filter) {
     std::vector<CString> parts;
@@ -51,7 +60,7 @@ INT_PTR CFileDialog::DoModal() {
     request.owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
     request.flags = m_ofn.Flags;
     request.title = m_ofn.lpstrTitle;
-    request.initialFolder = m_ofn.lpstrInitialDir;
+    request.initialFolder = m_ofn.lpstrInitialDir.IsEmpty() ? AfxGetFileDialogFolder() : m_ofn.lpstrInitialDir;
     request.fileName = m_strFileName;
     request.filter = m_strFilter;
     request.defExt = m_strDefExt;
@@ -60,6 +69,9 @@ INT_PTR CFileDialog::DoModal() {
     if (result != IDOK || request.paths.empty())
         return IDCANCEL;
     m_paths = request.paths;
+    const CString& first = m_paths.front();
+    if (LastSeparator(first) >= 0)
+        AfxSetFileDialogFolder(first.Left(LastSeparator(first) + 1));
     if (!m_bOpenFileDialog && !m_strDefExt.IsEmpty()) {
         CString& path = m_paths.front();
         if (path.Mid(LastSeparator(path) + 1).Find('.') < 0)

@@ -75,6 +75,13 @@ private:
     std::vector<CString> m_paths;
 };
 
+// The folder a file dialog opens in when its caller names none: the folder of the last file picked
+// in a file dialog of this process, or before the first pick the one the program set (the folder of
+// its files, from its settings); empty when neither is known. The native dialog also falls back to
+// it when the folder a caller names does not exist, and to the user's home folder after that.
+CString AfxGetFileDialogFolder();
+void AfxSetFileDialogFolder(const CString& folder);
+
 // The folder browser with the title, owned by `pOwner` (NULL: no owner). TRUE with `folder` the
 // picked folder's full path; FALSE and `folder` untouched when nothing was picked.
 BOOL AfxBrowseForFolder(CWnd* pOwner, LPCTSTR lpszTitle, CString& folder);

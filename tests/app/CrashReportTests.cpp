@@ -201,9 +201,11 @@ volatile uintptr_t g_zero = 0;
 __attribute__((noinline, no_sanitize("address", "undefined"))) void NullStore() {
     *reinterpret_cast<volatile int*>(g_zero) = 1;
 }
-__attribute__((noinline, no_sanitize("address", "undefined"))) int IntegerDivide() {
+// The quotient is stored: a division whose result nobody used could be left out by the optimiser.
+volatile int g_quotient = 0;
+__attribute__((noinline, no_sanitize("address", "undefined"))) void IntegerDivide() {
     volatile int a = 1;
-    return a / static_cast<int>(g_zero);
+    g_quotient = a / static_cast<int>(g_zero);
 }
 __attribute__((noinline)) void IllegalInstruction() { __builtin_trap(); }
 // Reading a mapped page of a file that has since been emptied.
@@ -261,17 +263,16 @@ TEST(CrashReportChildren, EachKindLeavesOneReportTheMarkerAndItsOwnEnd) {
         int signal;
         const char* codeLine;
         bool inProgram;   // the fault lies in this program (abort faults in the C library)
-        bool walks;       // frames with frame pointers lie above it (the C++ library has none)
     };
     const Case cases[] = {
-        {"null store", NullStore, SIGSEGV, "Exception code: C0000005 ACCESS_VIOLATION", true, true},
-        {"integer divide", [] { IntegerDivide(); }, SIGFPE, "Exception code: C0000094 INT_DIVIDE_BY_ZERO", true, true},
-        {"bus error", BusError, SIGBUS, "Exception code: C0000006 IN_PAGE_ERROR", true, true},
-        {"stack overflow", [] { Recurse(0); }, SIGSEGV, "Exception code: C00000FD STACK_OVERFLOW", true, true},
-        {"illegal instruction", IllegalInstruction, SIGILL, "Exception code: C000001D ILLEGAL_INSTRUCTION", true, true},
-        {"breakpoint", Breakpoint, SIGTRAP, "Exception code: 80000003 BREAKPOINT", true, true},
-        {"abort", Abort, SIGABRT, "Exception code: 40000015 Aborted", false, false},
-        {"uncaught exception", Throw, SIGABRT, "Exception code: E06D7363 ", true, false},
+        {"null store", NullStore, SIGSEGV, "Exception code: C0000005 ACCESS_VIOLATION", true},
+        {"integer divide", IntegerDivide, SIGFPE, "Exception code: C0000094 INT_DIVIDE_BY_ZERO", true},
+        {"bus error", BusError, SIGBUS, "Exception code: C0000006 IN_PAGE_ERROR", true},
+        {"stack overflow", [] { Recurse(0); }, SIGSEGV, "Exception code: C00000FD STACK_OVERFLOW", true},
+        {"illegal instruction", IllegalInstruction, SIGILL, "Exception code: C000001D ILLEGAL_INSTRUCTION", true},
+        {"breakpoint", Breakpoint, SIGTRAP, "Exception code: 80000003 BREAKPOINT", true},
+        {"abort", Abort, SIGABRT, "Exception code: 40000015 Aborted", false},
+        {"uncaught exception", Throw, SIGABRT, "Exception code: E06D7363 ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,17 +283,19 @@ TEST(CrashReportChildren, EachKindLeavesOneReportTheMarkerAndItsOwnEnd) {
         const auto lines = Lines(ReadFile(folder.File("zqxfer.TXT")));
         ASSERT_GE(lines.size(), 28u);
         EXPECT_EQ(lines[1], c.codeLine);
-        // The first call-stack line is the fault's; through this program's frames (built with
-        // frame pointers) the walk goes on past it.
+        // The first call-stack line is the fault's; the walk goes on from there through the C
+        // and C++ libraries (no frame pointers) into this program's frames: the crashing
+        // function's callers at least.
         const auto stack = CallStack(lines);
         ASSERT_GE(stack.size(), 1u);
         EXPECT_EQ(stack[0].substr(0, 16), lines[2].substr(16, 16));
         if (c.inProgram) {
             EXPECT_NE(lines[2].find(SelfPath()), std::string::npos) << lines[2];
         }
-        if (c.walks) {
-            EXPECT_GE(stack.size(), 2u);
-        }
+        size_t ownCallers = 0;
+        for (size_t i = 1; i < stack.size(); ++i)
+            ownCallers += stack[i].find(SelfPath()) != std::string::npos ? 1 : 0;
+        EXPECT_GE(ownCallers, 2u) << ReadFile(folder.File("zqxfer.TXT"));
         EXPECT_EQ(std::filesystem::file_size(folder.File("zqxfer.BAD")), 0u);
     }
 }
@@ -302,7 +305,7 @@ TEST(CrashReportChildren, TwoCrashesAppendTwoReportsAndKeepTheMarker) {
     const std::string program = folder.File("zqxfer");
     CrashChild(program, NullStore);
     { std::ofstream(folder.File("zqxfer.BAD")) << "seen"; }
-    CrashChild(program, [] { IntegerDivide(); });
+    CrashChild(program, IntegerDivide);
     const auto lines = Lines(ReadFile(folder.File("zqxfer.TXT")));
     std::vector<std::string> codes;
     for (const std::string& line : lines)

@@ -6,6 +6,7 @@
 #include "app/SettingsFile.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FileDialog.h"
 
 using namespace app_test;
 using xfer_test::CTestDatabase;
@@ -113,6 +114,32 @@ TEST_F(StartupTest, SettingsThatStartUpReadsAndWrites)
     // Nothing else of the file changed, and the password was never written.
     EXPECT_NE(Settings().find("DynasetNot=1\r\n"), std::string::npos);
     EXPECT_EQ(Settings().find("Never-Stored-4711"), std::string::npos);
+}
+
+TEST_F(StartupTest, FileDialogsStartInTheFolderOfTheExportFiles)
+{
+    // The export folder of the settings; without one, the suite's home folder.
+    const struct {
+        const char* exportDirectory;
+        const char* folder;
+    } cases[] = {
+        {"/data/exports/", "/data/exports/"},
+        {nullptr, "/home/geo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Restart();
+        WriteSettings(Parameters("MICROSOFT JET", "", "n"));
+        WritePrivateProfileString("General", "Home Directory", "/home/geo\\", m_app->m_strSettingsFile);
+        if (c.exportDirectory)
+            WritePrivateProfileString("General", "Export Directory", c.exportDirectory, m_app->m_strSettingsFile);
+        RedirectConnections(*m_database);
+        m_app->m_lpCmdLine = "pw|";
+        AfxSetFileDialogFolder("");
+        EXPECT_TRUE(m_app->InitInstance());
+        EXPECT_EQ(CString(c.folder), AfxGetFileDialogFolder());
+    }
+    AfxSetFileDialogFolder("");
 }
 
 TEST_F(StartupTest, TheDialogLoopHandsTheParametersToEveryExportRun)

@@ -3,7 +3,6 @@
 #include "platform/ui/wx/WxInternal.h"
 
 #include <wx/evtloop.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -42,45 +41,6 @@ void CollectTree(HWND h, std::vector<HWND>& out) {
 }
 
 CDialog* DialogOf(HWND h) { return h ? dynamic_cast<CDialog*>(h->object) : nullptr; }
-
-// Model box types to native styles, and the native answer back to the model's button id.
-long BoxStyle(UINT type) {
-    long style = 0;
-    UINT buttons = type & MB_TYPEMASK;
-    switch (buttons) {
-    case MB_OKCANCEL:
-    case MB_RETRYCANCEL: style = wxOK | wxCANCEL; break;
-    case MB_YESNO: style = wxYES_NO; break;
-    case MB_YESNOCANCEL:
-    case MB_ABORTRETRYIGNORE: style = wxYES_NO | wxCANCEL; break;
-    default: style = wxOK; break;
-    }
-    switch (type & MB_ICONMASK) {
-    case MB_ICONSTOP: style |= wxICON_ERROR; break;
-    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
-    case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
-    case MB_ICONASTERISK: style |= wxICON_INFORMATION; break;
-    default: style |= wxICON_NONE; break;
-    }
-    UINT def = type & MB_DEFMASK;
-    if (def == MB_DEFBUTTON2)
-        style |= (buttons == MB_OKCANCEL || buttons == MB_RETRYCANCEL) ? wxCANCEL_DEFAULT : wxNO_DEFAULT;
-    else if (def == MB_DEFBUTTON3 && (buttons == MB_YESNOCANCEL || buttons == MB_ABORTRETRYIGNORE))
-        style |= wxCANCEL_DEFAULT;
-    return style;
-}
-
-int BoxAnswer(UINT type, int native) {
-    UINT buttons = type & MB_TYPEMASK;
-    switch (buttons) {
-    case MB_OKCANCEL: return native == wxID_OK ? IDOK : IDCANCEL;
-    case MB_RETRYCANCEL: return native == wxID_OK ? IDRETRY : IDCANCEL;
-    case MB_YESNO: return native == wxID_YES ? IDYES : IDNO;   // the box has no way out but its buttons
-    case MB_YESNOCANCEL: return native == wxID_YES ? IDYES : native == wxID_NO ? IDNO : IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return native == wxID_YES ? IDABORT : native == wxID_NO ? IDRETRY : IDIGNORE;
-    default: return IDOK;
-    }
-}
 
 }  // namespace
 
@@ -408,11 +368,7 @@ int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& cap
         owner = nullptr;
     wxString message = WxFromCp1252(text);
     message.Replace("\r\n", "\n");
-    wxMessageDialog box(owner, message, WxFromCp1252(caption), BoxStyle(nType));
-    if ((nType & MB_TYPEMASK) == MB_RETRYCANCEL)
-        box.SetOKCancelLabels("&Retry", "Cancel");
-    else if ((nType & MB_TYPEMASK) == MB_ABORTRETRYIGNORE)
-        box.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    CWxMessageBox box(owner, message, WxFromCp1252(caption), nType);
     // A box without owner, or task-modal, keeps every other window from input while it shows.
     std::optional<wxWindowDisabler> disabler;
     if (!owner || (nType & MB_MODEMASK) == MB_TASKMODAL)
@@ -425,7 +381,7 @@ int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& cap
         watch.emplace();
         watch->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             // Two ticks after it is up, the box has been painted.
-            if (!box.GetHandle() || ++ticks < 3)
+            if (!box.IsShownOnScreen() || ++ticks < 3)
                 return;
             watch->Stop();
             watcher();
@@ -442,7 +398,8 @@ int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& cap
     watch.reset();
     disabler.reset();
     RethrowPending();
-    return BoxAnswer(nType, native);
+    // A box ended from outside (its loop cut short) counts as cancelled.
+    return native >= IDOK && native <= IDNO ? native : IDCANCEL;
 }
 
 void CWxUiDriver::PumpMessages() {

@@ -3,8 +3,12 @@
 // the system's file names are compared: "*.exp" becomes "*.[eE][xX][pP]".
 #include "platform/ui/wx/WxInternal.h"
 
+#include "platform/os/Path.h"
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+
+#include <sys/stat.h>
 
 #include <cctype>
 
@@ -32,6 +36,26 @@ wxString CaseFreePattern(const CString& pattern) {
     return WxFromCp1252(out.c_str());
 }
 
+BOOL IsFolder(const CString& nativePath) {
+    struct stat st {};
+    return !nativePath.IsEmpty() && stat(nativePath, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The native folder a file dialog opens in: the one asked for, else the last one used, else the
+// user's home folder; never the program's working folder.
+wxString StartFolder(const CString& asked) {
+    for (const CString& folder : {asked, AfxGetFileDialogFolder()}) {
+        if (folder.IsEmpty())
+            continue;
+        CString native = AfxMapPath(folder);
+        while (native.GetLength() > 1 && native[native.GetLength() - 1] == '/')
+            native = native.Left(native.GetLength() - 1);
+        if (IsFolder(native))
+            return wxString::FromUTF8(native.GetString());
+    }
+    return wxGetHomeDir();
+}
+
 }  // namespace
 
 INT_PTR CWxUiDriver::RunFileDialog(CFileDialogRequest& request) {
@@ -54,14 +78,15 @@ INT_PTR CWxUiDriver::RunFileDialog(CFileDialogRequest& request) {
     CString name = request.fileName;
     if (name.Find('*') >= 0 || name.Find('?') >= 0)
         name.Empty();
-    CString folder = request.initialFolder;
-    folder.Replace('\\', '/');
-    wxFileDialog dialog(owner, WxFromCp1252(request.title), WxFromCp1252(folder), WxFromCp1252(name), wildcard, style);
+    wxFileDialog dialog(owner, WxFromCp1252(request.title), StartFolder(request.initialFolder), WxFromCp1252(name),
+                        wildcard, style);
+    m_pShownFileDialog = &dialog;
     int answer;
     {
         LoopScope loop(*this);
         answer = dialog.ShowModal();
     }
+    m_pShownFileDialog = nullptr;
     RethrowPending();
     if (answer != wxID_OK)
         return IDCANCEL;

@@ -8,6 +8,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WndState.h"
 
+#include <wx/artprov.h>
 #include <wx/wx.h>
 
 #include <chrono>
@@ -17,7 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-class wxMessageDialog;
+class wxFileDialog;
+class CWxMessageBox;
 
 // Windows-1252 <-> UTF-8 at the edge; a character Windows-1252 cannot hold becomes "?".
 inline wxString WxFromCp1252(const CString& text) { return wxString::FromUTF8(Utf8FromCp1252(text.GetString())); }
@@ -68,8 +70,9 @@ public:
 
     // Test hooks (WxTesting.h).
     std::function<void()> m_boxWatcher;
-    wxMessageDialog* m_pShownBox = nullptr;
+    CWxMessageBox* m_pShownBox = nullptr;
     wxWindow* m_pShownPopup = nullptr;       // the last text popup, until the next one
+    wxFileDialog* m_pShownFileDialog = nullptr;
 
 private:
     void Build(HWND hWnd);
@@ -103,6 +106,26 @@ private:
     std::chrono::steady_clock::time_point m_lastPaintYield;
 };
 
+// A message box of the model's type (WxMessageBox.cpp); ShowModal answers the model's button id.
+class CWxMessageBox : public wxDialog {
+public:
+    CWxMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, UINT type);
+    // The buttons' labels without mnemonics, in their order on the screen.
+    std::vector<CString> ButtonLabels() const;
+    // The icon shown (wxART_ERROR, ...), empty when none.
+    wxArtID ShownIcon() const { return m_pIcon ? m_icon : wxArtID(); }
+    // Clicks the button of that answer. A box without one goes as its close box takes it (Cancel,
+    // or OK alone), or by its last button: FALSE then.
+    BOOL Press(int answer);
+
+private:
+    wxArtID m_icon;
+    wxWindow* m_pIcon = nullptr;
+    wxButton* m_pDefault = nullptr;
+    int m_escapeAnswer = 0;
+    std::vector<std::pair<wxButton*, int>> m_buttons;
+};
+
 CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
 
 // Builds the native control for a model control inside `parent` and binds its events.
@@ -119,6 +142,16 @@ int WxListRowHeight(wxWindow* win);
 int WxListViewRowHeight(wxWindow* win);
 // Saves a native window's pixels as a PNG file (the test hooks' screenshots).
 BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path);
+// The window manager's view of a top-level window (WxWindowManager.cpp): the actions it allows
+// (_NET_WM_ALLOWED_ACTIONS, without the "_NET_WM_ACTION_" prefix); its place in the stacking
+// order of the managed windows, bottom first (-1 when not managed); its pixels with the frame and
+// title bar as a PNG file (NULL: the whole screen).
+std::vector<CString> WxWindowManagerActions(wxWindow* top);
+// Whether the window's hints to the window manager (the Motif hints most of them read) leave it a
+// minimize or a maximize button and function.
+void WxMotifHints(wxWindow* top, BOOL& offersMinimize, BOOL& offersMaximize);
+int WxStackingIndex(wxWindow* top);
+BOOL WxSaveFramePixels(wxWindow* top, const CString& path);
 // The native kinds of their own files: list boxes and trees.
 wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 void WxPushListBox(HWND hControl, wxWindow* win);

@@ -8,6 +8,7 @@
 
 #include <wx/evtloop.h>
 #include <wx/html/htmlwin.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <fstream>
@@ -72,6 +73,40 @@ private:
     CString m_helpFile;
 };
 
+// The GTK calls that take the help window out of the dialogs' modal grab and window group.
+extern "C" {
+struct _GtkWindowGroup;
+struct _GtkWindow;
+struct _GdkWindow;
+_GtkWindowGroup* gtk_window_group_new();
+void gtk_window_group_add_window(_GtkWindowGroup* group, _GtkWindow* window);
+void g_object_unref(void* object);
+void gtk_widget_realize(GtkWidget* widget);
+_GdkWindow* gtk_widget_get_window(GtkWidget* widget);
+void gdk_window_set_group(_GdkWindow* window, _GdkWindow* leader);
+}
+
+// The help window stays usable while a modal dialog or a message box runs, as the system's help
+// window does: the modal loops' disabling passes it by, the modal grab does not reach it (a window
+// group of its own) and the window manager does not keep the program's dialogs above it (it
+// leads its own group of windows). It is never taken as the implicit owner of a dialog.
+class CWxHelpFrame : public wxFrame {
+public:
+    CWxHelpFrame(const wxString& title, const wxSize& size) {
+        SetExtraStyle(wxWS_EX_TRANSIENT);
+        Create(nullptr, wxID_ANY, title, wxDefaultPosition, size);
+        GtkWidget* widget = GetHandle();
+        _GtkWindowGroup* group = gtk_window_group_new();
+        gtk_window_group_add_window(group, reinterpret_cast<_GtkWindow*>(widget));
+        g_object_unref(group);   // the window holds it
+        gtk_widget_realize(widget);
+        if (_GdkWindow* window = gtk_widget_get_window(widget))
+            gdk_window_set_group(window, window);
+    }
+
+    bool Enable(bool enable = true) override { return enable ? wxFrame::Enable(true) : false; }
+};
+
 // One non-modal frame with an HTML window; it shows one page at a time.
 class CWxHelpViewer : public CHelpViewer {
 public:
@@ -85,9 +120,12 @@ public:
             return FALSE;
         if (!m_frame) {
             // A window of its own (no parent): it stays when the dialog that asked ends.
-            m_frame = new wxFrame(nullptr, wxID_ANY, WxFromCp1252(AfxGetAppName() + " Help"), wxDefaultPosition,
-                                  wxSize(720, 560));
+            m_frame = new CWxHelpFrame(WxFromCp1252(AfxGetAppName() + " Help"), wxSize(720, 560));
             m_html = new CWxHelpHtml(m_frame);
+            m_html->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+                event.Skip();
+                ++m_nClicks;
+            });
         }
         if (!m_html->Show(topic.file, page, topic.anchor))
             return FALSE;
@@ -99,6 +137,8 @@ public:
     void Quit(const CString&) override { Close(); }
 
     wxFrame* Frame() const { return m_frame.get(); }
+    wxWindow* Page() const { return m_html.get(); }
+    int Clicks() const { return m_nClicks; }
 
 private:
     void Close()
@@ -112,6 +152,7 @@ private:
     // Weak: the user may close the window at any time.
     wxWeakRef<wxFrame> m_frame;
     wxWeakRef<CWxHelpHtml> m_html;
+    int m_nClicks = 0;
 };
 
 CWxHelpViewer* g_viewer = nullptr;
@@ -187,4 +228,46 @@ BOOL AfxWxSaveHelpViewer(const CString& pngPath)
                 loop->Dispatch();
     }
     return WxSaveWindowPixels(frame->GetHandle(), pngPath);
+}
+
+BOOL AfxWxIsHelpViewerAbove(HWND hDialog)
+{
+    wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
+    CWxUiDriver* driver = WxDriver();
+    wxWindow* dialog = driver ? driver->NativeOf(hDialog) : nullptr;
+    if (!frame || !dialog || !frame->IsShownOnScreen())
+        return FALSE;
+    const int help = WxStackingIndex(frame);
+    return help >= 0 && help > WxStackingIndex(dialog);
+}
+
+BOOL AfxWxClickHelpViewerOver(HWND hDialog)
+{
+    wxWindow* page = g_viewer ? g_viewer->Page() : nullptr;
+    CWxUiDriver* driver = WxDriver();
+    wxWindow* dialog = driver ? driver->NativeOf(hDialog) : nullptr;
+    if (!page || !dialog)
+        return FALSE;
+    const wxRect both = page->GetScreenRect().Intersect(dialog->GetScreenRect());
+    if (both.IsEmpty())
+        return FALSE;
+    wxUIActionSimulator sim;
+    return sim.MouseMove(both.GetPosition() + both.GetSize() / 2) && sim.MouseClick();
+}
+
+int AfxWxHelpViewerClicks()
+{
+    return g_viewer ? g_viewer->Clicks() : 0;
+}
+
+BOOL AfxWxCloseHelpViewer()
+{
+    wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
+    return frame ? frame->Close() : FALSE;
+}
+
+BOOL AfxWxIsHelpViewerShown()
+{
+    wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
+    return frame && frame->IsShownOnScreen();
 }

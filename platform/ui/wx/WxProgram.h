@@ -5,6 +5,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "platform/ui/WndState.h"
 
 // Installs the native help viewer (AfxSetHelpViewer); the toolkit must be started.
 void AfxWxStartHelpViewer();
@@ -12,6 +13,14 @@ void AfxWxStartHelpViewer();
 void AfxWxEndHelpViewer();
 // For tests: the viewer's window as a PNG file; FALSE when it is not shown.
 BOOL AfxWxSaveHelpViewer(const CString& pngPath);
+// For tests: whether the viewer's window is shown, and stacked above the dialog's; a click through
+// the display server on the viewer's page where it lies over the dialog (FALSE when they do not
+// overlap), and the clicks the page has received; the window manager's close request.
+BOOL AfxWxIsHelpViewerShown();
+BOOL AfxWxIsHelpViewerAbove(HWND hDialog);
+BOOL AfxWxClickHelpViewerOver(HWND hDialog);
+int AfxWxHelpViewerClicks();
+BOOL AfxWxCloseHelpViewer();
 
 // Callable from any thread: brings the shown top-level window of that caption forward (restored
 // when minimised), then the newest window above it (its last active pop-up), on the toolkit's

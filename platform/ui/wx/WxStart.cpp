@@ -3,8 +3,12 @@
 
 #include "platform/ui/wx/WxInternal.h"
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 // The text layout library's shared font map holds cairo fonts until the process ends; it is let
 // go at shut-down, so that cairo's own release of its caches at exit finds them all freed.
@@ -26,12 +30,29 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
                  file.utf8_str().data(), line, msg.utf8_str().data());
 }
 
+// TRUE when a session message bus can be reached without starting one: its address is given, or
+// the user's runtime folder holds its socket.
+BOOL HasSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return TRUE;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
 
 BOOL AfxWxStartUi(int& argc, char** argv) {
     if (g_installed)
         return TRUE;
     wxSetAssertHandler(ReportAssert);
+    // The toolkit keeps its settings (the file chooser's among them) through the desktop's settings
+    // service, which lives on the session bus. Without one, every use would try to start a bus and
+    // warn on the terminal: the settings then stay in memory for the run. A backend the user chose
+    // is kept.
+    if (!HasSessionBus())
+        setenv("GSETTINGS_BACKEND", "memory", 0);
     wxApp::SetInstance(new CWxApp);
     if (!wxEntryStart(argc, argv))
         return FALSE;   // no display: the toolkit cleaned up after itself

@@ -5,7 +5,7 @@
 #include "platform/ui/wx/WxInternal.h"
 
 #include <wx/evtloop.h>
-#include <wx/msgdlg.h>
+#include <wx/filedlg.h>
 #include <wx/uiaction.h>
 
 #include <cairo.h>
@@ -16,12 +16,12 @@
 // The few GDK and GTK calls that read a window's pixels and answer a native box.
 extern "C" {
 struct _GdkWindow;
-struct _GtkDialog;
 _GdkWindow* gtk_widget_get_window(GtkWidget* widget);
 int gdk_window_get_width(_GdkWindow* window);
 int gdk_window_get_height(_GdkWindow* window);
 void gdk_cairo_set_source_window(cairo_t* cr, _GdkWindow* window, double x, double y);
-void gtk_dialog_response(_GtkDialog* dialog, int response);
+char* gtk_file_chooser_get_current_folder(GtkWidget* chooser);
+void g_free(void* memory);
 }
 
 namespace {
@@ -266,7 +266,15 @@ BOOL AfxWxSaveShownBox(const CString& pngPath) {
     CWxUiDriver* driver = WxDriver();
     if (!driver || !driver->m_pShownBox)
         return FALSE;
-    return WxSaveWindowPixels(driver->m_pShownBox->GetHandle(), pngPath);
+    // The window manager frames and maps the box a little after it is shown: its frame and title
+    // bar are read once it is the active window and has been painted.
+    CWxMessageBox* box = driver->m_pShownBox;
+    for (int waited = 0; waited < 3000 && !box->IsActive(); waited += 20)
+        AfxWxSettle(20);
+    box->Refresh();
+    box->Update();
+    AfxWxSettle(200);
+    return WxSaveFramePixels(box, pngPath);
 }
 
 BOOL AfxWxSaveShownPopup(const CString& pngPath) {
@@ -281,11 +289,53 @@ BOOL AfxWxSaveShownPopup(const CString& pngPath) {
 
 void AfxWxAnswerShownBox(int answer) {
     CWxUiDriver* driver = WxDriver();
-    if (!driver || !driver->m_pShownBox || !driver->m_pShownBox->GetHandle())
-        return;
-    // The toolkit's response codes: OK -5, Cancel -6, Yes -8, No -9.
-    int response = answer == IDCANCEL ? -6 : answer == IDYES ? -8 : answer == IDNO ? -9 : -5;
-    gtk_dialog_response(reinterpret_cast<_GtkDialog*>(driver->m_pShownBox->GetHandle()), response);
+    if (driver && driver->m_pShownBox)
+        driver->m_pShownBox->Press(answer);
+}
+
+BOOL AfxWxDescribeShownBox(CWxShownBox& shown) {
+    CWxUiDriver* driver = WxDriver();
+    CWxMessageBox* box = driver ? driver->m_pShownBox : nullptr;
+    if (!box)
+        return FALSE;
+    shown.title = Cp1252FromWx(box->GetTitle());
+    shown.buttons = box->ButtonLabels();
+    const wxArtID icon = box->ShownIcon();
+    shown.icon = icon == wxART_ERROR ? "error" : icon == wxART_QUESTION ? "question" : icon == wxART_WARNING ? "warning"
+                 : icon == wxART_INFORMATION ? "information" : "";
+    const wxWindow* focus = wxWindow::FindFocus();
+    const auto* focusedControl = dynamic_cast<const wxControl*>(focus);
+    shown.focused = focusedControl ? Cp1252FromWx(focusedControl->GetLabelText()) : CString();
+    int titleWidth = 0, titleHeight = 0;
+    const wxFont bold = box->GetFont().Bold();
+    box->GetTextExtent(box->GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr, &bold);
+    shown.titleWidth = titleWidth;
+    shown.width = box->GetSize().x;
+    shown.windowManagerActions = WxWindowManagerActions(box);
+    WxMotifHints(box, shown.hintsMinimize, shown.hintsMaximize);
+    return TRUE;
+}
+
+CString AfxWxGetShownFileDialogFolder() {
+    CWxUiDriver* driver = WxDriver();
+    if (!driver || !driver->m_pShownFileDialog)
+        return CString();
+    // The chooser's own current folder, not the one the dialog was created with.
+    char* folder = gtk_file_chooser_get_current_folder(driver->m_pShownFileDialog->GetHandle());
+    CString shown(folder ? folder : "");
+    g_free(folder);
+    return shown;
+}
+
+void AfxWxCancelShownFileDialog() {
+    CWxUiDriver* driver = WxDriver();
+    if (driver && driver->m_pShownFileDialog)
+        driver->m_pShownFileDialog->EndModal(wxID_CANCEL);
+}
+
+BOOL AfxWxSaveScreen(const CString& pngPath) {
+    AfxWxSettle(100);
+    return WxSaveFramePixels(nullptr, pngPath);
 }
 
 CString AfxWxGetShownBoxText() {

@@ -7,6 +7,7 @@
 #include "platform/ui/WndState.h"
 
 #include <functional>
+#include <vector>
 
 // The native control's rectangle in its dialog's client pixels (a dialog: its client area at the
 // origin); an empty rectangle when the window has no native counterpart.
@@ -61,5 +62,31 @@ BOOL AfxWxSaveShownBox(const CString& pngPath);
 BOOL AfxWxSaveShownPopup(const CString& pngPath);
 // The message of the box on the screen (Windows-1252, lines ended by LF); empty when none shows.
 CString AfxWxGetShownBoxText();
-// Answers the box on the screen with IDOK, IDCANCEL, IDYES or IDNO, as its button would.
+// What the message box on the screen shows: its title, its buttons' labels in their order
+// (without mnemonics), its icon ("error", "question", "warning", "information" or empty), the
+// label of the button with the keyboard focus, the widths in pixels of the window and of its
+// title in the title bar's bold face, the actions the window manager offers for it
+// (_NET_WM_ALLOWED_ACTIONS, without the "_NET_WM_ACTION_" prefix) and whether the window's own
+// hints ask for minimize and maximize. FALSE when no box shows.
+struct CWxShownBox {
+    CString title;
+    std::vector<CString> buttons;
+    CString icon;
+    CString focused;
+    int width = 0;
+    int titleWidth = 0;
+    std::vector<CString> windowManagerActions;
+    BOOL hintsMinimize = TRUE;   // the window's Motif hints leave it minimize / maximize
+    BOOL hintsMaximize = TRUE;
+};
+BOOL AfxWxDescribeShownBox(CWxShownBox& shown);
+// Answers the box on the screen by clicking the button of that id (IDOK, IDCANCEL, IDYES, IDNO,
+// IDABORT, IDRETRY, IDIGNORE); a box without such a button goes as its close box takes it
+// (Cancel, or OK alone), else by its last button.
 void AfxWxAnswerShownBox(int answer);
+// The folder the file dialog on the screen shows, as the toolkit reports it (a native path); empty
+// when none shows. Cancels the file dialog on the screen.
+CString AfxWxGetShownFileDialogFolder();
+void AfxWxCancelShownFileDialog();
+// Saves the whole screen as a PNG file (the windows as the window manager stacks them).
+BOOL AfxWxSaveScreen(const CString& pngPath);

@@ -3,6 +3,7 @@
 // mid-import with its bar partly filled, then cancelled through the real Cancel button); of
 // the Export dialog with a well, Core expanded, an interval and a file name, of "Exporting..."
 // and of the Backup All question. A real click on a list row must toggle it through the model.
+// Help asked for in the modal Export window shows above it and takes input.
 #include "tests/app/ExportDlgTestKit.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/app/ImportDlgTestKit.h"
@@ -12,6 +13,7 @@
 #include "app/TransferSettings.h"
 
 #include "app/ExportPasswordDlg.h"
+#include "platform/ui/wx/WxProgram.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "transfer/ProgressDlg.h"
 
@@ -430,6 +432,52 @@ TEST_P(ExportDialogWxTest, ExportWithAWellCoreExpandedAndTheBackupQuestion) {
     EXPECT_TRUE(questionSaved);
     ASSERT_EQ(1u, dlg.exports.size());
     EXPECT_EQ(std::vector<std::string>{"1200.00"}, dlg.exports[0].tops);
+}
+
+// F1 in the modal Export window: the help window comes up above it, takes a click where it
+// covers the Export window (the modal grab does not hold it), and closes; the Export window runs on.
+TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowIsRaisedUsableAndClosable) {
+    AfxWxStartHelpViewer();
+    m_app.App().m_pszHelpFilePath = XFER_HELP_FOLDER "/Manual.chm";
+    app_test::CTestExportDlg dlg;
+    dlg.m_pDatabase = &Db();
+    dlg.m_strServerKind = ServerKind();
+    dlg.m_strUWI = "100/07-12-045-21W4";
+    dlg.m_strWellName = "Velmorant 7-12";
+    BOOL shown = FALSE, above = FALSE, clicked = FALSE, saved = FALSE, closed = FALSE, exportRunsOn = FALSE;
+    int clicks = 0;
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        AfxWxPressKey(VK_F1);
+        for (int waited = 0; waited < 5000 && !AfxWxIsHelpViewerShown(); waited += 50)
+            AfxWxSettle(50);
+        AfxWxSettle(500);
+        shown = AfxWxIsHelpViewerShown();
+        above = AfxWxIsHelpViewerAbove(dlg.m_hWnd);
+        saved = AfxWxSaveScreen(wx_test::ScreenshotPath("help-over-export.png"));
+        clicked = AfxWxClickHelpViewerOver(dlg.m_hWnd);
+        AfxWxSettle(500);
+        clicks = AfxWxHelpViewerClicks();
+        AfxWxCloseHelpViewer();
+        AfxWxSettle(300);
+        closed = !AfxWxIsHelpViewerShown();
+        exportRunsOn = dlg.IsWindowVisible() && AfxWxGetNativeRect(dlg.m_hWnd).Width() > 0;
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    AfxWxEndHelpViewer();
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(above) << "the help window is behind the Export window";
+    EXPECT_TRUE(clicked) << "the help window does not overlap the Export window";
+    EXPECT_GE(clicks, 1) << "the help window took no click";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(exportRunsOn);
+    ASSERT_TRUE(saved);
+    wx_test::PngInfo png;
+    ASSERT_TRUE(wx_test::ReadPng(wx_test::ScreenshotPath("help-over-export.png"), png));
+    EXPECT_GE(png.colours, 3) << "a blank picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ExportDialogWxTest, ::testing::Values(xfer_test::DatabaseKindCases().front()),

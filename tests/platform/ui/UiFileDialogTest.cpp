@@ -61,6 +61,25 @@ TEST(UiFileDialog, SaveAddsTheDefaultExtensionAndCancelPicksNothing) {
     ui.TakeFailures();
 }
 
+TEST(UiFileDialog, WithoutAFolderOfItsOwnADialogStartsInTheLastFolderUsed) {
+    CScriptedUiDriver ui;
+    AfxSetFileDialogFolder("/data/exports/");
+    auto startFolder = [&ui](const char* asked, const char* picked) {
+        ui.AnswerFileDialog(picked ? std::vector<CString>{picked} : std::vector<CString>{});
+        CFileDialog dlg(FALSE, "exp", "*.exp");
+        dlg.m_ofn.lpstrInitialDir = asked;
+        dlg.DoModal();
+        return ui.FileDialogs().back().initialFolder;
+    };
+    EXPECT_EQ("/data/exports/", startFolder("", nullptr));          // the program's folder
+    EXPECT_EQ("/data/exports/", startFolder("", "/backups/well.exp"));
+    EXPECT_EQ("/backups/", startFolder("", nullptr));                // the last pick's folder
+    EXPECT_EQ("/import/", startFolder("/import/", "/import/a.exp")); // a folder of its own wins
+    EXPECT_EQ("/import/", startFolder("", nullptr));
+    EXPECT_EQ("/import/", AfxGetFileDialogFolder());                 // a cancel changes nothing
+    AfxSetFileDialogFolder("");
+}
+
 TEST(UiFileDialog, FolderBrowser) {
     CScriptedUiDriver ui;
     CString folder = "unchanged";

@@ -230,21 +230,38 @@ TEST(WxDialogTest, UserInputReachesTheModelFirstAndStatesComeBackWithoutEcho) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-TEST(WxMessageBoxTest, EveryIconKindShowsAndMapsItsAnswer) {
+// Every kind of box shows exactly the buttons of its type in the system's order, the default
+// button focused, the icon of its kind, a title bar wide enough for its whole caption and no
+// minimize or maximize; Escape answers Cancel (OK when alone) and does nothing in a box without
+// either; the answer of the button pressed comes back.
+TEST(WxMessageBoxTest, EveryKindShowsItsButtonsIconAndWholeTitle) {
     XFER_REQUIRE_DISPLAY();
+    using Labels = std::vector<CString>;
     struct Case {
         const char* name;
+        const char* caption;
         UINT type;
-        int press;    // the button pressed
+        Labels buttons;
+        const char* icon;
+        const char* focused;
+        UINT key;     // pressed first: VK_ESCAPE, or 0
+        int press;    // then the button pressed, when the key did not answer
         int result;   // what the caller gets
     };
     const Case cases[] = {
-        {"box-error.png", MB_OK | MB_ICONSTOP, IDOK, IDOK},
-        {"box-question.png", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO, IDNO},
-        {"box-warning.png", MB_OKCANCEL | MB_ICONEXCLAMATION, IDCANCEL, IDCANCEL},
-        {"box-information.png", MB_OK | MB_ICONINFORMATION, IDOK, IDOK},
-        {"box-retry.png", MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDOK, IDRETRY},
-        {"box-plain.png", MB_YESNOCANCEL, IDYES, IDYES},
+        {"box-error.png", "System Validation", MB_OK | MB_ICONSTOP, {"OK"}, "error", "OK", VK_ESCAPE, 0, IDOK},
+        {"box-question.png", "System Message", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {"Yes", "No"}, "question",
+         "No", VK_ESCAPE, IDYES, IDYES},
+        {"box-warning.png", "Database Error", MB_OKCANCEL | MB_ICONEXCLAMATION, {"OK", "Cancel"}, "warning", "OK",
+         VK_ESCAPE, 0, IDCANCEL},
+        {"box-information.png", "Ombra*Log Data Transfer", MB_OK | MB_ICONINFORMATION, {"OK"}, "information", "OK", 0,
+         IDOK, IDOK},
+        {"box-retry.png", "Database Error", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {"Retry", "Cancel"}, "warning",
+         "Retry", 0, IDRETRY, IDRETRY},
+        {"box-plain.png", "Symbol File Import Options and a Caption Longer Than Its Text", MB_YESNOCANCEL,
+         {"Yes", "No", "Cancel"}, "", "Yes", 0, IDNO, IDNO},
+        {"box-abort.png", "System Message", MB_ABORTRETRYIGNORE | MB_ICONSTOP | MB_DEFBUTTON3,
+         {"Abort", "Retry", "Ignore"}, "error", "Ignore", VK_ESCAPE, IDIGNORE, IDIGNORE},
     };
     // An owner-less box keeps every other window from input while it shows.
     CDialog other(IDD_NATIVE);
@@ -257,13 +274,38 @@ TEST(WxMessageBoxTest, EveryIconKindShowsAndMapsItsAnswer) {
         const CString path = wx_test::ScreenshotPath(c.name);
         BOOL saved = FALSE;
         BOOL otherEnabled = TRUE;
+        CWxShownBox shown;
+        BOOL described = FALSE;
         AfxWxWhenBoxShows([&] {
+            described = AfxWxDescribeShownBox(shown);
             saved = AfxWxSaveShownBox(path);
             otherEnabled = AfxWxIsNativeEnabled(other.m_hWnd);
-            AfxWxAnswerShownBox(c.press);
+            if (c.key) {
+                AfxWxPressKey(c.key);
+                AfxWxSettle(300);
+            }
+            if (c.press)
+                AfxWxAnswerShownBox(c.press);
         });
-        EXPECT_EQ(::MessageBox(nullptr, "Export of well 100/07-12-045-21W4 finished.\r\nTables written: 12", nullptr, c.type),
+        EXPECT_EQ(::MessageBox(nullptr, "Export of well 100/07-12-045-21W4 finished.\r\nTables written: 12", c.caption,
+                               c.type),
                   c.result);
+        ASSERT_TRUE(described);
+        EXPECT_EQ(CString(c.caption), shown.title);
+        EXPECT_EQ(c.buttons, shown.buttons);
+        EXPECT_EQ(CString(c.icon), shown.icon);
+        EXPECT_EQ(CString(c.focused), shown.focused);
+        EXPECT_GE(shown.width, shown.titleWidth + 60) << "the title bar cuts the caption";
+        // The box asks for neither minimize nor maximize; the window manager of the tests keeps
+        // its minimize button on every window by its own rule, but offers no maximize.
+        EXPECT_FALSE(shown.hintsMinimize);
+        EXPECT_FALSE(shown.hintsMaximize);
+        EXPECT_FALSE(shown.windowManagerActions.empty()) << "no window manager";
+        for (const CString& action : shown.windowManagerActions) {
+            EXPECT_NE("MAXIMIZE_HORZ", action);
+            EXPECT_NE("MAXIMIZE_VERT", action);
+            EXPECT_NE("RESIZE", action);
+        }
         ASSERT_TRUE(saved);
         EXPECT_FALSE(otherEnabled);
         EXPECT_TRUE(AfxWxIsNativeEnabled(other.m_hWnd));

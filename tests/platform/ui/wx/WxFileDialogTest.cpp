@@ -1,0 +1,156 @@
+// The native file dialogs: the folder they open in (the caller's, else the last one used, else the
+// home folder; never the working folder), and a run without a session bus that leaves nothing on
+// the terminal.
+#include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/wx/WxTesting.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const int kLostEventTimeout = 20000;
+
+std::string MakeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string ScratchRoot() {
+    const char* scratch = std::getenv("XFER_TEST_SCRATCH");
+    std::string pattern = std::string(scratch && *scratch ? scratch : "/tmp") + "/wxfile.XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Opens a file dialog through the model and cancels it once it shows; the folder it showed.
+CString ShownStartFolder(BOOL open, const CString& asked) {
+    CString shown;
+    CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
+    CWxTimeout look(300, [&] {
+        // The chooser knows its folder once it has loaded (the first one takes a while).
+        for (int waited = 0; waited < 5000 && shown.IsEmpty(); waited += 100) {
+            AfxWxSettle(100);
+            shown = AfxWxGetShownFileDialogFolder();
+        }
+        AfxWxCancelShownFileDialog();
+    });
+    CFileDialog dlg(open, open ? nullptr : "exp", "*.exp", OFN_HIDEREADONLY, "Export files (*.exp) | *.exp ||");
+    dlg.m_ofn.lpstrInitialDir = asked;
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    return shown;
+}
+
+TEST(WxFileDialogTest, StartsInTheAskedFolderElseTheLastUsedElseHome) {
+    XFER_REQUIRE_DISPLAY();
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string exports = MakeFolder(root + "/Exports");
+    const std::string last = MakeFolder(root + "/last");
+    const char* home = std::getenv("HOME");
+    AfxSetFileDialogFolder(last.c_str());
+    struct Case {
+        const char* what;
+        BOOL open;
+        CString asked;
+        std::string shown;
+    } cases[] = {
+        {"the asked folder", TRUE, (exports + "/").c_str(), exports},
+        {"written the system's way, in another letter case", FALSE, ("C:" + root + "\\exports\\").c_str(), exports},
+        {"none asked: the last folder used", FALSE, "", last},
+        {"a missing folder: the last folder used", TRUE, (root + "/gone/").c_str(), last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString asked = c.asked;
+        asked.Replace('/', c.open ? '/' : '\\');
+        EXPECT_EQ(CString(c.shown.c_str()), ShownStartFolder(c.open, asked));
+    }
+    AfxSetFileDialogFolder("");
+    if (home && *home) {
+        SCOPED_TRACE("nothing known: the home folder");
+        EXPECT_EQ(CString(std::filesystem::canonical(home).c_str()), ShownStartFolder(FALSE, ""));
+    }
+    std::filesystem::remove_all(root);
+}
+
+// Run by the test below in a process of its own: file dialogs and a box, as a session uses them.
+TEST(WxQuietChild, DISABLED_FileDialogsAndABox) {
+    XFER_REQUIRE_DISPLAY();
+    ShownStartFolder(TRUE, "");
+    ShownStartFolder(FALSE, "");
+    AfxWxWhenBoxShows([] { AfxWxAnswerShownBox(IDNO); });
+    EXPECT_EQ(IDNO, ::MessageBox(nullptr, "Continue?", "System Message", MB_YESNO | MB_ICONQUESTION));
+}
+
+// The child above with the environment of a machine without a session bus; what it wrote on
+// stderr and its exit status.
+std::string RunQuietChild(const char* settingsBackend, int& status) {
+    const std::string root = ScratchRoot();
+    const std::string runtime = MakeFolder(root + "/runtime");
+    chmod(runtime.c_str(), 0700);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        for (const char* drop : {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=", "GSETTINGS_BACKEND="})
+            if (entry.rfind(drop, 0) == 0)
+                goto skip;
+        env.push_back(entry);
+    skip:;
+    }
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
+    if (settingsBackend)
+        env.push_back(std::string("GSETTINGS_BACKEND=") + settingsBackend);
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=WxQuietChild.*";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    const std::string errors = root + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    status = -1;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()) == 0)
+        waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(errors);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(root);
+    return text;
+}
+
+TEST(WxFileDialogTest, WithoutASessionBusNothingIsWrittenToTheTerminal) {
+    XFER_REQUIRE_DISPLAY();
+    int status = -1;
+    const std::string quiet = RunQuietChild(nullptr, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ("", quiet);
+    // A settings service the user chose is kept: without a bus it warns (this is what the run
+    // above would have shown).
+    const std::string chosen = RunQuietChild("dconf", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE("", chosen);
+}
+
+}  // namespace
