@@ -49,7 +49,7 @@ public:
     int MessageBox(HWND, const CString& text, const CString&, UINT nType) override {
         if (text.Find("Finished exporting all wells") == 0 && onFinished)
             onFinished();
-        else if (text.Find("Finished") != 0 && text.Find("An error log") != 0)
+        else if (text.Find("Warning: All well files") != 0 && text.Find("An error log") != 0)
             std::fprintf(stderr, "answered: %s\n", text.GetString());
         return (nType & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
     }
