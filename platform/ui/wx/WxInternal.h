@@ -117,9 +117,12 @@ public:
     // Clicks the button of that answer. A box without one goes as its close box takes it (Cancel,
     // or OK alone), or by its last button: FALSE then.
     BOOL Press(int answer);
+    // The message as given.
+    const wxString& GetMessage() const { return m_message; }
 
 private:
     wxArtID m_icon;
+    wxString m_message;
     wxWindow* m_pIcon = nullptr;
     wxButton* m_pDefault = nullptr;
     int m_escapeAnswer = 0;

@@ -58,7 +58,7 @@ wxArtID WxBoxIconOf(UINT type) {
 }  // namespace
 
 CWxMessageBox::CWxMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, UINT type)
-    : m_icon(WxBoxIconOf(type)) {
+    : m_icon(WxBoxIconOf(type)), m_message(text) {
     const std::vector<BoxButton> buttons = ButtonsOf(type);
     // The answer of Escape and of the close box: Cancel, or OK when it is the only button.
     for (const BoxButton& button : buttons)
