@@ -311,7 +311,8 @@ void CImpExpApp::WinHelp(DWORD_PTR data, UINT command)
 void CImpExpApp::GetModuleVersionText(CString& text, char separator)
 {
     text.Empty();
-    for (char c : std::string_view(GetModuleFileVersion().GetString())) {
+    const CString version = GetModuleFileVersion();
+    for (char c : std::string_view(version.GetString())) {
         if (std::isdigit(static_cast<unsigned char>(c)))
             text += c;
         else if (!std::isspace(static_cast<unsigned char>(c)))
