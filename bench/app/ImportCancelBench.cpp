@@ -11,6 +11,7 @@
 #include "app/ImportDlg.h"
 #include "app/TransferSettings.h"
 #include "app/resources/resource.h"
+#include "bench/transfer/TableRowCounts.h"
 #include "db/Connection.h"
 #include "db/ExtRecordset.h"
 #include "recordsets/Catalog.h"
@@ -39,23 +40,6 @@ namespace {
     std::exit(2);
 }
 
-std::map<std::string, long> Counts(CDatabase& db)
-{
-    std::map<std::string, long> counts;
-    for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses()) {
-        if (!entry->m_bDefinesTable)
-            continue;
-        std::unique_ptr<CExtRecordset> set(entry->Create(&db));
-        set->m_bFetchLongBinary = FALSE;
-        long n = 0;
-        if (set->Open(CRecordset::snapshot))
-            for (; !set->IsEOF(); set->MoveNext())
-                ++n;
-        counts[set->GetDefaultSQL().GetString()] = n;
-    }
-    return counts;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,7 +61,7 @@ int main(int argc, char** argv)
     CDynaDatabase db, reference;
     if (!db.Open(nullptr, FALSE, FALSE, connect) || !reference.Open(nullptr, FALSE, FALSE, referenceConnect))
         Fail("cannot connect");
-    const std::map<std::string, long> before = Counts(db), inFile = Counts(reference);
+    const std::map<std::string, long> before = CountTableRows(db), inFile = CountTableRows(reference);
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
 
     CImportDlg dlg;
@@ -133,7 +117,7 @@ int main(int argc, char** argv)
                 std::chrono::duration<double>(clickTime - startTime).count(), tableAtClick.GetString(), toMessage);
     std::printf("final message: %s\n", message.GetString());
     int neither = 0, asBefore = 0, asInFile = 0;
-    for (const auto& [table, rows] : Counts(db)) {
+    for (const auto& [table, rows] : CountTableRows(db)) {
         const long b = before.at(table), s = inFile.at(table);
         if (rows == b && rows == s)
             continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/transfer/GeneratedRows.h"
+#include "bench/transfer/TableRowCounts.h"
 #include "db/ExtRecordset.h"
 #include "recordsets/Catalog.h"
 #include "tests/support/TestDatabase.h"
@@ -119,21 +120,7 @@ inline int ImportDirectly(CDatabase& db, const char* serverKind, const CString& 
 }
 
 // Rows per table.
-inline std::map<std::string, long> Counts(CDatabase& db) {
-    std::map<std::string, long> counts;
-    for (const CRecordsetClass* entry : CRecordsetCatalog::GetClasses()) {
-        if (!entry->m_bDefinesTable)
-            continue;
-        std::unique_ptr<CExtRecordset> set(entry->Create(&db));
-        set->m_bFetchLongBinary = FALSE;
-        long n = 0;
-        if (set->Open(CRecordset::snapshot))
-            for (; !set->IsEOF(); set->MoveNext())
-                ++n;
-        counts[set->GetDefaultSQL().GetString()] = n;
-    }
-    return counts;
-}
+inline std::map<std::string, long> Counts(CDatabase& db) { return CountTableRows(db); }
 
 // What a whole import of ExportWell's file leaves in an empty database of that server kind: the
 // rows of the source, except in the tables the file does not carry.

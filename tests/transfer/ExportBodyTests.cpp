@@ -123,7 +123,7 @@ protected:
             CString statement, mode;
             WORD rows = 0;
             ar >> statement >> mode >> rows;
-            sections.push_back({table.str(), statement.str(), mode.str(), rows});
+            sections.push_back({table.str(), statement.str(), mode.str(), rows, false, std::string()});
             ar.Flush();
             file.Seek(static_cast<LONGLONG>(at), CFile::begin);
             const CRecordsetClass* entry = CRecordsetCatalog::FindTable(table);
