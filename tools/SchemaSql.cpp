@@ -90,9 +90,11 @@ void FillMembers(const std::vector<CColumnDescriptor>& columns)
 
 // The orders and lower bounds of the lists that walk a whole table a page at a time: the record
 // combo boxes of the lookup dialog (their sort, and the typed text as a lower bound on the sort's
-// first column), the Open Log dialog's well list and the finder (a field compared with a value,
-// the list sorted by that field). An index that leads with the sort's columns lets the database
-// return the first rows, and the first rows from a typed bound on, without sorting the table.
+// first column) and the Open Log dialog's well list. An index that leads with the sort's columns
+// lets the database return the first rows, and the first rows from a typed bound on, without
+// sorting the table. The finder's other fields get none: its comparisons (LIKE '%x%', upper())
+// cannot use one, a scan of a large table answers in a fraction of a second, and each index of
+// ZQ_WELL slows every import of well headers.
 struct BrowseIndex {
     const char* table;
     const char* suffix;    // the index is "X<suffix>_<table>"
@@ -101,13 +103,6 @@ struct BrowseIndex {
 
 const BrowseIndex kBrowseIndexes[] = {
     {"ZQ_WELL", "N", "WELL_NAME, UWI"},               // the well box, the well lists, the finder by name
-    {"ZQ_WELL", "S", "SPUD_DATE"},                    // the finder and the well lists by spud date
-    {"ZQ_WELL", "D", "DRILL_TOTAL_DEPTH"},            // ... by total depth
-    {"ZQ_WELL", "F", "ASSIGNED_FIELD"},               // the finder by field
-    {"ZQ_WELL", "P", "FIELD_POOL_WILDCAT"},           // ... by pool
-    {"ZQ_WELL", "H", "HOLE_DIRECTION"},               // ... by hole direction
-    {"ZQ_WELL", "R", "PROVINCE_STATE"},               // ... by province or state
-    {"ZQ_WELL", "L", "WELL_NO"},                      // ... by licence
     {"ZQ_PROJECT", "P", "PRIMARY_UWI"},               // the logs of a well
     {"ZQ_BUSINESS_ASSOCIATE", "N", "NAME"},           // the business associate box
     {"ZQ_GEOLOGY_DICTIONARY", "N", "CATEGORY, LONG_FORM"},   // the geology dictionary box

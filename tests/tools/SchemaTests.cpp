@@ -64,14 +64,10 @@ TEST(SchemaSqlTest, IndexesFollowTheKeyFiltersOfTheClasses)
         std::vector<std::string> indexes;
     };
     const Case cases[] = {
-        // The key index, then those of the orders of the well box, the well lists and the finder.
+        // The key index, then that of the order of the well box and the well lists.
         {"CWellSet",
          {"UWI"},
-         {"CREATE INDEX XK_ZQ_WELL ON ZQ_WELL (UWI)", "CREATE INDEX XN_ZQ_WELL ON ZQ_WELL (WELL_NAME, UWI)",
-          "CREATE INDEX XS_ZQ_WELL ON ZQ_WELL (SPUD_DATE)", "CREATE INDEX XD_ZQ_WELL ON ZQ_WELL (DRILL_TOTAL_DEPTH)",
-          "CREATE INDEX XF_ZQ_WELL ON ZQ_WELL (ASSIGNED_FIELD)", "CREATE INDEX XP_ZQ_WELL ON ZQ_WELL (FIELD_POOL_WILDCAT)",
-          "CREATE INDEX XH_ZQ_WELL ON ZQ_WELL (HOLE_DIRECTION)", "CREATE INDEX XR_ZQ_WELL ON ZQ_WELL (PROVINCE_STATE)",
-          "CREATE INDEX XL_ZQ_WELL ON ZQ_WELL (WELL_NO)"}},
+         {"CREATE INDEX XK_ZQ_WELL ON ZQ_WELL (UWI)", "CREATE INDEX XN_ZQ_WELL ON ZQ_WELL (WELL_NAME, UWI)"}},
         {"CSurveyCoordsSet", {"UWI"}, {"CREATE INDEX XK_ZQ_SURVEY_COORDS ON ZQ_SURVEY_COORDS (UWI)"}},
         {"CBusinessAssociateSet",
          {"ID"},
