@@ -251,11 +251,15 @@ void COpenLogListDlg::OnColumnClick(int column) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     CWaitCursor wait;
     try {
-        // The selected well keeps its selection at its new place.
-        if (entry)
-            selected = static_cast<int>(CountWells(m_strWellFilter, &order, selectedUWI));
         m_arrOrder = order;
         ReadWindow(0, kWindowRows);
+        // The selected well keeps its selection at its new place: in the first rows, or counted.
+        if (entry) {
+            auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(),
+                                      [&](const CWellEntry* e) { return e->m_strUWI == selectedUWI; });
+            selected = found != m_arrWells.end() ? static_cast<int>(found - m_arrWells.begin())
+                                                 : static_cast<int>(CountWells(m_strWellFilter, &order, selectedUWI));
+        }
     } catch (CDBException& e) {
         m_arrOrder = oldOrder;
         DeleteEntries();
