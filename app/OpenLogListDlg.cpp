@@ -89,11 +89,6 @@ void MakeWellListBitmap(CBitmap& bitmap) {
     bitmap.CreateBitmap(width, height, 1, 24, bits.data());
 }
 
-int CALLBACK_CompareWells(LPARAM a, LPARAM b, LPARAM column) {
-    return COpenLogListDlg::CompareWells(reinterpret_cast<const CWellEntry*>(a), reinterpret_cast<const CWellEntry*>(b),
-                                         static_cast<int>(column));
-}
-
 }  // namespace
 
 COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pParent) {
@@ -196,6 +191,7 @@ BOOL COpenLogListDlg::OnInitDialog() {
     m_lcWells.SetImageList(&m_imageList, LVSIL_SMALL);
     for (int i = 0; i < 9; ++i)
         InsertListColumn(kColumnTable[i].heading, i, this->*kColumnTable[i].width);
+    m_lcWells.SetTextSource([this](int row, int column) { return WellText(row, column); });
     m_bOracle = m_strServerKind == "ORACLE";
     GetDlgItem(IDC_OLL_CASE)->ShowWindow(m_bOracle ? SW_SHOW : SW_HIDE);
     {
@@ -245,51 +241,11 @@ void COpenLogListDlg::InsertListColumn(LPCTSTR heading, int column, int width, i
 
 void COpenLogListDlg::ShowDatabaseError(const CString& text) { ShowMessage(nullptr, text, "", MB_OK); }
 
-void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
-    CWaitCursor wait;
-    if (!m_pDatabase)
-        return;
-    try {
-        CWellSet set(m_pDatabase);
-        set.m_strFilter = filter;
-        set.m_strSort = sort;
-        set.Open(CRecordset::snapshot);
-        DeleteEntries();
-        for (; set.IsOpen() && !set.IsEOF(); set.MoveNext()) {
-            auto* e = new CWellEntry;
-            e->m_strUWI = set.m_UWI;
-            e->m_strStorageUnits = set.m_STORAGE_UNITS;
-            e->m_strWellName = set.m_WELL_NAME;
-            FormatDateText(set.m_SPUD_DATE, e->m_strSpudDate, "MMM DD, YYYY");
-            e->m_strProvState = set.m_PROVINCE_STATE;
-            e->m_strDistrict = set.m_DISTRICT;
-            e->m_strCountry = set.m_COUNTRY;
-            e->m_strCounty = set.m_COUNTY;
-            e->m_strHoleDirection = set.m_HOLE_DIRECTION;
-            e->m_strGroundElev = set.m_GROUND_ELEV.m_strText;
-            e->m_strTotalDepth = set.m_DRILL_TOTAL_DEPTH.m_strText;
-            e->m_strLicense = set.m_WELL_NO;
-            e->m_strField = set.m_ASSIGNED_FIELD;
-            e->m_strPool = set.m_FIELD_POOL_WILDCAT;
-            e->m_strWellStatus = set.m_WELL_STATUS;
-            m_arrWells.push_back(e);
-        }
-        set.Close();
-    } catch (CDBException& e) {
-        ShowDatabaseError(e.m_strError);
-    }
-}
+void COpenLogListDlg::InsertWellRows() { m_lcWells.SetOwnerDataRows(m_nWellCount, -1); }
 
-void COpenLogListDlg::InsertWellRows() {
-    for (size_t i = 0; i < m_arrWells.size(); ++i) {
-        const CWellEntry* e = m_arrWells[i];
-        if (!e)
-            break;
-        int row = m_lcWells.InsertItem(static_cast<int>(i), e->m_strWellName);
-        for (int column = 1; column < 9; ++column)
-            m_lcWells.SetItemText(row, column, *RowTexts(*e, column));
-        m_lcWells.SetItemData(row, reinterpret_cast<DWORD_PTR>(e));
-    }
+CString COpenLogListDlg::WellText(int row, int column) {
+    const CWellEntry* e = column >= 0 && column < 9 ? WellAt(row) : nullptr;
+    return e ? *RowTexts(*e, column) : CString();
 }
 
 void COpenLogListDlg::ApplyFilter(const CString& filter) {
@@ -461,7 +417,7 @@ BOOL COpenLogListDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (hdr->code == LVN_COLUMNCLICK) {
         const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
         SortFlag() = SortFlag() ? 0 : 1;
-        m_lcWells.SortItems(&CALLBACK_CompareWells, static_cast<DWORD_PTR>(nm->iSubItem));
+        OnColumnClick(nm->iSubItem);
         return TRUE;
     }
     return TRUE;

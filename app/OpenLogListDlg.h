@@ -11,6 +11,12 @@
 // Every value that enters a filter (UWIs read from the database, typed search values) goes
 // through the quoting helper; the total depth goes in bare only as a number, any other text takes
 // the path of a query the database refused (the wells-reload message).
+//
+// The wells list holds no rows of its own (an owner-data list): a load counts the wells of the
+// filter, and the rows are read a window at a time, as the list shows them, by a query ordered by
+// the database (FinderRows.cpp). m_arrWells holds the entries of the window read last. A column
+// click orders the query as the list's stable sort with CompareWells would order the rows before
+// it (ties keep the order they had; see FinderRows.cpp), and the selected well stays selected.
 #pragma once
 
 #include "db/Connection.h"
@@ -37,6 +43,14 @@ struct CWellEntry {
     CString m_strField;
     CString m_strPool;
     CString m_strWellStatus;
+};
+
+// One term of the wells list's order: an expression of ZQ_WELL's columns, its direction, and
+// whether it applies only to wells without a spud date (1) or with one (2) or to all (0).
+struct CFinderSortTerm {
+    CString m_strKey;
+    int m_nSpudDateScope = 0;
+    BOOL m_bDescending = FALSE;
 };
 
 class COpenLogListDlg : public CDialog {
@@ -81,7 +95,8 @@ public:
     void SaveColumnWidths();
     void InsertListColumn(LPCTSTR heading, int column, int width, int subItem = -1,
                           UINT mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM, int format = LVCFMT_LEFT);
-    // Reloads m_arrWells from ZQ_WELL; a database error is shown and the array keeps what it held.
+    // Counts the wells of the filter and reads the first window of them sorted by `sort` (then by
+    // UWI); a database error is shown and the list keeps what it held.
     void LoadWells(const CString& filter, const CString& sort);
     // Reloads the wells list for the filter, sorted by the selected field.
     void ApplyFilter(const CString& filter);
@@ -110,12 +125,35 @@ public:
     // The clause a search gave ApplyFilter last (for the caller's record).
     CString m_strLastClause;
 
+    // The wells list's rows (FinderRows.cpp).
+    int m_nWellCount = 0;        // rows of the list
+    int m_nFirstWell = 0;        // the row of m_arrWells[0]
+    BOOL m_bWellsQueried = FALSE;   // a load has run: the list shows the query below
+    CString m_strWellFilter;
+    std::vector<CFinderSortTerm> m_arrOrder;   // first term first; UWI last
+    // The order a column click gives (the sort flag already inverted) after `order`.
+    std::vector<CFinderSortTerm> ClickOrder(const std::vector<CFinderSortTerm>& order, int column, BOOL ascending) const;
+    // The ORDER BY text of an order, for this connection's database.
+    CString OrderText(const std::vector<CFinderSortTerm>& order, BOOL reversed = FALSE) const;
+    // The text of a cell of the wells list; the window holding the row is read when needed.
+    CString WellText(int row, int column);
+    // The entry of a row, reading its window when needed; NULL when it cannot be read.
+    const CWellEntry* WellAt(int row);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void InsertWellRows();
     void DeleteEntries();
+    // Reads the window of rows [first, first + count) of the query into m_arrWells; the database
+    // error goes on.
+    void ReadWindow(int first, int count);
+    // Counts the wells of a filter; with `beforeUWI`, those ordered before that well.
+    long CountWells(const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
+                    const CString& beforeUWI = CString());
+    void OnColumnClick(int column);
+    BOOL IsPostgreSQL() const;
     void ShowDatabaseError(const CString& text);
     void OnFieldSelChange();
     void OnTakeData();

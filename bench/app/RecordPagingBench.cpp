@@ -1,17 +1,18 @@
-// The Lookup dialog's well box over a table of 1,000,000 wells and the finder's field search over
-// 100,000 wells, headless, on SQLite or PostgreSQL. Prints the time of the first page, a page
-// down, a typed filter (Query), the last page and the first page again; on SQLite each against
-// SQLite's own time for the box's query in the same run: the library stepping the same SELECT,
-// with the table's columns in place of the packed row the record set reads, on the same file,
-// every column of each row stepped read as text (to its first row for a page that starts the
-// query, to its last row for the last page). Then the time of a finder search against the same
-// query run through a bare record set. The table is made by the schema tool's statements, with
-// the indexes the boxes' orders use.
+// The Lookup dialog's well box and the "Open Well" finder over one table of 10^digits wells
+// (1,000,000 by default), headless, on SQLite or PostgreSQL.
+// The box: the time of the first page, page moves, a typed filter (Query), the last page and the
+// first page again, the pages that start a query against the same query run by the database's own
+// client (sqlite3 on the file, psql in the schema) to its first page, the last page against the
+// client reading the query to its last row.
+// The finder: opening, two searches, Clear Query, column clicks (one with a well selected) and
+// two jumps of the list, each with the rows the list then shows read: its time, this process's CPU
+// time (on SQLite the database's work as well) and the peak memory since the finder started. The table is made by the schema tool's statements, with the indexes the
+// boxes' orders use.
 //
-//   record_paging_bench [digits] [finder-digits] [sqlite|postgresql]
-// 10^digits wells (6 and 5 by default). The database is a fresh one of the test fixtures: a
-// SQLite file (XFER_TEST_SCRATCH, or /tmp), or a schema in the PostgreSQL database of
-// XFER_TEST_PG_DSN, _UID and _PWD.
+//   record_paging_bench [digits] [sqlite|postgresql]
+// The database is a fresh one of the test fixtures: a SQLite file (XFER_TEST_SCRATCH, or /tmp),
+// or a schema in the PostgreSQL database of XFER_TEST_PG_DSN, _UID and _PWD (psql reaches it
+// through the PG* variables).
 #include "app/LookupTable.h"
 #include "app/OpenLogListDlg.h"
 #include "app/WellRecordBoxes.h"
@@ -22,12 +23,14 @@
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -95,49 +98,92 @@ CString PlainQuery(const CString& sql) {
     return CString((text.substr(0, at) + text.substr(at + packed.size(), end - 1 - at - packed.size()) + text.substr(end)).c_str());
 }
 
-// SQLite's own time for a query on the file: to its first row and to its last, each row's
-// columns read as text.
-struct SqliteTimes {
+// The anchor of a box's query: the same SELECT (the table's columns in place of the packed row)
+// run by the database's own client, sqlite3 on the file or psql in the schema, to the first page
+// (LIMIT the page's rows) and to its last row, the output thrown away. Each time includes starting
+// the client, so that no anchor is a fraction of a millisecond.
+struct ClientTimes {
     double first = 0;
     double all = 0;
 };
 
-SqliteTimes TimeInSqlite(const std::string& path, const CString& sql) {
-    SqliteTimes times;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    auto start = std::chrono::steady_clock::now();
-    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    const CString plain = PlainQuery(sql);
-    if (path.empty())
-        return times;   // PostgreSQL: no anchor
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, plain.GetString(), -1, &statement, nullptr) == SQLITE_OK) {
-        start = std::chrono::steady_clock::now();
-        bool first = true;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c)
-                sqlite3_column_text(statement, c);
-            if (first)
-                times.first = since();
-            first = false;
-        }
-        times.all = since();
-    } else {
-        std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+double TimeCommand(const std::string& command) {
+    double seconds = Seconds([&] {
+        if (std::system((command + " >/dev/null").c_str()) != 0)
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
+    });
+    return seconds;
+}
+
+ClientTimes TimeInClient(const xfer_test::CTestDatabase& database, const CString& sql, int pageRows) {
+    const std::string plain = PlainQuery(sql).GetString();
+    const std::string page = plain + " LIMIT " + std::to_string(pageRows);
+    auto command = [&](const std::string& query) {
+        if (!database.GetPath().empty())
+            return "sqlite3 " + ShellQuote(database.GetPath()) + " " + ShellQuote(query);
+        // The schema of the test database, from its connect text.
+        std::string connect = database.GetConnect().GetString();
+        size_t at = connect.find("search_path TO ");
+        std::string schema = at == std::string::npos ? std::string("public")
+                                                     : connect.substr(at + 15, connect.find('}', at) - at - 15);
+        return "psql -X -q -At -v ON_ERROR_STOP=1 -c " + ShellQuote("SET search_path TO " + schema) + " -c " +
+               ShellQuote(query);
+    };
+    ClientTimes times;
+    times.first = TimeCommand(command(page));
+    times.all = TimeCommand(command(plain));
     return times;
 }
 
-void Report(const char* step, double seconds, const char* anchor, double anchorSeconds) {
-    if (anchorSeconds <= 0) {
+// Peak resident memory since the last reset, in MiB, and its reset (Linux: clear_refs 5).
+double PeakMiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = 0;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::atol(line + 6);
+    if (f)
+        std::fclose(f);
+    return kib / 1024.0;
+}
+
+// The CPU time of this process (user and system), in seconds: on SQLite the database's work too.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void ResetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// A step's time against the client's; a ratio only against an anchor of a millisecond or more.
+void Report(const char* step, double seconds, const char* client, const char* anchor, double anchorSeconds) {
+    if (anchorSeconds < 0.001) {
         std::printf("  %-26s %8.3f s\n", step, seconds);
         return;
     }
-    std::printf("  %-26s %8.3f s   SQLite %-10s %8.3f s   ratio %5.2f\n", step, seconds, anchor, anchorSeconds,
-                anchorSeconds > 0 ? seconds / anchorSeconds : 0.0);
+    std::printf("  %-26s %8.3f s   %s %-10s %8.3f s   ratio %5.2f\n", step, seconds, client, anchor, anchorSeconds,
+                seconds / anchorSeconds);
+}
+
+// The rows the finder's list shows after a step (the display asks for them).
+void ShowRows(COpenLogListDlg& dlg, int first) {
+    for (int row = first; row < std::min(first + 20, dlg.m_lcWells.GetItemCount()); ++row)
+        for (int column = 0; column < 9; ++column)
+            dlg.m_lcWells.GetItemText(row, column);
 }
 
 }  // namespace
@@ -156,22 +202,23 @@ int main(int argc, char** argv) {
 
 static int Run(int argc, char** argv) {
     int digits = argc > 1 ? std::atoi(argv[1]) : 6;
-    int finderDigits = argc > 2 ? std::atoi(argv[2]) : 5;
-    const bool postgres = argc > 3 && std::string(argv[3]) == "postgresql";
+    const bool postgres = argc > 2 && std::string(argv[2]) == "postgresql";
     const xfer_test::DatabaseKind kind = postgres ? xfer_test::DatabaseKind::PostgreSQL : xfer_test::DatabaseKind::SQLite;
     if (postgres && !xfer_test::IsAvailable(kind)) {
         std::fprintf(stderr, "PostgreSQL: XFER_TEST_PG_DSN, _UID and _PWD are not set\n");
         return 1;
     }
+    const char* client = postgres ? "psql" : "sqlite3";
     CScriptedUiDriver driver;
 
+    xfer_test::CTestDatabase database(kind);
+    CDynaDatabase db;
+    OpenDatabase(database, db);
+    double fill = Seconds([&] { Fill(db, digits); });
+    const long wells = CountWells(db);
+    std::printf("record combo box over %ld wells on %s (filled in %.2f s)\n", wells, postgres ? "PostgreSQL" : "SQLite",
+                fill);
     {
-        xfer_test::CTestDatabase database(kind);
-        CDynaDatabase db;
-        OpenDatabase(database, db);
-        double fill = Seconds([&] { Fill(db, digits); });
-        std::printf("record combo box over %ld wells on %s (filled in %.2f s)\n", CountWells(db),
-                    postgres ? "PostgreSQL" : "SQLite", fill);
         CRecWellBox box;
         box.m_set.m_pDatabase = &db;
         box.m_set.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
@@ -179,55 +226,64 @@ static int Run(int argc, char** argv) {
         dlg.m_pComboBox = &box;
         double first = Seconds([&] { dlg.Create(IDD_LOOKUP_TABLE, nullptr); });
         dlg.ShowWindow(SW_SHOW);
-        const SqliteTimes all = TimeInSqlite(database.GetPath(), box.m_set.GetSQL());
-        Report(AfxFormatC("first page (%d rows)", box.m_nPageSize).c_str(), first, "first row", all.first);
+        const ClientTimes all = TimeInClient(database, box.m_set.GetSQL(), box.m_nPageSize);
+        Report(AfxFormatC("first page (%d rows)", box.m_nPageSize).c_str(), first, client, "first page", all.first);
         std::printf("  page down                  %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
         std::printf("  page down again            %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
         std::printf("  line up                    %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_LINEUP); }));
         std::printf("  page up                    %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEUP); }));
         dlg.UserType(IDC_LOOKUP_COMBO, "Well 05");
         double typed = Seconds([&] { dlg.UserClick(IDC_LOOKUP_QUERY); });
-        const SqliteTimes filtered = TimeInSqlite(database.GetPath(), box.m_set.GetSQL());
-        Report("typed filter (Query)", typed, "first row", filtered.first);
+        const ClientTimes filtered = TimeInClient(database, box.m_set.GetSQL(), box.m_nPageSize);
+        Report("typed filter (Query)", typed, client, "first page", filtered.first);
         std::printf("  page down after the query  %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEDOWN); }));
-        Report("last page", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_BOTTOM); }), "last row", filtered.all);
+        Report("last page", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_BOTTOM); }), client, "last row",
+               filtered.all);
         std::printf("  page up from the last page %8.3f s\n", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_PAGEUP); }));
-        Report("first page again", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_TOP); }), "first row", filtered.first);
+        Report("first page again", Seconds([&] { dlg.UserScroll(IDC_LOOKUP_SCROLL, SB_TOP); }), client, "first page",
+               filtered.first);
         dlg.DestroyWindow();
         box.m_set.Close();
-        db.Close();
     }
     {
-        xfer_test::CTestDatabase database(kind);
-        CDynaDatabase db;
-        OpenDatabase(database, db);
-        Fill(db, finderDigits);
-        long finderWells = CountWells(db);
-        const char* filter = "ASSIGNED_FIELD = 'Field 7'";   // a tenth of the wells
-        double bare = Seconds([&] {
-            CWellSet set(&db);
-            set.m_strFilter = filter;
-            set.m_strSort = "ASSIGNED_FIELD";
-            set.Open(CRecordset::snapshot);
-            long n = 0;
-            for (; !set.IsEOF(); set.MoveNext())
-                ++n;
-            set.Close();
-        });
+        // The finder over the same wells: each step with the rows the list then shows.
+        ResetPeak();
         COpenLogListDlg dlg;
         dlg.m_pDatabase = &db;
         dlg.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
-        double open = Seconds([&] { dlg.Create(IDD_OPEN_LOG_LIST, nullptr); });
-        dlg.ShowWindow(SW_SHOW);
+        std::printf("finder over %ld wells, peak memory of each step since the finder started\n", wells);
+        auto step = [&](const char* name, const std::function<void()>& action, int shown = 0) {
+            const double cpu = CpuSeconds();
+            double seconds = Seconds([&] {
+                action();
+                ShowRows(dlg, shown);
+            });
+            std::printf("  %-38s %7.3f s (this process's CPU %6.3f s)  %7d wells   peak %6.1f MiB\n", name, seconds,
+                        CpuSeconds() - cpu, dlg.m_lcWells.GetItemCount(), PeakMiB());
+        };
+        step("opening (all wells by name)", [&] {
+            dlg.Create(IDD_OPEN_LOG_LIST, nullptr);
+            dlg.ShowWindow(SW_SHOW);
+        });
         dlg.UserSelect(IDC_OLL_FIELD, 4);
         dlg.UserSelect(IDC_OLL_OPERATOR, 0);
         dlg.UserType(IDC_OLL_SEARCH, "Field 7");
-        double search = Seconds([&] { dlg.UserClick(IDC_OLL_DO_SEARCH); });
-        std::printf("finder over %ld wells: opening (all wells listed) %.3f s; search %s: %.3f s "
-                    "(%d wells) against the bare query %.3f s\n",
-                    finderWells, open, filter, search, dlg.m_lcWells.GetItemCount(), bare);
+        step("search FIELD = 'Field 7'", [&] { dlg.UserClick(IDC_OLL_DO_SEARCH); });
+        dlg.UserSelect(IDC_OLL_OPERATOR, 5);
+        dlg.UserType(IDC_OLL_SEARCH, "Well 12");
+        dlg.UserSelect(IDC_OLL_FIELD, 1);
+        step("search WELL_NAME LIKE '%Well 12%'", [&] { dlg.UserClick(IDC_OLL_DO_SEARCH); });
+        step("Clear Query", [&] { dlg.UserClick(IDC_OLL_CLEAR_QUERY); });
+        step("column click Well Name", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 0); });
+        step("column click Total Depth (all equal)", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 3); });
+        step("column click Spud Date (all empty)", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 2); });
+        dlg.UserListClick(IDC_OLL_WELLS, 3, 0);
+        step("column click Field, a well selected", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 4); });
+        const int count = dlg.m_lcWells.GetItemCount();
+        step("rows in the middle (a jump)", [] {}, count / 2);
+        step("last rows (a jump)", [] {}, std::max(count - 20, 0));
         dlg.DestroyWindow();
-        db.Close();
     }
+    db.Close();
     return 0;
 }

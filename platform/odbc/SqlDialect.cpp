@@ -472,7 +472,13 @@ CString CSqlDialect::Rewrite(const char* sql, const std::vector<CString>* extraR
             while (j < in.size() && IsIdentChar(in[j]))
                 ++j;
             std::string_view ident = in.substr(i, j - i);
-            if (pg && reservedName(ident))
+            // "OFFSET" before a number is the clause of a SELECT (LIMIT n OFFSET m), not the column.
+            size_t next = j;
+            while (next < in.size() && AfxIsSpace(in[next]))
+                ++next;
+            const bool offsetClause = Upper(ident) == "OFFSET" && next < in.size() &&
+                                      std::isdigit(static_cast<unsigned char>(in[next]));
+            if (pg && !offsetClause && reservedName(ident))
                 out += QuoteIdentifier(std::string(ident).c_str()).str();
             else
                 out.append(ident);

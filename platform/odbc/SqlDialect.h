@@ -16,8 +16,9 @@
 //     text column, or in a text with no date columns given, is kept as written. ISO texts
 //     ('2026-12-12') are not touched; they match only rows stored with exactly that text.
 //     PostgreSQL reads the month-name forms natively.
-//   - On PostgreSQL, column names that are reserved words there (OFFSET, the one the schema has;
-//     plus any column of the set being opened) are quoted in lower case ("offset"), and Jet's
+//   - On PostgreSQL, column names that are reserved words there (OFFSET, the one the schema has,
+//     except before a number, where it is the clause of LIMIT n OFFSET m; plus any column of the
+//     set being opened) are quoted in lower case ("offset"), and Jet's
 //     bracketed names ([SPUD_DATE]) lose their brackets.
 //   Texts between apostrophes, double-quoted names and comments are otherwise copied unchanged.
 //   Literals are found by the rules of the connected server (see SetBackslashEscapes).

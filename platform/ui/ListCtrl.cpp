@@ -64,7 +64,39 @@ std::vector<uint32_t> CImageList::GetImagePixels(int nImage) const {
 
 namespace {
 
-BOOL RowOk(HWND h, int n) { return h && n >= 0 && n < static_cast<int>(h->items.size()); }
+// What an owner-data list keeps: its number of rows, the selected row and the text source.
+struct COwnerData {
+    int count = 0;
+    int selected = -1;
+    ListTextSource text;
+};
+
+COwnerData* OwnerData(HWND h) {
+    if (!h || !(h->style & LVS_OWNERDATA))
+        return nullptr;
+    if (!h->kindData)
+        h->kindData = std::make_shared<COwnerData>();
+    return static_cast<COwnerData*>(h->kindData.get());
+}
+
+int RowCount(HWND h) {
+    if (const COwnerData* od = OwnerData(h))
+        return od->count;
+    return h ? static_cast<int>(h->items.size()) : 0;
+}
+
+BOOL RowOk(HWND h, int n) { return h && n >= 0 && n < RowCount(h); }
+
+BOOL IsSelected(HWND h, int n) {
+    if (const COwnerData* od = OwnerData(h))
+        return od->selected == n;
+    return h->items[static_cast<size_t>(n)].selected;
+}
+
+// The row's data for a notification: 0 for an owner-data list.
+DWORD_PTR RowData(HWND h, int n) {
+    return RowOk(h, n) && !OwnerData(h) ? h->items[static_cast<size_t>(n)].data : 0;
+}
 
 // Sends a list-view notification to the parent's OnNotify; its result.
 LRESULT Notify(HWND h, UINT code, int item, int subItem, UINT newState = 0, UINT oldState = 0) {
@@ -80,7 +112,7 @@ LRESULT Notify(HWND h, UINT code, int item, int subItem, UINT newState = 0, UINT
     nm.uNewState = newState;
     nm.uOldState = oldState;
     nm.uChanged = (code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED) ? LVIF_STATE : 0;
-    nm.lParam = RowOk(h, item) ? static_cast<LPARAM>(h->items[static_cast<size_t>(item)].data) : 0;
+    nm.lParam = static_cast<LPARAM>(RowData(h, item));
     LRESULT result = 0;
     AfxCallHandler(parent, [&] { parent->OnNotify(h->id, reinterpret_cast<LPARAM>(&nm), &result); });
     return result;
@@ -92,13 +124,19 @@ LRESULT Notify(HWND h, UINT code, int item, int subItem, UINT newState = 0, UINT
 BOOL AfxListViewSelect(HWND h, int nItem, BOOL select) {
     if (!RowOk(h, nItem))
         return FALSE;
-    if (select && (h->style & LVS_SINGLESEL))
-        for (int i = 0; i < static_cast<int>(h->items.size()); ++i)
-            if (i != nItem && h->items[static_cast<size_t>(i)].selected)
-                AfxListViewSelect(h, i, FALSE);
+    if (select && (h->style & LVS_SINGLESEL)) {
+        if (const COwnerData* od = OwnerData(h)) {
+            if (od->selected >= 0 && od->selected != nItem)
+                AfxListViewSelect(h, od->selected, FALSE);
+        } else {
+            for (int i = 0; i < static_cast<int>(h->items.size()); ++i)
+                if (i != nItem && h->items[static_cast<size_t>(i)].selected)
+                    AfxListViewSelect(h, i, FALSE);
+        }
+    }
     if (!AfxIsWindow(h) || !RowOk(h, nItem))
         return FALSE;
-    BOOL was = h->items[static_cast<size_t>(nItem)].selected;
+    BOOL was = IsSelected(h, nItem);
     if (was == (select ? TRUE : FALSE))
         return TRUE;
     UINT oldState = was ? LVIS_SELECTED : 0;
@@ -107,7 +145,10 @@ BOOL AfxListViewSelect(HWND h, int nItem, BOOL select) {
         return FALSE;
     if (!AfxIsWindow(h) || !RowOk(h, nItem))
         return FALSE;
-    h->items[static_cast<size_t>(nItem)].selected = select ? TRUE : FALSE;
+    if (COwnerData* od = OwnerData(h))
+        od->selected = select ? nItem : (od->selected == nItem ? -1 : od->selected);
+    else
+        h->items[static_cast<size_t>(nItem)].selected = select ? TRUE : FALSE;
     ++h->changes;
     Notify(h, LVN_ITEMCHANGED, nItem, 0, newState, oldState);
     return TRUE;
@@ -163,7 +204,7 @@ CString CListCtrl::GetColumnHeading(int nCol) const {
                                                             : CString();
 }
 
-int CListCtrl::GetItemCount() const { return m_hWnd ? static_cast<int>(m_hWnd->items.size()) : 0; }
+int CListCtrl::GetItemCount() const { return RowCount(m_hWnd); }
 
 BOOL CListCtrl::GetSubItemRect(int nItem, int nSubItem, int, CRect& ref) const {
     if (!RowOk(m_hWnd, nItem) || nSubItem < 0 || nSubItem >= GetColumnCount())
@@ -177,7 +218,7 @@ BOOL CListCtrl::GetSubItemRect(int nItem, int nSubItem, int, CRect& ref) const {
 }
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
-    if (!m_hWnd || nItem < 0)
+    if (!m_hWnd || nItem < 0 || OwnerData(m_hWnd))
         return -1;
     int at = std::min(nItem, GetItemCount());
     CListItem item;
@@ -188,7 +229,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
 }
 
 BOOL CListCtrl::DeleteItem(int nItem) {
-    if (!RowOk(m_hWnd, nItem))
+    if (!RowOk(m_hWnd, nItem) || OwnerData(m_hWnd))
         return FALSE;
     m_hWnd->items.erase(m_hWnd->items.begin() + nItem);
     ++m_hWnd->changes;
@@ -198,13 +239,17 @@ BOOL CListCtrl::DeleteItem(int nItem) {
 BOOL CListCtrl::DeleteAllItems() {
     if (!m_hWnd)
         return FALSE;
+    if (COwnerData* od = OwnerData(m_hWnd)) {
+        od->count = 0;
+        od->selected = -1;
+    }
     m_hWnd->items.clear();
     ++m_hWnd->changes;
     return TRUE;
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
-    if (!RowOk(m_hWnd, nItem) || nSubItem < 0)
+    if (!RowOk(m_hWnd, nItem) || nSubItem < 0 || OwnerData(m_hWnd))
         return FALSE;
     CListItem& item = m_hWnd->items[static_cast<size_t>(nItem)];
     if (nSubItem == 0) {
@@ -221,6 +266,8 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
     if (!RowOk(m_hWnd, nItem) || nSubItem < 0)
         return CString();
+    if (const COwnerData* od = OwnerData(m_hWnd))
+        return od->text ? od->text(nItem, nSubItem) : CString();
     const CListItem& item = m_hWnd->items[static_cast<size_t>(nItem)];
     if (nSubItem == 0)
         return item.text;
@@ -229,15 +276,13 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
 }
 
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
-    if (!RowOk(m_hWnd, nItem))
+    if (!RowOk(m_hWnd, nItem) || OwnerData(m_hWnd))
         return FALSE;
     m_hWnd->items[static_cast<size_t>(nItem)].data = dwData;
     return TRUE;
 }
 
-DWORD_PTR CListCtrl::GetItemData(int nItem) const {
-    return RowOk(m_hWnd, nItem) ? m_hWnd->items[static_cast<size_t>(nItem)].data : 0;
-}
+DWORD_PTR CListCtrl::GetItemData(int nItem) const { return RowData(m_hWnd, nItem); }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
     if (!RowOk(m_hWnd, nItem))
@@ -250,10 +295,15 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
     if (!RowOk(m_hWnd, nItem))
         return 0;
-    return (m_hWnd->items[static_cast<size_t>(nItem)].selected ? LVIS_SELECTED : 0) & nMask;
+    return (IsSelected(m_hWnd, nItem) ? LVIS_SELECTED : 0) & nMask;
 }
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
+    if (const COwnerData* od = OwnerData(m_hWnd)) {
+        if (!(nFlags & LVNI_SELECTED))
+            return std::max(nItem + 1, 0) < od->count ? std::max(nItem + 1, 0) : -1;
+        return od->selected > nItem ? od->selected : -1;
+    }
     for (int i = std::max(nItem + 1, 0); i < GetItemCount(); ++i)
         if (!(nFlags & LVNI_SELECTED) || m_hWnd->items[static_cast<size_t>(i)].selected)
             return i;
@@ -261,6 +311,8 @@ int CListCtrl::GetNextItem(int nItem, int nFlags) const {
 }
 
 int CListCtrl::GetSelectedCount() const {
+    if (const COwnerData* od = OwnerData(m_hWnd))
+        return od->selected >= 0 ? 1 : 0;
     int n = 0;
     for (int i = 0; i < GetItemCount(); ++i)
         n += m_hWnd->items[static_cast<size_t>(i)].selected ? 1 : 0;
@@ -268,7 +320,7 @@ int CListCtrl::GetSelectedCount() const {
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
-    if (!m_hWnd || !pfnCompare)
+    if (!m_hWnd || !pfnCompare || OwnerData(m_hWnd))
         return FALSE;
     AfxMergeSort(m_hWnd->items, [&](const CListItem& a, const CListItem& b) {
         return pfnCompare(static_cast<LPARAM>(a.data), static_cast<LPARAM>(b.data), static_cast<LPARAM>(dwData));
@@ -288,4 +340,35 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
 
 CImageList* CListCtrl::GetImageList(int nImageListType) const {
     return (m_hWnd && nImageListType == LVSIL_SMALL) ? static_cast<CImageList*>(m_hWnd->smallImages) : nullptr;
+}
+
+BOOL CListCtrl::IsOwnerData() const { return OwnerData(m_hWnd) != nullptr; }
+
+void CListCtrl::SetTextSource(ListTextSource source) {
+    if (COwnerData* od = OwnerData(m_hWnd)) {
+        od->text = std::move(source);
+        ++m_hWnd->changes;
+    }
+}
+
+void CListCtrl::SetOwnerDataRows(int nItems, int nSelected) {
+    if (COwnerData* od = OwnerData(m_hWnd)) {
+        od->count = std::max(nItems, 0);
+        od->selected = nSelected >= 0 && nSelected < od->count ? nSelected : -1;
+        ++m_hWnd->changes;
+    }
+}
+
+BOOL AfxListOwnerData(HWND h, int& nItems, int& nSelected) {
+    const COwnerData* od = AfxIsWindow(h) ? OwnerData(h) : nullptr;
+    if (!od)
+        return FALSE;
+    nItems = od->count;
+    nSelected = od->selected;
+    return TRUE;
+}
+
+CString AfxListOwnerDataText(HWND h, int nItem, int nSubItem) {
+    const COwnerData* od = AfxIsWindow(h) ? OwnerData(h) : nullptr;
+    return od && od->text && nItem >= 0 && nItem < od->count && nSubItem >= 0 ? od->text(nItem, nSubItem) : CString();
 }

@@ -12,13 +12,25 @@
 //   column's width (UserColumnWidth);
 // - LVN_KEYDOWN with the virtual key pressed in the list (UserListKey), before the list moves its
 //   own selection by the key (the driver's part).
+//
+// Owner data (style LVS_OWNERDATA): the list keeps no rows of its own. The holder gives it a
+// number of rows and a text source, which every reader of a cell (GetItemText, the display) asks
+// for the texts of row n; item data is 0, rows cannot be inserted, changed or sorted, and the list
+// keeps only which row is selected. SetOwnerDataRows sets the number and the selection without
+// notifications, as a list whose rows were replaced or reordered shows them.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/CWnd.h"
 
-constexpr DWORD LVS_ICON = 0x0, LVS_REPORT = 0x1, LVS_SINGLESEL = 0x4, LVS_SHOWSELALWAYS = 0x8;
+#include <functional>
+
+constexpr DWORD LVS_ICON = 0x0, LVS_REPORT = 0x1, LVS_SINGLESEL = 0x4, LVS_SHOWSELALWAYS = 0x8,
+                LVS_OWNERDATA = 0x1000;
 constexpr UINT ILC_MASK = 0x1, ILC_COLOR = 0x0;
+
+// The texts of an owner-data list's cells: (row, column) -> text.
+using ListTextSource = std::function<CString(int, int)>;
 
 // Changes one row's selection as the user's click does (with its notifications). FALSE when the
 // row does not exist or LVN_ITEMCHANGING refused.
@@ -95,7 +107,17 @@ public:
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;
+
+    // Owner-data lists (see above). The text source lives as long as the list uses it.
+    BOOL IsOwnerData() const;
+    void SetTextSource(ListTextSource source);
+    void SetOwnerDataRows(int nItems, int nSelected);
 };
+
+// An owner-data list's rows for a display: the number, the selected row (-1 for none) and the text
+// of a cell. FALSE for a window that is no owner-data list.
+BOOL AfxListOwnerData(HWND hList, int& nItems, int& nSelected);
+CString AfxListOwnerDataText(HWND hList, int nItem, int nSubItem);
 
 // The model's stable merge sort of list views (see above), on any sequence of elements.
 template <class T, class Compare>

@@ -7,6 +7,7 @@
 #include "recordsets/LogSets.h"
 #include "recordsets/WellSets.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/Time.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/ui/WinApp.h"
@@ -252,6 +253,77 @@ TEST_P(FinderTest, ColumnSortWidthsAndPopups) {
     dlg.DestroyWindow();
     EXPECT_EQ(Get("m_nUWICol", "Open Log Columns"), "140");
     EXPECT_EQ(Get("m_nLicCol", "Open Log Columns"), "90");
+}
+
+// The list reads its rows a window at a time in the order the database gives; that order must be
+// the one the list's stable sort with CompareWells gave, click after click: texts ignoring case
+// with NULL as empty, equal depths reversed when descending, wells without a date reversed, ties
+// keeping their order, and the selected well staying selected. 260 wells with many ties and
+// NULLs, more than a window, read from the end first.
+TEST_P(FinderTest, PagedRowsKeepTheOrderOfTheListsOwnSort) {
+    Execute({"DELETE FROM ZQ_WELL"});
+    const char* names[] = {"'alpha'", "'Alpha'", "'ALPHA'", "'beta'", "'_under'", "'[brk'", "'Zed'", "''", "NULL",
+                           "'a1'", "'A10'", "'a2'", "'O''Brien'"};
+    const char* depths[] = {"NULL", "900", "1500", "1500.5", "0", "-5", "1500"};
+    const char* dates[] = {"NULL", "'2005-03-15 00:00:00'", "'2005-03-15 10:00:00'", "'1999-12-01 00:00:00'",
+                           "'0999-01-01 00:00:00'", "'2005-03-16 00:00:00'"};
+    const char* fields[] = {"NULL", "'Leduc'", "'leduc'", "'Swan Hills'", "'Beaverhill'"};
+    const char* pools[] = {"NULL", "'P1'", "'p1'", "'Q'"};
+    const char* directions[] = {"NULL", "'V'", "'H'"};
+    const char* provinces[] = {"'AB'", "'ab'", "NULL", "'BC'"};
+    const char* licences[] = {"'A12B'", "NULL", "'x9'", "'X9'", "'10'", "'9'"};
+    const int wells = 260;
+    for (int i = 0; i < wells; ++i)
+        Db().ExecuteSQL(CString(
+            AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, ASSIGNED_FIELD, "
+                       "FIELD_POOL_WILDCAT, HOLE_DIRECTION, PROVINCE_STATE, WELL_NO) VALUES ('%c%03d', %s, %s, %s, %s, "
+                       "%s, %s, %s, %s)",
+                       i % 3 ? 'W' : 'w', (i * 37) % 1000, names[i % 13], depths[i % 7], dates[(i / 2) % 6],
+                       fields[i % 5], pools[(i / 3) % 4], directions[i % 3], provinces[(i / 5) % 4],
+                       licences[(i / 7) % 6])
+                .c_str()));
+    COpenLogListDlg& dlg = Open();
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
+    // The rows as entries, read from the last row up.
+    auto rows = [&] {
+        std::vector<CWellEntry> entries(static_cast<size_t>(wells));
+        for (int row = wells - 1; row >= 0; --row) {
+            CWellEntry& e = entries[static_cast<size_t>(row)];
+            CString* texts[] = {&e.m_strWellName, &e.m_strUWI,        &e.m_strSpudDate,     &e.m_strTotalDepth,
+                                &e.m_strField,    &e.m_strPool,       &e.m_strHoleDirection, &e.m_strProvState,
+                                &e.m_strLicense};
+            for (int column = 0; column < 9; ++column)
+                *texts[column] = dlg.m_lcWells.GetItemText(row, column);
+        }
+        return entries;
+    };
+    auto uwis = [](const std::vector<CWellEntry>& entries) {
+        std::vector<std::string> out;
+        for (const CWellEntry& e : entries)
+            out.push_back(e.m_strUWI.GetString());
+        return out;
+    };
+    std::vector<CWellEntry> expected = rows();
+    EXPECT_EQ(expected.front().m_strWellName, "");   // the first by name ('' and NULL), UWI deciding
+    const std::vector<std::string> first = uwis(expected);
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), size_t(wells));
+    const int clicks[] = {3, 3, 2, 0, 3, 4, 2, 2, 1, 5, 3, 8, 6, 7, 0, 2, 3};
+    int step = 0;
+    for (int column : clicks) {
+        SCOPED_TRACE(testing::Message() << "click " << step << " on column " << column);
+        if (step % 4 == 1)
+            dlg.UserListClick(IDC_OLL_WELLS, (step * 53) % wells, 0);
+        const int selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+        const CString selectedUWI = selected >= 0 ? dlg.m_lcWells.GetItemText(selected, 1) : CString();
+        dlg.UserColumnClick(IDC_OLL_WELLS, column);
+        AfxMergeSort(expected, [column](const CWellEntry& a, const CWellEntry& b) {
+            return COpenLogListDlg::CompareWells(&a, &b, column);
+        });
+        EXPECT_EQ(uwis(rows()), uwis(expected));
+        const int now = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+        EXPECT_EQ(now >= 0 ? dlg.m_lcWells.GetItemText(now, 1) : CString(), selectedUWI);
+        ++step;
+    }
 }
 
 // The panel: date entry by the field combo, radios switched by typing.

@@ -203,7 +203,9 @@ int ColumnAt(HWND h, int x) {
 class CWxReportList : public wxListCtrl {
 public:
     CWxReportList(CWxUiDriver& driver, wxWindow* parent, HWND h, const wxPoint& pos, const wxSize& size)
-        : wxListCtrl(parent, wxID_ANY, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN), m_hWnd(h) {
+        : wxListCtrl(parent, wxID_ANY, pos, size,
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN | ((h->style & LVS_OWNERDATA) ? wxLC_VIRTUAL : 0)),
+          m_hWnd(h) {
         CWxUiDriver* d = &driver;
         Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
             m_lastX = event.GetX() + GetScrollPos(wxHORIZONTAL);
@@ -296,6 +298,10 @@ public:
         for (int i = 0; i < GetColumnCount(); ++i)
             if (GetColumnWidth(i) != h->columns[static_cast<size_t>(i)].width)
                 SetColumnWidth(i, h->columns[static_cast<size_t>(i)].width);
+        if (IsVirtual()) {
+            PushOwnerData();
+            return;
+        }
         // Rows: rewritten whole when they differ from the model's.
         const int rows = static_cast<int>(h->items.size());
         Freeze();
@@ -319,7 +325,32 @@ public:
         Thaw();
     }
 
+protected:
+    // An owner-data list's cells come from the model's text source as they are drawn.
+    wxString OnGetItemText(long item, long column) const override {
+        return WxFromCp1252(AfxListOwnerDataText(m_hWnd, static_cast<int>(item), static_cast<int>(column)));
+    }
+    int OnGetItemImage(long) const override { return -1; }
+
 private:
+    // The number of rows and the selected row; the shown rows are drawn again.
+    void PushOwnerData() {
+        int rows = 0, selected = -1;
+        if (!AfxListOwnerData(m_hWnd, rows, selected))
+            return;
+        if (GetItemCount() != rows)
+            SetItemCount(rows);
+        long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (shown != selected) {
+            if (shown >= 0)
+                SetItemState(shown, 0, wxLIST_STATE_SELECTED);
+            if (selected >= 0)
+                SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+        if (rows > 0)
+            RefreshItems(GetTopItem(), std::min<long>(rows - 1, GetTopItem() + GetCountPerPage()));
+    }
+
     void PushImages() {
         auto* model = static_cast<CImageList*>(m_hWnd->smallImages);
         if (model == m_pShownImages)

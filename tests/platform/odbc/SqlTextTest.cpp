@@ -60,6 +60,8 @@ TEST(SqlDialectTest, RewritesDateLiteralsNamesAndBrackets)
          "UWI = 'W' AND \"offset\" = 3 AND offset_x = 1"},
         {"PostgreSQL", "Year([SPUD_DATE]) =2005 AND NAME = '[X]'", "Year(SPUD_DATE) =2005 AND NAME = '[X]'"},
         {"PostgreSQL", "A = \"OFFSET\" -- OFFSET\n", "A = \"OFFSET\" -- OFFSET\n"},
+        // Before a number OFFSET is the clause of LIMIT, not the column.
+        {"PostgreSQL", "UWI ORDER BY UWI LIMIT 5 OFFSET  20", "UWI ORDER BY UWI LIMIT 5 OFFSET  20"},
         {"Other", "REPORT_DATE = #Mar 5, 2015#", "REPORT_DATE = #Mar 5, 2015#"},
         // Month-name texts become dates only where they meet a date column (REPORT_DATE, D).
         {"SQLite", "NOTE = 'Jan 2, 2020' OR REPORT_DATE = 'Jan 2, 2020'",

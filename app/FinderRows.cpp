@@ -1,0 +1,270 @@
+// The finder's wells list as rows read on demand: the count of the filter's wells, windows of rows
+// read as the list shows them, the order of a column click given to the database, and the place
+// of the selected well in a new order.
+//
+// A column click sorted the rows in the list with a stable merge sort and CompareWells; the
+// database now orders them the same way. Each click puts its column's terms before the order the
+// list had, so ties keep their order, with three turns of CompareWells kept:
+//   - texts compare ignoring case (A-Z only, as CString::CompareNoCase), byte by byte, a NULL as
+//     an empty text: LOWER(COALESCE(column, '')), on PostgreSQL in the "C" collation, whose
+//     lower() folds A-Z only and whose order is that of the bytes;
+//   - total depths compare as numbers, a NULL as 0; two equal depths compare as -1, so that a
+//     descending sort puts equal depths in the reverse of their order: the whole earlier order
+//     is reversed after that term;
+//   - spud dates compare by year, month and day; a NULL or out-of-range date (the empty text)
+//     comes before every date ascending and after every date descending, and two empty dates
+//     compare as 1, which reverses the earlier order among the wells without a date (the terms
+//     that follow a date click apply to wells without a date reversed and to those with one
+//     as they were).
+// The order ends with UWI, so that every window of rows reads the same order.
+#include "app/OpenLogListDlg.h"
+
+#include "db/ExtRecordset.h"
+#include "db/SharedHelpers.h"
+#include "recordsets/WellSets.h"
+
+#include "platform/core/CLocale.h"
+#include "platform/odbc/SqlText.h"
+#include "platform/ui/UiDriver.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWindowRows = 100;   // rows read at a time
+
+// A count of the wells of ZQ_WELL that its filter selects.
+class CWellCountSet : public CRecordset {
+public:
+    explicit CWellCountSet(CDatabase* db) : CRecordset(db) {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
+    LONG m_count = 0;
+};
+
+// The column of each text column of the list (columns 2 and 3, spud date and total depth, have
+// keys of their own).
+const char* TextColumn(int column) {
+    switch (column) {
+    case 0: return "WELL_NAME";
+    case 1: return "UWI";
+    case 4: return "ASSIGNED_FIELD";
+    case 5: return "FIELD_POOL_WILDCAT";
+    case 6: return "HOLE_DIRECTION";
+    case 7: return "PROVINCE_STATE";
+    case 8: return "WELL_NO";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+BOOL COpenLogListDlg::IsPostgreSQL() const {
+    return m_pDatabase && m_pDatabase->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+}
+
+namespace {
+
+// The spud date as the list compares it: the day, NULL for an empty text.
+CString SpudDateKey(BOOL postgres) {
+    return postgres ? "CASE WHEN SPUD_DATE >= '1000-01-01' AND SPUD_DATE < '10000-01-01' THEN CAST(SPUD_DATE AS DATE) END"
+                    : "CASE WHEN substr(SPUD_DATE, 1, 4) BETWEEN '1000' AND '9999' THEN substr(SPUD_DATE, 1, 10) END";
+}
+
+CString TermText(const CFinderSortTerm& term, BOOL postgres) {
+    if (term.m_nSpudDateScope == 0)
+        return term.m_strKey;
+    return "CASE WHEN " + SpudDateKey(postgres) + (term.m_nSpudDateScope == 1 ? " IS NULL" : " IS NOT NULL") +
+           " THEN " + term.m_strKey + " END";
+}
+
+}  // namespace
+
+std::vector<CFinderSortTerm> COpenLogListDlg::ClickOrder(const std::vector<CFinderSortTerm>& order, int column,
+                                                         BOOL ascending) const {
+    const BOOL postgres = IsPostgreSQL();
+    std::vector<CFinderSortTerm> keys;
+    if (const char* name = TextColumn(column))
+        keys.push_back({postgres ? CString("LOWER(COALESCE(") + name + ", '') COLLATE \"C\")"
+                                 : CString("LOWER(COALESCE(") + name + ", ''))",
+                        0, !ascending});
+    else if (column == 2)
+        keys = {{"CASE WHEN " + SpudDateKey(postgres) + " IS NULL THEN 0 ELSE 1 END", 0, !ascending},
+                {SpudDateKey(postgres), 0, !ascending}};
+    else if (column == 3)
+        keys.push_back({"COALESCE(DRILL_TOTAL_DEPTH, 0)", 0, !ascending});
+    else
+        return order;   // CompareWells gives 0: the order stays
+    // An earlier term on the same key decides nothing once the new one ties.
+    std::vector<CFinderSortTerm> rest;
+    for (const CFinderSortTerm& term : order)
+        if (std::none_of(keys.begin(), keys.end(), [&](const CFinderSortTerm& k) { return k.m_strKey == term.m_strKey; }))
+            rest.push_back(term);
+    std::vector<CFinderSortTerm> result = keys;
+    if (column == 2) {
+        for (int scope : {1, 2})
+            for (CFinderSortTerm term : rest)
+                if (term.m_nSpudDateScope == 0 || term.m_nSpudDateScope == scope) {
+                    term.m_nSpudDateScope = scope;
+                    term.m_bDescending = scope == 1 ? !term.m_bDescending : term.m_bDescending;
+                    result.push_back(term);
+                }
+        return result;
+    }
+    for (CFinderSortTerm term : rest) {
+        if (column == 3 && !ascending)
+            term.m_bDescending = !term.m_bDescending;
+        result.push_back(term);
+    }
+    return result;
+}
+
+CString COpenLogListDlg::OrderText(const std::vector<CFinderSortTerm>& order, BOOL reversed) const {
+    CString text;
+    for (const CFinderSortTerm& term : order) {
+        if (!text.IsEmpty())
+            text += ", ";
+        text += TermText(term, IsPostgreSQL());
+        if (term.m_bDescending != reversed)
+            text += " DESC";
+    }
+    return text;
+}
+
+long COpenLogListDlg::CountWells(const CString& filter, const std::vector<CFinderSortTerm>* order,
+                                 const CString& beforeUWI) {
+    CWellCountSet set(m_pDatabase);
+    set.m_strFilter = filter;
+    if (order) {
+        // Ordered before the well: the first term that differs puts it before or after (NULL
+        // counting as the smallest value on SQLite and the largest on PostgreSQL, as their ORDER
+        // BY does). One flat CASE, however many terms: nested conditions overflow SQLite's parser.
+        const BOOL postgres = IsPostgreSQL();
+        CString before = "CASE";
+        for (const CFinderSortTerm& term : *order) {
+            CString a = TermText(term, postgres);
+            CString v = "(SELECT " + a + " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(beforeUWI) + " LIMIT 1)";
+            BOOL nullFirst = postgres == term.m_bDescending;
+            before += " WHEN " + a + (term.m_bDescending ? " > " : " < ") + v + " OR (" + a +
+                      (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
+                      (nullFirst ? " IS NOT NULL)" : " IS NULL)") + " THEN 1 WHEN NOT (" + a +
+                      (postgres ? " IS NOT DISTINCT FROM " : " IS ") + v + ") THEN 0";
+        }
+        before += " ELSE 0 END = 1";
+        set.m_strFilter = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
+    }
+    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    long count = set.IsEOF() ? 0 : set.m_count;
+    set.Close();
+    return count;
+}
+
+void COpenLogListDlg::ReadWindow(int first, int count) {
+    int end = std::min(first + count, m_nWellCount);
+    // A window nearer the end is read in the reverse order, from the end.
+    BOOL reversed = first > m_nWellCount / 2;
+    int offset = reversed ? m_nWellCount - end : first;
+    CString rows = "SELECT UWI FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
+                   " ORDER BY " + OrderText(m_arrOrder, reversed) +
+                   AfxFormatC(" LIMIT %d OFFSET %d", std::max(end - first, 0), offset).c_str();
+    CWellSet set(m_pDatabase);
+    set.m_strFilter = "UWI IN (" + rows + ")";
+    set.m_strSort = OrderText(m_arrOrder);
+    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    DeleteEntries();
+    m_nFirstWell = first;
+    for (; set.IsOpen() && !set.IsEOF(); set.MoveNext()) {
+        auto* e = new CWellEntry;
+        e->m_strUWI = set.m_UWI;
+        e->m_strStorageUnits = set.m_STORAGE_UNITS;
+        e->m_strWellName = set.m_WELL_NAME;
+        FormatDateText(set.m_SPUD_DATE, e->m_strSpudDate, "MMM DD, YYYY");
+        e->m_strProvState = set.m_PROVINCE_STATE;
+        e->m_strDistrict = set.m_DISTRICT;
+        e->m_strCountry = set.m_COUNTRY;
+        e->m_strCounty = set.m_COUNTY;
+        e->m_strHoleDirection = set.m_HOLE_DIRECTION;
+        e->m_strGroundElev = set.m_GROUND_ELEV.m_strText;
+        e->m_strTotalDepth = set.m_DRILL_TOTAL_DEPTH.m_strText;
+        e->m_strLicense = set.m_WELL_NO;
+        e->m_strField = set.m_ASSIGNED_FIELD;
+        e->m_strPool = set.m_FIELD_POOL_WILDCAT;
+        e->m_strWellStatus = set.m_WELL_STATUS;
+        m_arrWells.push_back(e);
+    }
+    set.Close();
+}
+
+void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
+    CWaitCursor wait;
+    if (!m_pDatabase)
+        return;
+    std::vector<CFinderSortTerm> order;
+    if (!sort.IsEmpty())
+        order.push_back({sort, 0, FALSE});
+    if (sort.CompareNoCase("UWI") != 0)
+        order.push_back({"UWI", 0, FALSE});
+    const CString oldFilter = m_strWellFilter;
+    const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
+    const int oldCount = m_nWellCount;
+    try {
+        const long count = CountWells(filter);
+        m_strWellFilter = filter;
+        m_arrOrder = order;
+        m_nWellCount = static_cast<int>(count);
+        ReadWindow(0, kWindowRows);
+        m_bWellsQueried = TRUE;
+    } catch (CDBException& e) {
+        m_strWellFilter = oldFilter;
+        m_arrOrder = oldOrder;
+        m_nWellCount = oldCount;
+        DeleteEntries();   // the rows are read again as the list shows them
+        ShowDatabaseError(e.m_strError);
+    }
+}
+
+const CWellEntry* COpenLogListDlg::WellAt(int row) {
+    if (row < 0 || row >= m_nWellCount)
+        return nullptr;
+    if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size())) {
+        if (!m_bWellsQueried || !m_pDatabase)
+            return nullptr;
+        try {
+            ReadWindow(std::max(0, row - kWindowRows / 4), kWindowRows);
+        } catch (CDBException&) {
+            DeleteEntries();   // a row that cannot be read shows empty
+            return nullptr;
+        }
+        if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size()))
+            return nullptr;
+    }
+    return m_arrWells[static_cast<size_t>(row - m_nFirstWell)];
+}
+
+void COpenLogListDlg::OnColumnClick(int column) {
+    if (!m_bWellsQueried || !m_pDatabase || m_nWellCount == 0)
+        return;
+    std::vector<CFinderSortTerm> order = ClickOrder(m_arrOrder, column, SortFlag() == 1);
+    int selected = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+    const CWellEntry* entry = selected >= 0 ? WellAt(selected) : nullptr;
+    const CString selectedUWI = entry ? entry->m_strUWI : CString();
+    const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
+    CWaitCursor wait;
+    try {
+        m_arrOrder = order;
+        ReadWindow(0, kWindowRows);
+        // The selected well keeps its selection at its new place: in the first rows, or counted.
+        if (entry) {
+            auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(),
+                                      [&](const CWellEntry* e) { return e->m_strUWI == selectedUWI; });
+            selected = found != m_arrWells.end() ? static_cast<int>(found - m_arrWells.begin())
+                                                 : static_cast<int>(CountWells(m_strWellFilter, &order, selectedUWI));
+        }
+    } catch (CDBException& e) {
+        m_arrOrder = oldOrder;
+        DeleteEntries();
+        ShowDatabaseError(e.m_strError);
+        return;
+    }
+    m_lcWells.SetOwnerDataRows(m_nWellCount, selected);
+}
