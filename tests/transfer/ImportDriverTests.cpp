@@ -449,6 +449,15 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
                                LogColumn(*set).IsEmpty() ? "W2" : "L2"});
         }
     }
+    // A file of the well `uwi` and the log `id` whose ZQ_PROJECT record gives the log to `owner`.
+    auto logGiven = [&file](const std::string& id, const char* owner, const std::string& uwi) {
+        CProjectSet log(nullptr);
+        log.m_ID = id.c_str();
+        log.m_PRIMARY_UWI = owner;
+        Bytes b = file(id, uwi);
+        Section(b, "ZQ_PROJECT", "DELETE FROM ZQ_PROJECT WHERE ID = '" + id + "'", 1).Raw(rs_test::StoreRecord(log));
+        return b.Text("[END]").str();
+    };
     // 4b. A file that names no well takes no log of an existing well, gives none to one, and
     // stores no record of a well.
     {
@@ -458,25 +467,13 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
         Bytes r = file("L2", "");
         Section(r, "ZQ_LOG_TRACK", "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), "CLogTrackSet", 2));
         attacks.push_back({"no well, record of L2", r.Text("[END]").str(), "L2"});
-        CProjectSet log(nullptr);
-        log.m_ID = "L3";
-        log.m_PRIMARY_UWI = "W2";
-        Bytes p = file("L3", "");
-        Section(p, "ZQ_PROJECT", "DELETE FROM ZQ_PROJECT WHERE ID = 'L3'", 1).Raw(rs_test::StoreRecord(log));
-        attacks.push_back({"no well, log L3 given to W2", p.Text("[END]").str(), "W2"});
+        attacks.push_back({"no well, log L3 given to W2", logGiven("L3", "W2", ""), "W2"});
         Bytes w = file("L3", "");
         Section(w, "ZQ_WELL_SECTION", "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), "CWellSectionSet", 2));
         attacks.push_back({"no well, record of W2", w.Text("[END]").str(), "W2"});
     }
     // The file's own log given to the other well by its record.
-    {
-        CProjectSet log(nullptr);
-        log.m_ID = "L1";
-        log.m_PRIMARY_UWI = "W2";
-        Bytes b = file("L1");
-        Section(b, "ZQ_PROJECT", "DELETE FROM ZQ_PROJECT WHERE ID = 'L1'", 1).Raw(rs_test::StoreRecord(log));
-        attacks.push_back({"log L1 given to W2", b.Text("[END]").str(), "W2"});
-    }
+    attacks.push_back({"log L1 given to W2", logGiven("L1", "W2", "W1"), "W2"});
 
     for (const Attack& a : attacks) {
         SCOPED_TRACE(a.what);
