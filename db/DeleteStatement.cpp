@@ -403,7 +403,7 @@ void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL b
         if (byLog && well.m_bLogOfOtherWell)
             continue;
         for (const CString& id : byLog ? well.m_arrLogIDs : well.m_arrUWIs)
-            if (!id.IsEmpty() && value == id)
+            if (!id.IsEmpty() && SamePinKey(value, id))
                 return;
     }
     if (!named)

@@ -36,11 +36,20 @@ enum class DeleteStatementAction {
     Refused,   // run nothing and refuse the section
 };
 
+// TRUE when two wells (or two logs) are the same: the same text exactly, trailing blanks and
+// letter case included. It is how the servers compare the key columns (SQLite and PostgreSQL
+// text columns compare exactly), and so how the statements and look-ups they run match a key;
+// every check of the file's well and log uses it (see WellPin.h).
+inline BOOL SamePinKey(const CString& a, const CString& b)
+{
+    return a == b;
+}
+
 // The well whose rows a statement may delete, for a table that has a UWI column.
 struct CDeleteStatementWell {
     BOOL m_bTableHasUWI = FALSE;
     // The well's UWI as the file's header carries it and as the import stores it (either may be
-    // empty); compared exactly with the literal's value.
+    // empty); compared with the literal's value by SamePinKey.
     std::vector<CString> m_arrUWIs;
     // The file's log (the header's), for the statements that clear a log's rows.
     std::vector<CString> m_arrLogIDs;

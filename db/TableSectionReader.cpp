@@ -448,6 +448,10 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                 status->SetWindowText(text);
             }
             if (update) {
+                // An empty key filter would select the whole table: the record is added instead,
+                // so that no unrelated row is overwritten. So is a record whose row found is not
+                // the file's to replace (CWellPin::MayReplaceRow).
+                BOOL lookUp = TRUE;
                 if (readAhead) {
                     if (next == window.size()) {
                         FillWindow(*ar, rows - n + 1, window);
@@ -457,10 +461,14 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     m_strKeyFilter = record.key;
                     if (record.kept >= 0) {
                         m_strFilter = m_strKeyFilter;
-                        EditKeptRow(record.kept);
-                        ReadRecord(*ar);
-                        store();
-                        continue;
+                        ReturnToKeptRow(record.kept);
+                        lookUp = FALSE;
+                        if (pin.MayReplaceRow()) {
+                            EditKeptRow(record.kept);
+                            ReadRecord(*ar);
+                            store();
+                            continue;
+                        }
                     }
                 } else {
                     // Read the record once for its key, then again into the row it finds.
@@ -469,11 +477,9 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     ar->ReturnTo(mark);
                     BuildKeyFilter();
                 }
-                // An empty key filter would select the whole table: the record is added instead,
-                // so that no unrelated row is overwritten.
-                if (!m_strKeyFilter.IsEmpty()) {
+                if (lookUp && !m_strKeyFilter.IsEmpty()) {
                     RequeryFilter(m_strKeyFilter);
-                    if (!IsBOF() && !IsEOF()) {
+                    if (!IsBOF() && !IsEOF() && pin.MayReplaceRow()) {
                         Edit();
                         ReadRecord(*ar);
                         store();

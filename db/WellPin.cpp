@@ -10,6 +10,7 @@
 #include "platform/odbc/SqlText.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 CWellPin::CWellPin(CExtRecordset& set) : m_set(set), m_strTable(SectionTableName(set.GetDefaultSQL()))
@@ -36,10 +37,10 @@ CWellPin::CWellPin(CExtRecordset& set) : m_set(set), m_strTable(SectionTableName
     }
     m_bWholeFile = CWellPinScope::Active(set.m_pDatabase);
     m_statement.m_bLogOfOtherWell = m_bWholeFile && !m_statement.m_strLogColumn.IsEmpty() &&
-                                    LogOfOtherWell(*set.m_pDatabase, set.m_strLogID, set.m_strUWI, set.m_strServerKind);
+                                    LogOfOtherWell(*set.m_pDatabase, set.m_strLogID, set.m_strUWI);
     // The header's UWI, and the one the import stores the well under where it is the same well.
     m_statement.m_arrUWIs = {set.m_strUWI};
-    if (!set.m_strWellUWI.IsEmpty() && SameKey(set.m_strWellUWI, set.m_strUWI, set.m_strServerKind))
+    if (!set.m_strWellUWI.IsEmpty() && SamePinKey(set.m_strWellUWI, set.m_strUWI))
         m_statement.m_arrUWIs.push_back(set.m_strWellUWI);
     m_statement.m_arrLogIDs = {set.m_strLogID};
 }
@@ -53,50 +54,70 @@ std::map<const CDatabase*, int>& Scopes()
     return scopes;
 }
 
-// The wells ZQ_PROJECT gives one log to.
-class CLogOwnerSet : public CRecordset {
+// One text column of the rows a query selects (the owners of a log, a well of ZQ_WELL).
+class CKeyColumnSet : public CRecordset {
 public:
-    CLogOwnerSet(CDatabase* db, CString sql) : CRecordset(db), m_strSql(std::move(sql)) {}
+    CKeyColumnSet(CDatabase* db, const char* column, CString sql)
+        : CRecordset(db), m_pColumn(column), m_strSql(std::move(sql))
+    {
+    }
     CString GetDefaultSQL() override { return m_strSql; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
         pFX->SetFieldType(CFieldExchange::outputColumn);
-        RFX_Text(pFX, "PRIMARY_UWI", m_strOwner, 255);
+        RFX_Text(pFX, m_pColumn, m_strValue, 255);
     }
+    const char* m_pColumn;
     CString m_strSql;
-    CString m_strOwner;
+    CString m_strValue;
 };
 
-} // namespace
-
-BOOL CWellPin::LogOfOtherWell(CDatabase& db, const CString& logId, const CString& uwi, const CString& serverKind)
+// The values of `column` in the rows of `table` whose `key` is `value` (compared by the server,
+// exactly). FALSE when the database cannot be asked.
+BOOL SelectKeyColumn(CDatabase& db, const char* column, const char* table, const char* key, const CString& value,
+                     std::vector<CString>& values)
 {
-    if (logId.IsEmpty())
-        return FALSE;
+    values.clear();
     try {
-        CLogOwnerSet owners(&db, "SELECT PRIMARY_UWI FROM ZQ_PROJECT WHERE ID = " +
-                                     AfxSqlQuoteText(logId, db.GetDialect().BackslashEscapes()));
-        if (!owners.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly))
-            return TRUE;
-        BOOL other = FALSE;
-        for (; !owners.IsEOF(); owners.MoveNext())
-            other = other || owners.m_strOwner.IsEmpty() || !SameKey(owners.m_strOwner, uwi, serverKind);
-        owners.Close();
-        return other;
+        CKeyColumnSet rows(&db, column,
+                           CString("SELECT ") + column + " FROM " + table + " WHERE " + key + " = " +
+                               AfxSqlQuoteText(value, db.GetDialect().BackslashEscapes()));
+        if (!rows.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly))
+            return FALSE;
+        for (; !rows.IsEOF(); rows.MoveNext())
+            values.push_back(rows.m_strValue);
+        rows.Close();
+        return TRUE;
     } catch (CDBException&) {
-        return TRUE;   // a log that cannot be looked up is not the file's to change
+        return FALSE;
     }
 }
 
-BOOL CWellPin::SameKey(CString a, CString b, const CString& serverKind)
+} // namespace
+
+BOOL CWellPin::LogOfOtherWell(CDatabase& db, const CString& logId, const CString& uwi)
 {
-    a.TrimRight();
-    b.TrimRight();
-    if (serverKind == SERVER_ORACLE) {
-        a.MakeUpper();
-        b.MakeUpper();
-    }
-    return a == b;
+    if (logId.IsEmpty())
+        return FALSE;
+    // A log that cannot be looked up is not the file's to change.
+    std::vector<CString> owners;
+    if (!SelectKeyColumn(db, "PRIMARY_UWI", "ZQ_PROJECT", "ID", logId, owners))
+        return TRUE;
+    for (const CString& owner : owners)
+        if (!OwnerIsFiles(db, owner, uwi))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CWellPin::OwnerIsFiles(CDatabase& db, const CString& owner, const CString& uwi)
+{
+    if (!uwi.IsEmpty())
+        return SamePinKey(owner, uwi);
+    if (owner.IsEmpty())
+        return TRUE;
+    // A well that cannot be looked up counts as one the database holds.
+    std::vector<CString> wells;
+    return SelectKeyColumn(db, "UWI", "ZQ_WELL", "UWI", owner, wells) && wells.empty();
 }
 
 CString CWellPin::Value(const CString* column)
@@ -104,41 +125,68 @@ CString CWellPin::Value(const CString* column)
     return column ? *column : CString();
 }
 
+CString CWellPin::FileWellText() const
+{
+    return m_set.m_strUWI.IsEmpty() ? CString("the file, which names no well") : "the file's well " + m_set.m_strUWI;
+}
+
 CString CWellPin::CheckRecord() const
 {
     if (!m_bWholeFile)
         return CString();
-    const CString& kind = m_set.m_strServerKind;
     const CString& fileWell = m_set.m_strUWI;
     auto wellRefusal = [&](const CString& uwi) {
-        return "a record of " + m_strTable + " belongs to the well " + uwi + ", not to the file's well " + fileWell;
+        return "a record of " + m_strTable + " belongs to the well " + uwi + ", not to " + FileWellText();
     };
     if (!m_statement.m_strLogColumn.IsEmpty()) {
         const CString log = Value(m_pLog);
         if (!log.IsEmpty()) {
-            if (!SameKey(log, m_set.m_strLogID, kind))
+            if (!SamePinKey(log, m_set.m_strLogID))
                 return "a record of " + m_strTable + " belongs to the log " + log + ", not to the file's log " +
-                       m_set.m_strLogID + " of the well " + fileWell;
+                       m_set.m_strLogID + " of " + FileWellText();
             if (m_statement.m_bLogOfOtherWell)
                 return "a record of " + m_strTable + " belongs to the log " + log +
-                       ", which the database gives to another well than the file's well " + fileWell;
+                       ", which the database gives to another well than " + FileWellText();
         }
         // A log's own row gives the log to a well: the file's.
         if (m_statement.m_strLogColumn == "ID") {
             const CString owner = Value(m_pOwner);
-            if (owner.IsEmpty())
-                return "a record of " + m_strTable + " gives its log to no well, not to the file's well " + fileWell;
-            if (!SameKey(owner, fileWell, kind))
-                return wellRefusal(owner);
+            if (owner.IsEmpty() && !fileWell.IsEmpty())
+                return "a record of " + m_strTable + " gives its log to no well, not to " + FileWellText();
+            if (!OwnerIsFiles(*m_set.m_pDatabase, owner, fileWell))
+                return "a record of " + m_strTable + " gives its log to the well " + owner + ", not to " +
+                       FileWellText();
         }
         return CString();
     }
     if (m_statement.m_bTableHasUWI) {
         const CString uwi = Value(m_pUWI);
-        if (!uwi.IsEmpty() && !SameKey(uwi, fileWell, kind))
+        if (!uwi.IsEmpty() && !SamePinKey(uwi, fileWell))
             return wellRefusal(uwi);
     }
     return CString();
+}
+
+BOOL CWellPin::MayReplaceRow() const
+{
+    if (!m_bWholeFile)
+        return TRUE;
+    if (!m_statement.m_strLogColumn.IsEmpty()) {
+        const CString log = Value(m_pLog);
+        if (log.IsEmpty() || !SamePinKey(log, m_set.m_strLogID) || m_statement.m_bLogOfOtherWell)
+            return FALSE;
+        return m_statement.m_strLogColumn != "ID" || OwnerIsFiles(*m_set.m_pDatabase, Value(m_pOwner), m_set.m_strUWI);
+    }
+    if (m_statement.m_bTableHasUWI) {
+        const CString uwi = Value(m_pUWI);
+        if (uwi.IsEmpty())
+            return FALSE;
+        for (const CString& well : m_statement.m_arrUWIs)
+            if (!well.IsEmpty() && SamePinKey(uwi, well))
+                return TRUE;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 CWellPinScope::CWellPinScope(CDatabase* db) : m_pDatabase(db)

@@ -1,21 +1,42 @@
 // CWellPin: what one table section of an export file may change. A file whose header names a well
 // changes only rows of that well and of the logs that belong to it: its delete statement must pin
-// the file's well or log (see DeleteStatement.h), and each record it stores must keep to the key
-// that ties the table's rows to a well or a log.
+// the file's well or log (see DeleteStatement.h), each record it stores must keep to the key that
+// ties the table's rows to a well or a log (the pin column), and a record of update mode may
+// replace only a row whose pin column is the file's.
 //   - A table keyed by a log (LogKeyColumn: ZQ_PROJECT by ID, PRJ_ID, LOG_ID) is pinned by the
-//     file's log, and only while the database has no such log or gives it to the file's well
-//     (ZQ_PROJECT's PRIMARY_UWI), as it stands when the section begins; a record of ZQ_PROJECT
-//     also gives its log to the file's well. Its other columns may name other wells (a layer of
-//     the file's log may show another well's curve).
+//     file's log, and only while the log is the file's: the database has no such log, or every
+//     ZQ_PROJECT row of it gives it to the file's well (PRIMARY_UWI), as it stands when the
+//     section begins; a record of ZQ_PROJECT also gives its log to the file's well. Its other
+//     columns may name other wells (a layer of the file's log may show another well's curve).
 //   - Another table with a UWI column is pinned by the file's well.
 //   - A table with neither (a shared library) is not pinned.
-// An empty key names no well nor log and passes. The file's well is the header's UWI; the UWI
-// the import stores it under (the well override) counts only where it names that same well.
-// Wells and logs are compared as the server compares them: trailing blanks ignored, and letter
-// case too on "ORACLE".
-// The records, and the owner of the file's log, are checked while a whole file is imported on the
-// connection (CWellPinScope, held by the import driver); a caller that reads single sections of
-// its own (tools, the reader's own tests) gets the statement check alone, with the log trusted.
+// A file that names no well (an empty UWI in its header: its export found no well of the log in
+// ZQ_WELL) owns its log where the database gives the log to no well that ZQ_WELL holds (no well,
+// or a well missing from ZQ_WELL); its ZQ_PROJECT records may likewise give the log to no well or
+// to a well ZQ_WELL lacks; a record of a well table must name no well. So such a file imports
+// back, yet never takes a log of an existing well.
+// An empty key names no well nor log and passes the record check. The file's well is the header's
+// UWI; the UWI the import stores it under (the well override) counts only where it is that same
+// well.
+//
+// One comparison everywhere. Wells and logs are the same only when their texts are the same
+// exactly, trailing blanks and letter case included (SamePinKey): that is what the statements the
+// servers run match (SQLite and PostgreSQL compare these text columns exactly), so the owner
+// look-up of the file's log (WHERE ID = the log), the delete-statement check, the record check and
+// the update look-up (the table class's key filter, which names the pin column with the record's
+// value) all agree with the server and with each other. The "ORACLE" kind's second run of a delete
+// statement, upper-cased, runs only where the upper-cased statement passes the same check.
+//
+// The update rule. In update mode the key filter finds the row a record replaces; the row found is
+// replaced only when its pin column is the file's (MayReplaceRow): its UWI is the file's well, its
+// log the file's log, and for ZQ_PROJECT its PRIMARY_UWI the file's well as above. Otherwise, and
+// for a record whose key filter is empty, the record is added (and checked as any added record),
+// so an update never overwrites a row of another well or log, nor one of no well.
+//
+// The records, the rows replaced and the owner of the file's log are checked while a whole file is
+// imported on the connection (CWellPinScope, held by the import driver); a caller that reads single
+// sections of its own (tools, the reader's own tests) gets the statement check alone, with the log
+// trusted.
 #pragma once
 
 #include "db/DeleteStatement.h"
@@ -39,15 +60,21 @@ public:
     // naming the table and the well or log ("a record of ZQ_FORMATION belongs to the well W2,
     // not to the file's well W1").
     CString CheckRecord() const;
+    // TRUE when the row the set stands on (the one an update-mode record's key filter found) may be
+    // replaced: its pin column is the file's (see above).
+    BOOL MayReplaceRow() const;
 
-    // TRUE when `a` and `b` name the same well (or log) on the server kind.
-    static BOOL SameKey(CString a, CString b, const CString& serverKind);
-    // TRUE when the database holds the log `logId` and gives it to another well than `uwi` (or to
-    // none), or cannot be asked; FALSE for an empty log.
-    static BOOL LogOfOtherWell(CDatabase& db, const CString& logId, const CString& uwi, const CString& serverKind);
+    // TRUE when the database holds the log `logId` and gives it to a well other than the file's
+    // well `uwi` (OwnerIsFiles), or cannot be asked; FALSE for an empty log.
+    static BOOL LogOfOtherWell(CDatabase& db, const CString& logId, const CString& uwi);
+    // TRUE when a log given to `owner` (a PRIMARY_UWI) is the file's with the well `uwi`: the same
+    // well; for a file that names no well, no well that ZQ_WELL holds.
+    static BOOL OwnerIsFiles(CDatabase& db, const CString& owner, const CString& uwi);
 
 private:
     static CString Value(const CString* column);
+    // The file's well for the messages.
+    CString FileWellText() const;
 
     BOOL m_bWholeFile = FALSE;   // a file's import runs on the set's connection (CWellPinScope)
 

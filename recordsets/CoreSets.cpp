@@ -320,16 +320,18 @@ void CCoreBoxSet::BuildKeyFilter()
 {
     m_strKeyFilter.Empty();
     // The well, then the core's top depth when it is 0 or more (a NULL depth counts as 0 and
-    // is matched as NULL); the condition never starts with " AND ".
+    // is matched as NULL). The well is named even when empty, so that a record without one never
+    // finds another well's box by its depth; with neither key the filter stays empty.
+    const BOOL depth = m_CORE_TOP_DEPTH.GetValue(0) >= 0;
+    if (m_UWI.IsEmpty() && !depth)
+        return;
     CKeyFilter filter;
-    if (!m_UWI.IsEmpty())
-        filter.Text("UWI = ", m_UWI);
-    if (m_CORE_TOP_DEPTH.GetValue(0) >= 0) {
-        const char* lead = m_UWI.IsEmpty() ? "CORE_TOP_DEPTH = " : " AND CORE_TOP_DEPTH = ";
+    filter.Text("UWI = ", m_UWI);
+    if (depth) {
         if (m_CORE_TOP_DEPTH.m_strText.IsEmpty())
-            filter.Literal(m_UWI.IsEmpty() ? "CORE_TOP_DEPTH IS NULL" : " AND CORE_TOP_DEPTH IS NULL");
+            filter.Literal(" AND CORE_TOP_DEPTH IS NULL");
         else
-            filter.Number(lead, m_CORE_TOP_DEPTH);
+            filter.Number(" AND CORE_TOP_DEPTH = ", m_CORE_TOP_DEPTH);
     }
     m_strKeyFilter = filter;
 }

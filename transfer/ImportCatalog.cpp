@@ -280,7 +280,7 @@ BOOL CImportExport::InsertOldPercentFills(BOOL quiet, CString* errorText)
     // An empty piece leaves its column NULL; the next column takes the next piece. A fill
     // without a log of its own belongs to the file's log: its section was exported for that log.
     std::vector<CStringArray> fills(static_cast<size_t>(m_arrPercentFills.GetSize()));
-    const BOOL logOfOtherWell = CWellPin::LogOfOtherWell(*m_pDatabase, m_strLogID, m_strUWI, m_strServerKind);
+    const BOOL logOfOtherWell = CWellPin::LogOfOtherWell(*m_pDatabase, m_strLogID, m_strUWI);
     for (INT_PTR i = 0; i < m_arrPercentFills.GetSize(); ++i) {
         CStringArray& pieces = fills[static_cast<size_t>(i)];
         CString rest = m_arrPercentFills[i];
@@ -291,7 +291,7 @@ BOOL CImportExport::InsertOldPercentFills(BOOL quiet, CString* errorText)
         pieces.Add(rest);
         // The fills are the file's log's only, as the records of the table are (db/WellPin.h).
         const CString log = pieces.GetSize() > 9 ? pieces[9] : CString();
-        if ((!log.IsEmpty() && !CWellPin::SameKey(log, m_strLogID, m_strServerKind)) ||
+        if ((!log.IsEmpty() && !SamePinKey(log, m_strLogID)) ||
             (logOfOtherWell && (!log.IsEmpty() || !m_strLogID.IsEmpty()))) {
             m_arrPercentFills.RemoveAll();
             const CString text = "The table ZQ_PERCENT_FILL was not imported: a fill belongs to the log " +

@@ -239,6 +239,9 @@ TEST(DeleteStatementTest, TablesKeyedByALogKeepToTheFilesLogOfItsWell)
         {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE ID = 't'", Action::Refused},
         {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L2'", Action::Refused},
         {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = ''", Action::Refused},
+        // Logs compare as the server compares them: exactly, trailing blanks and letter case too.
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L1 '", Action::Refused},
+        {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'l1'", Action::Refused},
         {"ZQ_LOG_TRACK", "PRJ_ID", false, "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L1' OR 1 = 1", Action::Refused},
         {"ZQ_PROJECT", "ID", false, "DELETE FROM ZQ_PROJECT WHERE PRIMARY_UWI = 'W2'", Action::Refused},
         {"ZQ_PROJECT", "ID", false, "DELETE FROM ZQ_PROJECT WHERE PRJ_ID = 'L1'", Action::Refused},

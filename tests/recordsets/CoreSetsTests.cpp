@@ -118,7 +118,8 @@ TEST(CoreSets, KeyFilters)
         {"W1", "12.5", "UWI = 'W1' AND CORE_TOP_DEPTH = 12.5"},
         {"W1", "", "UWI = 'W1' AND CORE_TOP_DEPTH IS NULL"},
         {"W1", "-3", "UWI = 'W1'"},
-        {"", "7", "CORE_TOP_DEPTH = 7"},
+        {"", "7", "UWI = '' AND CORE_TOP_DEPTH = 7"},   // never another well's box of that depth
+        {"", "", "UWI = '' AND CORE_TOP_DEPTH IS NULL"},
         {"", "-1", ""},
     };
     for (const BoxCase& c : boxes) {

@@ -17,6 +17,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "platform/odbc/Database.h"
+#include "platform/odbc/SqlText.h"
 #include "platform/ui/ScriptedUiDriver.h"
 
 #include <algorithm>
@@ -65,6 +66,25 @@ CString WellFilter(CExtRecordset& set, int n)
     else if (HasColumn(set, "UWI"))
         filter.Format("UWI = 'W%d'", n);
     return filter;
+}
+
+// The column that pins the table's rows to the file's well or log (db/WellPin.h): its log column,
+// else UWI; empty for a library table.
+CString PinColumn(CExtRecordset& set)
+{
+    const CString log = LogColumn(set);
+    if (!log.IsEmpty())
+        return log;
+    return HasColumn(set, "UWI") ? CString("UWI") : CString();
+}
+
+// The member of the set's column.
+CString* TextMember(CExtRecordset& set, const CString& column)
+{
+    for (const CColumnDescriptor& c : rs_test::Columns(set))
+        if (c.name == column && c.valueType == CFieldExchange::valueText)
+            return static_cast<CString*>(c.address);
+    return nullptr;
 }
 
 // The rows of a table the filter selects, each as the bytes of its export record, sorted.
@@ -300,14 +320,27 @@ TEST_P(ImportDriverTest, StatementsBeyondTheFilesWellChangeNothing)
     EXPECT_EQ(CountRows("ZQ_WELL_SECTION"), 1);
 }
 
+// A percent fill as files before 7.1 write it: ID, a field not kept, the six colours, PATTERN,
+// GRADIENT.
+std::string OldPercentFill(const std::string& id, const std::string& gradient)
+{
+    std::string bytes = rs_test::TextField(id) + rs_test::TextField("dropped");
+    for (const char* colour : {"1", "2", "3", "4", "5", "6"})
+        bytes += rs_test::TextField(colour);
+    return bytes + rs_test::TextField("hatch") + rs_test::TextField(gradient);
+}
+
 // The export record of the first row of well `n`'s (or its log's) in the class's table, with one
 // text column outside its key changed, so that storing it would show.
-std::string ChangedRecord(CDatabase& db, const char* className, int n)
+// With `emptyPin` the record's pin column (PinColumn) is emptied too.
+std::string ChangedRecord(CDatabase& db, const char* className, int n, bool emptyPin = false)
 {
     std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(className)->Create(&db));
     set->m_strFilter = WellFilter(*set, n);
     EXPECT_TRUE(set->Open(CRecordset::snapshot));
     EXPECT_FALSE(set->IsEOF()) << className;
+    if (emptyPin)
+        TextMember(*set, PinColumn(*set))->Empty();
     set->BuildKeyFilter();
     for (const CColumnDescriptor& c : rs_test::Columns(*set)) {
         if (c.kind == CColumnDescriptor::kindText && c.name != "UWI" && c.name != "PRIMARY_UWI" &&
@@ -344,9 +377,10 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
         const char* names;   // the well or log the refusal names
     };
     std::vector<Attack> attacks;
-    auto file = [](const std::string& log) {
+    auto file = [](const std::string& log, const std::string& uwi = "W1") {
         Header h;
         h.log = log;
+        h.uwi = uwi;
         return h.Write();
     };
     // 1. Statements on the tables keyed by a log.
@@ -369,6 +403,31 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
         Section(r, t.table, "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), t.className, 2));
         attacks.push_back({std::string("header log L2, record of ") + t.table, r.Text("[END]").str(), "L2"});
     }
+    // 2b. A header log differing from the other well's only by trailing blanks or letter case names
+    // another log for the server: L2's statements and records are not the file's, in either mode,
+    // nor are the statements of the old percent fills of files before 7.1.
+    for (const char* log : {"L2 ", "L2  ", "l2"}) {
+        for (const Table& t : logTables) {
+            std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(t.className)->Create(nullptr));
+            Bytes b = file(log);
+            Section(b, t.table, std::string("DELETE FROM ") + t.table + " WHERE " + LogColumn(*set).str() + " = 'L2'");
+            attacks.push_back({"header log '" + std::string(log) + "', statement of " + t.table, b.Text("[END]").str(), ""});
+            for (const char* mode : {"INSERT", "UPDATE"}) {
+                Bytes r = file(log);
+                Section(r, t.table, "DELETE", 1, mode).Raw(ChangedRecord(Db(), t.className, 2));
+                attacks.push_back({"header log '" + std::string(log) + "', " + mode + " record of " + t.table,
+                                   r.Text("[END]").str(), "L2"});
+            }
+        }
+        Header old;
+        old.version = "6.5.0.0";
+        old.appVersion = false;
+        old.log = log;
+        Bytes b = old.Write();
+        Section(b, "ZQ_PERCENT_FILL", "DELETE FROM ZQ_PERCENT_FILL WHERE LOG_ID = 'L2'", 1).Raw(OldPercentFill("F", "y"));
+        Section(b, "ZQ_PROJECT", "DELETE");
+        attacks.push_back({"header log '" + std::string(log) + "', old percent fills", b.Text("[END]").str(), ""});
+    }
     // 3. A well record of the other well would make it the well the import stores under.
     {
         Bytes b = file("L1");
@@ -390,15 +449,31 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
                                LogColumn(*set).IsEmpty() ? "W2" : "L2"});
         }
     }
-    // The file's own log given to the other well by its record.
-    {
+    // A file of the well `uwi` and the log `id` whose ZQ_PROJECT record gives the log to `owner`.
+    auto logGiven = [&file](const std::string& id, const char* owner, const std::string& uwi) {
         CProjectSet log(nullptr);
-        log.m_ID = "L1";
-        log.m_PRIMARY_UWI = "W2";
-        Bytes b = file("L1");
-        Section(b, "ZQ_PROJECT", "DELETE FROM ZQ_PROJECT WHERE ID = 'L1'", 1).Raw(rs_test::StoreRecord(log));
-        attacks.push_back({"log L1 given to W2", b.Text("[END]").str(), "W2"});
+        log.m_ID = id.c_str();
+        log.m_PRIMARY_UWI = owner;
+        Bytes b = file(id, uwi);
+        Section(b, "ZQ_PROJECT", "DELETE FROM ZQ_PROJECT WHERE ID = '" + id + "'", 1).Raw(rs_test::StoreRecord(log));
+        return b.Text("[END]").str();
+    };
+    // 4b. A file that names no well takes no log of an existing well, gives none to one, and
+    // stores no record of a well.
+    {
+        Bytes b = file("L2", "");
+        Section(b, "ZQ_LOG_TRACK", "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'L2'");
+        attacks.push_back({"no well, statement of L2", b.Text("[END]").str(), ""});
+        Bytes r = file("L2", "");
+        Section(r, "ZQ_LOG_TRACK", "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), "CLogTrackSet", 2));
+        attacks.push_back({"no well, record of L2", r.Text("[END]").str(), "L2"});
+        attacks.push_back({"no well, log L3 given to W2", logGiven("L3", "W2", ""), "W2"});
+        Bytes w = file("L3", "");
+        Section(w, "ZQ_WELL_SECTION", "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), "CWellSectionSet", 2));
+        attacks.push_back({"no well, record of W2", w.Text("[END]").str(), "W2"});
     }
+    // The file's own log given to the other well by its record.
+    attacks.push_back({"log L1 given to W2", logGiven("L1", "W2", "W1"), "W2"});
 
     for (const Attack& a : attacks) {
         SCOPED_TRACE(a.what);
@@ -414,6 +489,96 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
         }
         EXPECT_EQ(CountRows("ZQ_PROJECT", "PRIMARY_UWI = 'W2'"), 1);
         EXPECT_EQ(CountRows("ZQ_PROJECT", "ID = 'L1' AND PRIMARY_UWI = 'W1'"), 1);
+        EXPECT_EQ(CountRows("ZQ_PROJECT"), 2);
+    }
+    // The file's own log 'l2' (a new one): its statement runs, and on "ORACLE" its upper-cased
+    // second run, which would clear L2, does not.
+    Bytes own = file("l2");
+    Section(own, "ZQ_LOG_TRACK", "DELETE FROM ZQ_LOG_TRACK WHERE PRJ_ID = 'l2'");
+    Pack(own.Text("[END]").str(), m_exp);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(Rows(Db(), *CRecordsetCatalog::FindClass("CLogTrackSet"), "PRJ_ID = 'L2'"), before["ZQ_LOG_TRACK"]);
+}
+
+TEST_P(ImportDriverTest, AnUpdateRecordWithAnEmptyPinReplacesNoRow)
+{
+    // A W1 file in update mode carries, for every pinned table, W2's row (or L2's) with its pin
+    // column emptied and a column changed: its key finds no row of W2 nor of W1 to replace, so
+    // the record is added (or refused by the record check), and both wells keep their rows.
+    FillWells(Db(), true);
+    for (const CRecordsetClass* entry : Tables()) {
+        const CString table = entry->m_strTableName;
+        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+        if (!CImportExport::FindCatalogClass(table) || NotFilled(table) || PinColumn(*set).IsEmpty())
+            continue;
+        SCOPED_TRACE(table.GetString());
+        const std::vector<std::string> mine = Rows(Db(), *entry, WellFilter(*set, 1));
+        const std::vector<std::string> other = Rows(Db(), *entry, WellFilter(*set, 2));
+        Bytes b = Header().Write();
+        Section(b, table.str(), "DELETE", 1, "UPDATE").Raw(ChangedRecord(Db(), entry->m_lpszClassName, 2, true));
+        Pack(b.Text("[END]").str(), m_exp);
+        CString error;
+        const int result = Import(&error);
+        EXPECT_TRUE(result == 1 || result == -4) << result << " " << error.GetString();
+        EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 2)), other);
+        EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 1)), mine);
+    }
+}
+
+TEST_P(ImportDriverTest, ALogOfNoWellInZqWellExportsAndImportsBack)
+{
+    FillWells(Db(), true);
+    const char* owners[] = {"NULL", "'W9'"};   // no well; a well that ZQ_WELL does not hold
+    for (const char* owner : owners) {
+        SCOPED_TRACE(owner);
+        Db().ExecuteSQL(CString("UPDATE ZQ_PROJECT SET PRIMARY_UWI = ") + owner + " WHERE ID = 'L1'");
+        // As the Export dialog exports such a log: with the log's configuration and no UWI.
+        {
+            CImportExport exporter;
+            exporter.m_pDatabase = &Db();
+            exporter.m_strServerKind = ServerKind();
+            exporter.m_strLogID = "L1";
+            exporter.m_strStorageUnits = "Metric";
+            exporter.m_bLogConfiguration = TRUE;
+            exporter.m_strExportFile = m_exp.c_str();
+            exporter.m_strPassword = "pw";
+            ASSERT_TRUE(exporter.Export());
+        }
+        // Into the same database: every table as it was.
+        std::map<CString, std::vector<std::string>> before;
+        for (const CRecordsetClass* entry : Tables())
+            before[entry->m_strTableName] = Rows(Db(), *entry, "");
+        CString error;
+        ASSERT_EQ(Import(&error), 1) << error.GetString();
+        for (const CRecordsetClass* entry : Tables())
+            EXPECT_EQ(Rows(Db(), *entry, ""), before[entry->m_strTableName]) << entry->m_strTableName.GetString();
+
+        // Into an empty database: the rows of the log and its configuration, tracks, layers and
+        // displays (the file carries no fills: they travel with a well's percent layers), and
+        // nothing else.
+        xfer_test::CTestDatabase target(Kind());
+        CDatabase targetDb;
+        target.Open(targetDb);
+        for (const CRecordsetClass* entry : Tables()) {
+            std::unique_ptr<CExtRecordset> set(entry->Create(&targetDb));
+            CreateTable(targetDb, *set);
+        }
+        auto engine = Engine();
+        engine->m_pDatabase = &targetDb;
+        ASSERT_EQ(engine->Import(FALSE, TRUE, &error), 1) << error.GetString();
+        const std::vector<CString> carried = {"ZQ_PROJECT", "ZQ_LOG_CONFIGURATION", "ZQ_LOG_TRACK", "ZQ_LOG_LAYER",
+                                              "ZQ_LAYER_DISPLAY"};
+        for (const CRecordsetClass* entry : Tables()) {
+            SCOPED_TRACE(entry->m_strTableName.GetString());
+            std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+            const std::vector<std::string> rows = Rows(targetDb, *entry, "");
+            if (std::find(carried.begin(), carried.end(), entry->m_strTableName) == carried.end()) {
+                EXPECT_TRUE(rows.empty());
+                continue;
+            }
+            EXPECT_FALSE(rows.empty());
+            EXPECT_EQ(rows, Rows(Db(), *entry, WellFilter(*set, 1)));
+        }
     }
 }
 
@@ -481,13 +646,7 @@ TEST_P(ImportDriverTest, ChoiceListsAndMatrixSymbolsOfFilesUpTo511AreReplaced)
 TEST_P(ImportDriverTest, OldPercentFillsAreStoredWithTheFilesLog)
 {
     Create({"CPercentFillSet", "CProjectSet"});
-    // The older record: ID, a field not kept, the six colours, PATTERN, GRADIENT.
-    auto fill = [](const std::string& id, const std::string& gradient) {
-        std::string bytes = rs_test::TextField(id) + rs_test::TextField("dropped");
-        for (const char* colour : {"1", "2", "3", "4", "5", "6"})
-            bytes += rs_test::TextField(colour);
-        return bytes + rs_test::TextField("hatch") + rs_test::TextField(gradient);
-    };
+    const auto fill = OldPercentFill;
     struct Case {
         const char* version;
         const char* id;
@@ -555,6 +714,58 @@ TEST_P(ImportDriverTest, OlderTableNamesReadIntoTheirClasses)
     EXPECT_EQ(CountRows("ZQ_WELL_3"), rows);
 }
 
+// TRUE when the filter holds the condition "<column> = '<value>'" as a term of its own.
+bool NamesTerm(const CString& filter, const CString& column, const CString& value)
+{
+    const std::string text = filter.str();
+    const std::string term = (column + " = " + AfxSqlQuoteText(value)).str();
+    for (size_t at = text.find(term); at != std::string::npos; at = text.find(term, at + 1)) {
+        const size_t end = at + term.size();
+        if ((at == 0 || text[at - 1] == ' ' || text[at - 1] == '(') &&
+            (end == text.size() || text[end] == ' ' || text[end] == ')'))
+            return true;
+    }
+    return false;
+}
+
+TEST(UpdateLookupTest, TheKeyFilterOfEveryPinnedTableNamesItsPin)
+{
+    // Every table a file's section may name whose rows are pinned to a well or a log: the key
+    // filter with which update mode finds the row a record replaces names the pin column with the
+    // record's value, for a filled record and for one whose pin is empty. An empty filter (a
+    // class without a key of its own, or with its key empty) means no look-up: the record is
+    // added.
+    for (const char* kind : {SERVER_JET, SERVER_SYBASE, SERVER_ORACLE}) {
+        for (const CRecordsetClass* entry : Tables()) {
+            if (!CImportExport::FindCatalogClass(entry->m_strTableName))
+                continue;
+            std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+            set->m_strServerKind = kind;
+            const CString pin = PinColumn(*set);
+            if (pin.IsEmpty())
+                continue;
+            SCOPED_TRACE(std::string(kind) + " " + entry->m_strTableName.str());
+            int i = 0;
+            for (const CColumnDescriptor& c : rs_test::Columns(*set)) {
+                ++i;
+                if (c.valueType == CFieldExchange::valueText)
+                    *static_cast<CString*>(c.address) = rs_test::ValueFor(c, i).c_str();
+                else if (c.valueType == CFieldExchange::valueTimestamp)
+                    *static_cast<TIMESTAMP_STRUCT*>(c.address) = rs_test::DateFor(i);
+            }
+            CString* value = TextMember(*set, pin);
+            ASSERT_NE(value, nullptr);
+            set->BuildKeyFilter();
+            EXPECT_TRUE(set->m_strKeyFilter.IsEmpty() || NamesTerm(set->m_strKeyFilter, pin, *value))
+                << set->m_strKeyFilter.GetString();
+            value->Empty();
+            set->BuildKeyFilter();
+            EXPECT_TRUE(set->m_strKeyFilter.IsEmpty() || NamesTerm(set->m_strKeyFilter, pin, ""))
+                << set->m_strKeyFilter.GetString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ImportDriverTest, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
                          xfer_test::DatabaseCaseName);
 
@@ -619,9 +830,11 @@ TEST(WellPinTest, TheWellOverrideCountsOnlyWhereItNamesTheFilesWell)
         const char* override;
         bool counts;
     };
+    // Wells compare exactly, as the servers compare them: trailing blanks and letter case count.
     const Case cases[] = {
-        {SERVER_SYBASE, "W1", true},  {SERVER_SYBASE, "W1  ", true}, {SERVER_SYBASE, "w1", false},
-        {SERVER_ORACLE, "w1 ", true}, {SERVER_ORACLE, "W2", false},  {SERVER_SYBASE, "W2", false},
+        {SERVER_SYBASE, "W1", true},   {SERVER_ORACLE, "W1", true},  {SERVER_SYBASE, "W1  ", false},
+        {SERVER_SYBASE, "w1", false},  {SERVER_ORACLE, "w1 ", false}, {SERVER_ORACLE, "w1", false},
+        {SERVER_ORACLE, "W2", false},  {SERVER_SYBASE, "W2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.override);
