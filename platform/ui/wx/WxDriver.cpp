@@ -544,7 +544,7 @@ CSize CWxUiDriver::GetDialogBaseUnits() const {
 
 int CWxUiDriver::GetAverageCharWidth(HWND h) const {
     if (wxWindow* win = NativeOf(h))
-        return win->GetCharWidth();
+        return WxIsListView(win) ? WxTemplateCharWidth() : win->GetCharWidth();
     return GetDialogBaseUnits().cx;
 }
 

@@ -143,6 +143,10 @@ BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
 // A list view's row height in pixels; 0 when the window is no list view.
 int WxListViewRowHeight(wxWindow* win);
+// Whether the window is a list view, whose column widths are in the template font's pixels: an
+// average character that many pixels wide.
+BOOL WxIsListView(wxWindow* win);
+int WxTemplateCharWidth();
 // Saves a native window's pixels as a PNG file (the test hooks' screenshots).
 BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path);
 // The window manager's view of a top-level window (WxWindowManager.cpp): the actions it allows

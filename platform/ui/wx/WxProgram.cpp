@@ -33,7 +33,10 @@ BOOL ReadPage(const CString& page, wxString& text)
 // stay inside it.
 class CWxHelpHtml : public wxHtmlWindow {
 public:
-    explicit CWxHelpHtml(wxWindow* parent) : wxHtmlWindow(parent, wxID_ANY) {}
+    // Made at the frame's client size: at the toolkit's default size its scroll bars would not fit,
+    // which the toolkit reports on the terminal.
+    explicit CWxHelpHtml(wxWindow* parent)
+        : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize()) {}
 
     BOOL Show(const CString& helpFile, const CString& page, const CString& anchor)
     {

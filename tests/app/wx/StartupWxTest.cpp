@@ -64,8 +64,8 @@ TEST_F(StartupWxTest, ConnectListsTheDataSources)
     {
         std::ifstream in(saved);
         std::ofstream out(longIni);
-        out << in.rdbuf() << "\n[ZQGEOLOGY_NORTHERN_ALBERTA_BASIN_WELLS_2018]\n"
-            << "Description=ZQGEOLOGY wells of the northern basin (SQLite)\nDriver=SQLite3\n"
+        out << in.rdbuf() << "\n[ZQGEOLOGY_ALBERTA_BASIN_2018]\n"
+            << "Description=ZQGEOLOGY wells of the northern Alberta basin, all fields (SQLite)\nDriver=SQLite3\n"
             << "Database=" << m_folder.Path("none.db") << "\n";
     }
     setenv("ODBCINI", longIni.c_str(), 1);
