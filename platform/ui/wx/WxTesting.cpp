@@ -353,6 +353,24 @@ BOOL AfxWxIsShownFileDialogOpenEnabled() {
     return open && gtk_widget_is_sensitive(open);
 }
 
+CString AfxWxWaitForShownFileDialogFolder(int ms) {
+    CString shown;
+    for (int waited = 0; waited < ms && shown.IsEmpty(); waited += 100) {
+        AfxWxSettle(100);
+        shown = AfxWxGetShownFileDialogFolder();
+    }
+    return shown;
+}
+
+void AfxWxTypeFolderIntoShownFileDialog(const char* path) {
+    AfxWxTypeText((CString(path) + "/").GetString());
+    AfxWxSettle(500);
+    AfxWxPressKey(VK_RETURN);
+    AfxWxSettle(500);
+    if (!AfxWxGetShownFileDialogFolder().IsEmpty())
+        AfxWxPressKey(VK_RETURN);
+}
+
 void AfxWxCancelShownFileDialog() {
     CWxUiDriver* driver = WxDriver();
     if (driver && driver->m_pShownFileDialog)

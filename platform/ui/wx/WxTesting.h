@@ -94,5 +94,11 @@ void AfxWxAnswerShownBox(int answer);
 CString AfxWxGetShownFileDialogFolder();
 BOOL AfxWxIsShownFileDialogOpenEnabled();
 void AfxWxCancelShownFileDialog();
+// Dispatches events until the file or folder dialog on the screen knows its folder (the first one
+// takes a while to load); that folder, empty after `ms`.
+CString AfxWxWaitForShownFileDialogFolder(int ms);
+// Types the folder's path into the folder dialog on the screen and presses Enter, as a user picks
+// a folder by its path; once more when Enter went into the folder, so that Open takes it.
+void AfxWxTypeFolderIntoShownFileDialog(const char* path);
 // Saves the whole screen as a PNG file (the windows as the window manager stacks them).
 BOOL AfxWxSaveScreen(const CString& pngPath);

@@ -392,15 +392,19 @@ protected:
         AfxSetUiDriver(&m_ui);
         ExportDlgDatabaseTest::TearDown();
     }
+    // The Export window over the test's database, on its well.
+    void OnTheWell(app_test::CTestExportDlg& dlg) {
+        dlg.m_pDatabase = &Db();
+        dlg.m_strServerKind = ServerKind();
+        dlg.m_strUWI = "100/07-12-045-21W4";
+        dlg.m_strWellName = "Velmorant 7-12";
+    }
 };
 
 TEST_P(ExportDialogWxTest, ExportWithAWellCoreExpandedAndTheBackupQuestion) {
     app_test::CTestExportDlg dlg;
-    dlg.m_pDatabase = &Db();
-    dlg.m_strServerKind = ServerKind();
-    dlg.m_strUWI = "100/07-12-045-21W4";
+    OnTheWell(dlg);
     dlg.m_strLogName = "VEL-712";
-    dlg.m_strWellName = "Velmorant 7-12";
     dlg.m_strExportFile = (m_scratch.Path() + "/VEL-712.exp").c_str();
     BOOL progressShot = FALSE;
     dlg.onExport = [&](const app_test::CapturedExport&) -> BOOL {
@@ -443,10 +447,7 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowIsRaisedUsableAndClosable
     AfxWxStartHelpViewer();
     m_app.App().m_pszHelpFilePath = XFER_HELP_FOLDER "/Manual.chm";
     app_test::CTestExportDlg dlg;
-    dlg.m_pDatabase = &Db();
-    dlg.m_strServerKind = ServerKind();
-    dlg.m_strUWI = "100/07-12-045-21W4";
-    dlg.m_strWellName = "Velmorant 7-12";
+    OnTheWell(dlg);
     BOOL shown = FALSE, above = FALSE, clicked = FALSE, saved = FALSE, closed = FALSE, exportRunsOn = FALSE;
     int clicks = 0;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
@@ -490,10 +491,7 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowClosesByItsCloseBoxAltF4A
     AfxWxStartHelpViewer();
     m_app.App().m_pszHelpFilePath = XFER_HELP_FOLDER "/Manual.chm";
     app_test::CTestExportDlg dlg;
-    dlg.m_pDatabase = &Db();
-    dlg.m_strServerKind = ServerKind();
-    dlg.m_strUWI = "100/07-12-045-21W4";
-    dlg.m_strWellName = "Velmorant 7-12";
+    OnTheWell(dlg);
     struct Way {
         const char* name;
         std::function<BOOL()> close;
@@ -554,24 +552,13 @@ TEST_P(ExportDialogWxTest, AllWellsFolderChooserOpensInTheLastFolderUsed) {
     AfxResetFolderBrowser();
     AfxSetFileDialogFolder((exports + "/").c_str());   // as start-up sets it from the settings
     app_test::CTestExportDlg dlg;
-    dlg.m_pDatabase = &Db();
-    dlg.m_strServerKind = ServerKind();
-    dlg.m_strUWI = "100/07-12-045-21W4";
-    dlg.m_strWellName = "Velmorant 7-12";
+    OnTheWell(dlg);
     struct Chooser {
         CString folder;
         BOOL openEnabled = FALSE;
     } first, second;
     std::vector<CString> boxes;
     std::unique_ptr<CWxTimeout> act;
-    auto shownFolder = [] {
-        CString shown;
-        for (int waited = 0; waited < 5000 && shown.IsEmpty(); waited += 100) {
-            AfxWxSettle(100);
-            shown = AfxWxGetShownFileDialogFolder();
-        }
-        return shown;
-    };
     // Each run: the warning answered Yes, then the chooser acted on once it shows.
     auto run = [&](std::function<void()> onChooser) {
         AfxWxWhenBoxShows([&, onChooser] {
@@ -588,21 +575,16 @@ TEST_P(ExportDialogWxTest, AllWellsFolderChooserOpensInTheLastFolderUsed) {
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         run([&] {
-            first.folder = shownFolder();
+            first.folder = AfxWxWaitForShownFileDialogFolder(5000);
             first.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
             AfxWxWhenBoxShows([&] {
                 boxes.push_back(AfxWxGetShownBoxText());
                 AfxWxAnswerShownBox(IDOK);
             });
-            AfxWxTypeText((backups + "/").c_str());
-            AfxWxSettle(500);
-            AfxWxPressKey(VK_RETURN);
-            AfxWxSettle(500);
-            if (!AfxWxGetShownFileDialogFolder().IsEmpty())
-                AfxWxPressKey(VK_RETURN);   // Enter went into the folder: Open takes it
+            AfxWxTypeFolderIntoShownFileDialog(backups.c_str());
         });
         run([&] {
-            second.folder = shownFolder();
+            second.folder = AfxWxWaitForShownFileDialogFolder(5000);
             second.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
             AfxWxCancelShownFileDialog();
         });

@@ -37,11 +37,7 @@ CString ShownStartFolder(BOOL open, const CString& asked) {
     CString shown;
     CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
     CWxTimeout look(300, [&] {
-        // The chooser knows its folder once it has loaded (the first one takes a while).
-        for (int waited = 0; waited < 5000 && shown.IsEmpty(); waited += 100) {
-            AfxWxSettle(100);
-            shown = AfxWxGetShownFileDialogFolder();
-        }
+        shown = AfxWxWaitForShownFileDialogFolder(5000);
         AfxWxCancelShownFileDialog();
     });
     CFileDialog dlg(open, open ? nullptr : "exp", "*.exp", OFN_HIDEREADONLY, "Export files (*.exp) | *.exp ||");
@@ -84,16 +80,6 @@ TEST(WxFileDialogTest, StartsInTheAskedFolderElseTheLastUsedElseHome) {
     std::filesystem::remove_all(root);
 }
 
-// The folder the file or folder dialog on the screen shows, once the chooser has loaded it.
-CString WaitForShownFolder() {
-    CString shown;
-    for (int waited = 0; waited < 5000 && shown.IsEmpty(); waited += 100) {
-        AfxWxSettle(100);
-        shown = AfxWxGetShownFileDialogFolder();
-    }
-    return shown;
-}
-
 // The folder browser opens in a folder with Open usable: before any pick in the file dialogs'
 // folder (the settings' export folder), then in the folder last picked, which the user typed.
 TEST(WxFileDialogTest, FolderBrowserStartsInTheLastFolderPickedWithOpenUsable) {
@@ -112,15 +98,9 @@ TEST(WxFileDialogTest, FolderBrowserStartsInTheLastFolderPickedWithOpenUsable) {
     {
         CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
         CWxTimeout act(300, [&] {
-            first.folder = WaitForShownFolder();
+            first.folder = AfxWxWaitForShownFileDialogFolder(5000);
             first.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
-            // The other folder's path typed into the chooser, then Enter.
-            AfxWxTypeText((backups + "/").c_str());
-            AfxWxSettle(500);
-            AfxWxPressKey(VK_RETURN);
-            AfxWxSettle(500);
-            if (!AfxWxGetShownFileDialogFolder().IsEmpty())
-                AfxWxPressKey(VK_RETURN);   // Enter went into the folder: Open takes it
+            AfxWxTypeFolderIntoShownFileDialog(backups.c_str());
         });
         EXPECT_TRUE(AfxBrowseForFolder(nullptr, "Select the Backup Directory of your choice", picked));
         EXPECT_FALSE(timeout.Fired());
@@ -129,7 +109,7 @@ TEST(WxFileDialogTest, FolderBrowserStartsInTheLastFolderPickedWithOpenUsable) {
     {
         CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
         CWxTimeout act(300, [&] {
-            second.folder = WaitForShownFolder();
+            second.folder = AfxWxWaitForShownFileDialogFolder(5000);
             second.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
             AfxWxCancelShownFileDialog();
         });
