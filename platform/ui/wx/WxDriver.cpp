@@ -58,7 +58,7 @@ void Place(HWND h, const CRect& rect) {
 // is widened to show it whole, with the dialog (within a share of the screen); the controls to its
 // right or right-aligned with it move by as much, those that span it grow. Then the client area
 // ends one margin (the template's left one) below the lowest shown control, so that hidden
-// controls at the bottom leave no empty band.
+// controls at the bottom leave no empty band. The dialog keeps its centre.
 void CWxUiDriver::FitToContents(HWND h) {
     std::vector<HWND> children;
     for (const auto& child : h->children)
@@ -96,8 +96,12 @@ void CWxUiDriver::FitToContents(HWND h) {
         }
     if (lowest > 0 && lowest + margin < dialog.Height())
         dialog.bottom = dialog.top + lowest + margin;
-    if (dialog != h->rect)
-        Place(h, dialog);
+    if (dialog == h->rect)
+        return;
+    // A dialog that placed itself keeps its centre (one at the origin is centred later).
+    if (h->rect.left != 0 || h->rect.top != 0)
+        dialog.OffsetRect((h->rect.Width() - dialog.Width()) / 2, (h->rect.Height() - dialog.Height()) / 2);
+    Place(h, dialog);
 }
 
 CWxUiDriver* WxDriver() { return g_driver; }

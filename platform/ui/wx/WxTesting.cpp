@@ -94,6 +94,14 @@ CRect AfxWxGetNativeRect(HWND h) {
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
+CRect AfxWxGetNativeScreenRect(HWND h) {
+    wxWindow* win = Native(h);
+    if (!win)
+        return CRect();
+    const wxRect r = win->GetScreenRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
 BOOL AfxWxLabelFits(HWND h, CString& why) {
     wxWindow* win = Native(h);
     if (!win) {

@@ -12,6 +12,8 @@
 // The native control's rectangle in its dialog's client pixels (a dialog: its client area at the
 // origin); an empty rectangle when the window has no native counterpart.
 CRect AfxWxGetNativeRect(HWND hWnd);
+// The native window's rectangle on the screen; empty when it has no native counterpart.
+CRect AfxWxGetNativeScreenRect(HWND hWnd);
 // TRUE when the control's label fits its rectangle with the native font (statics wrap at word
 // boundaries as the model's do); otherwise FALSE and `why` says what does not fit.
 BOOL AfxWxLabelFits(HWND hWnd, CString& why);

@@ -60,6 +60,7 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
         dlg.files[folder + name] = {"PW"};
     }
     BOOL progressShot = FALSE;
+    CRect promptPlace, ownerPlace;
     dlg.onImport = [&](CImportExport&) {
         if (progressShot)
             return;
@@ -83,6 +84,8 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
             ASSERT_NE(nullptr, prompt);
             EXPECT_TRUE(AfxWxWaitUntilActive(prompt->m_hWnd, 5000));
             prompt->UserType(IDC_PASSWORD_TEXT, "PW");
+            promptPlace = AfxWxGetNativeScreenRect(prompt->m_hWnd);
+            ownerPlace = AfxWxGetNativeScreenRect(dlg.m_hWnd);
             Shoot(prompt->m_hWnd, "import-password.png");
             prompt->UserClick(IDOK);
         });
@@ -101,6 +104,8 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_FALSE(timeout.Fired());
     EXPECT_TRUE(progressShot);
+    // The password prompt opens over the Import window, not at the screen's edge.
+    EXPECT_TRUE(promptPlace.PtInRect(ownerPlace.CenterPoint())) << promptPlace.left << "," << promptPlace.top;
     int imports = 0;
     for (const app_test::Call& call : dlg.calls)
         imports += call.headerOnly ? 0 : 1;
