@@ -13,13 +13,14 @@ namespace {
 TEST(QuietSessionWxTest, AWholeSessionWritesNoToolkitWarning) {
     XFER_REQUIRE_DISPLAY();
     int status = -1;
+    std::string output;
     const std::string errors = wx_test::RunChildTests("StartupWxTest.ConnectListsTheDataSources"
                                                       ":StartupWxTest.HelpViewerShowsTheConnectTopic"
                                                       ":*ExportDialogWxTest.*"
                                                       ":LookupAndFinderScreenshots.*"
                                                       ":TransferDialogsWxTest.ImportDialogRowsPromptAndProgress",
-                                                      {}, {}, status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session's tests failed: " << status;
+                                                      {}, {}, status, &output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session's tests failed:\n" << output;
     for (const char* source : {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "Pango-"})
         EXPECT_EQ(std::string::npos, errors.find(source)) << errors;
 }

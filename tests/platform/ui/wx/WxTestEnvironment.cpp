@@ -89,7 +89,7 @@ bool ReadPng(const CString& path, PngInfo& info) {
 }
 
 std::string RunChildTests(const std::string& filter, const std::vector<std::string>& drop,
-                          const std::vector<std::string>& add, int& status) {
+                          const std::vector<std::string>& add, int& status, std::string* output) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -110,22 +110,30 @@ std::string RunChildTests(const std::string& filter, const std::vector<std::stri
     char* argv[] = {self.data(), filterArg.data(), disabled.data(), nullptr};
     const char* scratch = std::getenv("XFER_TEST_SCRATCH");
     std::string errors = std::string(scratch && *scratch ? scratch : "/tmp") + "/child-stderr.XXXXXX";
-    const int fd = mkstemp(errors.data());
-    if (fd >= 0)
-        close(fd);
+    std::string outputs = errors;
+    for (std::string* name : {&errors, &outputs})
+        if (const int fd = mkstemp(name->data()); fd >= 0)
+            close(fd);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     status = -1;
     if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()) == 0)
         waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errors);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(errors.c_str());
-    return text;
+    auto read = [](const std::string& name) {
+        std::ifstream in(name);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(name.c_str());
+        return text;
+    };
+    if (output)
+        *output = read(outputs);
+    else
+        read(outputs);
+    return read(errors);
 }
 
 }  // namespace wx_test
