@@ -344,7 +344,8 @@ BOOL AfxWxDescribeShownBox(CWxShownBox& shown) {
 
 CString AfxWxGetShownFileDialogFolder() {
     CWxUiDriver* driver = WxDriver();
-    if (!driver || !driver->m_pShownFileDialog)
+    // A dialog that has been answered is no longer on the screen, though its loop has not returned.
+    if (!driver || !driver->m_pShownFileDialog || !driver->m_pShownFileDialog->IsModal())
         return CString();
     // The chooser's own current folder, not the one the dialog was created with.
     char* folder = gtk_file_chooser_get_current_folder(driver->m_pShownFileDialog->GetHandle());
