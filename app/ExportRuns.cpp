@@ -328,7 +328,7 @@ void CExportDlg::SanitizeFileName() {
 }
 
 void CExportDlg::OnExportAllWells() {
-    if (!m_bBackupAll && ::MessageBox(nullptr, kAllWellsWarning, kSystemMessage, MB_YESNOCANCEL) != IDYES)
+    if (!m_bBackupAll && ::MessageBox(nullptr, kAllWellsWarning, kSystemMessage, MB_YESNOCANCEL | MB_ICONWARNING) != IDYES)
         return;
     CString folder;
     if (!AfxBrowseForFolder(nullptr, "Select the Backup Directory of your choice", folder))
@@ -374,7 +374,8 @@ void CExportDlg::OnExportAllWells() {
     auto stopAfterFailure = [this]() {
         m_arrErrors.Add("Well: " + m_strWellName + " | UWI: " + m_strUWI + " | Log Name: " + m_strLogName + "\n");
         return ::MessageBox(nullptr, "Error exporting well " + m_strUWI + "\nDo you wish to continue?",
-                            m_strLastFileError.IsEmpty() ? "Database Error" : kExportFailure, MB_YESNOCANCEL) == IDNO;
+                            m_strLastFileError.IsEmpty() ? "Database Error" : kExportFailure,
+                            MB_YESNOCANCEL | MB_ICONERROR) == IDNO;
     };
 
     // The wells' exports share what each table holds: a table is read once for the batch
@@ -437,7 +438,7 @@ void CExportDlg::OnExportAllWells() {
             wells.Close();
         }
     } catch (CDBException& e) {
-        ::MessageBox(nullptr, e.m_strError, "", MB_OK);
+        ::MessageBox(nullptr, e.m_strError, "", MB_OK | MB_ICONERROR);
     }
     if (endedByNo) {
         m_strBackupFolder.Empty();
@@ -445,7 +446,7 @@ void CExportDlg::OnExportAllWells() {
         return;
     }
     if (!m_bBackupAll)
-        ::MessageBox(nullptr, "Finished exporting all wells to path " + folder, kSystemMessage, MB_OK);
+        ::MessageBox(nullptr, "Finished exporting all wells to path " + folder, kSystemMessage, MB_OK | MB_ICONINFORMATION);
     m_bBatch = FALSE;
     if (m_arrErrors.IsEmpty())
         return;

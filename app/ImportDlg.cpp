@@ -402,7 +402,11 @@ void CImportDlg::OnStartImport() {
                       : cancelled            ? CancelledRunText(*engine, paths, imported, i, errorText)
                       : !errorText.IsEmpty() ? errorText
                                              : CString(kTerminated);
-    MessageBox(message, kSystemMessage, MB_OK | MB_ICONINFORMATION);
+    // A failure shows the error icon; a run the user stopped, a warning.
+    const UINT icon = allImported                           ? MB_ICONINFORMATION
+                      : !cancelled && !errorText.IsEmpty() ? MB_ICONERROR
+                                                            : MB_ICONEXCLAMATION;
+    MessageBox(message, kSystemMessage, MB_OK | icon);
 }
 
 CString CImportDlg::CancelledRunText(const CImportExport& engine, const std::vector<CString>& paths,

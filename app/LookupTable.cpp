@@ -34,8 +34,13 @@ BOOL CLookupTable::OnInitDialog() {
     m_scrollBar.SetScrollRange(0, 10, FALSE);
     m_scrollBar.SetScrollPos(5, TRUE);
     m_pComboBox->Refresh();
+    UpdatePager();
     m_staticCaption.SetWindowText(m_pComboBox->m_strCaption);
     return TRUE;
+}
+
+void CLookupTable::UpdatePager() {
+    m_scrollBar.EnableWindow(!m_pComboBox->m_bAllRowsShown && !m_pComboBox->m_bNoRows);
 }
 
 void CLookupTable::OnOK() {
@@ -43,7 +48,10 @@ void CLookupTable::OnOK() {
         EndDialog(IDOK);
 }
 
-void CLookupTable::OnQuery() { m_pComboBox->Requery(); }
+void CLookupTable::OnQuery() {
+    m_pComboBox->Requery();
+    UpdatePager();
+}
 
 void CLookupTable::OnClearField() { EndDialog(IDC_LOOKUP_CLEAR); }
 

@@ -245,8 +245,9 @@ void CenterOnDesktop(CWnd* window)
                   desktop.top + (desktop.Height() - own.Height()) / 2, 0, 0);
     centred.right = centred.left + own.Width();
     centred.bottom = centred.top + own.Height();
-    // A child window is placed in its parent's client coordinates.
-    if (CWnd* parent = window->GetParent())
+    // A child window is placed in its parent's client coordinates; a dialog, even one with an
+    // owner, on the screen.
+    if (CWnd* parent = window->GetParent(); parent && (window->GetStyle() & WS_CHILD))
         parent->ScreenToClient(&centred);
     window->MoveWindow(&centred);
 }

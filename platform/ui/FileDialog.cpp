@@ -17,6 +17,11 @@ CString& LastFolder() {
     return folder;
 }
 
+CString& LastBrowsedFolder() {
+    static CString folder;
+    return folder;
+}
+
 }  // namespace
 
 CString AfxGetFileDialogFolder() { return LastFolder(); }
@@ -100,10 +105,13 @@ CString CFileDialog::GetFileName() const {
 }
 
 BOOL AfxBrowseForFolder(CWnd* pOwner, LPCTSTR lpszTitle, CString& folder) {
-    CString picked;
+    CString picked = LastBrowsedFolder().IsEmpty() ? AfxGetFileDialogFolder() : LastBrowsedFolder();
     if (!AfxGetUiDriver()->BrowseForFolder(pOwner ? pOwner->GetSafeHwnd() : nullptr, lpszTitle ? lpszTitle : "", picked) ||
         picked.IsEmpty())
         return FALSE;
     folder = picked;
+    LastBrowsedFolder() = picked;
     return TRUE;
 }
+
+void AfxResetFolderBrowser() { LastBrowsedFolder().Empty(); }

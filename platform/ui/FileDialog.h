@@ -82,6 +82,9 @@ private:
 CString AfxGetFileDialogFolder();
 void AfxSetFileDialogFolder(const CString& folder);
 
-// The folder browser with the title, owned by `pOwner` (NULL: no owner). TRUE with `folder` the
-// picked folder's full path; FALSE and `folder` untouched when nothing was picked.
+// The folder browser with the title, owned by `pOwner` (NULL: no owner). It opens in the folder
+// last picked in it by this process, before the first pick in the file dialogs' folder
+// (AfxGetFileDialogFolder). TRUE with `folder` the picked folder's full path; FALSE and `folder`
+// untouched when nothing was picked. The reset forgets the last pick (tests).
 BOOL AfxBrowseForFolder(CWnd* pOwner, LPCTSTR lpszTitle, CString& folder);
+void AfxResetFolderBrowser();

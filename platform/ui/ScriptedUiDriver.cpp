@@ -170,6 +170,7 @@ INT_PTR CScriptedUiDriver::RunFileDialog(CFileDialogRequest& request) {
 BOOL CScriptedUiDriver::BrowseForFolder(HWND, const CString& title, CString& folder) {
     ThrowIfFailed();
     m_folderBrowsers.push_back(title);
+    m_folderStarts.push_back(folder);
     if (m_folders.empty())
         Fail("folder browser \"" + title + "\" opened with no answer");
     folder = m_folders.front();

@@ -72,8 +72,9 @@ public:
     const std::vector<CFileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
     // The next folder browser picks `folder` (empty: nothing picked).
     void AnswerFolder(const CString& folder);
-    // The titles of the folder browsers shown so far.
+    // The titles of the folder browsers shown so far, and the folders they opened in.
     const std::vector<CString>& FolderBrowsers() const { return m_folderBrowsers; }
+    const std::vector<CString>& FolderBrowserStarts() const { return m_folderStarts; }
 
     int GetWaitCursorCount() const { return m_nWaitCursors; }   // wait cursors begun
     int GetWaitCursorDepth() const { return m_nWaitDepth; }     // begun and not ended
@@ -122,6 +123,7 @@ private:
     std::vector<CFileDialogRequest> m_fileDialogs;
     std::deque<CString> m_folders;
     std::vector<CString> m_folderBrowsers;
+    std::vector<CString> m_folderStarts;
     int m_nPumps = 0;
     int m_nWaitCursors = 0;
     int m_nWaitDepth = 0;

@@ -46,7 +46,8 @@ public:
     // The system's file-open or file-save dialog (FileDialog.h): IDOK with the picked paths in
     // request.paths, or IDCANCEL. Default: refused with CUiScriptFailure, as a modal dialog is.
     virtual INT_PTR RunFileDialog(CFileDialogRequest& request);
-    // The folder browser: TRUE with the picked folder's path, FALSE when nothing was picked.
+    // The folder browser, opened in the folder `folder` names on entry (empty: the driver's
+    // choice): TRUE with the picked folder's path, FALSE when nothing was picked.
     // Default: refused with CUiScriptFailure.
     virtual BOOL BrowseForFolder(HWND hOwner, const CString& title, CString& folder);
 

@@ -196,7 +196,7 @@ TEST_P(ExportRunsTest, ExportAllWellsNamesFilesAndLogsErrors) {
                                         "Error exporting well W3\nDo you wish to continue?"}),
               questions);
     EXPECT_EQ("Database Error", m_ui.Boxes()[1].caption);
-    EXPECT_EQ((UINT)MB_YESNOCANCEL, m_ui.Boxes()[1].type);
+    EXPECT_EQ((UINT)(MB_YESNOCANCEL | MB_ICONERROR), m_ui.Boxes()[1].type);
     EXPECT_EQ("Finished exporting all wells to path " + m_out, texts[3]);
     // The error log's full path: it is written in the current folder.
     const std::string log = (std::filesystem::current_path() / "errlog.txt").string();

@@ -320,7 +320,12 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
             m_ui.ExpectBox(c.message, IDOK);
             d.UserClick(IDC_IMPORT_START);
         });
-        EXPECT_EQ((UINT)(MB_OK | MB_ICONINFORMATION), m_ui.Boxes().back().type);
+        // Success informs, an error is an error, a run the user ended warns.
+        const CString message = c.message;
+        const UINT icon = message == "Data has been imported successfully."                  ? MB_ICONINFORMATION
+                          : message == "Import terminated by user. Data may be missing." ? MB_ICONEXCLAMATION
+                                                                                            : MB_ICONERROR;
+        EXPECT_EQ((UINT)(MB_OK | icon), m_ui.Boxes().back().type);
         std::vector<std::string> imported;
         for (const Call& call : dlg.calls)
             if (!call.headerOnly)

@@ -102,6 +102,7 @@ TEST_P(RecordComboTest, ScrollCodesPageThroughTheQuery) {
     EXPECT_EQ(box.m_nPageSize, 3);
     EXPECT_EQ(Items(box), Wells({1, 2, 3}));
     EXPECT_FALSE(box.m_bAllRowsShown);
+    EXPECT_TRUE(dlg.m_scrollBar.IsWindowEnabled());   // there is more to page
 
     struct Step {
         UINT code;
@@ -147,6 +148,7 @@ TEST_P(RecordComboTest, OnePageEmptyTableStartModeAndPageSizeOne) {
         CRecWellBox all;
         CLookupTable& dlg = Open(all, all.m_set);
         EXPECT_TRUE(all.m_bAllRowsShown);
+        EXPECT_FALSE(dlg.m_scrollBar.IsWindowEnabled());   // nothing to page
         for (UINT code : {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM}) {
             dlg.UserScroll(IDC_LOOKUP_SCROLL, code);
             EXPECT_EQ(Items(all), Wells({1, 2, 3}));

@@ -138,22 +138,31 @@ namespace {
 
 const CDialogTemplate kSmallDialog = {4711, "Small", WS_POPUP | WS_CAPTION, 100, 50, "MS Sans Serif", 8, {}};
 
+// A dialog with an owner (the password prompt over the Import dialog) is centred on the screen
+// too, not in its owner's client coordinates.
 TEST(SharedHelpers, CenterOnDesktopCentresOverTheScreen)
 {
     CScriptedUiDriver ui;
     AfxRegisterDialogTemplate(&kSmallDialog);
-    CDialog dialog(kSmallDialog.id);
-    ASSERT_TRUE(dialog.Create(kSmallDialog.id));
-    dialog.MoveWindow(3, 7, 200, 100);
-    CenterOnDesktop(&dialog);
-    CRect where;
-    dialog.GetWindowRect(&where);
-    CRect screen = AfxGetUiDriver()->GetScreenRect();
-    EXPECT_EQ(where.left, screen.left + (screen.Width() - 200) / 2);
-    EXPECT_EQ(where.top, screen.top + (screen.Height() - 100) / 2);
-    EXPECT_EQ(where.Width(), 200);
-    EXPECT_EQ(where.Height(), 100);
-    dialog.DestroyWindow();
+    CDialog owner(kSmallDialog.id);
+    ASSERT_TRUE(owner.Create(kSmallDialog.id));
+    owner.MoveWindow(400, 300, 500, 400);
+    for (CWnd* ownedBy : {static_cast<CWnd*>(nullptr), static_cast<CWnd*>(&owner)}) {
+        SCOPED_TRACE(ownedBy ? "owned" : "without owner");
+        CDialog dialog(kSmallDialog.id);
+        ASSERT_TRUE(dialog.Create(kSmallDialog.id, ownedBy));
+        dialog.MoveWindow(3, 7, 200, 100);
+        CenterOnDesktop(&dialog);
+        CRect where;
+        dialog.GetWindowRect(&where);
+        CRect screen = AfxGetUiDriver()->GetScreenRect();
+        EXPECT_EQ(where.left, screen.left + (screen.Width() - 200) / 2);
+        EXPECT_EQ(where.top, screen.top + (screen.Height() - 100) / 2);
+        EXPECT_EQ(where.Width(), 200);
+        EXPECT_EQ(where.Height(), 100);
+        dialog.DestroyWindow();
+    }
+    owner.DestroyWindow();
 }
 
 } // namespace

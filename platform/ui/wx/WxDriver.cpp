@@ -2,6 +2,8 @@
 // EndDialog, native message boxes, the capped message pump, painting and the wait cursor.
 #include "platform/ui/wx/WxInternal.h"
 
+#include "platform/ui/DialogTemplate.h"
+
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -42,7 +44,65 @@ void CollectTree(HWND h, std::vector<HWND>& out) {
 
 CDialog* DialogOf(HWND h) { return h ? dynamic_cast<CDialog*>(h->object) : nullptr; }
 
+// Room a widened dialog may take: this share of the screen's width.
+constexpr int kWidestDialogPercent = 75;
+
+void Place(HWND h, const CRect& rect) {
+    if (CWnd* wnd = CWnd::FromHandle(h))
+        wnd->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), FALSE);
+}
+
 }  // namespace
+
+// The template's rectangles are laid out for another font: a list box that cuts its widest entry
+// is widened to show it whole, with the dialog (within a share of the screen); the controls to its
+// right or right-aligned with it move by as much, those that span it grow. Then the client area
+// ends one margin (the template's left one) below the lowest shown control, so that hidden
+// controls at the bottom leave no empty band. The dialog keeps its centre.
+void CWxUiDriver::FitToContents(HWND h) {
+    std::vector<HWND> children;
+    for (const auto& child : h->children)
+        children.push_back(child.get());
+    CRect dialog = h->rect;
+    const int widest = GetScreenRect().Width() * kWidestDialogPercent / 100;
+    for (HWND list : children) {
+        if (list->kind != UI_LISTBOX || !list->visible)
+            continue;
+        const CRect at = list->rect;
+        const int grow = std::min(WxListBoxTextWidth(NativeOf(list)) - at.Width(), widest - dialog.Width());
+        if (grow <= 0)
+            continue;
+        const int slack = std::max(1, GetDialogBaseUnits().cx / 2);
+        for (HWND other : children) {
+            CRect r = other->rect;
+            if (other == list) {
+                r.right += grow;
+            } else if (r.left >= at.right - slack || (r.left > at.left && std::abs(r.right - at.right) <= slack)) {
+                r.OffsetRect(grow, 0);
+            } else if (r.left <= at.left && r.right >= at.right - slack) {
+                r.right += grow;
+            } else {
+                continue;
+            }
+            Place(other, r);
+        }
+        dialog.right += grow;
+    }
+    int lowest = 0, margin = dialog.Width();
+    for (HWND child : children)
+        if (child->visible) {
+            lowest = std::max(lowest, static_cast<int>(child->rect.bottom));
+            margin = std::min(margin, static_cast<int>(child->rect.left));
+        }
+    if (lowest > 0 && lowest + margin < dialog.Height())
+        dialog.bottom = dialog.top + lowest + margin;
+    if (dialog == h->rect)
+        return;
+    // A dialog that placed itself keeps its centre (one at the origin is centred later).
+    if (h->rect.left != 0 || h->rect.top != 0)
+        dialog.OffsetRect((h->rect.Width() - dialog.Width()) / 2, (h->rect.Height() - dialog.Height()) / 2);
+    Place(h, dialog);
+}
 
 CWxUiDriver* WxDriver() { return g_driver; }
 
@@ -338,6 +398,8 @@ INT_PTR CWxUiDriver::RunModal(CDialog& dlg) {
         RethrowPending();
         return dlg.GetModalResult();
     }
+    SyncAll();
+    FitToContents(h);
     // Centred over the owner (or the screen) unless the dialog placed itself.
     if ((h->style & DS_CENTER) || (h->rect.left == 0 && h->rect.top == 0))
         dlg.CenterWindow();
@@ -368,7 +430,8 @@ int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& cap
         owner = nullptr;
     wxString message = WxFromCp1252(text);
     message.Replace("\r\n", "\n");
-    CWxMessageBox box(owner, message, WxFromCp1252(caption), nType);
+    // A box without a caption shows the application's title, as the system's boxes do.
+    CWxMessageBox box(owner, message, WxFromCp1252(caption.IsEmpty() ? AfxGetAppName() : caption), nType);
     // A box without owner, or task-modal, keeps every other window from input while it shows.
     std::optional<wxWindowDisabler> disabler;
     if (!owner || (nType & MB_MODEMASK) == MB_TASKMODAL)
@@ -485,7 +548,7 @@ CSize CWxUiDriver::GetDialogBaseUnits() const {
 
 int CWxUiDriver::GetAverageCharWidth(HWND h) const {
     if (wxWindow* win = NativeOf(h))
-        return win->GetCharWidth();
+        return WxIsListView(win) ? WxTemplateCharWidth() : win->GetCharWidth();
     return GetDialogBaseUnits().cx;
 }
 

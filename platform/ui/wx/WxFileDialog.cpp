@@ -104,12 +104,15 @@ INT_PTR CWxUiDriver::RunFileDialog(CFileDialogRequest& request) {
 BOOL CWxUiDriver::BrowseForFolder(HWND hOwner, const CString& title, CString& folder) {
     SyncAll();
     wxWindow* owner = hOwner ? NativeOf(TopOf(hOwner)) : nullptr;
-    wxDirDialog dialog(owner, WxFromCp1252(title), wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    // Opened in a folder, never on the chooser's recent files: there Open stays disabled.
+    wxDirDialog dialog(owner, WxFromCp1252(title), StartFolder(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    m_pShownFileDialog = &dialog;
     int answer;
     {
         LoopScope loop(*this);
         answer = dialog.ShowModal();
     }
+    m_pShownFileDialog = nullptr;
     RethrowPending();
     if (answer != wxID_OK || dialog.GetPath().empty())
         return FALSE;

@@ -18,7 +18,6 @@
 #include <unordered_map>
 #include <vector>
 
-class wxFileDialog;
 class CWxMessageBox;
 
 // Windows-1252 <-> UTF-8 at the edge; a character Windows-1252 cannot hold becomes "?".
@@ -72,10 +71,11 @@ public:
     std::function<void()> m_boxWatcher;
     CWxMessageBox* m_pShownBox = nullptr;
     wxWindow* m_pShownPopup = nullptr;       // the last text popup, until the next one
-    wxFileDialog* m_pShownFileDialog = nullptr;
+    wxDialog* m_pShownFileDialog = nullptr;   // a file or folder dialog
 
 private:
     void Build(HWND hWnd);
+    void FitToContents(HWND hWnd);
     void BuildChild(HWND hChild, wxWindow* parent);
     void Sync(HWND hWnd);
     void EndFinishedModalLoops();
@@ -143,6 +143,10 @@ BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
 // A list view's row height in pixels; 0 when the window is no list view.
 int WxListViewRowHeight(wxWindow* win);
+// Whether the window is a list view, whose column widths are in the template font's pixels: an
+// average character that many pixels wide.
+BOOL WxIsListView(wxWindow* win);
+int WxTemplateCharWidth();
 // Saves a native window's pixels as a PNG file (the test hooks' screenshots).
 BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path);
 // The window manager's view of a top-level window (WxWindowManager.cpp): the actions it allows
@@ -154,9 +158,15 @@ std::vector<CString> WxWindowManagerActions(wxWindow* top);
 // minimize or a maximize button and function.
 void WxMotifHints(wxWindow* top, BOOL& offersMinimize, BOOL& offersMaximize);
 int WxStackingIndex(wxWindow* top);
+// The title bar the window manager put above a top-level window, in screen pixels: the frame's
+// part above the client area, within the frame's borders; empty when it has none.
+wxRect WxTitleBarRect(wxWindow* top);
 BOOL WxSaveFramePixels(wxWindow* top, const CString& path);
 // The native kinds of their own files: list boxes and trees.
 wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 void WxPushListBox(HWND hControl, wxWindow* win);
+// The width in pixels a list box needs to show its widest row whole (frame and scroll bar
+// included); 0 for another window.
+int WxListBoxTextWidth(wxWindow* win);
 wxWindow* WxCreateTree(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 void WxPushTree(HWND hControl, wxWindow* win);

@@ -63,7 +63,10 @@ public:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_edit, 0, wxEXPAND);
         sizer->Add(m_list, 1, wxEXPAND);
+        // Laid out at once: a list first shown at the toolkit's default size is too small for its
+        // scroll bar, which the toolkit reports on the terminal.
         SetSizer(sizer);
+        Layout();
         m_edit->Bind(wxEVT_TEXT, [d, h, this](wxCommandEvent&) {
             if (d->IsSyncing())
                 return;
@@ -189,11 +192,19 @@ UINT VirtualKey(int code) {
     }
 }
 
+// A list view's column widths are the template font's pixels, as the program's widths and the
+// settings' are (an average character 6 pixels wide); the native list shows them in its own font's.
+constexpr int kTemplateCharWidth = 6;
+
+int NativeCharWidth() { return WxDriver() ? WxDriver()->GetDialogBaseUnits().cx : kTemplateCharWidth; }
+int NativeWidth(int width) { return MulDiv(width, NativeCharWidth(), kTemplateCharWidth); }
+int ModelWidth(int width) { return MulDiv(width, kTemplateCharWidth, NativeCharWidth()); }
+
 // The column under a point of the list view, from the column widths.
 int ColumnAt(HWND h, int x) {
     int right = 0;
     for (size_t i = 0; i < h->columns.size(); ++i) {
-        right += h->columns[i].width;
+        right += NativeWidth(h->columns[i].width);
         if (x < right)
             return static_cast<int>(i);
     }
@@ -258,7 +269,7 @@ public:
             CallAfter([d, h, this, column] {
                 if (!AfxIsWindow(h) || column < 0 || column >= GetColumnCount())
                     return;
-                int width = GetColumnWidth(column);
+                int width = ModelWidth(GetColumnWidth(column));
                 d->Dispatch([h, column, width] {
                     if (CWnd* t = Target(h))
                         t->UserColumnWidth(Id(h), column, width);
@@ -293,11 +304,13 @@ public:
             DeleteAllColumns();
             for (size_t i = 0; i < h->columns.size(); ++i)
                 InsertColumn(static_cast<long>(i), WxFromCp1252(h->columns[i].heading), wxLIST_FORMAT_LEFT,
-                             h->columns[i].width);
+                             NativeWidth(h->columns[i].width));
         }
-        for (int i = 0; i < GetColumnCount(); ++i)
-            if (GetColumnWidth(i) != h->columns[static_cast<size_t>(i)].width)
-                SetColumnWidth(i, h->columns[static_cast<size_t>(i)].width);
+        for (int i = 0; i < GetColumnCount(); ++i) {
+            const int width = NativeWidth(h->columns[static_cast<size_t>(i)].width);
+            if (GetColumnWidth(i) != width && ModelWidth(GetColumnWidth(i)) != h->columns[static_cast<size_t>(i)].width)
+                SetColumnWidth(i, width);
+        }
         if (IsVirtual()) {
             PushOwnerData();
             return;
@@ -421,6 +434,10 @@ BOOL WxPushListKind(HWND h, wxWindow* win) {
     }
     return FALSE;
 }
+
+BOOL WxIsListView(wxWindow* win) { return dynamic_cast<CWxReportList*>(win) != nullptr; }
+
+int WxTemplateCharWidth() { return kTemplateCharWidth; }
 
 int WxListViewRowHeight(wxWindow* win) {
     if (auto* list = dynamic_cast<CWxReportList*>(win))

@@ -29,6 +29,51 @@ constexpr int kDecorationBorder = 2, kDecorationTitle = 8, kDecorationMenu = 16;
 // What a title bar takes besides the caption: the close box, the window menu and the margins.
 constexpr int kTitleBarRoom = 96;
 
+// The widest a box's text runs before it wraps, as a native box's does.
+constexpr int kTextWidth = 480;
+
+// Where a word too long for a line may break: after a path separator or a punctuation mark.
+bool BreaksAfter(wxUniChar c) {
+    return c == '/' || c == '\\' || c == '_' || c == '-' || c == '.' || c == ',' || c == ';' || c == ':';
+}
+
+// The text with its lines wrapped at `width` pixels of the window's font: at blanks, and a word
+// wider than a line at its last break point that fits (else at the last character that fits).
+wxString WrapText(const wxWindow& win, const wxString& text, int width) {
+    auto fits = [&](const wxString& s) { return win.GetTextExtent(s).x <= width; };
+    wxString out;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        if (!out.empty())
+            out += '\n';
+        wxString line;
+        for (wxString word : wxSplit(paragraph, ' ', '\0')) {
+            if (!line.empty() && fits(line + ' ' + word)) {
+                line += ' ' + word;
+                continue;
+            }
+            if (!line.empty()) {
+                out += line + '\n';
+                line.clear();
+            }
+            while (!fits(word)) {
+                size_t cut = 1;
+                while (cut < word.length() && fits(word.Left(cut + 1)))
+                    ++cut;
+                size_t at = cut;
+                while (at > 1 && !BreaksAfter(word[at - 1]))
+                    --at;
+                if (at > 1)
+                    cut = at;
+                out += word.Left(cut) + '\n';
+                word = word.Mid(cut);
+            }
+            line = word;
+        }
+        out += line;
+    }
+    return out;
+}
+
 struct BoxButton {
     int answer;
     const char* label;
@@ -86,8 +131,8 @@ CWxMessageBox::CWxMessageBox(wxWindow* owner, const wxString& text, const wxStri
         }
     }
     auto* message = new wxStaticText(this, wxID_ANY, wxString());
-    message->SetLabelText(text);   // "&" is shown as it stands
-    message->Wrap(std::max(wxGetDisplaySize().x / 2, FromDIP(300)));
+    // "&" is shown as it stands; long lines wrap at a box's usual width, a long file name too.
+    message->SetLabelText(WrapText(*message, text, std::min(FromDIP(kTextWidth), wxGetDisplaySize().x / 2)));
     top->Add(message, 1, wxALIGN_CENTRE_VERTICAL);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -33,7 +33,10 @@ BOOL ReadPage(const CString& page, wxString& text)
 // stay inside it.
 class CWxHelpHtml : public wxHtmlWindow {
 public:
-    explicit CWxHelpHtml(wxWindow* parent) : wxHtmlWindow(parent, wxID_ANY) {}
+    // Made at the frame's client size: at the toolkit's default size its scroll bars would not fit,
+    // which the toolkit reports on the terminal.
+    explicit CWxHelpHtml(wxWindow* parent)
+        : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize()) {}
 
     BOOL Show(const CString& helpFile, const CString& page, const CString& anchor)
     {
@@ -89,12 +92,16 @@ void gdk_window_set_group(_GdkWindow* window, _GdkWindow* leader);
 // The help window stays usable while a modal dialog or a message box runs, as the system's help
 // window does: the modal loops' disabling passes it by, the modal grab does not reach it (a window
 // group of its own) and the window manager does not keep the program's dialogs above it (it
-// leads its own group of windows). It is never taken as the implicit owner of a dialog.
+// leads its own group of windows). It is never taken as the implicit owner of a dialog. Its close
+// box, the window manager's close key and Escape close it then too: the toolkit ignores a close
+// request to a frame while a modal dialog runs, but not to a window that counts as a dialog (set
+// after creation, so that the window manager still sees a normal window).
 class CWxHelpFrame : public wxFrame {
 public:
     CWxHelpFrame(const wxString& title, const wxSize& size) {
         SetExtraStyle(wxWS_EX_TRANSIENT);
         Create(nullptr, wxID_ANY, title, wxDefaultPosition, size);
+        SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
         GtkWidget* widget = GetHandle();
         _GtkWindowGroup* group = gtk_window_group_new();
         gtk_window_group_add_window(group, reinterpret_cast<_GtkWindow*>(widget));
@@ -102,6 +109,12 @@ public:
         gtk_widget_realize(widget);
         if (_GdkWindow* window = gtk_widget_get_window(widget))
             gdk_window_set_group(window, window);
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+                Close();
+            else
+                event.Skip();
+        });
     }
 
     bool Enable(bool enable = true) override { return enable ? wxFrame::Enable(true) : false; }
@@ -245,10 +258,10 @@ BOOL AfxWxClickHelpViewerOver(HWND hDialog)
 {
     wxWindow* page = g_viewer ? g_viewer->Page() : nullptr;
     CWxUiDriver* driver = WxDriver();
-    wxWindow* dialog = driver ? driver->NativeOf(hDialog) : nullptr;
-    if (!page || !dialog)
+    wxWindow* dialog = hDialog && driver ? driver->NativeOf(hDialog) : nullptr;
+    if (!page || (hDialog && !dialog))
         return FALSE;
-    const wxRect both = page->GetScreenRect().Intersect(dialog->GetScreenRect());
+    const wxRect both = dialog ? page->GetScreenRect().Intersect(dialog->GetScreenRect()) : page->GetScreenRect();
     if (both.IsEmpty())
         return FALSE;
     wxUIActionSimulator sim;
@@ -266,8 +279,26 @@ BOOL AfxWxCloseHelpViewer()
     return frame ? frame->Close() : FALSE;
 }
 
+BOOL AfxWxClickHelpViewerCloseBox()
+{
+    wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
+    const wxRect title = frame ? WxTitleBarRect(frame) : wxRect();
+    if (title.IsEmpty())
+        return FALSE;
+    // The close box is the last of the title bar's buttons, a square as high as the bar.
+    wxUIActionSimulator sim;
+    return sim.MouseMove(wxPoint(title.GetRight() - title.height / 2, title.y + title.height / 2)) && sim.MouseClick();
+}
+
+BOOL AfxWxIsHelpViewerActive()
+{
+    wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
+    return frame && frame->IsShownOnScreen() && frame->IsActive();
+}
+
 BOOL AfxWxIsHelpViewerShown()
 {
     wxFrame* frame = g_viewer ? g_viewer->Frame() : nullptr;
     return frame && frame->IsShownOnScreen();
 }
+

@@ -21,10 +21,14 @@ int gdk_window_get_width(_GdkWindow* window);
 int gdk_window_get_height(_GdkWindow* window);
 void gdk_cairo_set_source_window(cairo_t* cr, _GdkWindow* window, double x, double y);
 char* gtk_file_chooser_get_current_folder(GtkWidget* chooser);
+GtkWidget* gtk_dialog_get_widget_for_response(GtkWidget* dialog, int response);
+int gtk_widget_is_sensitive(GtkWidget* widget);
 void g_free(void* memory);
 }
 
 namespace {
+
+constexpr int kGtkResponseAccept = -3;   // the file chooser's Open or Save button
 
 wxWindow* Native(HWND h) {
     CWxUiDriver* driver = WxDriver();
@@ -90,6 +94,14 @@ CRect AfxWxGetNativeRect(HWND h) {
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
+CRect AfxWxGetNativeScreenRect(HWND h) {
+    wxWindow* win = Native(h);
+    if (!win)
+        return CRect();
+    const wxRect r = win->GetScreenRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
 BOOL AfxWxLabelFits(HWND h, CString& why) {
     wxWindow* win = Native(h);
     if (!win) {
@@ -117,6 +129,8 @@ BOOL AfxWxLabelFits(HWND h, CString& why) {
     return FALSE;
 }
 
+int AfxWxGetListTextWidth(HWND h) { return WxListBoxTextWidth(Native(h)); }
+
 BOOL AfxWxClickControl(HWND h) {
     wxWindow* win = Native(h);
     if (!win || !win->IsShownOnScreen())
@@ -126,22 +140,34 @@ BOOL AfxWxClickControl(HWND h) {
     return sim.MouseMove(centre) && sim.MouseClick();
 }
 
-BOOL AfxWxPressKey(UINT nVirtKey) {
-    int key = 0;
+namespace {
+
+int WxKeyOf(UINT nVirtKey) {
     switch (nVirtKey) {
-    case VK_RETURN: key = WXK_RETURN; break;
-    case VK_ESCAPE: key = WXK_ESCAPE; break;
-    case VK_F1: key = WXK_F1; break;
-    case VK_PRIOR: key = WXK_PAGEUP; break;
-    case VK_NEXT: key = WXK_PAGEDOWN; break;
-    case VK_UP: key = WXK_UP; break;
-    case VK_DOWN: key = WXK_DOWN; break;
-    default: break;
+    case VK_RETURN: return WXK_RETURN;
+    case VK_ESCAPE: return WXK_ESCAPE;
+    case VK_F1: return WXK_F1;
+    case VK_F4: return WXK_F4;
+    case VK_PRIOR: return WXK_PAGEUP;
+    case VK_NEXT: return WXK_PAGEDOWN;
+    case VK_UP: return WXK_UP;
+    case VK_DOWN: return WXK_DOWN;
+    default: return 0;
     }
-    if (!key)
-        return FALSE;
+}
+
+}  // namespace
+
+BOOL AfxWxPressKey(UINT nVirtKey) {
+    const int key = WxKeyOf(nVirtKey);
     wxUIActionSimulator sim;
-    return sim.Char(key);
+    return key && sim.Char(key);
+}
+
+BOOL AfxWxPressAltKey(UINT nVirtKey) {
+    const int key = WxKeyOf(nVirtKey);
+    wxUIActionSimulator sim;
+    return key && sim.Char(key, wxMOD_ALT);
 }
 
 BOOL AfxWxTypeText(const char* text) {
@@ -318,13 +344,40 @@ BOOL AfxWxDescribeShownBox(CWxShownBox& shown) {
 
 CString AfxWxGetShownFileDialogFolder() {
     CWxUiDriver* driver = WxDriver();
-    if (!driver || !driver->m_pShownFileDialog)
+    // A dialog that has been answered is no longer on the screen, though its loop has not returned.
+    if (!driver || !driver->m_pShownFileDialog || !driver->m_pShownFileDialog->IsModal())
         return CString();
     // The chooser's own current folder, not the one the dialog was created with.
     char* folder = gtk_file_chooser_get_current_folder(driver->m_pShownFileDialog->GetHandle());
     CString shown(folder ? folder : "");
     g_free(folder);
     return shown;
+}
+
+BOOL AfxWxIsShownFileDialogOpenEnabled() {
+    CWxUiDriver* driver = WxDriver();
+    if (!driver || !driver->m_pShownFileDialog)
+        return FALSE;
+    GtkWidget* open = gtk_dialog_get_widget_for_response(driver->m_pShownFileDialog->GetHandle(), kGtkResponseAccept);
+    return open && gtk_widget_is_sensitive(open);
+}
+
+CString AfxWxWaitForShownFileDialogFolder(int ms) {
+    CString shown;
+    for (int waited = 0; waited < ms && shown.IsEmpty(); waited += 100) {
+        AfxWxSettle(100);
+        shown = AfxWxGetShownFileDialogFolder();
+    }
+    return shown;
+}
+
+void AfxWxTypeFolderIntoShownFileDialog(const char* path) {
+    AfxWxTypeText((CString(path) + "/").GetString());
+    AfxWxSettle(500);
+    AfxWxPressKey(VK_RETURN);
+    AfxWxSettle(500);
+    if (!AfxWxGetShownFileDialogFolder().IsEmpty())
+        AfxWxPressKey(VK_RETURN);
 }
 
 void AfxWxCancelShownFileDialog() {

@@ -12,15 +12,21 @@
 // The native control's rectangle in its dialog's client pixels (a dialog: its client area at the
 // origin); an empty rectangle when the window has no native counterpart.
 CRect AfxWxGetNativeRect(HWND hWnd);
+// The native window's rectangle on the screen; empty when it has no native counterpart.
+CRect AfxWxGetNativeScreenRect(HWND hWnd);
 // TRUE when the control's label fits its rectangle with the native font (statics wrap at word
 // boundaries as the model's do); otherwise FALSE and `why` says what does not fit.
 BOOL AfxWxLabelFits(HWND hWnd, CString& why);
+// The width in pixels a list box needs to show its widest entry whole; 0 for another control.
+int AfxWxGetListTextWidth(HWND hList);
 // Moves the pointer to the centre of the control and clicks, through the display server (XTest):
 // the events arrive as a user's would, at the next message pump. FALSE when it could not be sent.
 BOOL AfxWxClickControl(HWND hWnd);
 // Presses and releases a key (VK_RETURN, VK_ESCAPE, VK_F1, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN) or types text, through the display
 // server, into the window that has the keyboard focus.
 BOOL AfxWxPressKey(UINT nVirtKey);
+// The same key (also VK_F4) pressed with Alt held, as the window manager's shortcuts are.
+BOOL AfxWxPressAltKey(UINT nVirtKey);
 BOOL AfxWxTypeText(const char* text);
 // The window manager's close request, as the close box sends it.
 void AfxWxCloseBox(HWND hDialog);
@@ -84,9 +90,17 @@ BOOL AfxWxDescribeShownBox(CWxShownBox& shown);
 // IDABORT, IDRETRY, IDIGNORE); a box without such a button goes as its close box takes it
 // (Cancel, or OK alone), else by its last button.
 void AfxWxAnswerShownBox(int answer);
-// The folder the file dialog on the screen shows, as the toolkit reports it (a native path); empty
-// when none shows. Cancels the file dialog on the screen.
+// The folder the file or folder dialog on the screen shows, as the toolkit reports it (a native
+// path); empty when none shows. Whether its Open (or Save) button takes a click now. Cancels the
+// file or folder dialog on the screen.
 CString AfxWxGetShownFileDialogFolder();
+BOOL AfxWxIsShownFileDialogOpenEnabled();
 void AfxWxCancelShownFileDialog();
+// Dispatches events until the file or folder dialog on the screen knows its folder (the first one
+// takes a while to load); that folder, empty after `ms`.
+CString AfxWxWaitForShownFileDialogFolder(int ms);
+// Types the folder's path into the folder dialog on the screen and presses Enter, as a user picks
+// a folder by its path; once more when Enter went into the folder, so that Open takes it.
+void AfxWxTypeFolderIntoShownFileDialog(const char* path);
 // Saves the whole screen as a PNG file (the windows as the window manager stacks them).
 BOOL AfxWxSaveScreen(const CString& pngPath);

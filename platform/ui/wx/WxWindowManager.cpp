@@ -22,6 +22,7 @@ _GdkWindow* gtk_widget_get_window(GtkWidget* widget);
 unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
 void* gdk_x11_get_default_xdisplay();
 void gdk_window_get_frame_extents(_GdkWindow* window, WxGdkRectangle* rect);
+int gdk_window_get_origin(_GdkWindow* window, int* x, int* y);
 }
 
 namespace {
@@ -76,6 +77,21 @@ int WxStackingIndex(wxWindow* top) {
     const std::vector<unsigned long> stack = Property(XDefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING");
     auto it = std::find(stack.begin(), stack.end(), XidOf(top));
     return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+}
+
+wxRect WxTitleBarRect(wxWindow* top) {
+    _GdkWindow* window = top && top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    if (!window)
+        return wxRect();
+    WxGdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const int border = std::max(x - frame.x, 0);
+    const int height = y - frame.y - border;
+    if (height <= 0)
+        return wxRect();
+    return wxRect(frame.x + border, frame.y + border, frame.width - 2 * border, height);
 }
 
 BOOL WxSaveFramePixels(wxWindow* top, const CString& path) {

@@ -8,12 +8,15 @@
 #include "app/ConnectDatabaseDlg.h"
 #include "app/DirectoryDialog.h"
 #include "app/ImpExpApp.h"
+#include "app/resources/resource.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxProgram.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "tests/platform/core/CoreTestSupport.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -51,21 +54,44 @@ protected:
     std::unique_ptr<CImpExpApp> m_app;
 };
 
+// The test run's data sources and one of a long name: the list shows each entry whole, and the
+// dialog ends a margin below its last shown control.
 TEST_F(StartupWxTest, ConnectListsTheDataSources)
 {
+    const char* odbcIni = std::getenv("ODBCINI");
+    const std::string saved = odbcIni ? odbcIni : "";
+    const std::string longIni = m_folder.Path("odbc.ini");
+    {
+        std::ifstream in(saved);
+        std::ofstream out(longIni);
+        out << in.rdbuf() << "\n[ZQGEOLOGY_ALBERTA_BASIN_2018]\n"
+            << "Description=ZQGEOLOGY wells of the northern Alberta basin, all fields (SQLite)\nDriver=SQLite3\n"
+            << "Database=" << m_folder.Path("none.db") << "\n";
+    }
+    setenv("ODBCINI", longIni.c_str(), 1);
     CConnectDatabaseDlg dlg;
     int listed = 0;
+    CRect list, client, password;
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         listed = dlg.m_listDataSources.GetCount();
+        list = AfxWxGetNativeRect(dlg.m_listDataSources.m_hWnd);
+        client = AfxWxGetNativeRect(dlg.m_hWnd);
+        password = AfxWxGetNativeRect(dlg.GetDlgItem(IDC_PASSWORD)->m_hWnd);
         const CString path = wx_test::ScreenshotPath("connect.png");
         EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, path));
         AfxWxPressKey(VK_ESCAPE);
     });
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    if (odbcIni)
+        setenv("ODBCINI", saved.c_str(), 1);
+    else
+        unsetenv("ODBCINI");
     EXPECT_FALSE(timeout.Fired());
-    EXPECT_GE(listed, 1);   // the test run's own data sources are the suite's
+    EXPECT_GE(listed, 2);   // the test run's own data sources are the suite's
+    EXPECT_GE(list.Width(), AfxWxGetListTextWidth(dlg.m_listDataSources.m_hWnd)) << "the list cuts its entries";
+    EXPECT_LE(client.bottom - password.bottom, 3 * password.Height()) << "empty space below the controls";
     CheckPicture(wx_test::ScreenshotPath("connect.png"), 200, 150);
 }
 

@@ -3,7 +3,7 @@
 // mid-import with its bar partly filled, then cancelled through the real Cancel button); of
 // the Export dialog with a well, Core expanded, an interval and a file name, of "Exporting..."
 // and of the Backup All question. A real click on a list row must toggle it through the model.
-// Help asked for in the modal Export window shows above it and takes input.
+// Help asked for in the modal Export window shows above it, takes input and closes as a window does.
 #include "tests/app/ExportDlgTestKit.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/app/ImportDlgTestKit.h"
@@ -11,6 +11,7 @@
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
 #include "app/TransferSettings.h"
+#include "platform/ui/FileDialog.h"
 
 #include "app/ExportPasswordDlg.h"
 #include "platform/ui/wx/WxProgram.h"
@@ -18,7 +19,9 @@
 #include "transfer/ProgressDlg.h"
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -57,6 +60,7 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
         dlg.files[folder + name] = {"PW"};
     }
     BOOL progressShot = FALSE;
+    CRect promptPlace, ownerPlace;
     dlg.onImport = [&](CImportExport&) {
         if (progressShot)
             return;
@@ -80,6 +84,8 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
             ASSERT_NE(nullptr, prompt);
             EXPECT_TRUE(AfxWxWaitUntilActive(prompt->m_hWnd, 5000));
             prompt->UserType(IDC_PASSWORD_TEXT, "PW");
+            promptPlace = AfxWxGetNativeScreenRect(prompt->m_hWnd);
+            ownerPlace = AfxWxGetNativeScreenRect(dlg.m_hWnd);
             Shoot(prompt->m_hWnd, "import-password.png");
             prompt->UserClick(IDOK);
         });
@@ -98,6 +104,8 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_FALSE(timeout.Fired());
     EXPECT_TRUE(progressShot);
+    // The password prompt opens over the Import window, not at the screen's edge.
+    EXPECT_TRUE(promptPlace.PtInRect(ownerPlace.CenterPoint())) << promptPlace.left << "," << promptPlace.top;
     int imports = 0;
     for (const app_test::Call& call : dlg.calls)
         imports += call.headerOnly ? 0 : 1;
@@ -389,15 +397,19 @@ protected:
         AfxSetUiDriver(&m_ui);
         ExportDlgDatabaseTest::TearDown();
     }
+    // The Export window over the test's database, on its well.
+    void OnTheWell(app_test::CTestExportDlg& dlg) {
+        dlg.m_pDatabase = &Db();
+        dlg.m_strServerKind = ServerKind();
+        dlg.m_strUWI = "100/07-12-045-21W4";
+        dlg.m_strWellName = "Velmorant 7-12";
+    }
 };
 
 TEST_P(ExportDialogWxTest, ExportWithAWellCoreExpandedAndTheBackupQuestion) {
     app_test::CTestExportDlg dlg;
-    dlg.m_pDatabase = &Db();
-    dlg.m_strServerKind = ServerKind();
-    dlg.m_strUWI = "100/07-12-045-21W4";
+    OnTheWell(dlg);
     dlg.m_strLogName = "VEL-712";
-    dlg.m_strWellName = "Velmorant 7-12";
     dlg.m_strExportFile = (m_scratch.Path() + "/VEL-712.exp").c_str();
     BOOL progressShot = FALSE;
     dlg.onExport = [&](const app_test::CapturedExport&) -> BOOL {
@@ -440,10 +452,7 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowIsRaisedUsableAndClosable
     AfxWxStartHelpViewer();
     m_app.App().m_pszHelpFilePath = XFER_HELP_FOLDER "/Manual.chm";
     app_test::CTestExportDlg dlg;
-    dlg.m_pDatabase = &Db();
-    dlg.m_strServerKind = ServerKind();
-    dlg.m_strUWI = "100/07-12-045-21W4";
-    dlg.m_strWellName = "Velmorant 7-12";
+    OnTheWell(dlg);
     BOOL shown = FALSE, above = FALSE, clicked = FALSE, saved = FALSE, closed = FALSE, exportRunsOn = FALSE;
     int clicks = 0;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
@@ -478,6 +487,126 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowIsRaisedUsableAndClosable
     wx_test::PngInfo png;
     ASSERT_TRUE(wx_test::ReadPng(wx_test::ScreenshotPath("help-over-export.png"), png));
     EXPECT_GE(png.colours, 3) << "a blank picture";
+}
+
+// The help window over the modal Export window closes as any window does: by a click on the close
+// box of its title bar, by Alt+F4 (the window manager's close key) and by Escape, each sent through
+// the display server; the Export window runs on after each.
+TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowClosesByItsCloseBoxAltF4AndEscape) {
+    AfxWxStartHelpViewer();
+    m_app.App().m_pszHelpFilePath = XFER_HELP_FOLDER "/Manual.chm";
+    app_test::CTestExportDlg dlg;
+    OnTheWell(dlg);
+    struct Way {
+        const char* name;
+        std::function<BOOL()> close;
+        BOOL shown = FALSE, active = FALSE, sent = FALSE, closed = FALSE, exportRunsOn = FALSE;
+    };
+    std::vector<Way> ways = {
+        {"close box", [] { return AfxWxClickHelpViewerCloseBox(); }},
+        {"Alt+F4", [] { return AfxWxPressAltKey(VK_F4); }},
+        {"Escape", [] { return AfxWxPressKey(VK_ESCAPE); }},
+    };
+    auto waitFor = [](BOOL shown) {
+        for (int waited = 0; waited < 5000 && AfxWxIsHelpViewerShown() != shown; waited += 50)
+            AfxWxSettle(50);
+        return AfxWxIsHelpViewerShown() == shown;
+    };
+    CWxTimeout timeout(60000, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        for (Way& way : ways) {
+            // F1 pressed in the Export window, which has the keyboard again once help is gone.
+            AfxWxWaitUntilActive(dlg.m_hWnd, 5000);
+            AfxWxPressKey(VK_F1);
+            way.shown = waitFor(TRUE);
+            // The help window takes the keys once clicked (the window manager may need a moment
+            // to map and place it first).
+            for (int tries = 0; tries < 10 && !AfxWxIsHelpViewerActive(); ++tries) {
+                AfxWxSettle(300);
+                AfxWxClickHelpViewerOver(nullptr);
+                AfxWxSettle(200);
+            }
+            way.active = AfxWxIsHelpViewerActive();
+            way.sent = way.close();
+            way.closed = waitFor(FALSE);
+            AfxWxSettle(200);
+            way.exportRunsOn = !dlg.IsEndPending() && dlg.IsWindowVisible();
+        }
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    AfxWxEndHelpViewer();
+    EXPECT_FALSE(timeout.Fired());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_TRUE(way.shown);
+        EXPECT_TRUE(way.active) << "the help window never took the keyboard";
+        EXPECT_TRUE(way.sent);
+        EXPECT_TRUE(way.closed) << "the help window stayed";
+        EXPECT_TRUE(way.exportRunsOn);
+    }
+}
+
+// "Export All Wells" asks for the folder in the chooser: the first time it opens in the settings'
+// export folder with Open usable; the folder typed there is where the next run's chooser opens.
+TEST_P(ExportDialogWxTest, AllWellsFolderChooserOpensInTheLastFolderUsed) {
+    const std::string exports = m_scratch.Path() + "/Exports", backups = m_scratch.Path() + "/Backups";
+    std::filesystem::create_directories(exports);
+    std::filesystem::create_directories(backups);
+    AfxResetFolderBrowser();
+    AfxSetFileDialogFolder((exports + "/").c_str());   // as start-up sets it from the settings
+    app_test::CTestExportDlg dlg;
+    OnTheWell(dlg);
+    struct Chooser {
+        CString folder;
+        BOOL openEnabled = FALSE;
+    } first, second;
+    std::vector<CString> boxes;
+    std::unique_ptr<CWxTimeout> act;
+    // Each run: the warning answered Yes, then the chooser acted on once it shows.
+    auto run = [&](std::function<void()> onChooser) {
+        AfxWxWhenBoxShows([&, onChooser] {
+            boxes.push_back(AfxWxGetShownBoxText());
+            act = std::make_unique<CWxTimeout>(300, onChooser);
+            AfxWxAnswerShownBox(IDYES);
+        });
+        dlg.UserClick(IDC_EXPORT_ALL_WELLS);
+    };
+    CWxTimeout timeout(60000, [&] {
+        AfxWxCancelShownFileDialog();
+        dlg.EndDialog(-1);
+    });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        run([&] {
+            first.folder = AfxWxWaitForShownFileDialogFolder(5000);
+            first.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
+            AfxWxWhenBoxShows([&] {
+                boxes.push_back(AfxWxGetShownBoxText());
+                AfxWxAnswerShownBox(IDOK);
+            });
+            AfxWxTypeFolderIntoShownFileDialog(backups.c_str());
+        });
+        run([&] {
+            second.folder = AfxWxWaitForShownFileDialogFolder(5000);
+            second.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
+            AfxWxCancelShownFileDialog();
+        });
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_EQ(CString(exports.c_str()), first.folder);
+    EXPECT_TRUE(first.openEnabled);
+    EXPECT_EQ(CString(backups.c_str()), second.folder);
+    EXPECT_TRUE(second.openEnabled);
+    ASSERT_EQ(1u, dlg.exports.size());
+    EXPECT_EQ(0u, dlg.exports[0].file.find(backups)) << dlg.exports[0].file;
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ("Finished exporting all wells to path " + CString(backups.c_str()), boxes[1]);
+    AfxResetFolderBrowser();
+    AfxSetFileDialogFolder("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ExportDialogWxTest, ::testing::Values(xfer_test::DatabaseKindCases().front()),

@@ -80,8 +80,11 @@ TEST(UiFileDialog, WithoutAFolderOfItsOwnADialogStartsInTheLastFolderUsed) {
     AfxSetFileDialogFolder("");
 }
 
+// The browser opens in the file dialogs' folder until a folder is picked in it, then in that one.
 TEST(UiFileDialog, FolderBrowser) {
     CScriptedUiDriver ui;
+    AfxResetFolderBrowser();
+    AfxSetFileDialogFolder("/data/exports/");
     CString folder = "unchanged";
     ui.AnswerFolder("");
     EXPECT_FALSE(AfxBrowseForFolder(nullptr, "Pick", folder));
@@ -89,7 +92,12 @@ TEST(UiFileDialog, FolderBrowser) {
     ui.AnswerFolder("/backups");
     EXPECT_TRUE(AfxBrowseForFolder(nullptr, "Pick", folder));
     EXPECT_EQ("/backups", folder);
-    EXPECT_EQ((std::vector<CString>{"Pick", "Pick"}), ui.FolderBrowsers());
+    ui.AnswerFolder("");
+    EXPECT_FALSE(AfxBrowseForFolder(nullptr, "Pick", folder));
+    EXPECT_EQ((std::vector<CString>{"Pick", "Pick", "Pick"}), ui.FolderBrowsers());
+    EXPECT_EQ((std::vector<CString>{"/data/exports/", "/data/exports/", "/backups"}), ui.FolderBrowserStarts());
+    AfxResetFolderBrowser();
+    AfxSetFileDialogFolder("");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/UiDriver.h"
+#include "db/ShowMessage.h"
 #include "platform/ui/wx/WxTesting.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -318,6 +320,46 @@ TEST(WxMessageBoxTest, EveryKindShowsItsButtonsIconAndWholeTitle) {
         EXPECT_GE(png.colours, 3) << "a blank picture";
     }
     other.DestroyWindow();
+}
+
+// Every way a box is raised shows a title: a box without a caption (the engine's boxes for a
+// refused table, a database error, a locked database) shows the application's title. A long text
+// without blanks (a long file name) wraps at a box's usual width instead of widening the box.
+TEST(WxMessageBoxTest, EveryBoxHasATitleAndLongTextsWrap) {
+    XFER_REQUIRE_DISPLAY();
+    AfxSetAppName("Well Data Transfer");
+    const CString longName = "Failed to Create the export file /home/geo/exports/" + CString('W', 240) +
+                             ".exp: File name too long";
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* title;
+    } cases[] = {
+        {"empty caption", [] { ::MessageBox(nullptr, "ZQ_FORMATION was refused.", "", MB_OK | MB_ICONWARNING); },
+         "Well Data Transfer"},
+        {"no caption", [] { ::MessageBox(nullptr, "database is locked", nullptr, MB_OK); }, "Well Data Transfer"},
+        {"the data layer's box", [] { ShowMessage(nullptr, "Connection failed.", "", MB_ICONWARNING); },
+         "Well Data Transfer"},
+        {"the class library's box", [] { AfxMessageBox("Enter a number.", MB_ICONERROR); }, "Well Data Transfer"},
+        {"a long file name",
+         [&] { ::MessageBox(nullptr, longName, "Export Failure", MB_OK | MB_ICONERROR); }, "Export Failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWxShownBox shown;
+        BOOL described = FALSE;
+        AfxWxWhenBoxShows([&] {
+            described = AfxWxDescribeShownBox(shown);
+            if (CString(c.name) == "a long file name")
+                AfxWxSaveShownBox(wx_test::ScreenshotPath("box-long-file-name.png"));
+            AfxWxAnswerShownBox(IDOK);
+        });
+        c.raise();
+        ASSERT_TRUE(described);
+        EXPECT_EQ(CString(c.title), shown.title);
+        EXPECT_LE(shown.width, 640) << "the text does not wrap";
+    }
+    AfxSetAppName(nullptr);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The native file dialogs: the folder they open in (the caller's, else the last one used, else the
-// home folder; never the working folder), and a run without a session bus that leaves nothing on
-// the terminal.
+// home folder; never the working folder), the folder browser's (the last one picked, else the
+// file dialogs'), and a run without a session bus that leaves nothing on the terminal.
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,11 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -42,11 +37,7 @@ CString ShownStartFolder(BOOL open, const CString& asked) {
     CString shown;
     CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
     CWxTimeout look(300, [&] {
-        // The chooser knows its folder once it has loaded (the first one takes a while).
-        for (int waited = 0; waited < 5000 && shown.IsEmpty(); waited += 100) {
-            AfxWxSettle(100);
-            shown = AfxWxGetShownFileDialogFolder();
-        }
+        shown = AfxWxWaitForShownFileDialogFolder(5000);
         AfxWxCancelShownFileDialog();
     });
     CFileDialog dlg(open, open ? nullptr : "exp", "*.exp", OFN_HIDEREADONLY, "Export files (*.exp) | *.exp ||");
@@ -89,6 +80,53 @@ TEST(WxFileDialogTest, StartsInTheAskedFolderElseTheLastUsedElseHome) {
     std::filesystem::remove_all(root);
 }
 
+// The folder browser opens in a folder with Open usable: before any pick in the file dialogs'
+// folder (the settings' export folder), then in the folder last picked, which the user typed.
+TEST(WxFileDialogTest, FolderBrowserStartsInTheLastFolderPickedWithOpenUsable) {
+    XFER_REQUIRE_DISPLAY();
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string exports = MakeFolder(root + "/Exports");
+    const std::string backups = MakeFolder(root + "/Backups");
+    AfxResetFolderBrowser();
+    AfxSetFileDialogFolder((exports + "/").c_str());
+    struct Shown {
+        CString folder;
+        BOOL openEnabled = FALSE;
+    } first, second;
+    CString picked;
+    {
+        CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
+        CWxTimeout act(300, [&] {
+            first.folder = AfxWxWaitForShownFileDialogFolder(5000);
+            first.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
+            AfxWxTypeFolderIntoShownFileDialog(backups.c_str());
+        });
+        EXPECT_TRUE(AfxBrowseForFolder(nullptr, "Select the Backup Directory of your choice", picked));
+        EXPECT_FALSE(timeout.Fired());
+    }
+    EXPECT_EQ(CString(backups.c_str()), picked);
+    {
+        CWxTimeout timeout(kLostEventTimeout, [] { AfxWxCancelShownFileDialog(); });
+        CWxTimeout act(300, [&] {
+            second.folder = AfxWxWaitForShownFileDialogFolder(5000);
+            second.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
+            AfxWxCancelShownFileDialog();
+        });
+        CString untouched = "untouched";
+        EXPECT_FALSE(AfxBrowseForFolder(nullptr, "Select the Backup Directory of your choice", untouched));
+        EXPECT_EQ("untouched", untouched);
+        EXPECT_FALSE(timeout.Fired());
+    }
+    EXPECT_EQ(CString(exports.c_str()), first.folder);
+    EXPECT_TRUE(first.openEnabled);
+    EXPECT_EQ(CString(backups.c_str()), second.folder);
+    EXPECT_TRUE(second.openEnabled);
+    AfxResetFolderBrowser();
+    AfxSetFileDialogFolder("");
+    std::filesystem::remove_all(root);
+}
+
 // Run by the test below in a process of its own: file dialogs and a box, as a session uses them.
 TEST(WxQuietChild, DISABLED_FileDialogsAndABox) {
     XFER_REQUIRE_DISPLAY();
@@ -104,38 +142,11 @@ std::string RunQuietChild(const char* settingsBackend, int& status) {
     const std::string root = ScratchRoot();
     const std::string runtime = MakeFolder(root + "/runtime");
     chmod(runtime.c_str(), 0700);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        for (const char* drop : {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=", "GSETTINGS_BACKEND="})
-            if (entry.rfind(drop, 0) == 0)
-                goto skip;
-        env.push_back(entry);
-    skip:;
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + runtime);
+    std::vector<std::string> add = {"XDG_RUNTIME_DIR=" + runtime};
     if (settingsBackend)
-        env.push_back(std::string("GSETTINGS_BACKEND=") + settingsBackend);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=WxQuietChild.*";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    const std::string errors = root + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    status = -1;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errors);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        add.push_back(std::string("GSETTINGS_BACKEND=") + settingsBackend);
+    const std::string text = wx_test::RunChildTests(
+        "WxQuietChild.*", {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "GSETTINGS_BACKEND"}, add, status);
     std::filesystem::remove_all(root);
     return text;
 }

@@ -4,11 +4,21 @@
 #include "platform/ui/wx/WxUi.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+
+extern char** environ;
 
 namespace wx_test {
 namespace {
@@ -76,6 +86,54 @@ bool ReadPng(const CString& path, PngInfo& info) {
     info.colours = static_cast<int>(colours.size());
     cairo_surface_destroy(surface);
     return true;
+}
+
+std::string RunChildTests(const std::string& filter, const std::vector<std::string>& drop,
+                          const std::vector<std::string>& add, int& status, std::string* output) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool dropped = false;
+        for (const std::string& name : drop)
+            dropped = dropped || entry.rfind(name + "=", 0) == 0;
+        if (!dropped)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), add.begin(), add.end());
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filterArg = "--gtest_filter=" + filter;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filterArg.data(), disabled.data(), nullptr};
+    const char* scratch = std::getenv("XFER_TEST_SCRATCH");
+    std::string errors = std::string(scratch && *scratch ? scratch : "/tmp") + "/child-stderr.XXXXXX";
+    std::string outputs = errors;
+    for (std::string* name : {&errors, &outputs})
+        if (const int fd = mkstemp(name->data()); fd >= 0)
+            close(fd);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    status = -1;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()) == 0)
+        waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    auto read = [](const std::string& name) {
+        std::ifstream in(name);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(name.c_str());
+        return text;
+    };
+    if (output)
+        *output = read(outputs);
+    else
+        read(outputs);
+    return read(errors);
 }
 
 }  // namespace wx_test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace wx_test {
 
@@ -24,6 +25,13 @@ struct PngInfo {
 };
 // FALSE when the file is missing or no PNG.
 bool ReadPng(const CString& path, PngInfo& info);
+
+// Runs the tests of this executable that the gtest filter names (disabled ones included) in a
+// process of its own, with this process's environment less the variables `drop` names and with
+// the entries of `add` ("NAME=value"); what the child wrote on stderr, its wait status in `status`
+// and what it wrote on stdout in `output` when given.
+std::string RunChildTests(const std::string& filter, const std::vector<std::string>& drop,
+                          const std::vector<std::string>& add, int& status, std::string* output = nullptr);
 
 }  // namespace wx_test
 
