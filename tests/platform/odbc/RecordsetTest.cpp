@@ -677,6 +677,65 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
     EXPECT_EQ(seen, rows);
 }
 
+// Long binaries are read in groups of rows sized to the query's longest value (on PostgreSQL the
+// driver holds a group at once): rows whose values are all short, or all within a few groups of
+// a hundred kilobytes, come back byte for byte and in order, forward, back to the first row (the
+// query runs again) and through a requery.
+TEST_P(RecordsetTest, LongBinariesReadInGroupsComeBackWhole)
+{
+    struct Case {
+        const char* name;
+        size_t longest;
+    } cases[] = {{"short values", 40}, {"values of a few groups", 150000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute({"DELETE FROM XT_SAMPLE"});
+        const int rows = 230;
+        auto bytesOf = [&c](int i) { return i % 7 == 3 ? Pattern(c.longest) : Pattern(static_cast<size_t>(i % 5)); };
+        {
+            CSampleSet set(&Db());
+            set.m_strFilter = "1 = 2";
+            set.Open();
+            Db().BeginTrans();
+            set.SetInsertBatch(TRUE);
+            for (int i = 0; i < rows; ++i) {
+                set.AddNew();
+                set.m_seq = i;
+                if (i % 11 != 6)
+                    SetBytes(set.m_data, bytesOf(i));
+                ASSERT_TRUE(set.Update());
+                if (set.m_data.m_hData != nullptr)
+                    GlobalFree(set.m_data.m_hData);
+                set.m_data.m_hData = nullptr;
+                set.m_data.m_dwDataLength = 0;
+            }
+            set.SetInsertBatch(FALSE);
+            Db().CommitTrans();
+        }
+        CSampleSet set(&Db());
+        set.m_strSort = "SEQ";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        auto walk = [&](int from) {
+            int seen = from;
+            for (; !set.IsEOF(); set.MoveNext(), ++seen) {
+                SCOPED_TRACE(seen);
+                ASSERT_EQ(set.m_seq, seen);
+                ASSERT_EQ(set.IsFieldNull(&set.m_data), seen % 11 == 6);
+                if (seen % 11 != 6) {
+                    ASSERT_TRUE(GetBytes(set.m_data) == bytesOf(seen));
+                }
+            }
+            EXPECT_EQ(seen, rows);
+        };
+        walk(0);
+        set.MoveFirst();
+        walk(0);
+        set.m_strFilter = "SEQ >= 100";
+        set.Requery();
+        walk(100);
+    }
+}
+
 // A walk reads each row's texts whole into the same members, whatever the row before held:
 // longer or shorter, Windows-1252 characters beyond ASCII or none, NULL or empty.
 TEST_P(RecordsetTest, AWalkReadsEachRowsTextsWhole)
