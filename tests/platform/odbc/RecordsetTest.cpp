@@ -69,6 +69,31 @@ protected:
         }
         Db().CommitTrans();
     }
+
+    // Stores `count` rows with SEQ i and DATA bytesOf(i) through one set's batch, DATA NULL where
+    // isNull(i).
+    template <class Bytes, class Null>
+    void StoreBytes(int count, Bytes bytesOf, Null isNull)
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        Db().BeginTrans();
+        set.SetInsertBatch(TRUE);
+        for (int i = 0; i < count; ++i) {
+            set.AddNew();
+            set.m_seq = i;
+            if (!isNull(i))
+                SetBytes(set.m_data, bytesOf(i));
+            ASSERT_TRUE(set.Update());
+            if (set.m_data.m_hData != nullptr)
+                GlobalFree(set.m_data.m_hData);
+            set.m_data.m_hData = nullptr;
+            set.m_data.m_dwDataLength = 0;
+        }
+        set.SetInsertBatch(FALSE);
+        Db().CommitTrans();
+    }
 };
 
 TEST_P(RecordsetTest, StoresAndReadsEveryKindWithNulls)
@@ -641,26 +666,7 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
     const std::string blocks[] = {"", every, "\\\"{},NULL", std::string(1, '\0'), large, "x", Pattern(200000)};
     const int rows = 40;
     auto bytesOf = [&](int i) { return blocks[static_cast<size_t>(i) % std::size(blocks)]; };
-    {
-        CSampleSet set(&Db());
-        set.m_strFilter = "1 = 2";
-        set.Open();
-        Db().BeginTrans();
-        set.SetInsertBatch(TRUE);
-        for (int i = 0; i < rows; ++i) {
-            set.AddNew();
-            set.m_seq = i;
-            if (i % 5 != 4)
-                SetBytes(set.m_data, bytesOf(i));
-            ASSERT_TRUE(set.Update());
-            if (set.m_data.m_hData != nullptr)
-                GlobalFree(set.m_data.m_hData);
-            set.m_data.m_hData = nullptr;
-            set.m_data.m_dwDataLength = 0;
-        }
-        set.SetInsertBatch(FALSE);
-        Db().CommitTrans();
-    }
+    StoreBytes(rows, bytesOf, [](int i) { return i % 5 == 4; });
     EXPECT_EQ(CountRows("XT_SAMPLE", "DATA IS NULL"), rows / 5);
     CSampleSet set(&Db());
     set.m_strSort = "SEQ";
@@ -692,26 +698,7 @@ TEST_P(RecordsetTest, LongBinariesReadInGroupsComeBackWhole)
         Execute({"DELETE FROM XT_SAMPLE"});
         const int rows = 230;
         auto bytesOf = [&c](int i) { return i % 7 == 3 ? Pattern(c.longest) : Pattern(static_cast<size_t>(i % 5)); };
-        {
-            CSampleSet set(&Db());
-            set.m_strFilter = "1 = 2";
-            set.Open();
-            Db().BeginTrans();
-            set.SetInsertBatch(TRUE);
-            for (int i = 0; i < rows; ++i) {
-                set.AddNew();
-                set.m_seq = i;
-                if (i % 11 != 6)
-                    SetBytes(set.m_data, bytesOf(i));
-                ASSERT_TRUE(set.Update());
-                if (set.m_data.m_hData != nullptr)
-                    GlobalFree(set.m_data.m_hData);
-                set.m_data.m_hData = nullptr;
-                set.m_data.m_dwDataLength = 0;
-            }
-            set.SetInsertBatch(FALSE);
-            Db().CommitTrans();
-        }
+        StoreBytes(rows, bytesOf, [](int i) { return i % 11 == 6; });
         CSampleSet set(&Db());
         set.m_strSort = "SEQ";
         ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
