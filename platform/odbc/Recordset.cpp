@@ -359,7 +359,7 @@ void CRecordsetImpl::Bind()
         rowBytes += f.width + sizeof(SQLLEN);
     }
     if (packedRows) {
-        BindPacked();
+        BindPacked(rowBytes);
         return;
     }
     rowsetSize = hasLongData ? 1 : std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kMaxRowset);

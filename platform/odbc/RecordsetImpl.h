@@ -44,8 +44,8 @@ inline const int kBlockSlots = 4;
 // kBlockBytes of rows in all): the server then produces the next rows while the walk writes the
 // ones before, and a block that takes the walk longer than the others is no pause for the server.
 inline const size_t kAheadBlocks = 8;
-// Rows of a block of a set that reads ahead (at most; kBlockBytes bounds the arrays they are
-// fetched into as for other blocks).
+// Rows of a block of a set that reads ahead, at most: as many as kBlockBytes hold at the columns'
+// bound widths, and no fewer than kMaxRowset (the driver holds a block's rows at once).
 inline const SQLULEN kAheadRowset = 1024;
 inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT, at most
 // and at most this many parameters and bytes of values: SQLite takes 32766 parameters; the
@@ -482,7 +482,8 @@ struct CRecordsetImpl {
     void StoreRecordValue(int index, const char* value, size_t length, bool null);
     bool ServerTextReadsAsColumns(SQLHSTMT h) const;
     void DescribePacked();
-    void BindPacked();
+    // `rowBytes`: the bytes a row takes bound column by column (Bind).
+    void BindPacked(size_t rowBytes);
     bool FetchPackedBlock();
     SQLULEN FetchPackedRows(BlockSlot& slot, bool& atEnd);
     void ReadPackedRow(BlockSlot& slot);

@@ -186,12 +186,14 @@ bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
     return true;
 }
 
-void CRecordsetImpl::BindPacked()
+void CRecordsetImpl::BindPacked(size_t rowBytes)
 {
     SQLHSTMT h = select.Get();
-    // A walk that reads ahead on PostgreSQL takes its rows in larger blocks: each is a round trip,
-    // and a statement the server parses and runs.
-    rowsetSize = PacksRecordText() && readAhead ? kAheadRowset : kMaxRowset;
+    // A walk that reads ahead on PostgreSQL takes its rows in larger blocks, as its columns' widths
+    // allow: each block is a round trip, and a statement the server parses and runs.
+    rowsetSize = kMaxRowset;
+    if (PacksRecordText() && readAhead)
+        rowsetSize = std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), kMaxRowset, kAheadRowset);
     if (PacksRecordText()) {
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
         SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &packedFetched, 0);
