@@ -5,17 +5,25 @@
 // call the driver directly.
 //
 //   bench_odbc [rows]
+//   bench_odbc read <connect text> [runs]
+// The second form reads every table of the connected database's current schema by a plain ODBC
+// loop, in several ways (driver settings, row arrays, columns or the row's text): the floor an
+// export's reading of the same tables can reach (see ReadFloor).
 // SQLite runs in a file of XFER_TEST_SCRATCH (or /tmp); PostgreSQL runs when XFER_TEST_PG_DSN,
 // _UID and _PWD are set (scripts/test's private server), in a schema of its own.
 #include "platform/core/CLocale.h"
 #include "platform/odbc/OdbcApi.h"
 #include "platform/odbc/Recordset.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -237,10 +245,215 @@ void Run(const char* label, CDatabase& db, int rows)
                 rows / setRead, rows / rawRead, setRead / rawRead);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The floor of reading rows through the driver (bench_odbc read): every table of the database's
+// current schema read whole by a plain ODBC loop, under each of several driver settings and
+// ways of binding, each in a child process of its own so that its CPU time and peak memory are
+// its own. Nothing is done with the values but touching their lengths: what is left is the
+// driver's and the server's work.
+
+struct ReadWay {
+    const char* name;
+    const char* settings;   // added to the connect text
+    bool rowText;           // one column, the row's text (SELECT t::text), in place of the columns
+    SQLULEN arrayRows;      // SQL_ATTR_ROW_ARRAY_SIZE
+};
+
+const ReadWay kReadWays[] = {
+    {"columns, rows one by one, Fetch=100", "UseDeclareFetch=1;Fetch=100", false, 1},
+    {"columns, arrays of 256, Fetch=100", "UseDeclareFetch=1;Fetch=100", false, 256},
+    {"columns, arrays of 256, Fetch=256", "UseDeclareFetch=1;Fetch=256", false, 256},
+    {"columns, arrays of 1000, Fetch=1000", "UseDeclareFetch=1;Fetch=1000", false, 1000},
+    {"columns, arrays of 1000, Fetch=4000", "UseDeclareFetch=1;Fetch=4000", false, 1000},
+    {"columns, arrays of 1000, Fetch=10000", "UseDeclareFetch=1;Fetch=10000", false, 1000},
+    {"columns, arrays of 1000, Fetch=1000, no server prepare", "UseDeclareFetch=1;Fetch=1000;UseServerSidePrepare=0", false, 1000},
+    {"columns, arrays of 1000, whole result (UseDeclareFetch=0)", "UseDeclareFetch=0", false, 1000},
+    {"row text, arrays of 256, Fetch=100", "UseDeclareFetch=1;Fetch=100", true, 256},
+    {"row text, arrays of 256, Fetch=256", "UseDeclareFetch=1;Fetch=256", true, 256},
+    {"row text, arrays of 1000, Fetch=1000", "UseDeclareFetch=1;Fetch=1000", true, 1000},
+    {"row text, arrays of 1000, Fetch=4000", "UseDeclareFetch=1;Fetch=4000", true, 1000},
+    {"row text, arrays of 1000, whole result (UseDeclareFetch=0)", "UseDeclareFetch=0", true, 1000},
+};
+
+void CheckHandle(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what)
+{
+    if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA)
+        return;
+    SQLCHAR state[8] = {}, message[512] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLGetDiagRec(type, h, 1, state, &native, message, sizeof message, &length);
+    std::fprintf(stderr, "%s: %s %s\n", what, state, message);
+    std::exit(2);
+}
+
+// The tables of the connection's current schema that hold rows.
+std::vector<std::string> TablesOf(SQLHDBC dbc)
+{
+    SQLHSTMT h;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h);
+    std::string sql = "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                      "AND table_type = 'BASE TABLE' ORDER BY table_name";
+    CheckHandle(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), SQL_HANDLE_STMT, h, "tables");
+    std::vector<std::string> tables;
+    char name[256];
+    SQLLEN length = 0;
+    SQLBindCol(h, 1, SQL_C_CHAR, name, sizeof name, &length);
+    while (SQL_SUCCEEDED(SQLFetch(h)))
+        tables.emplace_back(name, static_cast<size_t>(length));
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    return tables;
+}
+
+// Reads the table whole in one of the ways; the rows read.
+long ReadTable(SQLHDBC dbc, const std::string& table, const ReadWay& way, long& bytes)
+{
+    SQLHSTMT h;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h);
+    std::string sql = way.rowText ? "SELECT t::text FROM " + table + " t" : "SELECT * FROM " + table;
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(way.arrayRows), 0);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    CheckHandle(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), SQL_HANDLE_STMT, h, sql.c_str());
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(h, &columns);
+    // Each column as text, as wide as its longest value may be (long texts and row texts up to
+    // 4 KiB: the generated rows' longest is under that).
+    std::vector<std::vector<char>> values(static_cast<size_t>(columns));
+    std::vector<std::vector<SQLLEN>> lengths(static_cast<size_t>(columns), std::vector<SQLLEN>(way.arrayRows));
+    std::vector<SQLLEN> widths(static_cast<size_t>(columns));
+    for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+        SQLCHAR name[256];
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(h, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+        SQLLEN width = size == 0 || size > 4095 ? 4096 : static_cast<SQLLEN>(size) + 1;
+        if (type == SQL_TYPE_TIMESTAMP || type == SQL_NUMERIC || type == SQL_DECIMAL || type == SQL_DOUBLE ||
+            type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_REAL || type == SQL_FLOAT)
+            width = 48;
+        widths[c - 1] = width;
+        values[c - 1].resize(static_cast<size_t>(width) * way.arrayRows);
+        SQLBindCol(h, c, SQL_C_CHAR, values[c - 1].data(), width, lengths[c - 1].data());
+    }
+    long rows = 0;
+    for (;;) {
+        SQLRETURN r = SQLFetch(h);
+        if (r == SQL_NO_DATA)
+            break;
+        CheckHandle(r, SQL_HANDLE_STMT, h, "fetch");
+        for (SQLULEN row = 0; row < fetched; ++row, ++rows)
+            for (size_t c = 0; c < values.size(); ++c)
+                bytes += lengths[c][row] > 0 ? lengths[c][row] : 0;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    return rows;
+}
+
+// The CPU time the connection's server process has spent so far, in clock ticks, when the server
+// runs on this machine (its /proc entry is readable); -1 otherwise.
+long BackendTicks(SQLHDBC dbc)
+{
+    SQLHSTMT h;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h);
+    std::string sql = "SELECT pg_backend_pid()";
+    SQLINTEGER pid = 0;
+    SQLLEN length = 0;
+    long ticks = -1;
+    if (SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)) &&
+        SQL_SUCCEEDED(SQLFetch(h)) && SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_SLONG, &pid, 0, &length))) {
+        if (FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+            char line[1024] = {};
+            const char* end = std::fgets(line, sizeof line, stat) ? std::strrchr(line, ')') : nullptr;
+            long user = 0, system = 0;
+            // After the command's ")": state and fields 4 to 13, then utime and stime.
+            if (end && std::sscanf(end + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user, &system) == 2)
+                ticks = user + system;
+            std::fclose(stat);
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    return ticks;
+}
+
+// One way in a child process: prints nothing, exits with 0; the rows and bytes go up a pipe.
+void ReadAllTables(const std::string& connect, const ReadWay& way, int out)
+{
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    std::string text = connect + (connect.empty() || connect.back() == ';' ? "" : ";") + way.settings + ";";
+    CheckHandle(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0, nullptr,
+                                 SQL_DRIVER_NOPROMPT),
+                SQL_HANDLE_DBC, dbc, "connect");
+    long rows = 0, bytes = 0;
+    for (const std::string& table : TablesOf(dbc))
+        rows += ReadTable(dbc, table, way, bytes);
+    const long serverTicks = BackendTicks(dbc);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    long figures[3] = {rows, bytes, serverTicks};
+    if (write(out, figures, sizeof figures) != static_cast<ssize_t>(sizeof figures))
+        std::exit(3);
+}
+
+// bench_odbc read <connect text> [runs]: each way `runs` times (default 3), the median run's
+// figures (by wall time): wall and CPU seconds of the reading process, the CPU seconds of its
+// server process (PostgreSQL on this machine; -1 when not known), rows per second and peak memory.
+int ReadFloor(const std::string& connect, int runs)
+{
+    std::printf("%-58s %9s %8s %8s %8s %10s %9s\n", "way of reading", "rows", "wall s", "cpu s", "server s", "rows/s",
+                "peak MiB");
+    for (const ReadWay& way : kReadWays) {
+        std::vector<std::array<double, 4>> results;   // wall, cpu, peak KiB, server cpu
+        long rows = 0;
+        for (int run = 0; run < runs; ++run) {
+            int pipeEnds[2];
+            if (pipe(pipeEnds) != 0)
+                return 1;
+            auto start = std::chrono::steady_clock::now();
+            pid_t child = fork();
+            if (child == 0) {
+                close(pipeEnds[0]);
+                ReadAllTables(connect, way, pipeEnds[1]);
+                _exit(0);
+            }
+            close(pipeEnds[1]);
+            long figures[3] = {0, 0, -1};
+            ssize_t got = read(pipeEnds[0], figures, sizeof figures);
+            close(pipeEnds[0]);
+            int status = 0;
+            rusage usage{};
+            wait4(child, &status, 0, &usage);
+            double wall = Seconds(start);
+            if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::printf("%-58s failed\n", way.name);
+                break;
+            }
+            rows = figures[0];
+            double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            const double server = figures[2] < 0 ? -1 : static_cast<double>(figures[2]) / static_cast<double>(sysconf(_SC_CLK_TCK));
+            results.push_back({wall, cpu, static_cast<double>(usage.ru_maxrss), server});
+        }
+        if (results.empty())
+            continue;
+        std::sort(results.begin(), results.end());
+        const std::array<double, 4>& m = results[results.size() / 2];
+        std::printf("%-58s %9ld %8.2f %8.2f %8.2f %10.0f %9.0f\n", way.name, rows, m[0], m[1], m[3], rows / m[0],
+                    m[2] / 1024);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "read") == 0)
+        return ReadFloor(argv[2], argc > 3 ? std::atoi(argv[3]) : 3);
     int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const char* scratchEnv = std::getenv("XFER_TEST_SCRATCH");
     std::string scratch = scratchEnv ? scratchEnv : "/tmp";

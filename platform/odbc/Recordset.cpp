@@ -3,6 +3,7 @@
 #include "platform/odbc/RecordsetImpl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -13,34 +14,39 @@ namespace {
 // PostgreSQL's driver reads a query's rows from its server cursor in groups of its "Fetch" option
 // (100 rows), with the query and then whenever its group is used up, and holds a whole group in
 // memory: for a set with long binaries (a curve in each row) a hundred of them at once. While
-// such a set runs its query or fetches, the group is one row: memory then holds one long value,
-// whatever the number and size of the rows. The option is the connection's, read by the driver
-// when it fetches; it is restored at once, so other statements keep their groups (nothing else
-// runs on the connection meanwhile: other sets' reading ahead is settled first).
-class COneRowGroups {
+// such a set runs its query or fetches, the group is as many rows as kLongGroupBytes hold at the
+// length of the query's longest value, and one row when a value is longer
+// (CRecordsetImpl::SizeLongGroups): memory then holds at most about kLongGroupBytes, or one long
+// value, whatever the number and size of the rows, and a set whose long values are short or NULL
+// is not read one round trip per row. The option is the connection's, read by the driver when it
+// fetches; it is restored at once, so other statements keep their groups (nothing else runs on
+// the connection meanwhile: other sets' reading ahead is settled first).
+class CLongValueGroups {
 public:
-    COneRowGroups(const CRecordsetImpl& impl, bool longBinary)
+    explicit CLongValueGroups(const CRecordsetImpl& impl)
     {
         CDatabase& db = impl.Db();
-        if (!longBinary || db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL)
+        if (!impl.hasLongBinary || db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL)
             return;
         SQLINTEGER rows = 0;
-        if (!SQL_SUCCEEDED(SQLGetConnectAttr(db.m_hdbc, kFetchOption, &rows, SQL_IS_INTEGER, nullptr)) || rows <= 1)
+        if (!SQL_SUCCEEDED(SQLGetConnectAttr(db.m_hdbc, kFetchOption, &rows, SQL_IS_INTEGER, nullptr)) ||
+            rows <= impl.longGroupRows)
             return;
-        if (SQL_SUCCEEDED(SQLSetConnectAttr(db.m_hdbc, kFetchOption, reinterpret_cast<SQLPOINTER>(SQLLEN{1}),
+        if (SQL_SUCCEEDED(SQLSetConnectAttr(db.m_hdbc, kFetchOption,
+                                            reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(impl.longGroupRows)),
                                             SQL_IS_INTEGER))) {
             m_hdbc = db.m_hdbc;
             m_rows = rows;
         }
     }
-    ~COneRowGroups()
+    ~CLongValueGroups()
     {
         if (m_hdbc)
             SQLSetConnectAttr(m_hdbc, kFetchOption, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(m_rows)),
                               SQL_IS_INTEGER);
     }
-    COneRowGroups(const COneRowGroups&) = delete;
-    COneRowGroups& operator=(const COneRowGroups&) = delete;
+    CLongValueGroups(const CLongValueGroups&) = delete;
+    CLongValueGroups& operator=(const CLongValueGroups&) = delete;
 
 private:
     static constexpr SQLINTEGER kFetchOption = 65541;   // the driver's own attribute for "Fetch"
@@ -271,13 +277,57 @@ void CRecordsetImpl::Execute(bool requery)
             r = SQLTables(h, pattern(0), SQL_NTS, pattern(1), SQL_NTS, pattern(2), SQL_NTS, pattern(3), SQL_NTS);
         } while (r == SQL_STILL_EXECUTING);
     } else {
+        SizeLongGroups();
         BeginFetchUtf8();
-        COneRowGroups groups(*this, hasLongBinary);
+        CLongValueGroups groups(*this);
         r = SQLExecute(h);
     }
     if (!rs.m_pDatabase->Check(r))
         Db().ThrowDBException(r, h);
     ResetWalk();
+}
+
+// PostgreSQL: the rows of the driver's groups for a set with long binaries (CLongValueGroups),
+// from the longest values the query gives, asked of the server in a query of their own (the length
+// of a stored value is read from its header, the value itself is not read); one row when they
+// cannot be told.
+void CRecordsetImpl::SizeLongGroups()
+{
+    longGroupRows = 1;
+    if (!hasLongBinary || catalog || Db().GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL)
+        return;
+    // The query's columns are named by their place, so that any query's can be.
+    std::string lengths, names;
+    int columns = 0;
+    for (const FieldInfo& f : fields) {
+        if (f.column == 0 || f.valueType != CFieldExchange::valueLongBinary)
+            continue;
+        lengths += (lengths.empty() ? "" : ", ") + std::string("MAX(octet_length(c") + std::to_string(f.column) + "))";
+        columns = std::max(columns, f.column);
+    }
+    for (int c = 1; c <= columns; ++c)
+        names += (c == 1 ? "c" : ", c") + std::to_string(c);
+    CStatement lengthQuery;
+    lengthQuery.Allocate(Db());
+    SQLHSTMT h = lengthQuery.Get();
+    std::string text =
+        ToDriverText(Db(), "SELECT " + lengths + " FROM (" + rs.m_strSQL.str() + ") AS xfer_lengths(" + names + ")");
+    if (!SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) ||
+        !SQL_SUCCEEDED(SQLFetch(h)))
+        return;
+    // A row's long values together are at most the sum of each column's longest.
+    unsigned long long row = 0;
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(h, &count);
+    for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(count); ++column) {
+        char value[32] = {};
+        SQLLEN ind = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(h, column, SQL_C_CHAR, value, sizeof value, &ind)))
+            return;
+        if (ind != SQL_NULL_DATA)
+            row += std::strtoull(value, nullptr, 10);
+    }
+    longGroupRows = static_cast<SQLINTEGER>(std::clamp<unsigned long long>(kLongGroupBytes / std::max(row, 1ULL), 1, INT_MAX));
 }
 
 void CRecordsetImpl::Describe()
@@ -309,7 +359,7 @@ void CRecordsetImpl::Bind()
         rowBytes += f.width + sizeof(SQLLEN);
     }
     if (packedRows) {
-        BindPacked();
+        BindPacked(rowBytes);
         return;
     }
     rowsetSize = hasLongData ? 1 : std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kMaxRowset);
@@ -434,7 +484,7 @@ bool CRecordsetImpl::FetchBlock()
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
     SQLRETURN r;
     {
-        COneRowGroups groups(*this, hasLongBinary);
+        CLongValueGroups groups(*this);
         r = SQLFetch(h);
     }
     if (asked != rowsetSize)

@@ -10,8 +10,11 @@
 #include "platform/odbc/WorkerThread.h"
 
 #include <climits>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,12 +30,23 @@ inline const SQLULEN kMaxRowset = 256;
 // and a block that ends past the rows it holds with one more round trip for the rest: blocks of
 // fewer rows are sized to divide 100, so that each round trip brings 100 rows.
 inline const SQLULEN kDriverFetchRows = 100;
+// Bytes of long values the PostgreSQL driver holds at once, at most, for a set with long binaries:
+// its groups of rows are sized to them (see CLongValueGroups in Recordset.cpp); a longer value is
+// read alone.
+inline const unsigned long long kLongGroupBytes = 1024 * 1024;
 // Blocks of one run kept in memory once a set has moved back (or to its last row), the latest
 // fetched and those before it: a further move back by a few rows (a page of a list) then needs no
 // re-run. A set that only walks forward (an export) fills one block over and over, which keeps
 // the driver's writes in the processor's cache. One block only for a set with long columns,
 // whose values are read from the driver's current row.
 inline const int kBlockSlots = 4;
+// Blocks fetched ahead of a walk that reads ahead, waiting for it, at most (and at most
+// kBlockBytes of rows in all): the server then produces the next rows while the walk writes the
+// ones before, and a block that takes the walk longer than the others is no pause for the server.
+inline const size_t kAheadBlocks = 8;
+// Rows of a block of a set that reads ahead, at most: as many as kBlockBytes hold at the columns'
+// bound widths, and no fewer than kMaxRowset (the driver holds a block's rows at once).
+inline const SQLULEN kAheadRowset = 1024;
 inline const size_t kInsertBatch = 256;          // rows of one many-row INSERT, at most
 // and at most this many parameters and bytes of values: SQLite takes 32766 parameters; the
 // PostgreSQL driver drops the connection on statements of some 8000 parameters and more.
@@ -208,7 +222,8 @@ struct CRecordsetImpl {
     long pos = -1;
     bool rowRead = false;            // the current row's long columns were read
     bool hasLongData = false;
-    bool hasLongBinary = false;   // a long binary among the columns read (see COneRowGroups)
+    bool hasLongBinary = false;   // a long binary among the columns read (see CLongValueGroups)
+    SQLINTEGER longGroupRows = 1;    // and the rows of the driver's groups then (SizeLongGroups)
     bool executed = false;           // the statement ran once: a new run makes it anew
     std::string preparedShape;       // the SQLite query prepared, literals taken out (see Prepare)
     unsigned preparedGeneration = 0;
@@ -266,14 +281,22 @@ struct CRecordsetImpl {
     // PostgreSQL: the set's columns include a type whose text the driver converts on its own
     // (a truth value, a date): its rows are read column by column from then on.
     bool packedRefused = false;
-    // Reading ahead (RecordsetReadAhead.cpp): the worker's thread fetches the block after the
-    // latest one into aheadSlot; while it does it alone uses the statement, aheadSlot and
-    // packedFetched. A fetched block waits in aheadSlot (aheadPending) until the walk takes it,
-    // with whether the rows ended there, or the error its fetch raised.
+    // Reading ahead (RecordsetReadAhead.cpp): the worker's thread fetches the blocks after the
+    // latest one, one after another, into aheadBlocks, up to kAheadBlocks blocks or kBlockBytes
+    // bytes waiting; while it runs it alone uses the statement and packedFetched, and the walk
+    // reads only the slots it holds. The blocks wait there, in order, until the walk takes them,
+    // with whether the rows ended after the last one (aheadAtEnd) or the error a fetch raised.
+    // aheadMutex guards aheadBlocks, aheadSpare, aheadBytes, aheadRunning, aheadStop, aheadAtEnd
+    // and aheadError while the job runs; aheadReady wakes the walk and the worker.
     bool readAhead = false;
     CWorkerThread aheadWorker;   // its thread made at the first fetch ahead, kept until Close
-    BlockSlot aheadSlot;
-    bool aheadPending = false;
+    std::mutex aheadMutex;
+    std::condition_variable aheadReady;
+    std::deque<BlockSlot> aheadBlocks;
+    std::vector<BlockSlot> aheadSpare;   // slots the walk is done with, for the worker to fill again
+    size_t aheadBytes = 0;               // the packed bytes of aheadBlocks
+    bool aheadRunning = false;           // the job runs (it clears this as it ends)
+    bool aheadStop = false;              // the job ends after the fetch it makes
     bool aheadAtEnd = false;
     std::exception_ptr aheadError;
     // PostgreSQL: a set that reads ahead takes the database's UTF-8 texts (FetchEncoding.cpp),
@@ -441,6 +464,7 @@ struct CRecordsetImpl {
     bool PrepareServerLookup(const std::string& shape, const std::vector<std::string>& values);
     void DropServerLookup();
     void Execute(bool requery = false);
+    void SizeLongGroups();
     void ResetWalk();
     void Describe();
     // Column descriptions (RecordsetDescribe.cpp).
@@ -458,7 +482,8 @@ struct CRecordsetImpl {
     void StoreRecordValue(int index, const char* value, size_t length, bool null);
     bool ServerTextReadsAsColumns(SQLHSTMT h) const;
     void DescribePacked();
-    void BindPacked();
+    // `rowBytes`: the bytes a row takes bound column by column (Bind).
+    void BindPacked(size_t rowBytes);
     bool FetchPackedBlock();
     SQLULEN FetchPackedRows(BlockSlot& slot, bool& atEnd);
     void ReadPackedRow(BlockSlot& slot);
@@ -474,6 +499,7 @@ struct CRecordsetImpl {
     void DropReadAhead();
     void StopReadAhead();
     void FetchAhead();
+    bool ReadsAheadNext() const;
     bool TakeReadAhead(BlockSlot& slot, long end);
     void BeginFetchUtf8();
     void EndFetchUtf8();

@@ -25,14 +25,14 @@
 //   SELECT ROW(ctid, A, B)::text, D1, D2 FROM T ...
 //
 // the update-mode import reads the rows of a window of records so, whose text and number
-// columns were most of its client's time; an export reads the tables with dates so, a block
-// fetched ahead while the one before is written.
+// columns were most of its client's time; an export reads the tables with dates so, its blocks
+// fetched ahead while the ones before are written.
 //
 // Rows are fetched one at a time, the packed value read with SQLGetData into the block's own
 // memory; a block is up to kMaxRowset rows or kBlockBytes of packed values, so the walk keeps
 // its blocks (moves back inside the kept blocks) as with bound columns. On PostgreSQL a block's
 // rows are fetched in one round trip into bound arrays, a row text longer than their width read
-// again from its row.
+// again from its row; a set that reads ahead takes blocks of kAheadRowset rows.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/odbc/SqlDialect.h"
@@ -186,10 +186,14 @@ bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
     return true;
 }
 
-void CRecordsetImpl::BindPacked()
+void CRecordsetImpl::BindPacked(size_t rowBytes)
 {
     SQLHSTMT h = select.Get();
+    // A walk that reads ahead on PostgreSQL takes its rows in larger blocks, as its columns' widths
+    // allow: each block is a round trip, and a statement the server parses and runs.
     rowsetSize = kMaxRowset;
+    if (PacksRecordText() && readAhead)
+        rowsetSize = std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), kMaxRowset, kAheadRowset);
     if (PacksRecordText()) {
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
         SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &packedFetched, 0);
@@ -248,7 +252,7 @@ bool CRecordsetImpl::FetchPackedBlock()
         return rowsFetched > 0;
     }
     if (PacksRecordText()) {
-        bool any = aheadPending ? TakeReadAhead(slot, end) : FetchPackedRowset(slot, end);
+        bool any = ReadsAheadNext() ? TakeReadAhead(slot, end) : FetchPackedRowset(slot, end);
         latestSlot = next;
         StartReadAhead();
         return any;
@@ -548,7 +552,7 @@ SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& a
     for (SQLULEN row = 0; row < packedFetched; ++row)
         longest = std::max(longest, TakeBoundRow(slot, row, asked));
     // The next blocks' texts as long as this one's longest fit, up to half a block's bytes in all.
-    while (packedWidth <= longest && packedWidth * kMaxRowset < kBlockBytes / 2)
+    while (packedWidth <= longest && packedWidth * rowsetSize < kBlockBytes / 2)
         packedWidth *= 2;
     if (packedFetched < asked) {
         atEnd = true;

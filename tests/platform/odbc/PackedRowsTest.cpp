@@ -597,7 +597,7 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheSessionsBytes)
                   -1)
             << e.m_strError.str();
     }
-    EXPECT_GT(rows.size(), 450u);
+    EXPECT_GE(rows.size(), 100u);   // at least the first block, which comes with the query
     EXPECT_LE(rows.size(), 700u);
     EXPECT_FALSE(Db().GetFetchUtf8());
     EXPECT_EQ(CountRows("XT_CP", "T_SHORT = '\xE9\x80'"), 224);

@@ -69,6 +69,31 @@ protected:
         }
         Db().CommitTrans();
     }
+
+    // Stores `count` rows with SEQ i and DATA bytesOf(i) through one set's batch, DATA NULL where
+    // isNull(i).
+    template <class Bytes, class Null>
+    void StoreBytes(int count, Bytes bytesOf, Null isNull)
+    {
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        set.Open();
+        Db().BeginTrans();
+        set.SetInsertBatch(TRUE);
+        for (int i = 0; i < count; ++i) {
+            set.AddNew();
+            set.m_seq = i;
+            if (!isNull(i))
+                SetBytes(set.m_data, bytesOf(i));
+            ASSERT_TRUE(set.Update());
+            if (set.m_data.m_hData != nullptr)
+                GlobalFree(set.m_data.m_hData);
+            set.m_data.m_hData = nullptr;
+            set.m_data.m_dwDataLength = 0;
+        }
+        set.SetInsertBatch(FALSE);
+        Db().CommitTrans();
+    }
 };
 
 TEST_P(RecordsetTest, StoresAndReadsEveryKindWithNulls)
@@ -641,26 +666,7 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
     const std::string blocks[] = {"", every, "\\\"{},NULL", std::string(1, '\0'), large, "x", Pattern(200000)};
     const int rows = 40;
     auto bytesOf = [&](int i) { return blocks[static_cast<size_t>(i) % std::size(blocks)]; };
-    {
-        CSampleSet set(&Db());
-        set.m_strFilter = "1 = 2";
-        set.Open();
-        Db().BeginTrans();
-        set.SetInsertBatch(TRUE);
-        for (int i = 0; i < rows; ++i) {
-            set.AddNew();
-            set.m_seq = i;
-            if (i % 5 != 4)
-                SetBytes(set.m_data, bytesOf(i));
-            ASSERT_TRUE(set.Update());
-            if (set.m_data.m_hData != nullptr)
-                GlobalFree(set.m_data.m_hData);
-            set.m_data.m_hData = nullptr;
-            set.m_data.m_dwDataLength = 0;
-        }
-        set.SetInsertBatch(FALSE);
-        Db().CommitTrans();
-    }
+    StoreBytes(rows, bytesOf, [](int i) { return i % 5 == 4; });
     EXPECT_EQ(CountRows("XT_SAMPLE", "DATA IS NULL"), rows / 5);
     CSampleSet set(&Db());
     set.m_strSort = "SEQ";
@@ -675,6 +681,46 @@ TEST_P(RecordsetTest, BatchedLongBinariesAreStoredByteForByte)
         }
     }
     EXPECT_EQ(seen, rows);
+}
+
+// Long binaries are read in groups of rows sized to the query's longest value (on PostgreSQL the
+// driver holds a group at once): rows whose values are all short, or all within a few groups of
+// a hundred kilobytes, come back byte for byte and in order, forward, back to the first row (the
+// query runs again) and through a requery.
+TEST_P(RecordsetTest, LongBinariesReadInGroupsComeBackWhole)
+{
+    struct Case {
+        const char* name;
+        size_t longest;
+    } cases[] = {{"short values", 40}, {"values of a few groups", 150000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute({"DELETE FROM XT_SAMPLE"});
+        const int rows = 230;
+        auto bytesOf = [&c](int i) { return i % 7 == 3 ? Pattern(c.longest) : Pattern(static_cast<size_t>(i % 5)); };
+        StoreBytes(rows, bytesOf, [](int i) { return i % 11 == 6; });
+        CSampleSet set(&Db());
+        set.m_strSort = "SEQ";
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        auto walk = [&](int from) {
+            int seen = from;
+            for (; !set.IsEOF(); set.MoveNext(), ++seen) {
+                SCOPED_TRACE(seen);
+                ASSERT_EQ(set.m_seq, seen);
+                ASSERT_EQ(set.IsFieldNull(&set.m_data), seen % 11 == 6);
+                if (seen % 11 != 6) {
+                    ASSERT_TRUE(GetBytes(set.m_data) == bytesOf(seen));
+                }
+            }
+            EXPECT_EQ(seen, rows);
+        };
+        walk(0);
+        set.MoveFirst();
+        walk(0);
+        set.m_strFilter = "SEQ >= 100";
+        set.Requery();
+        walk(100);
+    }
 }
 
 // A walk reads each row's texts whole into the same members, whatever the row before held:
