@@ -4,10 +4,11 @@
 //
 // A SQLite database of every table gets one generated row in each (every column filled, the well
 // W1 and its log L1 as their keys; the links are left out, as their files are not there); the
-// engine exports the entire well with its log configuration, and the unpacked stream is written
-// as "export_entire_well". Then each of its table sections becomes a seed of its own, the file's
-// header, the section and the end marker: "export_<table>". So the seeds hold a section of every
-// table of every category the export writes, in the export's own form.
+// engine exports the entire well with its log configuration. Each table section of the unpacked
+// stream becomes a seed of its own, the file's header, the section and the end marker:
+// "export_<table>". So the seeds hold a section of every table of every category the export
+// writes, in the export's own form. The whole stream (87 sections) is not a seed: an input of it
+// costs about a second, and its mutations would hold the target far below its rate.
 #include "transfer/ImportExport.h"
 
 #include "bench/transfer/GeneratedRows.h"
@@ -133,7 +134,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string stream = ReadFile(AfxMapPath(streamPath).str());
-    WriteFile(out + "/export_entire_well", stream);
 
     // The sections, found by their tags (no generated value holds one).
     const std::string table = Tag("[TABLE]");
