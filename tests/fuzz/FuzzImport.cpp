@@ -67,24 +67,14 @@ private:
     size_t m_size;
 };
 
-// The names a query gives, one a row.
-class CNameSet : public CRecordset {
+// The values of a query's one column, as texts, one a row.
+class CQuerySet : public CRecordset {
 public:
-    CNameSet(CDatabase* db, CString sql) : CRecordset(db), m_strSql(std::move(sql)) {}
+    CQuerySet(CDatabase* db, CString sql) : CRecordset(db), m_strSql(std::move(sql)) {}
     CString GetDefaultSQL() override { return m_strSql; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "NAME", m_name); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "VALUE", m_value); }
     CString m_strSql;
-    CString m_name;
-};
-
-// A one-column set for counting.
-class CCountSet : public CRecordset {
-public:
-    CCountSet(CDatabase* db, CString sql) : CRecordset(db), m_strSql(std::move(sql)) {}
-    CString GetDefaultSQL() override { return m_strSql; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
-    CString m_strSql;
-    LONG m_count = 0;
+    CString m_value;
 };
 
 // The guard rows of well W2 and its log L2: each table, its key condition, and a column whose
@@ -116,13 +106,24 @@ CDynaDatabase* g_db = nullptr;
 long g_changesAtOpen = 0;
 CQuietUi* g_ui = nullptr;
 
+std::vector<CString> Values(const CString& sql)
+{
+    std::vector<CString> values;
+    CQuerySet set(g_db, sql);
+    set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+    for (; !set.IsEOF(); set.MoveNext())
+        values.push_back(set.m_value);
+    set.Close();
+    return values;
+}
+
+// The number a query gives in its one row.
 long Count(const CString& sql)
 {
-    CCountSet count(g_db, sql);
-    count.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
-    const long n = count.m_count;
-    count.Close();
-    return n;
+    const std::vector<CString> values = Values(sql);
+    if (values.size() != 1)
+        std::abort();
+    return std::strtol(values.front().GetString(), nullptr, 10);
 }
 
 // The guard rules: every guard row as it was, and none beside it of W2 or L2. The view
@@ -162,17 +163,6 @@ long SchemaVersion()
     return Count("SELECT schema_version FROM pragma_schema_version");
 }
 
-std::vector<CString> Names(const CString& sql)
-{
-    std::vector<CString> names;
-    CNameSet set(g_db, sql);
-    set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
-    for (; !set.IsEOF(); set.MoveNext())
-        names.push_back(set.m_name);
-    set.Close();
-    return names;
-}
-
 long g_schemaAtOpen = 0;
 
 // A fresh copy of the template, opened, with the template beside it for restoring tables.
@@ -195,7 +185,7 @@ void Restore()
         OpenCopyOfTemplate();
         return;
     }
-    const std::vector<CString> changed = Names("SELECT NAME FROM FUZZ_CHANGED");
+    const std::vector<CString> changed = Values("SELECT NAME FROM FUZZ_CHANGED");
     g_db->BeginTrans();
     for (const CString& table : changed) {
         g_db->ExecuteSQL("DELETE FROM " + table);
@@ -242,7 +232,7 @@ void Setup()
     }
     OpenCopyOfTemplate();
     const std::vector<CString> tables =
-        Names("SELECT name AS NAME FROM sqlite_master WHERE type = 'table' AND name LIKE 'ZQ%'");
+        Values("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'ZQ%'");
     g_db->BeginTrans();
     AddChangeTriggers(*g_db, tables);
     g_db->CommitTrans();
