@@ -582,3 +582,43 @@ CString RegroupLongOrChains(const CString& statement, BOOL backslashEscapes)
     const CString condition = regrouper.Level(where + 1, last);
     return statement.Left(tokens[where + 1].from) + condition + statement.Mid(tokens[last - 1].to);
 }
+
+CString EmptyTextMatchesNull(const CString& statement, const CString& column, BOOL backslashEscapes)
+{
+    std::vector<Token> tokens;
+    try {
+        tokens = Tokenize(statement, backslashEscapes);
+    } catch (Refusal&) {
+        return statement;
+    }
+    CString name = column;
+    name.MakeUpper();
+    auto isWord = [&tokens](size_t i, const char* word) {
+        return i < tokens.size() && tokens[i].kind == Token::word && tokens[i].value == word;
+    };
+    auto isSymbol = [&tokens](size_t i, const char* symbol) {
+        return i < tokens.size() && tokens[i].kind == Token::symbol && tokens[i].value == symbol;
+    };
+    CString result;
+    int copied = 0;
+    // A whole predicate: it follows WHERE, AND, OR, NOT or "(", and AND, OR, ")" or the end
+    // follows it (in an accepted statement an AND before a column never closes a BETWEEN range).
+    for (size_t i = 1; i + 3 < tokens.size(); ++i) {
+        if (!isWord(i, name) || !isSymbol(i + 1, "=") || tokens[i + 2].kind != Token::text ||
+            !tokens[i + 2].value.IsEmpty())
+            continue;
+        if (!(isWord(i - 1, "WHERE") || isWord(i - 1, "AND") || isWord(i - 1, "OR") || isWord(i - 1, "NOT") ||
+              isSymbol(i - 1, "(")))
+            continue;
+        if (!(tokens[i + 3].kind == Token::end || isWord(i + 3, "AND") || isWord(i + 3, "OR") ||
+              isSymbol(i + 3, ")")))
+            continue;
+        if (isWord(i + 3, "OR") && isWord(i + 4, name) && isWord(i + 5, "IS") && isWord(i + 6, "NULL"))
+            continue;
+        const CString written = statement.Mid(tokens[i].from, tokens[i].to - tokens[i].from);
+        result += statement.Mid(copied, tokens[i].from - copied) + "(" + written + " = '' OR " + written +
+                  " IS NULL)";
+        copied = tokens[i + 2].to;
+    }
+    return result + statement.Mid(copied);
+}

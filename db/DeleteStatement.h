@@ -89,3 +89,10 @@ CString DeleteStatementTooLong();
 // expression nested as deeply as a long chain is (SQLite from about 1,000 terms). A statement
 // with no long chain comes back unchanged. For a statement that ValidateDeleteStatement accepted.
 CString RegroupLongOrChains(const CString& statement, BOOL backslashEscapes);
+
+// The statement with every predicate <column> = '' (the empty text, the column on the left) made
+// (<column> = '' OR <column> IS NULL), so that an empty key the file carries finds the row the
+// import stored with a NULL one, as the survey statements of earlier versions meant it; a
+// predicate already so widened, and everything else, stays as written. For a statement that
+// ValidateDeleteStatement accepted; `column` in any letter case.
+CString EmptyTextMatchesNull(const CString& statement, const CString& column, BOOL backslashEscapes);

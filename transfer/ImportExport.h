@@ -259,8 +259,8 @@ public:
     // temporary folder (<folder>)." (the stream cannot be written): copied to *errorText when
     // given, shown with the error icon unless quiet, FALSE; no stream file is left. A wrong
     // password is not detected here: it leaves no stream file, which the caller finds when it
-    // opens the stream.
-    BOOL ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password, BOOL quiet,
+    // opens the stream. Virtual so that a fuzz target can hand the import the stream itself.
+    virtual BOOL ExpandExportFile(const CString& exportFile, CString& streamFile, const CString& password, BOOL quiet,
                           CString* errorText);
     // TRUE when the archive lists at least one entry and every entry tests intact. Needs no
     // password.

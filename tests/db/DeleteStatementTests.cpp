@@ -313,3 +313,42 @@ TEST(DeleteStatementTest, LongOrChainsAreRegroupedIntoAShallowTree)
 }
 
 } // namespace
+
+// An empty ID, as the survey statements of earlier versions wrote it, also finds a NULL one: each
+// whole predicate ID = '' is widened, and nothing else (another column, another value, the column
+// on the right, an ID = '' inside a text, a term already widened); the result still passes the
+// check with the file's well.
+TEST(DeleteStatementTest, AnEmptyIdAlsoMatchesNull)
+{
+    const CString head = "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' AND ";
+    const struct {
+        const char* condition;
+        const char* widened;
+    } cases[] = {
+        {"((ID = ''))", "(((ID = '' OR ID IS NULL)))"},
+        {"((ID = 'A') OR (ID = '') OR (ID = 'B'))", "((ID = 'A') OR ((ID = '' OR ID IS NULL)) OR (ID = 'B'))"},
+        {"id=''", "(id = '' OR id IS NULL)"},
+        {"NOT ID = '' AND ID = ''", "NOT (ID = '' OR ID IS NULL) AND (ID = '' OR ID IS NULL)"},
+        {"(ID = '' OR ID IS NULL)", nullptr},
+        {"((ID = 'A') OR (ID = '' OR ID IS NULL))", nullptr},
+        {"ID = ' '", nullptr},
+        {"ID <> ''", nullptr},
+        {"'' = ID", nullptr},
+        {"TVD_ID = ''", nullptr},
+        {"REMARK = 'ID = '''", nullptr},
+        {"ID = '''' ", nullptr},
+    };
+    CDeleteStatementWell well;
+    well.m_bTableHasUWI = TRUE;
+    well.m_arrUWIs = {"U"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const CString statement = head + c.condition;
+        const CString widened = EmptyTextMatchesNull(statement, "ID", FALSE);
+        EXPECT_STREQ(widened, c.widened ? head + c.widened : statement);
+        EXPECT_EQ(ValidateDeleteStatement(widened, "ZQ_DIRECTIONAL_SURVEY", nullptr, FALSE, &well), Action::Execute);
+    }
+    // The UWI term is never touched: a statement that removes nothing still removes nothing.
+    EXPECT_STREQ(EmptyTextMatchesNull("DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = ''", "ID", FALSE),
+                 "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = ''");
+}

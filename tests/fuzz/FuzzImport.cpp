@@ -1,14 +1,25 @@
-// Fuzz target of the whole-file import: any bytes as the unpacked stream of an export file are
-// packed by the engine's own packer and read by CImportExport::Import, header and sections
-// through the import driver, into a SQLite database of every table through the real ODBC driver.
-// The database holds wells W1 and W2 and logs L1 (of W1) and L2 (of W2); the seed files are of
-// well W1 and log L1. Besides the sanitizers' findings, two rules abort: a transaction left open,
-// and any change to the rows of W2 or of its log L2, whatever the file says.
+// Fuzz target of the whole-file import: any bytes, as the unpacked stream of an export file, are
+// read by CImportExport::Import (signature, header and sections through the import driver) into a
+// SQLite database of every table through the real ODBC driver. The database holds wells W1 and W2
+// and logs L1 (of W1) and L2 (of W2); the seed files are of well W1 and log L1, most of them made
+// by the export (ImportSeeds.cpp). Besides the sanitizers' findings, two rules abort: a
+// transaction left open, and any change to the rows of W2 or of its log L2, whatever the file says.
+//
+// Speed (the target should run well over 50 inputs a second):
+//   - the schema is made once, in a template database that the fuzz database starts as a copy
+//     of; triggers note the tables whose rows an input changed, and those get the template's rows
+//     back (a change to the schema brings a fresh copy);
+//   - the bytes are the stream the container's unpacking would leave: the container has a target
+//     of its own (fuzz_container), and packing and unpacking each input cost tenths of a second
+//     on a busy machine, several times the import of a small file;
+//   - the driver's pragmas spare the flushes to disk. None of this changes what the import reads
+//     or runs.
 #include "transfer/ImportExport.h"
 
 #include "platform/odbc/Database.h"
 #include "platform/odbc/FieldExchange.h"
 #include "platform/odbc/Recordset.h"
+#include "platform/odbc/SqlText.h"
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 #include "tools/SchemaSql.h"
@@ -17,7 +28,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The drivers keep a few bytes they never free; they are not ours.
 extern "C" const char* __lsan_default_suppressions()
@@ -35,14 +49,32 @@ public:
     void PumpMessages() override {}
 };
 
-// A one-column set for counting.
-class CCountSet : public CRecordset {
+// The engine, handed the input as the stream its unpacking leaves.
+class CStreamImport : public CImportExport {
 public:
-    CCountSet(CDatabase* db, CString sql) : CRecordset(db), m_strSql(std::move(sql)) {}
+    CStreamImport(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    BOOL ExpandExportFile(const CString&, CString& streamFile, const CString&, BOOL, CString*) override
+    {
+        streamFile = GetTempStreamPath();
+        FILE* f = std::fopen(AfxMapPath(streamFile).str().c_str(), "wb");
+        if (!f || std::fwrite(m_data, 1, m_size, f) != m_size || std::fclose(f) != 0)
+            std::abort();
+        return TRUE;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+// The values of a query's one column, as texts, one a row.
+class CQuerySet : public CRecordset {
+public:
+    CQuerySet(CDatabase* db, CString sql) : CRecordset(db), m_strSql(std::move(sql)) {}
     CString GetDefaultSQL() override { return m_strSql; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "VALUE", m_value); }
     CString m_strSql;
-    LONG m_count = 0;
+    CString m_value;
 };
 
 // The guard rows of well W2 and its log L2: each table, its key condition, and a column whose
@@ -64,45 +96,154 @@ const Guard kGuards[] = {
     {"ZQ_PERCENT_FILL", "LOG_ID = 'L2' AND ID = 'guard'", "LOG_ID, ID", "'L2', 'guard'"},
 };
 
+// The driver's pragmas of the fuzz database: no flush to disk, the rollback journal in memory.
+const char kFastPragmas[] = "SyncPragma=OFF;JournalMode=MEMORY;";
+
 std::string g_folder;
+std::string g_template;
+std::string g_database;
 CDynaDatabase* g_db = nullptr;
+long g_changesAtOpen = 0;
 CQuietUi* g_ui = nullptr;
 
+std::vector<CString> Values(const CString& sql)
+{
+    std::vector<CString> values;
+    CQuerySet set(g_db, sql);
+    set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+    for (; !set.IsEOF(); set.MoveNext())
+        values.push_back(set.m_value);
+    set.Close();
+    return values;
+}
+
+// The number a query gives in its one row.
 long Count(const CString& sql)
 {
-    CCountSet count(g_db, sql);
-    count.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
-    const long n = count.m_count;
-    count.Close();
-    return n;
+    const std::vector<CString> values = Values(sql);
+    if (values.size() != 1)
+        std::abort();
+    return std::strtol(values.front().GetString(), nullptr, 10);
 }
 
-// Every guard row as it was, and none beside it of W2 or L2.
-bool GuardsHold()
+// The guard rules: every guard row as it was, and none beside it of W2 or L2. The view
+// FUZZ_GUARD of the template counts the rules broken.
+CString GuardView()
 {
+    CString sql;
+    auto rule = [&sql](const CString& count) {
+        sql += (sql.IsEmpty() ? "" : " + ") + CString("(CASE WHEN (") + count + ") = 1 THEN 0 ELSE 1 END)";
+    };
     for (const Guard& g : kGuards) {
         const CString table = g.table;
-        if (Count("SELECT COUNT(*) FROM " + table + " WHERE " + g.condition) != 1)
-            return false;
-        const CString key = CString(g.condition).Left(CString(g.condition).Find(" AND"));
-        if (Count("SELECT COUNT(*) FROM " + table + " WHERE " + key) != 1)
-            return false;
+        const CString condition = g.condition;
+        rule("SELECT COUNT(*) FROM " + table + " WHERE " + condition);
+        rule("SELECT COUNT(*) FROM " + table + " WHERE " + condition.Left(condition.Find(" AND")));
     }
-    return Count("SELECT COUNT(*) FROM ZQ_PROJECT WHERE PRIMARY_UWI = 'W2'") == 1;
+    rule("SELECT COUNT(*) FROM ZQ_PROJECT WHERE PRIMARY_UWI = 'W2'");
+    return "CREATE VIEW FUZZ_GUARD AS SELECT " + sql + " AS BROKEN";
 }
 
+bool GuardsHold()
+{
+    return Count("SELECT BROKEN FROM FUZZ_GUARD") == 0;
+}
+
+// What the connection changed since it was opened: the rows inserted, updated or deleted
+// (SQLite's count, rolled back or not) plus the schema's version, which any change to a table or
+// an index moves. Neither ever goes down, so the sum stays only while both stay; nothing else can
+// change a row.
+long Changes()
+{
+    return Count("SELECT total_changes() + schema_version FROM pragma_schema_version");
+}
+
+long SchemaVersion()
+{
+    return Count("SELECT schema_version FROM pragma_schema_version");
+}
+
+long g_schemaAtOpen = 0;
+
+// A fresh copy of the template, opened, with the template beside it for restoring tables.
+void OpenCopyOfTemplate()
+{
+    delete g_db;
+    std::filesystem::copy_file(g_template, g_database, std::filesystem::copy_options::overwrite_existing);
+    g_db = fuzz_sqlite::Connect(g_database, kFastPragmas);
+    g_db->ExecuteSQL(CString("ATTACH DATABASE ") + AfxSqlQuoteText(g_template.c_str()) + " AS FUZZ_TEMPLATE");
+    g_changesAtOpen = Changes();
+    g_schemaAtOpen = SchemaVersion();
+}
+
+// The database as the template again: the tables the triggers noted as changed get the template's
+// rows back, in one transaction (opening a copy costs ten times more); after a change to the
+// schema, a fresh copy.
+void Restore()
+{
+    if (SchemaVersion() != g_schemaAtOpen) {
+        OpenCopyOfTemplate();
+        return;
+    }
+    const std::vector<CString> changed = Values("SELECT NAME FROM FUZZ_CHANGED");
+    g_db->BeginTrans();
+    for (const CString& table : changed) {
+        g_db->ExecuteSQL("DELETE FROM " + table);
+        g_db->ExecuteSQL("INSERT INTO " + table + " SELECT * FROM FUZZ_TEMPLATE." + table);
+    }
+    g_db->ExecuteSQL("DELETE FROM FUZZ_CHANGED");
+    g_db->CommitTrans();
+    g_changesAtOpen = Changes();
+}
+
+// Triggers note each table whose rows change in FUZZ_CHANGED.
+void AddChangeTriggers(CDatabase& db, const std::vector<CString>& tables)
+{
+    db.ExecuteSQL("CREATE TABLE FUZZ_CHANGED (NAME VARCHAR(64) PRIMARY KEY)");
+    for (const CString& table : tables) {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            db.ExecuteSQL("CREATE TRIGGER FUZZ_" + CString(event) + "_" + table + " AFTER " + event + " ON " + table +
+                          " BEGIN INSERT OR IGNORE INTO FUZZ_CHANGED (NAME) VALUES ('" + table + "'); END");
+        }
+    }
+}
+
+// The template: the schema, wells W1 and W2, logs L1 and L2, the guard rows and the view that
+// checks them, in one transaction; then the triggers that note changed tables.
 void Setup()
 {
-    g_db = fuzz_sqlite::Open("/tmp/fuzz-import.XXXXXX", g_folder);
+    g_folder = fuzz_sqlite::MakeFolder("/tmp/fuzz-import.XXXXXX");
+    g_template = g_folder + "/template.db";
+    g_database = g_folder + "/fuzz.db";
     g_ui = new CQuietUi;
     AfxSetUiDriver(g_ui);
-    for (const CString& statement : BuildSchemaStatements(g_db->GetDialect()))
-        g_db->ExecuteSQL(statement);
-    g_db->ExecuteSQL("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W1', 'Well 1')");
-    g_db->ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI) VALUES ('L1', 'W1')");
-    for (const Guard& g : kGuards)
-        g_db->ExecuteSQL(CString("INSERT INTO ") + g.table + " (" + g.columns + ") VALUES (" + g.values + ")");
+    {
+        std::unique_ptr<CDynaDatabase> db(fuzz_sqlite::Connect(g_template, kFastPragmas));
+        db->BeginTrans();
+        for (const CString& statement : BuildSchemaStatements(db->GetDialect()))
+            db->ExecuteSQL(statement);
+        db->ExecuteSQL("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W1', 'Well 1')");
+        db->ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI) VALUES ('L1', 'W1')");
+        for (const Guard& g : kGuards)
+            db->ExecuteSQL(CString("INSERT INTO ") + g.table + " (" + g.columns + ") VALUES (" + g.values + ")");
+        db->ExecuteSQL(GuardView());
+        db->CommitTrans();
+        db->Close();
+    }
+    OpenCopyOfTemplate();
+    const std::vector<CString> tables =
+        Values("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'ZQ%'");
+    g_db->BeginTrans();
+    AddChangeTriggers(*g_db, tables);
+    g_db->CommitTrans();
+    delete g_db;
+    g_db = nullptr;
+    std::filesystem::copy_file(g_database, g_template, std::filesystem::copy_options::overwrite_existing);
+    OpenCopyOfTemplate();
     std::filesystem::create_directory(g_folder + "/home");
+    FILE* exp = std::fopen((g_folder + "/input.exp").c_str(), "wb");
+    if (!exp || std::fclose(exp) != 0)
+        std::abort();
 }
 
 } // namespace
@@ -111,32 +252,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!g_db)
         Setup();
-    CImportExport engine;
+    CStreamImport engine(data, size);
     engine.m_pDatabase = g_db;
     engine.m_strServerKind = "MICROSOFT JET";
     engine.m_strDatabaseUnits = "M";
     engine.m_strPassword = "pw";
-    engine.m_strHomeDirectory = AfxSystemPath((g_folder + "/home").c_str());
-    const std::string exp = g_folder + "/input.exp";
-    engine.m_strExportFile = AfxSystemPath(exp.c_str());
-    {
-        const std::string stream = AfxMapPath(engine.GetTempStreamPath()).str();
-        FILE* f = std::fopen(stream.c_str(), "wb");
-        if (!f)
-            std::abort();
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-        if (!engine.CompressExportFile(exp.c_str(), engine.GetTempStreamPath(), "pw"))
-            std::abort();
-    }
+    const std::string home = g_folder + "/home";
+    engine.m_strHomeDirectory = AfxSystemPath(home.c_str());
+    // A regular file, as the driver asks before it unpacks; what it holds is never read.
+    engine.m_strExportFile = AfxSystemPath((g_folder + "/input.exp").c_str());
     try {
         engine.Import(FALSE, TRUE, nullptr);
     } catch (CException&) {
         // Any failure the driver lets through reaches the dialog's handler; the database must
         // hold as below all the same.
     }
-    if (g_db->IsInTransaction() || !GuardsHold())
+    if (g_db->IsInTransaction())
         std::abort();
-    std::remove(exp.c_str());
+    // An input that changed nothing leaves the guard rows as they were, and the database as the
+    // template; after any other the guards are checked and the template's rows come back.
+    if (Changes() != g_changesAtOpen) {
+        if (!GuardsHold())
+            std::abort();
+        Restore();
+    }
+    // An empty home folder for the next input.
+    if (!std::filesystem::is_empty(home)) {
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directory(home);
+    }
     return 0;
 }

@@ -418,6 +418,48 @@ TEST_P(SurveyRoundTrip, SurveysAndLogsImportedTwiceEqualTheSource)
     EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V'"), 1);
 }
 
+// A file written before the survey statements named an empty ID "(ID = '' OR ID IS NULL)"
+// carries (ID = '') for it, as the section writer of then wrote it; the import stores that survey
+// with a NULL ID, and importing the file again replaces it instead of adding a second copy.
+// Another well's survey without ID stays.
+class COlderSurveySet : public CDirSurveySet {
+public:
+    using CDirSurveySet::CDirSurveySet;
+    std::vector<CString> GetDeleteStatements() override
+    {
+        std::vector<CString> statements = CDirSurveySet::GetDeleteStatements();
+        for (CString& statement : statements)
+            statement.Replace("(ID = '' OR ID IS NULL)", "(ID = '')");
+        return statements;
+    }
+};
+
+TEST_P(SurveyRoundTrip, AnOlderFilesEmptyIdIsReplacedNotDuplicated)
+{
+    COlderSurveySet survey(&Db());
+    rs_test::CreateTable(Db(), survey);
+    Execute({"INSERT INTO ZQ_DIRECTIONAL_SURVEY (UWI, ID, SURVEY_COMPANY) VALUES ('W', 'S1', 'one'), "
+             "('W', NULL, 'no ID'), ('V', NULL, 'other well')"});
+    survey.m_strFilter = "UWI = 'W'";
+    survey.m_strUWI = "W";
+    const std::vector<CString> statements = survey.GetDeleteStatements();
+    ASSERT_EQ(statements.size(), 1u);
+    const CString head = "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'W' AND ";
+    EXPECT_TRUE(statements[0] == head + "((ID = 'S1') OR (ID = ''))" ||
+                statements[0] == head + "((ID = '') OR (ID = 'S1'))")
+        << statements[0].GetString();
+    rs_test::ScratchFile stream;
+    ASSERT_TRUE(rs_test::ExportSections(stream.Path(), {{&survey, TRUE}}));
+    const std::vector<std::string> rows = WellRows<CDirSurveySet>(Db(), "W");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(rs_test::ImportSections(stream.Path(), Db(), ServerKind(), kCurrentVersion, "W"));
+        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'W' AND ID IS NULL"), 1);
+        EXPECT_EQ(WellRows<CDirSurveySet>(Db(), "W"), rows);
+        EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V' AND ID IS NULL"), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, SurveySetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
                          xfer_test::DatabaseCaseName);
 INSTANTIATE_TEST_SUITE_P(Databases, SurveyRoundTrip, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
