@@ -255,9 +255,8 @@ protected:
         if (IsSkipped())
             return;
         // The dialog's tables give way to the whole schema, which the engine's export reads.
-        for (const char* table : {"ZQ_WELL", "ZQ_WELL_SECTION", "ZQ_PROJECT", "ZQ_FORMATION"})
-            Execute({(CString("DROP TABLE ") + table).GetString()});
-        for (const char* table : {"CWellCoreSet", "CDigitalCurveSet"}) {
+        for (const char* table :
+             {"CWellSet", "CWellSectionSet", "CProjectSet", "CWellCoreSet", "CDigitalCurveSet", "CFormationSet"}) {
             std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(table)->Create(&Db()));
             Execute({(CString("DROP TABLE ") + set->GetDefaultSQL()).GetString()});
         }
