@@ -283,7 +283,7 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
     std::printf("bar at %d%% in the screenshot; final message %.3f s after the Cancel click\n", percentShot,
                 secondsToMessage);
     EXPECT_EQ(0, final.Find("Import terminated by user. Data may be missing.")) << final;
-    EXPECT_GE(final.Find(CString(kLong) + ", being read, was left as it was."), 0) << final;
+    EXPECT_GE(final.Find(CString(kLong) + ", being read, was left as it was; "), 0) << final;
     const std::map<std::string, long> after = app_test::Counts(targetDb);
     EXPECT_EQ(before.at(kLong), after.at(kLong));
     for (const auto& [table, rows] : after)
