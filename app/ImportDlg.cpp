@@ -209,15 +209,11 @@ void CImportDlg::OnFiles() {
     std::unique_ptr<CImportExport> engine = CreateEngine();
     CString error;
     int result = ReadHeader(*engine, first, TRUE, TRUE, &error);
-    while (result <= 0) {
-        // The read is quiet: what keeps the file out is said here. Only a wrong password is
-        // asked for again; a header refused for its version has shown its own message.
-        if (result != -1) {
-            if (result != -4 && !error.IsEmpty())
-                AfxMessageBox(error, MB_ICONERROR);
-            break;
-        }
-        AfxMessageBox(EXP_WRONG_PASSWORD, MB_ICONERROR);
+    for (BOOL typed = FALSE; result == -1; typed = TRUE) {
+        // Only a wrong password is asked for again; a password typed here that does not open the
+        // file either is said to be wrong first.
+        if (typed && !error.IsEmpty())
+            AfxMessageBox(error, MB_ICONERROR);
         if (!AskPassword(dlg.GetPathName()))
             break;
         result = ReadHeader(*engine, first, TRUE, TRUE, &error);
@@ -228,6 +224,15 @@ void CImportDlg::OnFiles() {
         int row = AddRow(text, first);
         m_lbFiles.SetSel(row, TRUE);
         m_lbFiles.SetCaretIndex(row, TRUE);
+    } else if (result == 0 || result == -2) {
+        // The read is quiet: why the file is no export file (or a damaged one) is said here, and
+        // it is listed as the folder's listing shows it, not highlighted for import. A header
+        // refused for its version has shown its own message; that file is given up.
+        if (!error.IsEmpty())
+            AfxMessageBox(error, MB_ICONERROR);
+        CString text = HeaderStatus(*engine, result, kNeedPassword) + "\t" + first;
+        text.MakeLower();
+        m_lbFiles.SetCaretIndex(AddRow(text, first), TRUE);
     }
     engine.reset();
     for (size_t n = 1; n < picked.size(); ++n) {
@@ -275,9 +280,10 @@ void CImportDlg::OnFileListSelChange() {
     CWaitCursor wait;
     CString path = RowPath(caret);
     std::unique_ptr<CImportExport> engine = CreateEngine();
-    for (;;) {
+    for (BOOL typed = FALSE;; typed = TRUE) {
         // Not quiet: the engine says why a file does not open; only a wrong password is asked for.
-        int result = ReadHeader(*engine, path, TRUE, FALSE);
+        CString error;
+        int result = ReadHeader(*engine, path, TRUE, FALSE, &error);
         CString text = HeaderStatus(*engine, result, kNeedPassword) + "\t" + path;
         text.MakeLower();
         BOOL selected = m_lbFiles.GetSel(caret) > 0;
@@ -285,7 +291,12 @@ void CImportDlg::OnFileListSelChange() {
         caret = AddRow(text, path);
         m_lbFiles.SetSel(caret, selected);
         m_lbFiles.SetCaretIndex(caret, TRUE);
-        if (result != -1 || !AskPassword(path))
+        if (result != -1)
+            return;
+        // A password typed here that does not open the file either is said to be wrong.
+        if (typed && !error.IsEmpty())
+            AfxMessageBox(error, MB_ICONERROR);
+        if (!AskPassword(path))
             return;
     }
 }
@@ -358,7 +369,21 @@ void CImportDlg::OnStartImport() {
     BOOL allImported = TRUE;
     BOOL cancelled = FALSE;
     size_t i = 0;
-    std::vector<CString> imported;   // the files read whole
+    BOOL typed = FALSE;   // a password was typed for the file at i
+    std::vector<FileOutcome> outcomes;   // one for each file taken, in order
+    // What the engine's last import of a file left: replaces what an earlier try of it left.
+    auto note = [&](BOOL imported) {
+        if (outcomes.size() <= i)
+            outcomes.resize(i + 1);
+        FileOutcome& outcome = outcomes[i];
+        outcome.imported = imported;
+        outcome.stored.clear();
+        for (INT_PTR n = 0; n < engine->m_arrStoredTables.GetSize(); ++n)
+            outcome.stored.push_back(engine->m_arrStoredTables[n]);
+        outcome.leftAsItWas = engine->m_strTableRolledBack;
+        // A failure at the end marker (the last commit) left nothing of the file unread.
+        outcome.restNotRead = !imported && !engine->m_bDamagedStream && engine->m_strSectionTag != EXP_TAG_END;
+    };
     try {
         while (i < paths.size()) {
             const CString& path = paths[i];
@@ -367,19 +392,31 @@ void CImportDlg::OnStartImport() {
             if (AfxIsWindow(progress->m_hWnd))
                 progress->SetDlgItemText(IDC_PROGRESS_SUBJECT, path);
             CString fileError;
-            int result = engine->Import(FALSE, FALSE, &fileError);
+            int result = 0;
+            try {
+                result = engine->Import(FALSE, FALSE, &fileError);
+            } catch (CUserException&) {
+                note(FALSE);
+                throw;
+            }
+            note(result == 1);
             if (result == 1) {
                 m_strCurrentPassword = engine->m_strPassword;   // the form that opened it
-                imported.push_back(path);
             } else if (result == -3) {
                 errorText = "Metric/Imperial Unit Conflict";
                 allImported = FALSE;
             } else if (result == -2) {
-                errorText = "File Format Not Recognized";
+                // A damaged or cut file ends with the engine's own text.
+                errorText = engine->m_bDamagedStream && !fileError.IsEmpty() ? fileError
+                                                                             : CString("File Format Not Recognized");
                 allImported = FALSE;
             } else if (result == -1) {
-                // The engine has said the password is wrong (tried as typed and in upper case).
-                if (AskPassword(path))
+                // The password does not open the file (as typed nor in upper case): it is asked
+                // for; one typed for this file that failed too is said to be wrong first.
+                if (typed && !fileError.IsEmpty())
+                    AfxMessageBox(fileError, MB_ICONERROR);
+                typed = AskPassword(path);
+                if (typed)
                     continue;   // the same file again with the new password
                 allImported = FALSE;
             } else {
@@ -390,6 +427,7 @@ void CImportDlg::OnStartImport() {
                     errorText = fileError;
                 allImported = FALSE;
             }
+            typed = FALSE;
             ++i;
         }
     } catch (CUserException&) {
@@ -398,10 +436,19 @@ void CImportDlg::OnStartImport() {
         cancelled = TRUE;
     }
 
-    CString message = allImported          ? CString("Data has been imported successfully.")
-                      : cancelled            ? CancelledRunText(*engine, paths, imported, i, errorText)
-                      : !errorText.IsEmpty() ? errorText
-                                             : CString(kTerminated);
+    CString message;
+    if (allImported)
+        message = "Data has been imported successfully.";
+    else if (cancelled)
+        message = RunAccountText(errorText.IsEmpty() ? CString(kTerminated) : kTerminated + CString("\n\n") + errorText,
+                                 paths, outcomes, i);
+    else if (std::any_of(outcomes.begin(), outcomes.end(), [](const FileOutcome& outcome) {
+                 return !outcome.imported && (!outcome.stored.empty() || !outcome.leftAsItWas.IsEmpty());
+             }))
+        // A file that failed inside its tables: what each file left in the database.
+        message = RunAccountText(errorText.IsEmpty() ? CString(kTerminated) : errorText, paths, outcomes, paths.size());
+    else
+        message = errorText.IsEmpty() ? CString(kTerminated) : errorText;
     // A failure shows the error icon; a run the user stopped, a warning.
     const UINT icon = allImported                           ? MB_ICONINFORMATION
                       : !cancelled && !errorText.IsEmpty() ? MB_ICONERROR
@@ -409,31 +456,40 @@ void CImportDlg::OnStartImport() {
     MessageBox(message, kSystemMessage, MB_OK | icon);
 }
 
-CString CImportDlg::CancelledRunText(const CImportExport& engine, const std::vector<CString>& paths,
-                                     const std::vector<CString>& imported, size_t cancelledAt,
-                                     const CString& errorText) {
-    CString text = kTerminated;
-    if (!errorText.IsEmpty())
-        text += "\n\n" + errorText;
-    text += "\n";
-    for (size_t n = 0; n < cancelledAt && n < paths.size(); ++n)
-        text += (std::find(imported.begin(), imported.end(), paths[n]) != imported.end() ? "\nImported: "
-                                                                                         : "\nNot imported: ") +
-                paths[n];
-    if (cancelledAt < paths.size()) {
-        const CString& path = paths[cancelledAt];
-        const INT_PTR stored = engine.m_arrStoredTables.GetSize();
+CString CImportDlg::RunAccountText(const CString& heading, const std::vector<CString>& paths,
+                                   const std::vector<FileOutcome>& outcomes, size_t cancelledAt) {
+    CString text = heading + "\n";
+    for (size_t n = 0; n < paths.size(); ++n) {
+        const CString& path = paths[n];
+        if (n >= outcomes.size()) {
+            text += "\nNot imported: " + path;   // not reached
+            continue;
+        }
+        const FileOutcome& outcome = outcomes[n];
+        if (outcome.imported) {
+            text += "\nImported: " + path;
+            continue;
+        }
+        const size_t stored = outcome.stored.size();
+        if (stored == 0 && outcome.leftAsItWas.IsEmpty()) {
+            text += "\nNot imported: " + path;   // refused before its tables
+            continue;
+        }
         CString line;
-        if (stored > 0)
-            line.Format("\nPartly imported: %s: %d table%s stored, the last %s", path.GetString(), static_cast<int>(stored),
-                        stored == 1 ? "" : "s", engine.m_arrStoredTables[stored - 1].GetString());
-        else
+        if (stored > 0) {
+            line.Format("\nPartly imported: %s: %d table%s stored: ", path.GetString(), static_cast<int>(stored),
+                        stored == 1 ? "" : "s");
+            for (size_t t = 0; t < stored; ++t)
+                line += (t == 0 ? "" : ", ") + outcome.stored[t];
+        } else {
             line = "\nNot imported: " + path + ": nothing stored";
-        if (!engine.m_strTableRolledBack.IsEmpty())
-            line += "; " + engine.m_strTableRolledBack + ", being read, was left as it was";
+        }
+        if (!outcome.leftAsItWas.IsEmpty())
+            line += "; " + outcome.leftAsItWas +
+                    (n == cancelledAt ? ", being read, was left as it was" : " failed and was left as it was");
+        if (outcome.restNotRead)
+            line += "; the rest of the file was not read";
         text += line + ".";
-        for (size_t n = cancelledAt + 1; n < paths.size(); ++n)
-            text += "\nNot imported: " + paths[n];
     }
     return text;
 }

@@ -1,9 +1,10 @@
 // CImportDlg: the Import dialog (template 109). It lists export files, shows each file's time of
 // export once its header has been read, echoes the header of the row under the caret and imports
 // the highlighted files through the transfer engine, asking for the file password again whenever
-// a file does not open with the current one (nor with it in upper case), after the wrong-password
-// message. A file that is no export file or is damaged, and a run whose body fails, are reported
-// as such and never asked for a password. It ends with 1039 ("Go to Export") or IDCANCEL.
+// a file does not open with the current one (nor with it in upper case); a password typed for a
+// file that does not open it either is said to be wrong before it is asked for again. A file that
+// is no export file or is damaged, and a run whose body fails, are reported as such and never
+// asked for a password. It ends with 1039 ("Go to Export") or IDCANCEL.
 //
 // Rows: status + tab + path, or the bare path. Rows built after a header read are shown in lower
 // case; the exact path of every row is kept apart from its text, so that reading, importing and
@@ -87,12 +88,20 @@ private:
     // A row's status after a header read: the time of export, `needPassword` for a wrong
     // password, else "invalid file" (the file is no export file, damaged or refused).
     static CString HeaderStatus(const CImportExport& engine, int result, const char* needPassword);
-    // The final message of a run that the user cancelled: the run's text, the last error, then
-    // for each file whether it was imported, and for the file read at the cancel what it stored
-    // and which table, being read, was left as it was.
-    static CString CancelledRunText(const CImportExport& engine, const std::vector<CString>& paths,
-                                    const std::vector<CString>& imported, size_t cancelledAt,
-                                    const CString& errorText);
+    // What the import of one file left in the database.
+    struct FileOutcome {
+        BOOL imported = FALSE;
+        std::vector<CString> stored;   // the tables stored for good, in order
+        CString leftAsItWas;           // the table rolled back at the failure or the cancel
+        BOOL restNotRead = FALSE;      // the tables after it were not read
+    };
+    // The final message of a run that was cancelled, or whose failure left part of a file in the
+    // database: the heading, then for each file whether it was imported, and for a file that
+    // stopped inside its tables which tables it stored, which one (failed, or being read at the
+    // cancel, the file at `cancelledAt`) was left as it was, and whether the rest was not read.
+    // Files without an outcome were not reached.
+    static CString RunAccountText(const CString& heading, const std::vector<CString>& paths,
+                                  const std::vector<FileOutcome>& outcomes, size_t cancelledAt);
 
     std::map<DWORD_PTR, CString> m_paths;   // row item data -> exact path
     DWORD_PTR m_nNextRowKey = 1;

@@ -95,9 +95,10 @@ public:
     // Reads one table section after its name into the database (see TableSection.h). The
     // section's delete statement and its rows run in one transaction: the caller's when the
     // connection is in one (the caller then commits it, so that the sections of a split table
-    // are stored together), else one of its own, committed when the section is read. FALSE or an
-    // exception: that transaction, the caller's included, has been rolled back, so the table is
-    // as it was before.
+    // are stored together), else one of its own, committed when the section is read. The status
+    // line says TABLE_SECTION_LOADED only after its own commit: the caller's transaction may still
+    // be rolled back. FALSE or an exception: that transaction, the caller's included, has been
+    // rolled back, so the table is as it was before.
     BOOL ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString* errorText);
     // Adapts the date literals of a carried delete statement to the set's server kind.
     void RewriteDates(CString& statement);

@@ -28,6 +28,9 @@ class CExtRecordset;
 // The buffer of the archive an export writes its stream through: a few large writes to the
 // stream file rather than one for every 4 KiB of rows.
 #define EXPORT_ARCHIVE_BUFFER (256 * 1024)
+// The status line of a section whose rows are stored for good: said once its transaction has
+// committed, by whoever commits it.
+#define TABLE_SECTION_LOADED "Loaded successfully."
 
 // The table name as a section carries it: an owner prefix up to and including the first "." is
 // removed, and "ZQ_LITH_CARB_TEX" (any letter case) becomes "ZQ_LITH_CARB_TEXTURE".

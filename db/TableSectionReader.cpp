@@ -502,9 +502,10 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         SetUpdateBatch(FALSE);
         SetInsertBatch(FALSE);
         Close();
-        if (ownTransaction)
+        if (ownTransaction) {
             db.CommitTrans();
-        SetStatus(status, "Loaded successfully.");
+            SetStatus(status, TABLE_SECTION_LOADED);
+        }
         return TRUE;
     } catch (RecordRefused& refused) {
         return refuse(refused.reason);

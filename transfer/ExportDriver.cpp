@@ -46,6 +46,7 @@ private:
 
 BOOL CImportExport::Export()
 {
+    m_strFileError.Empty();
     CString streamPath = GetTempStreamPath();
     CFollowedStreamFile file;
     if (streamPath.IsEmpty() ||
@@ -72,6 +73,14 @@ BOOL CImportExport::Export()
             SerializeEnd(ar);
             ar.Close();
             file.Close();
+        } catch (CFileException& e) {
+            // The stream could not be written (its disk is full): a failure of the export file,
+            // named with its cause, like one of the packing.
+            ar.Abort();
+            file.Abort();
+            m_strFileError = StreamFailure(e);
+            AfxMessageBox(m_strFileError, MB_ICONERROR);
+            return FALSE;
         } catch (...) {
             ar.Abort();
             file.Abort();

@@ -13,6 +13,10 @@
 #include "platform/ui/UiDriver.h"
 #include "transfer/ProgressDlg.h"
 
+#include "platform/core/Exceptions.h"
+
+#include <cstring>
+
 namespace {
 
 const char kFailedToRemove[] = "Failed to remove compressed file.";
@@ -41,6 +45,12 @@ CString FileFailure(const char* text, const char* guess, const CString& exportFi
     if (!cause.IsEmpty())
         message += ": " + cause;
     return message;
+}
+
+// What stood in the way of a file, as the system tells it.
+CString Cause(const CFileException& e)
+{
+    return e.m_lOsError > 0 ? CString(std::strerror(static_cast<int>(e.m_lOsError))) : e.GetMessageText();
 }
 
 const char* YesNo(BOOL value)
@@ -99,6 +109,14 @@ BOOL CImportExport::CompressExportFile(const CString& exportFile, const CString&
     if (written && CrushIsArchive(exportFile) >= 0 && CheckPackedFile(exportFile))
         return TRUE;
     return fail(FileFailure(kFailedToCreate, kDiskMayBeFull, exportFile));
+}
+
+CString CImportExport::StreamFailure(const CFileException& e) const
+{
+    CString message = CString(kFailedToCreate) + "\n" + AfxSystemPath(AfxMapPath(m_strExportFile)) + ": " + Cause(e);
+    if (!e.m_strFileName.IsEmpty())
+        message += " (while writing " + e.m_strFileName + ")";
+    return message;
 }
 
 BOOL CImportExport::CheckPackedFile(const CString& archivePath)

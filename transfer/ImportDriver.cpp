@@ -83,7 +83,7 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
     // The overrides of the well read belong to one file only.
     m_strWellUWIOverride.Empty();
     m_strWellNameOverride.Empty();
-    m_bFormatFailure = FALSE;
+    m_bDamagedStream = FALSE;
     m_heldDrawings.clear();
     m_strHeaderRefusal.Empty();
     m_arrStoredTables.RemoveAll();
@@ -113,11 +113,10 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
         if (opened)
             m_strPassword = upper;
     }
+    // The caller asks for the password: nothing is shown here.
     if (!opened) {
         if (errorText)
             *errorText = kWrongPassword;
-        if (!quiet)
-            AfxMessageBox(EXP_WRONG_PASSWORD, MB_ICONERROR);
         return -1;
     }
     char head[sizeof(EXP_SIGNATURE) - 1 + 4];
@@ -152,14 +151,16 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
         }
         if (ImportTableSections(ar, quiet, errorText))
             return 1;
-        return m_bFormatFailure ? -2 : -4;
+        return m_bDamagedStream ? -2 : -4;
     } catch (CArchiveException&) {
         // The stream ends early or holds what no writer writes: nothing of the open table stays.
         AbandonTableSections();
+        m_bDamagedStream = TRUE;
         Report(kDamaged, quiet, errorText);
         return -2;
     } catch (CFileException&) {
         AbandonTableSections();
+        m_bDamagedStream = TRUE;
         Report(kDamaged, quiet, errorText);
         return -2;
     } catch (...) {
@@ -203,7 +204,7 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
             if (!set) {
                 // Its rows cannot be read without their class, nor stepped over.
                 AbandonTableSections();
-                m_bFormatFailure = TRUE;
+                m_bDamagedStream = TRUE;
                 Report(kUnknownTable + name, quiet, errorText);
                 return FALSE;
             }
@@ -211,6 +212,9 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
             // The staged symbols' drawings wait for the rebuild's commit.
             if (auto* staging = dynamic_cast<CWellSymbolStagingSet*>(set.get()))
                 staging->m_pHeldDrawings = &m_heldDrawings;
+            // The table before is stored for good, and said so, while the bar still names it.
+            if (!CommitGroupBefore(name, quiet, errorText))
+                return FALSE;
             SetStatusText(name);
             if (!ImportTableSection(*set, ar, name, quiet, errorText))
                 return FALSE;
@@ -222,7 +226,7 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
         // Only the end marker ends a whole file.
         if (m_strSectionTag != EXP_TAG_END) {
             AbandonTableSections();
-            m_bFormatFailure = TRUE;
+            m_bDamagedStream = TRUE;
             Report(kDamaged, quiet, errorText);
             return FALSE;
         }

@@ -35,6 +35,7 @@
 class CArchive;
 class CDatabase;
 class CExtRecordset;
+class CFileException;
 class CKeyPresence;
 class CProgressDlg;
 class CWnd;
@@ -53,12 +54,6 @@ inline constexpr const char EXP_TAG_END[] = "[END]";
 
 // The temporary stream cannot be created or has no folder.
 inline constexpr const char EXP_UNABLE_TO_OPEN[] = "Unable to open file";
-// A file that did not open with the password (nor with it in upper case): the message before the
-// password is asked for again.
-inline constexpr const char EXP_WRONG_PASSWORD[] = "Unable to open file. May have been password protected. Try "
-                                                   "password in upper case first. If fails, password is case "
-                                                   "sensitive.";
-
 // Kind tags that a library run puts in m_strStorageUnits; the header carries them unchanged.
 inline constexpr const char EXP_UNITS_GEOLOGY_DICTIONARY[] = "GEO_DIC";
 inline constexpr const char EXP_UNITS_SYSTEM_SYMBOLS[] = "SYS_SYM";
@@ -88,7 +83,9 @@ public:
     // it into m_strExportFile under m_strPassword and deletes the stream. TRUE when the body and
     // the packing succeeded. A failed body (which showed its own message) is not packed, and FALSE
     // is returned. "Unable to open file" (error icon) and FALSE when the stream cannot be created.
-    // A cancel request or another exception leaves without packing too: on every failure an
+    // A stream that cannot be written (a full disk) is a failure of the export file: its message
+    // (m_strFileError) is shown and FALSE returned. A cancel request or another exception leaves
+    // without packing too: on every failure an
     // existing export file stays as it was; the stream file is deleted on every path.
     BOOL Export();
     // The export body: the sections between the header and the end marker. TRUE when every
@@ -113,12 +110,15 @@ public:
     // file is deleted on every path, the user's cancel included.
     // The export upper-cases every password, so a file that does not open with m_strPassword is
     // tried with it in upper case before -1 is given; m_strPassword is then the one that opened it.
+    // -1 shows nothing (the caller asks for the password); its error text is "Wrong password.
+    // Password may be case sensitive.". m_bDamagedStream tells a damaged -2 from an unrecognised
+    // one (no signature).
     // A header refused for its version copies the message shown to *errorText; a header declined
     // by the user (the entire-well question answered No) leaves *errorText as it was.
     // While the body is read, each read of the stream moves the progress dialog's bar to the
     // share of the stream read, and the cancel test runs at most every 100 ms: a long table
-    // section stops at the cancel as well (its table rolled back). m_arrStoredTables and
-    // m_strTableRolledBack then say what the file left in the database.
+    // section stops at the cancel as well (its table rolled back). After a cancel or a failure,
+    // m_arrStoredTables and m_strTableRolledBack say what the file left in the database.
     virtual int Import(BOOL headerOnly, BOOL quiet, CString* errorText);
     // Rebuilds the well's own symbols from the staging table after an import that carried it
     // (WellSymbolsImport.cpp). In one transaction: the well's rows of ZQ_WELL_SYMBOL,
@@ -179,9 +179,13 @@ public:
     // driver ends the import of this file.
     BOOL ImportTableSection(CExtRecordset& set, CArchive& ar, const CString& tableName, BOOL quiet,
                             CString* errorText);
-    // Commits the open group, if any: the driver calls it at "[END]". A database error rolls the
+    // Commits the open group, if any: the driver calls it at "[END]". Its table is then added to
+    // m_arrStoredTables and the record line says TABLE_SECTION_LOADED. A database error rolls the
     // group back, is copied to *errorText, shown unless quiet, and gives FALSE.
     BOOL CommitTableSections(BOOL quiet, CString* errorText);
+    // Commits the open group when it holds another table than `tableName` (a section of that
+    // table begins); TRUE when nothing was to be committed.
+    BOOL CommitGroupBefore(const CString& tableName, BOOL quiet, CString* errorText);
     // Rolls the open group back, if any (the driver's own failure between sections). The
     // destructor does the same, so no group outlives the run uncommitted.
     void AbandonTableSections();
@@ -248,8 +252,9 @@ public:
     // "Permission denied"...), which replaces "Disk may be full.". The message is also kept in
     // m_strFileError.
     BOOL CompressExportFile(const CString& exportFile, const CString& streamFile, const CString& password);
-    // The message of the export file's failure in the last packing; empty when it was written or
-    // the export failed elsewhere (the database, the stream).
+    // The message of the export file's failure in the last export: its packing, or the writing of
+    // its stream (a full disk; Export shows it, error icon, and gives FALSE). Empty when it was
+    // written or the export failed elsewhere (the database).
     CString m_strFileError;
     // Removes a stale stream file and unpacks the export file's entry into the temporary folder,
     // checking the file in the same pass; streamFile becomes the stream's path. Failures: "Invalid export file."
@@ -358,9 +363,15 @@ public:
     // sections were rolled back (after a failure or a cancel); emptied as each import begins.
     CStringArray m_arrStoredTables;
     CString m_strTableRolledBack;
+    // The last import gave -2 for a stream that is damaged or cut, or holds what no writer writes
+    // (its error text says which), not for a file without the signature.
+    BOOL m_bDamagedStream = FALSE;
 
 private:
     BOOL StoreHeader(CArchive& ar);
+    // "Failed to Create the export file." with the export file's path and what stood in the way of
+    // writing its stream (the file the exception names).
+    CString StreamFailure(const CFileException& e) const;
     // Drains the message queue, honours a cancel request; then FALSE when the gate is closed,
     // else shows the status text and gives TRUE.
     BOOL BeginSection(BOOL gate, const char* status);
@@ -401,7 +412,6 @@ private:
     // A read of the stream of an import run reached `position` of `length` bytes: the bar shows
     // the share read; the cancel test runs when the last one is 100 ms past.
     void FollowStreamRead(ULONGLONG position, ULONGLONG length);
-    BOOL m_bFormatFailure = FALSE;        // the body failed because the stream is not one we read
     CString m_strHeaderRefusal;           // the message of a header refused for its version
     std::chrono::steady_clock::time_point m_lastCancelTest;
 

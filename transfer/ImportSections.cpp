@@ -4,14 +4,14 @@
 
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
+#include "db/TableSection.h"
 #include "platform/odbc/Database.h"
 #include "transfer/ProgressDlg.h"
 
 BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const CString& tableName, BOOL quiet,
                                        CString* errorText)
 {
-    // A section of another table ends the group before: its sections are complete.
-    if (!m_strSectionGroup.IsEmpty() && m_strSectionGroup != tableName && !CommitTableSections(quiet, errorText))
+    if (!CommitGroupBefore(tableName, quiet, errorText))
         return FALSE;
     if (m_strSectionGroup.IsEmpty()) {
         // Beginning takes the database's write lock: while another program holds it, the status
@@ -46,6 +46,14 @@ BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const C
     return read;
 }
 
+BOOL CImportExport::CommitGroupBefore(const CString& tableName, BOOL quiet, CString* errorText)
+{
+    // A section of another table ends the group before: its sections are complete.
+    if (m_strSectionGroup.IsEmpty() || m_strSectionGroup == tableName)
+        return TRUE;
+    return CommitTableSections(quiet, errorText);
+}
+
 BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
 {
     if (m_strSectionGroup.IsEmpty())
@@ -71,6 +79,8 @@ BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
         listed = m_arrStoredTables[i] == table;
     if (!listed)
         m_arrStoredTables.Add(table);
+    if (CWnd* line = GetRecordLine())
+        line->SetWindowText(TABLE_SECTION_LOADED);
     return TRUE;
 }
 

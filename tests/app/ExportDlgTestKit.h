@@ -47,6 +47,8 @@ public:
     std::function<BOOL(const CapturedExport&)> onExport;
     // A failure of the export file instead (the engine's message), when it gives a text.
     std::function<CString(const CapturedExport&)> fileError;
+    // The engine's own export, after onExport (when set) let it go on.
+    BOOL realExport = FALSE;
     // The finder's and the lookup's answers.
     INT_PTR finderResult = IDCANCEL;
     CString finderLog, finderRecent, finderUWI;
@@ -74,7 +76,9 @@ protected:
         e.TestCancel();
         if (fileError && !(e.m_strFileError = fileError(c)).IsEmpty())
             return FALSE;
-        return onExport ? onExport(c) : TRUE;
+        if (onExport && !onExport(c))
+            return FALSE;
+        return realExport ? CExportDlg::RunExport(e) : TRUE;
     }
     INT_PTR RunLogFinder(CString& log, CString& recent, CString& uwi) override {
         log = finderLog;

@@ -6,11 +6,17 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Time.h"
+#include "recordsets/Catalog.h"
+#include "tests/app/WellRoundTripKit.h"
 #include "tests/transfer/ExportFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <map>
 
@@ -241,6 +247,113 @@ TEST_P(ExportRunsTest, ExportAllWellsKeepsEveryFileAndNamesFileFailures) {
     EXPECT_NE(std::string::npos, ReadAll("errlog.txt").find("Well: Long | UWI: W4 | Log Name: \r\n"));
 }
 
+// The engine's own export in an all-wells run over the whole schema.
+class RealExportRunsTest : public ExportRunsTest {
+protected:
+    void SetUp() override {
+        ExportRunsTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The dialog's tables give way to the whole schema, which the engine's export reads.
+        for (const char* table :
+             {"CWellSet", "CWellSectionSet", "CProjectSet", "CWellCoreSet", "CDigitalCurveSet", "CFormationSet"}) {
+            std::unique_ptr<CExtRecordset> set(CRecordsetCatalog::FindClass(table)->Create(&Db()));
+            Execute({(CString("DROP TABLE ") + set->GetDefaultSQL()).GetString()});
+        }
+        app_test::CreateWholeSchema(Db());
+    }
+};
+
+// A name the file system cannot take: the engine's box names the file and the cause, the
+// question says which well failed, and the error log lists it; the other wells are written.
+TEST_P(RealExportRunsTest, ANameTooLongIsNamedWithTheFileAndTheCause) {
+    const std::string tooLong(255, 'x');   // the column's width; the file's name is longer
+    AddWell("W1", "Good");
+    AddWell("W2", tooLong.c_str());
+    CTestExportDlg dlg;
+    dlg.realExport = TRUE;
+    m_ui.AnswerBox(IDYES);
+    m_ui.AnswerFolder(m_out.c_str());
+    for (int answer : {IDOK, IDYES, IDOK, IDOK})
+        m_ui.AnswerBox(answer);   // the engine's box, the question (go on), the closing messages
+    Run(dlg, [&](CTestExportDlg& d) { d.UserClick(IDC_EXPORT_ALL_WELLS); });
+
+    EXPECT_TRUE(std::filesystem::exists(m_out + "/Good.exp"));
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(5u, texts.size());
+    EXPECT_EQ("Failed to Create the export file.\n" + m_out + "/" + tooLong + ".exp: File name too long", texts[1]);
+    EXPECT_EQ((UINT)MB_ICONERROR, m_ui.Boxes()[1].type & MB_ICONMASK);
+    EXPECT_EQ("Error exporting well W2\nDo you wish to continue?", texts[2]);
+    EXPECT_EQ("Export Failure", m_ui.Boxes()[2].caption);
+    EXPECT_NE(std::string::npos, ReadAll("errlog.txt").find("Well: " + tooLong + " | UWI: W2 | Log Name: \r\n"));
+}
+
+// A disk that fills during the run: each well that can no longer be written is named with the
+// cause, listed in the error log and asked about, like any other failed well; the file written
+// before stays whole. The disk is a small file system of its own, holding the run's temporary
+// stream and the well files.
+TEST_P(RealExportRunsTest, AFullDiskFailsEachWellThatMeetsIt) {
+    const std::string disk = m_scratch.Path() + "/disk";
+    std::filesystem::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system to fill here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        std::string tmpdir;
+        bool hadTmpdir;
+        ~Unmount() {
+            if (hadTmpdir)
+                setenv("TMPDIR", tmpdir.c_str(), 1);
+            else
+                unsetenv("TMPDIR");
+            umount2(path.c_str(), MNT_DETACH);
+        }
+    } unmount{disk, getenv("TMPDIR") ? getenv("TMPDIR") : "", getenv("TMPDIR") != nullptr};
+    std::filesystem::create_directories(disk + "/tmp");
+    std::filesystem::create_directories(disk + "/out");
+    setenv("TMPDIR", (disk + "/tmp").c_str(), 1);
+
+    AddWell("W1", "A1");
+    AddWell("W2", "A2");
+    AddWell("W3", "A3");
+    CTestExportDlg dlg;
+    dlg.realExport = TRUE;
+    // After the first well the disk fills up.
+    dlg.onExport = [&](const CapturedExport& e) -> BOOL {
+        if (e.uwi != "W1" && !std::filesystem::exists(disk + "/filler")) {
+            std::ofstream filler(disk + "/filler", std::ios::binary);
+            const std::string block(64 * 1024, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+                ;
+        }
+        return TRUE;
+    };
+    m_ui.AnswerBox(IDYES);
+    m_ui.AnswerFolder((disk + "/out").c_str());
+    for (int answer : {IDOK, IDYES, IDOK, IDYES, IDOK, IDOK})
+        m_ui.AnswerBox(answer);   // two failures (the engine's box, the question), the closing messages
+    Run(dlg, [&](CTestExportDlg& d) { d.UserClick(IDC_EXPORT_ALL_WELLS); });
+
+    ASSERT_EQ(3u, dlg.exports.size());
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(7u, texts.size());
+    for (size_t n : {1, 3}) {
+        EXPECT_EQ(0u, texts[n].find("Failed to Create the export file.\n" + disk + "/out/")) << texts[n];
+        EXPECT_NE(std::string::npos, texts[n].find("No space left on device")) << texts[n];
+        EXPECT_EQ("Export Failure", m_ui.Boxes()[n + 1].caption);
+    }
+    EXPECT_EQ("Error exporting well W2\nDo you wish to continue?", texts[2]);
+    EXPECT_EQ("Error exporting well W3\nDo you wish to continue?", texts[4]);
+    const std::string log = ReadAll("errlog.txt");
+    EXPECT_NE(std::string::npos, log.find("Well: A2 | UWI: W2 | Log Name: \r\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("Well: A3 | UWI: W3 | Log Name: \r\n")) << log;
+    EXPECT_EQ(std::string::npos, log.find("W1")) << log;
+    // The well written before the disk filled is whole, and nothing else was left there.
+    EXPECT_EQ((std::vector<std::string>{"A1.exp"}), export_test::Entries(disk + "/out"));
+    CImportExport check;
+    EXPECT_TRUE(check.CheckPackedFile((disk + "/out/A1.exp").c_str()));
+}
+
 TEST_P(ExportRunsTest, AFolderThatTakesNoFileIsNamedOnceWithTheCause) {
     AddWell("W1", "Well One");
     AddWell("W2", "Well Two");
@@ -454,6 +567,8 @@ TEST(SanitizeFileName, ReplacesWhatNoFileNameMayHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ExportRunsTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
+                         xfer_test::DatabaseCaseName);
+INSTANTIATE_TEST_SUITE_P(Databases, RealExportRunsTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
                          xfer_test::DatabaseCaseName);
 INSTANTIATE_TEST_SUITE_P(Databases, BackupAllTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
                          xfer_test::DatabaseCaseName);

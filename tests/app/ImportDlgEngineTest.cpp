@@ -8,6 +8,7 @@
 #include "app/TransferSettings.h"
 #include "app/resources/resource.h"
 #include "tests/app/AppTestKit.h"
+#include "tests/transfer/ImportTestSupport.h"
 #include "transfer/ImportExport.h"
 #include "transfer/ProgressDlg.h"
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -25,8 +27,45 @@ namespace {
 const char kQuestion[] = "Do you really want to IMPORT the highlighted files?";
 const char kEntireWell[] = "About to IMPORT ENTIRE WELL data. All information associated with this well in the "
                            "database will be OVERWRITTEN. Continue?";
+const char kWrongPassword[] = "Wrong password. Password may be case sensitive.";
 const char kIgnoreLater[] = "Do you wish to ignore 'IMPORT ENTIRE WELL...' message for subsequent wells if two or "
                             "more export files are selected?";
+
+// What the final message says one file left: the tables stored, in order, and the one that was
+// left as it was.
+struct FileAccount {
+    std::vector<std::string> stored;
+    std::string leftAsItWas;
+};
+
+FileAccount ReadAccount(const CString& message, const CString& file) {
+    FileAccount account;
+    const std::string text = message.GetString();
+    const std::string head = "\nPartly imported: " + std::string(file.GetString()) + ": ";
+    size_t at = text.find(head);
+    if (at == std::string::npos)
+        return account;
+    const size_t end = text.find('\n', at + 1);
+    std::string line = text.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size());
+    const size_t list = line.find(" stored: ");
+    if (list == std::string::npos)
+        return account;
+    line = line.substr(list + 9);
+    const size_t listEnd = line.find_first_of(";.");
+    std::string names = line.substr(0, listEnd);
+    for (size_t start = 0; start <= names.size();) {
+        const size_t comma = names.find(", ", start);
+        account.stored.push_back(names.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    const std::string failed = " failed and was left as it was";
+    const size_t mark = line.find(failed);
+    if (listEnd != std::string::npos && line[listEnd] == ';' && mark != std::string::npos)
+        account.leftAsItWas = line.substr(listEnd + 2, mark - listEnd - 2);
+    return account;
+}
 
 class ImportDlgEngineTest : public xfer_test::DatabaseTest {
 protected:
@@ -63,6 +102,36 @@ protected:
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
         EXPECT_EQ("", m_ui.Unused());
         EXPECT_TRUE(m_ui.TakeFailures().empty());
+    }
+
+    // Runs Start Import on the file, answering the engine's error box; the final message.
+    CString ImportFailing() {
+        Run([&](CImportDlg& d) {
+            d.UserClick(IDC_IMPORT_ALL);
+            m_ui.ExpectBox(kQuestion, IDYES);
+            m_ui.ExpectBox(kEntireWell, IDYES);
+            m_ui.ExpectBox(kIgnoreLater, IDNO);
+            m_ui.AnswerBox(IDOK);   // the engine's error
+            m_ui.AnswerBox(IDOK);   // the final message
+            d.UserClick(IDC_IMPORT_START);
+        });
+        return m_ui.Boxes().back().text;
+    }
+    // The database agrees with the account: each table named stored holds what the file holds,
+    // every other table (the failed one and those not reached) what it held before. The well's
+    // extension rows go with its table.
+    void ExpectDatabaseAgrees(const FileAccount& account, const std::map<std::string, long>& before) {
+        const std::map<std::string, long> inFile = app_test::ExpectedAfterImport(app_test::Counts(m_sourceDb), ServerKind());
+        const auto stored = [&](const std::string& table) {
+            return std::find(account.stored.begin(), account.stored.end(), table) != account.stored.end();
+        };
+        for (const auto& [table, rows] : app_test::Counts(Db())) {
+            if (stored(table) || ((table == "ZQ_WELL_2" || table == "ZQ_WELL_3") && stored("ZQ_WELL")))
+                EXPECT_EQ(inFile.at(table), rows) << table << " is said to be stored";
+            else
+                EXPECT_EQ(before.at(table), rows) << table << " is not said to be stored";
+        }
+        EXPECT_FALSE(stored(account.leftAsItWas));
     }
 
     app_test::CScratch m_scratch;
@@ -104,7 +173,7 @@ TEST_P(ImportDlgEngineTest, ATableThatCannotBeStoredIsNotReportedAsSuccess) {
         m_ui.ExpectBox(kEntireWell, IDYES);
         m_ui.ExpectBox(kIgnoreLater, IDNO);
         m_ui.AnswerBox(IDOK);   // the database's own error text
-        // The body failed: no password is asked for; the final message is that error.
+        // The body failed: no password is asked for; the final message begins with that error.
         m_ui.AnswerBox(IDOK);
         d.UserClick(IDC_IMPORT_START);
     });
@@ -112,7 +181,7 @@ TEST_P(ImportDlgEngineTest, ATableThatCannotBeStoredIsNotReportedAsSuccess) {
     ASSERT_GE(boxes.size(), 2u);
     const CScriptedUiDriver::Box& error = boxes[boxes.size() - 2];
     EXPECT_FALSE(error.text.IsEmpty());
-    EXPECT_EQ(error.text, boxes.back().text);
+    EXPECT_EQ(0, boxes.back().text.Find(error.text + "\n\nPartly imported: ")) << boxes.back().text;
     EXPECT_EQ("System Message", boxes.back().caption);
     // The sections before the failed one stay; none after it was read.
     EXPECT_EQ(1, CountRows("ZQ_WELL"));
@@ -120,8 +189,8 @@ TEST_P(ImportDlgEngineTest, ATableThatCannotBeStoredIsNotReportedAsSuccess) {
 }
 
 // The export upper-cases every password: the one typed in lower case opens the file, and the
-// dialog keeps the form that did. A password that opens it in neither form is told each time
-// before the prompt comes back.
+// dialog keeps the form that did. A file the current password does not open is asked for at
+// once; a password typed that opens it in neither form is told before the prompt comes back.
 TEST_P(ImportDlgEngineTest, PasswordsTriedAsTypedAndInUpperCase) {
     CString kept;
     Run(
@@ -139,20 +208,22 @@ TEST_P(ImportDlgEngineTest, PasswordsTriedAsTypedAndInUpperCase) {
     EXPECT_EQ(1, CountRows("ZQ_WELL"));
 
     int prompts = 0;
+    size_t boxesBefore = 0;
     Run(
         [&](CImportDlg& d) {
-            m_ui.ExpectBox(EXP_WRONG_PASSWORD, IDOK);
             m_ui.OnModal(IDD_EXPORT_PASSWORD, [&](CDialog& prompt) {
                 ++prompts;
+                EXPECT_EQ(boxesBefore, m_ui.Boxes().size()) << "a message before the first prompt";
                 prompt.UserType(IDC_PASSWORD_TEXT, "wrong");
                 prompt.UserClick(IDOK);
             });
-            m_ui.ExpectBox(EXP_WRONG_PASSWORD, IDOK);
+            m_ui.ExpectBox(kWrongPassword, IDOK);
             m_ui.OnModal(IDD_EXPORT_PASSWORD, [&](CDialog& prompt) {
                 ++prompts;
                 prompt.UserType(IDC_PASSWORD_TEXT, "pw");
                 prompt.UserClick(IDOK);
             });
+            boxesBefore = m_ui.Boxes().size();
             d.UserSelect(IDC_IMPORT_FILES, 0);
             kept = d.m_strCurrentPassword;
         },
@@ -240,7 +311,7 @@ TEST_P(ImportDlgEngineTest, CancelInsideALongSectionLeavesEachTableAsBeforeOrAsI
     ASSERT_TRUE(cancelled) << "the run never reached the long section between two records";
     const CString final = m_ui.Boxes().back().text;
     EXPECT_EQ(0, final.Find("Import terminated by user. Data may be missing.\n\nPartly imported: ")) << final;
-    EXPECT_GE(final.Find(CString("; ") + kLong + ", being read, was left as it was."), 0) << final;
+    EXPECT_GE(final.Find(CString("; ") + kLong + ", being read, was left as it was; "), 0) << final;
 
     const std::map<std::string, long> after = app_test::Counts(Db());
     EXPECT_EQ(before.at(kLong), after.at(kLong)) << "stopped at " << recordAtCancel;
@@ -252,6 +323,108 @@ TEST_P(ImportDlgEngineTest, CancelInsideALongSectionLeavesEachTableAsBeforeOrAsI
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_GT(percents.back(), 0);
     EXPECT_LT(percents.back(), 100);
+}
+
+// A run that fails after several tables were committed says, after the error, which tables the
+// file stored and which one failed and was left as it was; the database holds exactly that. The
+// failure: a table refused for a log of another well, and a database error (a trigger).
+TEST_P(ImportDlgEngineTest, ARefusedTableIsNamedWithTheTablesStoredBeforeIt) {
+    Execute({"INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI) VALUES ('L1', 'W2')"});
+    const std::map<std::string, long> before = app_test::Counts(Db());
+    const CString final = ImportFailing();
+    EXPECT_EQ(0, final.Find("The table ZQ_PROJECT was not imported")) << final;
+    const FileAccount account = ReadAccount(final, m_file);
+    EXPECT_GE(account.stored.size(), 2u) << final;
+    EXPECT_EQ("ZQ_PROJECT", account.leftAsItWas) << final;
+    EXPECT_GE(final.Find("; the rest of the file was not read."), 0) << final;
+    ExpectDatabaseAgrees(account, before);
+    EXPECT_EQ(1, CountRows("ZQ_PROJECT", "ID = 'L1' AND PRIMARY_UWI = 'W2'"));
+}
+
+// On PostgreSQL the trigger waits for the commit, which fails after the section was read whole:
+// the record line never says the table was loaded while it is being rolled back.
+TEST_P(ImportDlgEngineTest, ADatabaseErrorIsNamedWithTheTablesStoredBeforeIt) {
+    Execute({"INSERT INTO ZQ_FORMATION (UWI, ID, FORMATION) VALUES ('W1', 7, 'Kept')"});
+    if (IsSQLite())
+        Execute({"CREATE TRIGGER zq_formation_frozen BEFORE INSERT ON ZQ_FORMATION BEGIN "
+                 "SELECT RAISE(ABORT, 'formation tops are frozen'); END"});
+    else
+        Execute({"CREATE FUNCTION zq_formation_frozen() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "RAISE EXCEPTION 'formation tops are frozen'; END $$",
+                 "CREATE CONSTRAINT TRIGGER zq_formation_frozen AFTER INSERT ON ZQ_FORMATION "
+                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION zq_formation_frozen()"});
+    const std::map<std::string, long> before = app_test::Counts(Db());
+    std::set<std::string> saidLoaded;   // the tables the bar named while the record line said loaded
+    m_ui.OnEachPump([&] {
+        if (CProgressDlg* progress = CImportDlg::s_pImportProgress) {
+            CString record;
+            progress->m_wndRecord.GetWindowText(record);
+            if (record == "Loaded successfully.")
+                saidLoaded.insert(progress->m_wndStatus.GetText().GetString());
+        }
+    });
+    const CString final = ImportFailing();
+    m_ui.OnEachPump(nullptr);
+    EXPECT_EQ(0u, saidLoaded.count("ZQ_FORMATION"));
+    EXPECT_GE(final.Find("formation tops are frozen"), 0) << final;
+    EXPECT_LT(final.Find("formation tops are frozen"), final.Find("\n\nPartly imported: ")) << final;
+    const FileAccount account = ReadAccount(final, m_file);
+    EXPECT_GE(account.stored.size(), 2u) << final;
+    EXPECT_EQ("ZQ_FORMATION", account.leftAsItWas) << final;
+    ExpectDatabaseAgrees(account, before);
+    // The row the file's delete statement would have removed is there still.
+    EXPECT_EQ(1, CountRows("ZQ_FORMATION", "FORMATION = 'Kept'"));
+}
+
+// A file whose stream was cut (its container intact) ends with the engine's own text, not with
+// "File Format Not Recognized", and with what the file stored before the cut.
+TEST_P(ImportDlgEngineTest, ACutFileEndsWithTheEnginesText) {
+    {
+        CImportExport unpacker;
+        CString stream;
+        ASSERT_TRUE(unpacker.ExpandExportFile(m_file, stream, app_test::kRoundTripPassword, TRUE, nullptr));
+        std::string bytes = export_test::ReadFile(AfxMapPath(stream).str());
+        bytes.resize(bytes.size() * 2 / 3);
+        import_test::Pack(bytes, m_file.GetString(), app_test::kRoundTripPassword);
+    }
+    const std::map<std::string, long> before = app_test::Counts(Db());
+    const CString final = ImportFailing();
+    EXPECT_EQ(0, final.Find("Export file is damaged or incomplete.\n\nPartly imported: ")) << final;
+    EXPECT_EQ(-1, final.Find("File Format Not Recognized"));
+    EXPECT_EQ(-1, final.Find("the rest of the file")) << "a cut file has no rest";
+    const FileAccount account = ReadAccount(final, m_file);
+    EXPECT_GE(account.stored.size(), 2u) << final;
+    ExpectDatabaseAgrees(account, before);
+}
+
+// Files... with a file that is no export file lists it as such; with a file the current password
+// does not open, the prompt comes first, without a message.
+TEST_P(ImportDlgEngineTest, FilesListsAnInvalidFileAndAsksForAPasswordAtOnce) {
+    const CString notes = m_scratch.File("notes.exp");
+    std::ofstream(notes.GetString()) << "just some notes\n";
+    m_ui.AnswerFileDialog({notes});
+    m_ui.AnswerFileDialog({m_file});
+    int prompts = 0;
+    m_ui.OnModal(IDD_EXPORT_PASSWORD, [&](CDialog& prompt) {
+        ++prompts;
+        EXPECT_EQ(1u, m_ui.Boxes().size()) << "only the invalid file's message comes before";
+        prompt.UserType(IDC_PASSWORD_TEXT, "pw");
+        prompt.UserClick(IDOK);
+    });
+    std::vector<std::string> rows;
+    Run(
+        [&](CImportDlg& d) {
+            d.UserClick(IDC_IMPORT_NONE);
+            m_ui.ExpectBox("Invalid export file.", IDOK);
+            d.UserClick(IDC_IMPORT_PICK_FILES);
+            d.UserClick(IDC_IMPORT_PICK_FILES);
+            rows = app_test::ListRows(d, IDC_IMPORT_FILES);
+        },
+        "");
+    EXPECT_EQ(1, prompts);
+    CString invalid = "invalid file\t" + notes;
+    invalid.MakeLower();
+    EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), std::string(invalid.GetString())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ImportDlgEngineTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

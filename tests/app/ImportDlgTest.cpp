@@ -144,9 +144,9 @@ TEST_F(ImportDlgTest, FilesPromptsUntilThePasswordOpensTheFirstFileAndListsTheOt
     CString shown;
     Prompt("wrong", IDOK, &shown);
     Prompt("SECRET");
-    // The read is quiet: the dialog says the password is wrong before each prompt.
-    m_ui.ExpectBox(EXP_WRONG_PASSWORD);
-    m_ui.ExpectBox(EXP_WRONG_PASSWORD);
+    // The first prompt comes at once; the password typed there that does not open the file is
+    // said to be wrong before the prompt comes back.
+    m_ui.ExpectBox(app_test::kWrongPassword);
     CString header;
     Run(dlg, [&](CTestImportDlg& d) {
         d.UserClick(IDC_IMPORT_PICK_FILES);
@@ -183,10 +183,8 @@ TEST_F(ImportDlgTest, FilesGivesUpOnARejectedHeaderOrACancelledPrompt) {
         CTestImportDlg dlg;
         AddFile(dlg, "pick/a.exp", {"PW", "2019/06/14 09:30", 1, rejected});
         m_ui.AnswerFileDialog({Path("pick/a.exp").c_str()});
-        if (!rejected) {
-            m_ui.ExpectBox(EXP_WRONG_PASSWORD);
-            Prompt("x", IDCANCEL);
-        }
+        if (!rejected)
+            Prompt("x", IDCANCEL);   // asked at once, without a message before
         Run(dlg, [](CTestImportDlg& d) { d.UserClick(IDC_IMPORT_PICK_FILES); });
         EXPECT_EQ(std::vector<std::string>{}, m_rows);
         EXPECT_EQ(1u, dlg.calls.size());
@@ -284,10 +282,14 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
         std::vector<int> prompts;   // answers to password prompts, in order
         const char* message;
         BOOL engineTexts = TRUE;    // the engine gives "error of f<n>" with a failure
+        BOOL damaged = FALSE;       // a -2 is a damaged stream
     } cases[] = {
         {"all imported", {1, 1, 1}, {}, "Data has been imported successfully."},
         {"unit conflict in the middle", {1, -3, 1}, {}, "Metric/Imperial Unit Conflict"},
         {"last error text wins", {-3, -2, 1}, {}, "File Format Not Recognized"},
+        // A damaged or cut file ends with the engine's own text; only a file whose format is not
+        // recognised keeps the dialog's.
+        {"damaged file", {1, -2, 1}, {}, "error of f1", TRUE, TRUE},
         // A container refused or not unpacked (a full disk) is a failure with the engine's text,
         // not a user's cancel, and no password is asked for.
         {"container rejected", {1, 0, 1}, {}, "error of f1"},
@@ -310,6 +312,7 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
             file.password = c.results[i] == -1 ? "NEW" : "";
             if (c.engineTexts)
                 file.error = ("error of f" + std::to_string(i)).c_str();
+            file.damaged = c.damaged;
             AddFile(dlg, "f" + std::to_string(i) + ".exp", file);
         }
         for (int answer : c.prompts)
@@ -352,20 +355,26 @@ TEST_F(ImportDlgTest, HeaderReadsTellAFileThatIsNoExportFileFromAWrongPassword) 
     AddFile(dlg, "notes.exp", text);
     AddFile(dlg, "pick/notes2.exp", text);
     AddFile(dlg, "zlocked.exp", {"PW"});
-    // Files...: the engine's text (the read is quiet), no prompt, no row.
+    // Files...: the engine's text (the read is quiet), no prompt; the file is listed as the
+    // folder's listing shows it, not highlighted.
     m_ui.AnswerFileDialog({Path("pick/notes2.exp").c_str()});
     Run(dlg, [&](CTestImportDlg& d) {
         m_ui.ExpectBox("Invalid export file.", IDOK);
         d.UserClick(IDC_IMPORT_PICK_FILES);
-        EXPECT_EQ(2, d.m_lbFiles.GetCount());
+        EXPECT_EQ(3, d.m_lbFiles.GetCount());
+        const int picked = d.m_lbFiles.GetCaretIndex();
+        EXPECT_EQ(Lower("invalid file\t" + Path("pick/notes2.exp")),
+                  std::string(app_test::ListText(d, IDC_IMPORT_FILES, picked)));
+        EXPECT_EQ(0, d.m_lbFiles.GetSelCount());
         // Selected: the engine shows its own message (not quiet); the row says so, no prompt.
-        d.UserSelect(IDC_IMPORT_FILES, 0);
+        d.UserSelect(IDC_IMPORT_FILES, d.m_lbFiles.FindString(-1, ("Not Open \t" + Path("notes.exp")).c_str()));
         EXPECT_FALSE(d.calls.back().quiet);
         // Time of Export marks it without a prompt; the locked file needs its password.
         d.UserClick(IDC_IMPORT_ALL);
         d.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
     });
     EXPECT_EQ((std::vector<std::string>{Lower("invalid file\t" + Path("notes.exp")),
+                                        Lower("invalid file\t" + Path("pick/notes2.exp")),
                                         Lower("need password\t" + Path("zlocked.exp"))}),
               m_rows);
 }
@@ -400,8 +409,9 @@ TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefuse
     };
     const CString final = "Import terminated by user. Data may be missing.\n\nImported: " + CString(Path("a.exp").c_str()) +
                           "\nPartly imported: " + Path("b.exp").c_str() +
-                          ": 2 tables stored, the last ZQ_LOG_CONFIGURATION; ZQ_DIRECTIONAL_SURVEY_POINT, being "
-                          "read, was left as it was.\nNot imported: " + Path("c.exp").c_str();
+                          ": 2 tables stored: ZQ_WELL, ZQ_LOG_CONFIGURATION; ZQ_DIRECTIONAL_SURVEY_POINT, being "
+                          "read, was left as it was; the rest of the file was not read.\nNot imported: " +
+                          Path("c.exp").c_str();
     m_ui.AtPump(1, [&] {
         // A second Start Import while the first runs: asked, then refused.
         m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
@@ -432,6 +442,41 @@ TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefuse
     EXPECT_EQ(nullptr, CImportDlg::s_pImportProgress);
     EXPECT_EQ(0, CImportDlg::s_nImportCancelState);
     EXPECT_EQ(nullptr, CDialog::FindOpen(IDD_PROGRESS));
+}
+
+// A run in which a file failed inside its tables ends with the last error and then what each file
+// left: the tables stored, the one that failed and was left as it was, and whether the rest of
+// the file was read (a failed last commit has read it all).
+TEST_F(ImportDlgTest, AFailureInsideTheTablesEndsWithWhatEachFileLeft) {
+    CTestImportDlg dlg;
+    AddFile(dlg, "a.exp");
+    AddFile(dlg, "b.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "The table ZQ_PROJECT was not imported"});
+    AddFile(dlg, "c.exp", {"", "2019/06/14 09:30", -3});
+    AddFile(dlg, "d.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "could not serialize access"});
+    dlg.onImport = [&](CImportExport& engine) {
+        const CString name = engine.m_strExportFile.Right(5);
+        engine.m_strSectionTag = name == "d.exp" ? "[END]" : "[TABLE]";
+        if (name == "b.exp") {
+            engine.m_arrStoredTables.Add("ZQ_WELL");
+            engine.m_arrStoredTables.Add("ZQ_WELL_SECTION");
+            engine.m_strTableRolledBack = "ZQ_PROJECT";
+        } else if (name == "d.exp") {
+            engine.m_strTableRolledBack = "ZQ_WELL";
+        }
+    };
+    const CString final = "could not serialize access\n\nImported: " + CString(Path("a.exp").c_str()) +
+                          "\nPartly imported: " + Path("b.exp").c_str() +
+                          ": 2 tables stored: ZQ_WELL, ZQ_WELL_SECTION; ZQ_PROJECT failed and was left as it was; "
+                          "the rest of the file was not read.\nNot imported: " + Path("c.exp").c_str() +
+                          "\nNot imported: " + Path("d.exp").c_str() +
+                          ": nothing stored; ZQ_WELL failed and was left as it was.";
+    Run(dlg, [&](CTestImportDlg& d) {
+        d.UserClick(IDC_IMPORT_ALL);
+        m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
+        m_ui.ExpectBox(final, IDOK);
+        d.UserClick(IDC_IMPORT_START);
+    });
+    EXPECT_EQ("System Message", m_ui.Boxes().back().caption);
 }
 
 TEST_F(ImportDlgTest, StartImportWithNothingHighlightedAsksAndDoesNothing) {

@@ -22,7 +22,11 @@ struct FakeFile {
     BOOL rejected = FALSE;     // header rejected (-4)
     int headerResult = 1;      // what a header read with the right password gives
     CString error = "";        // the engine's error text of a failed read or import
+    BOOL damaged = FALSE;      // a -2 of the import is a damaged stream, not a missing signature
 };
+
+// The engine's error text of a password that does not open the file.
+inline constexpr const char kWrongPassword[] = "Wrong password. Password may be case sensitive.";
 
 struct Call {
     std::string path;
@@ -40,6 +44,7 @@ public:
         m_calls.push_back({m_strExportFile.GetString(), m_strPassword.GetString(), headerOnly, quiet, m_pHeaderEdit != nullptr});
         m_arrStoredTables.RemoveAll();
         m_strTableRolledBack.Empty();
+        m_bDamagedStream = FALSE;
         auto it = m_files.find(m_strExportFile.GetString());
         if (it == m_files.end() || it->second.rejected)
             return -4;
@@ -48,10 +53,14 @@ public:
         const int early = headerOnly ? file.headerResult : file.importResult;
         if ((early == 0 || early == -2) && errorText)
             *errorText = file.error;
+        m_bDamagedStream = early == -2 && file.damaged;
         if (early == 0 || early == -2)
             return early;
-        if (file.password != m_strPassword)
+        if (file.password != m_strPassword) {
+            if (errorText)
+                *errorText = kWrongPassword;
             return -1;
+        }
         if (headerOnly) {
             if (file.headerResult != 1)
                 return file.headerResult;

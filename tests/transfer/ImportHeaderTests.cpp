@@ -335,17 +335,18 @@ TEST_F(ImportHeaderTest, FilesThatAreNotOursGiveTheirCodes) {
     }
     engine.m_strExportFile = m_exp.c_str();
 
-    // A wrong password leaves no stream: -1, with its texts.
+    // A wrong password leaves no stream: -1, with its text and no message (the caller asks for
+    // the password).
     Pack(Header().Write().Text("[END]").str(), m_exp, "right");
-    ui.ExpectBox("Unable to open file. May have been password protected. Try password in upper case first. If "
-                 "fails, password is case sensitive.");
     EXPECT_EQ(engine.Import(FALSE, FALSE, &error), -1);
     EXPECT_EQ(error, "Wrong password. Password may be case sensitive.");
+    EXPECT_TRUE(ui.Boxes().empty());
 
-    // A stream of another program: no signature in its first bytes.
+    // A stream of another program: no signature in its first bytes; not a damaged stream.
     ui.ExpectBox("File format not recognized.");
     EXPECT_EQ(Import(Bytes().Text("SOMEONE ELSE'S FORMAT, NOT OURS").str(), FALSE, FALSE, &error), -2);
     EXPECT_EQ(error, "File format not recognized.");
+    EXPECT_FALSE(engine.m_bDamagedStream);
 
     // Streams that end early or hold something else after the header.
     const std::string header = Header().Write().str();
@@ -365,6 +366,7 @@ TEST_F(ImportHeaderTest, FilesThatAreNotOursGiveTheirCodes) {
         error.Empty();
         EXPECT_EQ(Import(c.stream, FALSE, TRUE, &error), -2);
         EXPECT_EQ(error, "Export file is damaged or incomplete.");
+        EXPECT_TRUE(engine.m_bDamagedStream);
     }
 }
 

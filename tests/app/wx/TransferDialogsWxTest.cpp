@@ -291,7 +291,7 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
     std::printf("bar at %d%% in the screenshot; final message %.3f s after the Cancel click\n", percentShot,
                 secondsToMessage);
     EXPECT_EQ(0, final.Find("Import terminated by user. Data may be missing.")) << final;
-    EXPECT_GE(final.Find(CString(kLong) + ", being read, was left as it was."), 0) << final;
+    EXPECT_GE(final.Find(CString(kLong) + ", being read, was left as it was; "), 0) << final;
     const std::map<std::string, long> after = app_test::Counts(targetDb);
     EXPECT_EQ(before.at(kLong), after.at(kLong));
     for (const auto& [table, rows] : after)
@@ -301,9 +301,10 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
 }
 
 // Items read through the real engine as native windows: a text file named .exp is said to be no
-// export file and is not asked for a password; a wrong password is told before the prompt, and the
-// password typed in lower case opens the file exported under its upper case; a body that fails on
-// the database ends the run with that error, without a prompt.
+// export file and is not asked for a password; a file the current password does not open brings
+// the prompt at once, and the password typed in lower case opens the file exported under its upper
+// case; a body that fails on the database ends the run with that error and what the file stored,
+// without a prompt.
 TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
     xfer_test::CTestDatabase source(xfer_test::DatabaseKind::SQLite), target(xfer_test::DatabaseKind::SQLite);
     CDatabase sourceDb, targetDb;
@@ -324,7 +325,7 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
     std::vector<CString> boxes;
     BOOL promptAfterInvalid = TRUE;
     CString invalidRow, keptPassword;
-    // The prompt after the wrong-password box: "pw" typed once it is open.
+    // The prompt: "pw" typed once it is open.
     std::function<void()> enterPassword = [&] {
         CDialog* prompt = CDialog::FindOpen(IDD_EXPORT_PASSWORD);
         if (!prompt) {
@@ -342,8 +343,6 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
         AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES
                             : text.Find("ignore") >= 0                                 ? IDNO
                                                                                        : IDOK);
-        if (text == EXP_WRONG_PASSWORD)
-            AfxWxCallAfter(enterPassword);
     };
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
@@ -353,7 +352,8 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
         dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open \t" + m_scratch.File("notes.exp")));
         promptAfterInvalid = CDialog::FindOpen(IDD_EXPORT_PASSWORD) != nullptr;
         invalidRow = app_test::ListText(dlg, IDC_IMPORT_FILES, dlg.m_lbFiles.GetCaretIndex());
-        // The export file: the wrong-password box, then the prompt, where "pw" is typed.
+        // The export file: the prompt at once, where "pw" is typed.
+        AfxWxCallAfter(enterPassword);
         dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open"));
         keptPassword = dlg.m_strCurrentPassword;
         dlg.UserClick(IDC_IMPORT_NONE);
@@ -369,13 +369,14 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
     expectedRow.MakeLower();
     EXPECT_EQ(expectedRow, invalidRow);
     EXPECT_EQ("PW", keptPassword);
-    ASSERT_GE(boxes.size(), 7u);
+    ASSERT_GE(boxes.size(), 6u);
     EXPECT_EQ("Invalid export file.", boxes[0]);
-    EXPECT_EQ(EXP_WRONG_PASSWORD, boxes[1]);
-    // The question, the two entire-well questions, the database's error, the final message.
+    // No message before the prompt: the question, the two entire-well questions, the database's
+    // error, the final message.
+    EXPECT_EQ("Do you really want to IMPORT the highlighted files?", boxes[1]);
     const CString& error = boxes[boxes.size() - 2];
     EXPECT_FALSE(error.IsEmpty());
-    EXPECT_EQ(error, boxes.back());
+    EXPECT_EQ(0, boxes.back().Find(error + "\n\nPartly imported: ")) << boxes.back();
     targetDb.Close();
     sourceDb.Close();
 }
