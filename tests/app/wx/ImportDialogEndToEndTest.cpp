@@ -53,8 +53,8 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         ASSERT_EQ(1, dlg.m_lbFiles.GetCount());
-        // The header needs the password: the engine says it cannot open the file, then the
-        // prompt asks for the password (entered once it is open).
+        // The header needs the password: the prompt asks for it at once, with no message before
+        // it (entered once it is open).
         std::function<void()> enterPassword = [&] {
             CDialog* prompt = CDialog::FindOpen(IDD_EXPORT_PASSWORD);
             if (!prompt) {
@@ -65,10 +65,11 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
             prompt->UserClick(IDOK);
         };
         AfxWxWhenBoxShows([&] {
+            ADD_FAILURE() << "a message box came before the password prompt";
             AfxWxWhenBoxShows(nullptr);
             AfxWxAnswerShownBox(IDOK);
-            AfxWxCallAfter(enterPassword);
         });
+        AfxWxCallAfter(enterPassword);
         dlg.UserSelect(IDC_IMPORT_FILES, 0);
         // Yes to each box: the question, the engine's two questions before an entire well, then
         // the final message. A box more would be a failure the engine reported.
