@@ -277,8 +277,15 @@ int CString::ReverseFind(char ch) const
 
 int CString::FindOneOf(const char* charSet) const
 {
-    size_t at = m_str.find_first_of(charSet ? charSet : "");
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    // One pass with a table of the set (find_first_of searches the set anew for every character:
+    // this runs on every fetched number).
+    bool inSet[256] = {};
+    for (const char* c = charSet ? charSet : ""; *c; ++c)
+        inSet[static_cast<unsigned char>(*c)] = true;
+    for (size_t i = 0; i < m_str.size(); ++i)
+        if (inSet[static_cast<unsigned char>(m_str[i])])
+            return static_cast<int>(i);
+    return -1;
 }
 
 void CString::Format(const char* format, ...)

@@ -256,7 +256,7 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
         size_t length = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width)
                             ? std::strlen(data) : static_cast<size_t>(ind);
         AssignDriverText(value, data, length);
-        if (f.numericColumn && value.str().find_first_of("eE") != std::string::npos)
+        if (f.numericColumn && value.FindOneOf("eE") >= 0)
             value = CString(PlainDecimal(value.str()));
         if (value.GetLength() > f.maxLength && f.maxLength > 0)
             value = value.Left(f.maxLength);
