@@ -22,8 +22,10 @@
 // The order ends with UWI, so that every window of rows reads the same order.
 //
 // PostgreSQL runs a query through a cursor (as the driver sends every SELECT) without a parallel
-// plan; the finder's queries, which scan every well for a window of 100 rows or a count, are sent
-// whole instead (CRecordset::RequeryFilter), so that the server may share the scan among workers.
+// plan. The queries that compute keys for every well (the windows of a column click's order, the
+// count of the wells before the selected one) are sent whole instead (CRecordset::RequeryFilter),
+// so that the server may share the work among its workers; a plain count or an order of plain
+// columns stays with the cursor, which reads it faster than workers can be started.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -31,6 +33,7 @@
 #include "recordsets/WellSets.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/odbc/SqlDialect.h"
 #include "platform/odbc/SqlText.h"
 #include "platform/ui/UiDriver.h"
 
@@ -97,13 +100,49 @@ CString TermText(const CFinderSortTerm& term, BOOL postgres) {
 // is the largest) only for a term that asks for it, spelt out as NULLS FIRST / NULLS LAST.
 BOOL NullSmallest(const CFinderSortTerm& term, BOOL postgres) { return !postgres || term.m_bNullSmallest; }
 
-// Opens a set of the finder's with its filter; on PostgreSQL the query is sent whole (opened with
+// PostgreSQL compiles a query it costs high to machine code (JIT) before running it: for a scan
+// with a long order or a place's count that takes seconds, many times the scan itself. Off while
+// the finder's query runs, then back to the session's own setting; a server without the setting
+// runs the query as it is.
+class CJitOff {
+public:
+    explicit CJitOff(CDatabase& db) : m_db(db), m_bOff(Run("SET jit = off")) {}
+    ~CJitOff() {
+        if (m_bOff)
+            Run("RESET jit");
+    }
+    CJitOff(const CJitOff&) = delete;
+    CJitOff& operator=(const CJitOff&) = delete;
+
+private:
+    BOOL Run(const char* sql) {
+        try {
+            m_db.ExecuteSQL(sql);
+            return TRUE;
+        } catch (CDBException&) {
+            return FALSE;
+        }
+    }
+    CDatabase& m_db;
+    BOOL m_bOff;
+};
+
+// Whether an order has a term the database computes for each well (a column click's).
+BOOL IsComputedOrder(const std::vector<CFinderSortTerm>& order) {
+    return std::any_of(order.begin(), order.end(), [](const CFinderSortTerm& term) {
+        return term.m_nSpudDateScope != 0 || !CSqlDialect::IsPlainIdentifier(term.m_strKey);
+    });
+}
+
+// Opens a set of the finder's with its filter; with `whole` the query is sent whole (opened with
 // no row, then run again with the filter), as the comment at the top says.
-void OpenWhole(CRecordset& set, const CString& filter, BOOL postgres) {
-    set.m_strFilter = postgres ? CString("1 = 0") : filter;
+void OpenSet(CRecordset& set, const CString& filter, BOOL whole) {
+    set.m_strFilter = whole ? CString("1 = 0") : filter;
     set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
-    if (postgres)
+    if (whole) {
+        CJitOff jitOff(*set.m_pDatabase);
         set.RequeryFilter(filter);
+    }
 }
 
 }  // namespace
@@ -184,7 +223,7 @@ long COpenLogListDlg::CountWells(const CString& filter, const std::vector<CFinde
         before += " ELSE 0 END = 1";
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
-    OpenWhole(set, where, postgres);
+    OpenSet(set, where, postgres && order != nullptr);
     long count = set.IsEOF() ? 0 : set.m_count;
     set.Close();
     return count;
@@ -200,7 +239,7 @@ void COpenLogListDlg::ReadWindow(int first, int count) {
                    AfxFormatC(" LIMIT %d OFFSET %d", std::max(end - first, 0), offset).c_str();
     CWellSet set(m_pDatabase);
     set.m_strSort = OrderText(m_arrOrder);
-    OpenWhole(set, "UWI IN (" + rows + ")", IsPostgreSQL());
+    OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
     DeleteEntries();
     m_nFirstWell = first;
     for (; set.IsOpen() && !set.IsEOF(); set.MoveNext()) {
