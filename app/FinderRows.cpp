@@ -75,10 +75,13 @@ BOOL COpenLogListDlg::IsPostgreSQL() const {
 
 namespace {
 
-// A spud date the list shows: one of the years 1000 to 9999 (any other is the empty text).
+// A spud date the list shows: one of the years 1000 to 9999 (any other is the empty text). On
+// SQLite, where the date is a text, its first four characters between '1000' and '9999': the
+// text from '1000' up to (not with) '999:', the first text after every one that begins '9999'
+// (two comparisons cost less than cutting the text).
 CString SpudDateShown(BOOL postgres) {
     return postgres ? "SPUD_DATE >= '1000-01-01' AND SPUD_DATE < '10000-01-01'"
-                    : "substr(SPUD_DATE, 1, 4) BETWEEN '1000' AND '9999'";
+                    : "CAST(SPUD_DATE AS TEXT) >= '1000' AND CAST(SPUD_DATE AS TEXT) < '999:'";
 }
 
 // The spud date as the list compares it: the day, NULL for an empty text.

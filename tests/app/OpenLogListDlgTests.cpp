@@ -332,11 +332,11 @@ TEST_P(FinderTest, PagedRowsKeepTheOrderOfTheListsOwnSort) {
 TEST_P(FinderTest, DateClicksKeepTheSelectedWellAtItsPlace) {
     Execute({"DELETE FROM ZQ_WELL"});
     const char* dates[] = {"NULL", "'2005-03-15 10:00:00'", "'0999-01-01 00:00:00'", "'1999-12-01 00:00:00'",
-                           "'2005-03-15 00:00:00'"};
+                           "'2005-03-15 00:00:00'", "'9999-12-31 00:00:00'", "'1000-01-01 00:00:00'"};
     const int wells = 230;
     for (int i = 0; i < wells; ++i)
         Db().ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, SPUD_DATE) VALUES ('W%03d', '%s', %s)",
-                                           (i * 89) % 1000, i % 4 ? "name" : "Name", dates[i % 5])
+                                           (i * 89) % 1000, i % 4 ? "name" : "Name", dates[i % 7])
                                     .c_str()));
     COpenLogListDlg& dlg = Open();
     ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
