@@ -157,11 +157,11 @@ std::vector<CFinderSortTerm> COpenLogListDlg::ClickOrder(const std::vector<CFind
     if (const char* name = TextColumn(column))
         keys.push_back({postgres ? CString("LOWER(COALESCE(") + name + ", '') COLLATE \"C\")"
                                  : CString("COALESCE(") + name + ", '') COLLATE NOCASE",
-                        0, !ascending});
+                        0, !ascending, FALSE, TRUE});
     else if (column == 2)
         keys.push_back({SpudDateKey(postgres), 0, !ascending, TRUE});
     else if (column == 3)
-        keys.push_back({"COALESCE(DRILL_TOTAL_DEPTH, 0)", 0, !ascending});
+        keys.push_back({"COALESCE(DRILL_TOTAL_DEPTH, 0)", 0, !ascending, FALSE, TRUE});
     else
         return order;   // CompareWells gives 0: the order stays
     // An earlier term on the same key decides nothing once the new one ties.
@@ -211,15 +211,20 @@ long COpenLogListDlg::CountWells(const CString& filter, const std::vector<CFinde
     const BOOL postgres = IsPostgreSQL();
     if (order) {
         // Ordered before the well: the first term that differs puts it before or after (NULL
-        // counting as the smallest or the largest value as the ORDER BY counts it). One flat CASE,
-        // however many terms: nested conditions overflow SQLite's parser.
+        // counting as the smallest or the largest value as the ORDER BY counts it; a term never
+        // NULL is spared those tests, and an evaluation per well). One flat CASE, however many
+        // terms: nested conditions overflow SQLite's parser.
         CString before = "CASE";
         for (const CFinderSortTerm& term : *order) {
             CString a = TermText(term, postgres);
             CString v = "(SELECT " + a + " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(beforeUWI) + " LIMIT 1)";
+            CString earlier = a + (term.m_bDescending ? " > " : " < ") + v;
+            if (term.m_bNeverNull && term.m_nSpudDateScope == 0) {
+                before += " WHEN " + earlier + " THEN 1 WHEN " + a + " <> " + v + " THEN 0";
+                continue;
+            }
             BOOL nullFirst = NullSmallest(term, postgres) != term.m_bDescending;
-            before += " WHEN " + a + (term.m_bDescending ? " > " : " < ") + v + " OR (" + a +
-                      (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
+            before += " WHEN " + earlier + " OR (" + a + (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
                       (nullFirst ? " IS NOT NULL)" : " IS NULL)") + " THEN 1 WHEN NOT (" + a +
                       (postgres ? " IS NOT DISTINCT FROM " : " IS ") + v + ") THEN 0";
         }
