@@ -6,17 +6,26 @@
 // database now orders them the same way. Each click puts its column's terms before the order the
 // list had, so ties keep their order, with three turns of CompareWells kept:
 //   - texts compare ignoring case (A-Z only, as CString::CompareNoCase), byte by byte, a NULL as
-//     an empty text: LOWER(COALESCE(column, '')), on PostgreSQL in the "C" collation, whose
-//     lower() folds A-Z only and whose order is that of the bytes;
+//     an empty text: on SQLite COALESCE(column, '') in the NOCASE collation, which folds A-Z only
+//     and compares the bytes (as LOWER does without ICU, at a fraction of the cost); on
+//     PostgreSQL LOWER(COALESCE(column, '')) in the "C" collation, whose lower() folds A-Z only
+//     and whose order is that of the bytes;
 //   - total depths compare as numbers, a NULL as 0; two equal depths compare as -1, so that a
 //     descending sort puts equal depths in the reverse of their order: the whole earlier order
 //     is reversed after that term;
 //   - spud dates compare by year, month and day; a NULL or out-of-range date (the empty text)
-//     comes before every date ascending and after every date descending, and two empty dates
-//     compare as 1, which reverses the earlier order among the wells without a date (the terms
-//     that follow a date click apply to wells without a date reversed and to those with one
-//     as they were).
+//     comes before every date ascending and after every date descending (the date's key is NULL
+//     for it, and NULL orders as the smallest value: SQLite's own way, spelt out on PostgreSQL),
+//     and two empty dates compare as 1, which reverses the earlier order among the wells without
+//     a date (the terms that follow a date click apply to wells without a date reversed and to
+//     those with one as they were).
 // The order ends with UWI, so that every window of rows reads the same order.
+//
+// PostgreSQL runs a query through a cursor (as the driver sends every SELECT) without a parallel
+// plan. The queries that compute keys for every well (the windows of a column click's order, the
+// count of the wells before the selected one) are sent whole instead (CRecordset::RequeryFilter),
+// so that the server may share the work among its workers; a plain count or an order of plain
+// columns stays with the cursor, which reads it faster than workers can be started.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -24,6 +33,7 @@
 #include "recordsets/WellSets.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/odbc/SqlDialect.h"
 #include "platform/odbc/SqlText.h"
 #include "platform/ui/UiDriver.h"
 
@@ -65,17 +75,77 @@ BOOL COpenLogListDlg::IsPostgreSQL() const {
 
 namespace {
 
-// The spud date as the list compares it: the day, NULL for an empty text.
-CString SpudDateKey(BOOL postgres) {
-    return postgres ? "CASE WHEN SPUD_DATE >= '1000-01-01' AND SPUD_DATE < '10000-01-01' THEN CAST(SPUD_DATE AS DATE) END"
-                    : "CASE WHEN substr(SPUD_DATE, 1, 4) BETWEEN '1000' AND '9999' THEN substr(SPUD_DATE, 1, 10) END";
+// A spud date the list shows: one of the years 1000 to 9999 (any other is the empty text). On
+// SQLite, where the date is a text, its first four characters between '1000' and '9999': the
+// text from '1000' up to (not with) '999:', the first text after every one that begins '9999'
+// (two comparisons cost less than cutting the text).
+CString SpudDateShown(BOOL postgres) {
+    return postgres ? "SPUD_DATE >= '1000-01-01' AND SPUD_DATE < '10000-01-01'"
+                    : "CAST(SPUD_DATE AS TEXT) >= '1000' AND CAST(SPUD_DATE AS TEXT) < '999:'";
 }
 
+// The spud date as the list compares it: the day, NULL for an empty text.
+CString SpudDateKey(BOOL postgres) {
+    return "CASE WHEN " + SpudDateShown(postgres) + " THEN " +
+           (postgres ? "CAST(SPUD_DATE AS DATE)" : "substr(SPUD_DATE, 1, 10)") + " END";
+}
+
+// A term's expression: its key, or NULL outside its scope (a shown date or not, tested on the
+// column itself rather than through the date's key).
 CString TermText(const CFinderSortTerm& term, BOOL postgres) {
     if (term.m_nSpudDateScope == 0)
         return term.m_strKey;
-    return "CASE WHEN " + SpudDateKey(postgres) + (term.m_nSpudDateScope == 1 ? " IS NULL" : " IS NOT NULL") +
-           " THEN " + term.m_strKey + " END";
+    return "CASE WHEN " + SpudDateShown(postgres) + (term.m_nSpudDateScope == 1 ? " THEN NULL ELSE " : " THEN ") +
+           term.m_strKey + " END";
+}
+
+// Whether NULL orders as the smallest value of a term: always on SQLite; on PostgreSQL (where it
+// is the largest) only for a term that asks for it, spelt out as NULLS FIRST / NULLS LAST.
+BOOL NullSmallest(const CFinderSortTerm& term, BOOL postgres) { return !postgres || term.m_bNullSmallest; }
+
+// PostgreSQL compiles a query it costs high to machine code (JIT) before running it: for a scan
+// with a long order or a place's count that takes seconds, many times the scan itself. Off while
+// the finder's query runs, then back to the session's own setting; a server without the setting
+// runs the query as it is.
+class CJitOff {
+public:
+    explicit CJitOff(CDatabase& db) : m_db(db), m_bOff(Run("SET jit = off")) {}
+    ~CJitOff() {
+        if (m_bOff)
+            Run("RESET jit");
+    }
+    CJitOff(const CJitOff&) = delete;
+    CJitOff& operator=(const CJitOff&) = delete;
+
+private:
+    BOOL Run(const char* sql) {
+        try {
+            m_db.ExecuteSQL(sql);
+            return TRUE;
+        } catch (CDBException&) {
+            return FALSE;
+        }
+    }
+    CDatabase& m_db;
+    BOOL m_bOff;
+};
+
+// Whether an order has a term the database computes for each well (a column click's).
+BOOL IsComputedOrder(const std::vector<CFinderSortTerm>& order) {
+    return std::any_of(order.begin(), order.end(), [](const CFinderSortTerm& term) {
+        return term.m_nSpudDateScope != 0 || !CSqlDialect::IsPlainIdentifier(term.m_strKey);
+    });
+}
+
+// Opens a set of the finder's with its filter; with `whole` the query is sent whole (opened with
+// no row, then run again with the filter), as the comment at the top says.
+void OpenSet(CRecordset& set, const CString& filter, BOOL whole) {
+    set.m_strFilter = whole ? CString("1 = 0") : filter;
+    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    if (whole) {
+        CJitOff jitOff(*set.m_pDatabase);
+        set.RequeryFilter(filter);
+    }
 }
 
 }  // namespace
@@ -86,13 +156,12 @@ std::vector<CFinderSortTerm> COpenLogListDlg::ClickOrder(const std::vector<CFind
     std::vector<CFinderSortTerm> keys;
     if (const char* name = TextColumn(column))
         keys.push_back({postgres ? CString("LOWER(COALESCE(") + name + ", '') COLLATE \"C\")"
-                                 : CString("LOWER(COALESCE(") + name + ", ''))",
-                        0, !ascending});
+                                 : CString("COALESCE(") + name + ", '') COLLATE NOCASE",
+                        0, !ascending, FALSE, TRUE});
     else if (column == 2)
-        keys = {{"CASE WHEN " + SpudDateKey(postgres) + " IS NULL THEN 0 ELSE 1 END", 0, !ascending},
-                {SpudDateKey(postgres), 0, !ascending}};
+        keys.push_back({SpudDateKey(postgres), 0, !ascending, TRUE});
     else if (column == 3)
-        keys.push_back({"COALESCE(DRILL_TOTAL_DEPTH, 0)", 0, !ascending});
+        keys.push_back({"COALESCE(DRILL_TOTAL_DEPTH, 0)", 0, !ascending, FALSE, TRUE});
     else
         return order;   // CompareWells gives 0: the order stays
     // An earlier term on the same key decides nothing once the new one ties.
@@ -120,13 +189,17 @@ std::vector<CFinderSortTerm> COpenLogListDlg::ClickOrder(const std::vector<CFind
 }
 
 CString COpenLogListDlg::OrderText(const std::vector<CFinderSortTerm>& order, BOOL reversed) const {
+    const BOOL postgres = IsPostgreSQL();
     CString text;
     for (const CFinderSortTerm& term : order) {
         if (!text.IsEmpty())
             text += ", ";
-        text += TermText(term, IsPostgreSQL());
-        if (term.m_bDescending != reversed)
+        const BOOL descending = term.m_bDescending != reversed;
+        text += TermText(term, postgres);
+        if (descending)
             text += " DESC";
+        if (postgres && term.m_bNullSmallest)
+            text += descending ? " NULLS LAST" : " NULLS FIRST";
     }
     return text;
 }
@@ -134,26 +207,31 @@ CString COpenLogListDlg::OrderText(const std::vector<CFinderSortTerm>& order, BO
 long COpenLogListDlg::CountWells(const CString& filter, const std::vector<CFinderSortTerm>* order,
                                  const CString& beforeUWI) {
     CWellCountSet set(m_pDatabase);
-    set.m_strFilter = filter;
+    CString where = filter;
+    const BOOL postgres = IsPostgreSQL();
     if (order) {
         // Ordered before the well: the first term that differs puts it before or after (NULL
-        // counting as the smallest value on SQLite and the largest on PostgreSQL, as their ORDER
-        // BY does). One flat CASE, however many terms: nested conditions overflow SQLite's parser.
-        const BOOL postgres = IsPostgreSQL();
+        // counting as the smallest or the largest value as the ORDER BY counts it; a term never
+        // NULL is spared those tests, and an evaluation per well). One flat CASE, however many
+        // terms: nested conditions overflow SQLite's parser.
         CString before = "CASE";
         for (const CFinderSortTerm& term : *order) {
             CString a = TermText(term, postgres);
             CString v = "(SELECT " + a + " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(beforeUWI) + " LIMIT 1)";
-            BOOL nullFirst = postgres == term.m_bDescending;
-            before += " WHEN " + a + (term.m_bDescending ? " > " : " < ") + v + " OR (" + a +
-                      (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
+            CString earlier = a + (term.m_bDescending ? " > " : " < ") + v;
+            if (term.m_bNeverNull && term.m_nSpudDateScope == 0) {
+                before += " WHEN " + earlier + " THEN 1 WHEN " + a + " <> " + v + " THEN 0";
+                continue;
+            }
+            BOOL nullFirst = NullSmallest(term, postgres) != term.m_bDescending;
+            before += " WHEN " + earlier + " OR (" + a + (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
                       (nullFirst ? " IS NOT NULL)" : " IS NULL)") + " THEN 1 WHEN NOT (" + a +
                       (postgres ? " IS NOT DISTINCT FROM " : " IS ") + v + ") THEN 0";
         }
         before += " ELSE 0 END = 1";
-        set.m_strFilter = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
+        where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
-    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    OpenSet(set, where, postgres && order != nullptr);
     long count = set.IsEOF() ? 0 : set.m_count;
     set.Close();
     return count;
@@ -168,9 +246,8 @@ void COpenLogListDlg::ReadWindow(int first, int count) {
                    " ORDER BY " + OrderText(m_arrOrder, reversed) +
                    AfxFormatC(" LIMIT %d OFFSET %d", std::max(end - first, 0), offset).c_str();
     CWellSet set(m_pDatabase);
-    set.m_strFilter = "UWI IN (" + rows + ")";
     set.m_strSort = OrderText(m_arrOrder);
-    set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
+    OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
     DeleteEntries();
     m_nFirstWell = first;
     for (; set.IsOpen() && !set.IsEOF(); set.MoveNext()) {

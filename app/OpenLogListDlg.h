@@ -45,12 +45,16 @@ struct CWellEntry {
     CString m_strWellStatus;
 };
 
-// One term of the wells list's order: an expression of ZQ_WELL's columns, its direction, and
-// whether it applies only to wells without a spud date (1) or with one (2) or to all (0).
+// One term of the wells list's order: an expression of ZQ_WELL's columns, its direction,
+// whether it applies only to wells without a spud date (1) or with one (2) or to all (0), whether
+// a NULL orders as its smallest value on every database (else as the database's ORDER BY places
+// it), and whether the expression is never NULL (in its scope).
 struct CFinderSortTerm {
     CString m_strKey;
     int m_nSpudDateScope = 0;
     BOOL m_bDescending = FALSE;
+    BOOL m_bNullSmallest = FALSE;
+    BOOL m_bNeverNull = FALSE;
 };
 
 class COpenLogListDlg : public CDialog {

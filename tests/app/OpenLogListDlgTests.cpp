@@ -326,6 +326,64 @@ TEST_P(FinderTest, PagedRowsKeepTheOrderOfTheListsOwnSort) {
     }
 }
 
+// A date click puts the wells without a shown date (NULL, or a year out of range) before or after
+// the dated ones and reverses their order; the selected well, beyond the first window, must be
+// found at its new place whether it has a date or not, in both directions.
+TEST_P(FinderTest, DateClicksKeepTheSelectedWellAtItsPlace) {
+    Execute({"DELETE FROM ZQ_WELL"});
+    const char* dates[] = {"NULL", "'2005-03-15 10:00:00'", "'0999-01-01 00:00:00'", "'1999-12-01 00:00:00'",
+                           "'2005-03-15 00:00:00'", "'9999-12-31 00:00:00'", "'1000-01-01 00:00:00'"};
+    const int wells = 230;
+    for (int i = 0; i < wells; ++i)
+        Db().ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, SPUD_DATE) VALUES ('W%03d', '%s', %s)",
+                                           (i * 89) % 1000, i % 4 ? "name" : "Name", dates[i % 7])
+                                    .c_str()));
+    COpenLogListDlg& dlg = Open();
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
+    auto rows = [&] {
+        std::vector<CWellEntry> entries(static_cast<size_t>(wells));
+        for (int row = 0; row < wells; ++row) {
+            entries[static_cast<size_t>(row)].m_strUWI = dlg.m_lcWells.GetItemText(row, 1);
+            entries[static_cast<size_t>(row)].m_strSpudDate = dlg.m_lcWells.GetItemText(row, 2);
+            entries[static_cast<size_t>(row)].m_strWellName = dlg.m_lcWells.GetItemText(row, 0);
+        }
+        return entries;
+    };
+    std::vector<CWellEntry> expected = rows();
+    // Each click with a well selected that the click puts beyond the first window (the first
+    // click sorts descending: wells without a date last), without a date or with one.
+    const struct {
+        int column;
+        bool dated;
+    } clicks[] = {{2, false}, {2, true}, {0, true}, {2, true}, {2, false}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << (c.dated ? " dated" : " undated"));
+        // The order the click gives: the list's sort with the direction flag the click sets.
+        const int flag = COpenLogListDlg::SortFlag();
+        COpenLogListDlg::SortFlag() = flag ? 0 : 1;
+        std::vector<CWellEntry> after = expected;
+        AfxMergeSort(after, [&c](const CWellEntry& a, const CWellEntry& b) {
+            return COpenLogListDlg::CompareWells(&a, &b, c.column);
+        });
+        COpenLogListDlg::SortFlag() = flag;
+        int place = wells - 1;
+        while (place > 0 && after[static_cast<size_t>(place)].m_strSpudDate.IsEmpty() == c.dated)
+            --place;
+        ASSERT_GE(place, 100);
+        const CString selectedUWI = after[static_cast<size_t>(place)].m_strUWI;
+        int row = 0;
+        while (expected[static_cast<size_t>(row)].m_strUWI != selectedUWI)
+            ++row;
+        dlg.UserListClick(IDC_OLL_WELLS, row, 0);
+        dlg.UserColumnClick(IDC_OLL_WELLS, c.column);
+        expected = after;
+        const std::vector<CWellEntry> now = rows();
+        for (int r = 0; r < wells; ++r)
+            ASSERT_EQ(now[static_cast<size_t>(r)].m_strUWI, expected[static_cast<size_t>(r)].m_strUWI) << r;
+        EXPECT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), place);
+    }
+}
+
 // The panel: date entry by the field combo, radios switched by typing.
 TEST_P(FinderTest, PanelSwitchesEntryAndSearchKind) {
     COpenLogListDlg& dlg = Open();
