@@ -42,6 +42,29 @@ private:
     LONGLONG m_nBefore;
 };
 
+// While an export reads a PostgreSQL database, the connection keeps the column types of its
+// tables, read from the server's catalogue in one query: each table read is then described
+// without a round trip of its own. They are forgotten afterwards, so that a later run sees the
+// tables as they are then.
+class CKeptColumnTypes {
+public:
+    explicit CKeptColumnTypes(CDatabase* database) : m_pDatabase(database)
+    {
+        if (m_pDatabase)
+            m_pDatabase->KeepColumnTypes(true);
+    }
+    ~CKeptColumnTypes()
+    {
+        if (m_pDatabase)
+            m_pDatabase->KeepColumnTypes(false);
+    }
+    CKeptColumnTypes(const CKeptColumnTypes&) = delete;
+    CKeptColumnTypes& operator=(const CKeptColumnTypes&) = delete;
+
+private:
+    CDatabase* m_pDatabase;
+};
+
 } // namespace
 
 BOOL CImportExport::Export()
@@ -62,6 +85,7 @@ BOOL CImportExport::Export()
     file.Follow(streamPath);
 
     CMappedReads mappedReads(m_pDatabase);
+    CKeptColumnTypes keptColumnTypes(m_pDatabase);
     BOOL bodyWritten = FALSE;
     {
         CArchive ar(&file, CArchive::store, EXPORT_ARCHIVE_BUFFER);

@@ -38,6 +38,19 @@ const char kExtensionProbe[] = "SELECT xfersql_version()";
 const char kPlanProbe[] = "SHOW plan_cache_mode";
 const char kPlanSetting[] = "SET plan_cache_mode TO ";
 const char kAnyValues[] = "force_generic_plan";
+// The columns of every table and view a plain name reaches (FindColumnTypes), one line each:
+// "table column type", the type a domain's base type (the one a result's columns are described
+// with). Only names a plain name can give (lower case) and plain type names are listed: any other
+// is looked up as not listed.
+const char kColumnTypesQuery[] =
+    "SELECT string_agg(c.relname || ' ' || a.attname || ' ' || b.typname, chr(10)) "
+    "FROM pg_catalog.pg_class c "
+    "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+    "JOIN pg_catalog.pg_type b ON b.oid = CASE t.typtype WHEN 'd' THEN t.typbasetype ELSE t.oid END "
+    "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND c.relnamespace <> 'pg_catalog'::regnamespace "
+    "AND c.relname ~ '^[a-z_][a-z0-9_$]*$' AND a.attname ~ '^[a-z_][a-z0-9_$]*$' "
+    "AND b.typname ~ '^[a-z0-9_]+$' AND pg_catalog.pg_table_is_visible(c.oid)";
 
 std::string UpperAscii(std::string_view s)
 {
@@ -657,6 +670,57 @@ bool CDatabase::ServerTextIsUtf8()
     return m_nServerUtf8 == 1;
 }
 
+void CDatabase::KeepColumnTypes(bool keep)
+{
+    m_bKeepColumnTypes = keep && m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    m_bColumnTypesRead = false;
+    m_columnTypes.clear();
+}
+
+const CDatabase::ColumnTypes* CDatabase::FindColumnTypes(const std::string& table)
+{
+    if (!m_bKeepColumnTypes || m_hdbc == nullptr)
+        return nullptr;
+    if (!m_bColumnTypesRead) {
+        m_bColumnTypesRead = true;
+        SettleReadAhead();
+        CStatement st;
+        SQLRETURN r = ExecuteDirect(kColumnTypesQuery, st);
+        if (SQL_SUCCEEDED(r))
+            r = SQLFetch(st.Get());
+        // The list in pieces: its length is known only once read.
+        std::string list;
+        std::vector<char> piece(16 * 1024);
+        while (SQL_SUCCEEDED(r)) {
+            SQLLEN length = 0;
+            r = SQLGetData(st.Get(), 1, SQL_C_CHAR, piece.data(), static_cast<SQLLEN>(piece.size()), &length);
+            if (!SQL_SUCCEEDED(r) || length == SQL_NULL_DATA)
+                break;
+            const size_t got = length == SQL_NO_TOTAL || static_cast<size_t>(length) >= piece.size()
+                                   ? piece.size() - 1 : static_cast<size_t>(length);
+            list.append(piece.data(), got);
+            if (r == SQL_SUCCESS)
+                break;
+        }
+        if (r != SQL_SUCCESS && r != SQL_NO_DATA)
+            list.clear();   // not read whole: every table is looked up as not listed
+        for (size_t at = 0; at < list.size();) {
+            size_t end = list.find('\n', at);
+            if (end == std::string::npos)
+                end = list.size();
+            const std::string line = list.substr(at, end - at);
+            at = end + 1;
+            const size_t first = line.find(' ');
+            const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+            if (second == std::string::npos || line.find(' ', second + 1) != std::string::npos)
+                continue;
+            m_columnTypes[line.substr(0, first)][line.substr(first + 1, second - first - 1)] = line.substr(second + 1);
+        }
+    }
+    const auto found = m_columnTypes.find(table);
+    return found == m_columnTypes.end() ? nullptr : &found->second;
+}
+
 bool CDatabase::SetFetchUtf8(bool on)
 {
     if (m_hdbc == nullptr)
@@ -748,6 +812,7 @@ void CDatabase::Disconnect()
     m_hdbc = nullptr;
     m_nServerUtf8 = -1;
     m_bFetchUtf8 = false;
+    KeepColumnTypes(false);
 }
 
 void CDatabase::Close()
@@ -791,6 +856,9 @@ void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColu
     if (!IsOpen())
         AfxThrowDBException(AFX_SQL_ERROR, "The database is not open.");
     FlushInserts();
+    // The statement may change a table: the column types kept are read again when next asked for.
+    m_bColumnTypesRead = false;
+    m_columnTypes.clear();
     CStatement st;
     st.Allocate(*this);
     std::string text = ToDriverText(*this, m_dialect.Rewrite(sql, nullptr, dateColumns).str());

@@ -45,6 +45,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CRecordset;
@@ -192,6 +193,15 @@ public:
     bool SetFetchUtf8(bool on);
     bool GetFetchUtf8() const { return m_bFetchUtf8; }
     unsigned GetStatementGeneration() const { return m_nStatementGeneration; }
+    // PostgreSQL: the type names of the columns of the tables a plain name reaches, all read from
+    // the server's catalogue in one query when first asked for while they are kept (an export
+    // then describes each table it reads without a round trip of its own). Names are in lower
+    // case, as the server folds plain names. Kept from KeepColumnTypes(true) to
+    // KeepColumnTypes(false), and forgotten by any statement ExecuteSQL runs. nullptr when they
+    // are not kept, the table is not among them, or the catalogue could not be read.
+    using ColumnTypes = std::unordered_map<std::string, std::string>;
+    void KeepColumnTypes(bool keep);
+    const ColumnTypes* FindColumnTypes(const std::string& table);
 
 protected:
     BOOL Connect(const CString& connect, BOOL readOnly);
@@ -233,6 +243,9 @@ private:
     CRecordset* m_pReadingAhead = nullptr;
     int m_nServerUtf8 = -1;      // -1 not asked yet
     bool m_bFetchUtf8 = false;   // the session's client encoding is UTF-8, not WIN1252
+    bool m_bKeepColumnTypes = false;
+    bool m_bColumnTypesRead = false;
+    std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
 };
 
 // The environment handle shared by all connections of the process (ODBC 3).

@@ -481,6 +481,7 @@ struct CRecordsetImpl {
     const char* UnpackApartValues(const char* p, const char* stop);
     void StoreRecordValue(int index, const char* value, size_t length, bool null);
     bool ServerTextReadsAsColumns(SQLHSTMT h) const;
+    bool DescribeFromCatalogue(bool& plain);
     void DescribePacked();
     // `rowBytes`: the bytes a row takes bound column by column (Bind).
     void BindPacked(size_t rowBytes);

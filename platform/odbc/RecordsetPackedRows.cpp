@@ -42,7 +42,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -138,17 +137,23 @@ std::string CRecordsetImpl::PackedColumnList(const std::string& columns) const
     return "ROW(" + row + ")::text" + apart;
 }
 
-// The columns as the plain SELECT gives them: prepared (not run) on a statement of its own.
+// The columns as the plain SELECT gives them: from the server's catalogue when the connection
+// keeps its column types (an export: no round trip per table), otherwise prepared (not run) on a
+// statement of its own.
 void CRecordsetImpl::DescribePacked()
 {
     CStatement probe;
-    probe.Allocate(Db());
-    std::string text = ToDriverText(Db(), plainSql);
-    SQLRETURN r = SQLPrepare(probe.Get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-    if (!SQL_SUCCEEDED(r))
-        Db().ThrowDBException(r, probe.Get());
-    DescribeColumns(probe.Get());
-    if (!PacksRecordText() || ServerTextReadsAsColumns(probe.Get()))
+    bool plain = true;
+    if (!DescribeFromCatalogue(plain)) {
+        probe.Allocate(Db());
+        std::string text = ToDriverText(Db(), plainSql);
+        SQLRETURN r = SQLPrepare(probe.Get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, probe.Get());
+        DescribeColumns(probe.Get());
+        plain = !PacksRecordText() || ServerTextReadsAsColumns(probe.Get());
+    }
+    if (plain)
         return;
     // The row's text would not give what the driver gives column by column: the plain query
     // runs instead.
@@ -161,26 +166,93 @@ void CRecordsetImpl::DescribePacked()
     DescribeColumns(select.Get());
 }
 
+namespace {
+
+// PostgreSQL: the types whose text in a row value is the text the driver reads for the column
+// alone (texts and numbers), by their local name, with the SQL type the driver describes them
+// with; the driver rewrites truth values, dates and binary values on its own.
+struct PlainType {
+    const char* name;
+    SQLSMALLINT sqlType;
+};
+const PlainType kPlainTypes[] = {{"varchar", SQL_VARCHAR}, {"text", SQL_LONGVARCHAR}, {"char", SQL_CHAR},
+                                 {"bpchar", SQL_CHAR},     {"numeric", SQL_NUMERIC},   {"int2", SQL_SMALLINT},
+                                 {"int4", SQL_INTEGER},    {"int8", SQL_BIGINT},       {"float4", SQL_REAL},
+                                 {"float8", SQL_FLOAT}};
+
+const PlainType* FindPlainType(const std::string& name)
+{
+    const std::string type = UpperAscii(name);
+    for (const PlainType& plain : kPlainTypes)
+        if (type == UpperAscii(plain.name))
+            return &plain;
+    return nullptr;
+}
+
+std::string LowerAscii(const CString& text)
+{
+    std::string lower = text.str();
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace
+
+// PostgreSQL, a read-only set of one table named plainly: its columns described from the column
+// types the connection keeps (CDatabase::FindColumnTypes), and `plain` whether the row's text
+// reads as its columns (see ServerTextReadsAsColumns). False, nothing changed, when a name is not
+// listed there: the plain query is then prepared to describe them. A writable set describes its
+// columns in full (their NULL rule too), from the server.
+bool CRecordsetImpl::DescribeFromCatalogue(bool& plain)
+{
+    if (!PacksRecordText() || updatable || appendable || !CSqlDialect::IsPlainIdentifier(rs.m_strTableName))
+        return false;
+    const CDatabase::ColumnTypes* columns = Db().FindColumnTypes(LowerAscii(rs.m_strTableName));
+    if (columns == nullptr)
+        return false;
+    std::vector<const std::string*> types(fields.size(), nullptr);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].column == 0)
+            continue;
+        if (!CSqlDialect::IsPlainIdentifier(fields[i].name))
+            return false;
+        const auto found = columns->find(LowerAscii(fields[i].name));
+        if (found == columns->end())
+            return false;
+        types[i] = &found->second;
+    }
+    nullabilityKnown = false;
+    plain = true;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (types[i] == nullptr)
+            continue;
+        FieldInfo& f = fields[i];
+        const PlainType* type = FindPlainType(*types[i]);
+        f.numericColumn = type != nullptr && IsNumericSqlType(type->sqlType);
+        f.columnType = type != nullptr ? type->sqlType : 0;
+        if (type == nullptr && !ReadsApart(f))
+            plain = false;
+    }
+    return true;
+}
+
 // PostgreSQL: whether every column is of a type whose text in a row value is the text the driver
-// reads for the column alone (texts and numbers); the driver rewrites truth values, dates and
-// binary values on its own. The local type name is the type's name from the result's own row
-// description; the driver answers SQL_DESC_TYPE_NAME only after a query of the server's catalogue
-// per table (to tell serial columns), a round trip and a millisecond or more of the server's.
+// reads for the column alone (kPlainTypes). The local type name is the type's name from the
+// result's own row description; the driver answers SQL_DESC_TYPE_NAME only after a query of the
+// server's catalogue per table (to tell serial columns), a round trip and a millisecond or more
+// of the server's.
 bool CRecordsetImpl::ServerTextReadsAsColumns(SQLHSTMT h) const
 {
-    static const char* const kPlainTypes[] = {"varchar", "text", "char", "bpchar", "numeric",
-                                              "int2", "int4", "int8", "float4", "float8"};
     for (const FieldInfo& f : fields) {
         if (f.column == 0 || ReadsApart(f))
             continue;
         char name[64] = {};
         SQLSMALLINT length = 0;
         if (!SQL_SUCCEEDED(SQLColAttribute(h, static_cast<SQLUSMALLINT>(f.column), SQL_DESC_LOCAL_TYPE_NAME, name,
-                                           sizeof name, &length, nullptr)))
-            return false;
-        const std::string type = UpperAscii(name);
-        if (std::none_of(std::begin(kPlainTypes), std::end(kPlainTypes),
-                         [&type](const char* plain) { return type == UpperAscii(plain); }))
+                                           sizeof name, &length, nullptr)) ||
+            FindPlainType(name) == nullptr)
             return false;
     }
     return true;

@@ -448,6 +448,66 @@ TEST_P(PackedRecordTextTest, ColumnsTheDriverConvertsAreReadOneByOne)
     }
 }
 
+// While the connection keeps the column types of its tables (an export), a read-only set is
+// described from them: it reads what a set described by the server reads, packs its rows only
+// where the row's text reads as its columns (not over a domain of truth values), and sees a
+// table as a statement of its own has just changed it.
+class CKeptTypesSet : public CRecordset {
+public:
+    explicit CKeptTypesSet(CDatabase* db) : CRecordset(db) { m_nFields = 4; }
+    CString GetDefaultSQL() override { return "XT_KEPT"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Text(pFX, "NAME", m_name);
+        RFX_Text(pFX, "FLAG", m_flag);
+        RFX_Text(pFX, "REAL_NUMBER", m_real);
+        RFX_Date(pFX, "STAMP", m_stamp);
+    }
+    CString m_name, m_flag, m_real;
+    TIMESTAMP_STRUCT m_stamp{};
+};
+
+TEST_P(PackedRecordTextTest, KeptColumnTypesDescribeATableAsTheServerDoes)
+{
+    Execute({"CREATE DOMAIN XT_TRUTH AS BOOLEAN",
+             "CREATE TABLE XT_KEPT (NAME VARCHAR(20), FLAG VARCHAR(5), REAL_NUMBER DOUBLE PRECISION, STAMP TIMESTAMP)",
+             "INSERT INTO XT_KEPT VALUES ('a', 'true', 1.5e-7, '2026-12-13 10:00:00.25'), ('b', 'false', NULL, NULL), "
+             "('c', NULL, -12.25, '1999-01-02 03:04:05')"});
+    auto read = [this](bool packed) {
+        CKeptTypesSet set(&Db());
+        set.m_strSort = "NAME";
+        std::vector<std::string> rows;
+        if (!set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly)) {
+            ADD_FAILURE() << "not opened";
+            return rows;
+        }
+        EXPECT_EQ(set.GetSQL().Find("ROW(") >= 0, packed) << set.GetSQL().str();
+        for (; !set.IsEOF(); set.MoveNext()) {
+            const TIMESTAMP_STRUCT& d = set.m_stamp;
+            rows.push_back((set.m_name + "|" + set.m_flag + "|" + set.m_real + "|").str() +
+                           (set.IsFieldNull(&set.m_stamp) ? "NULL" : std::to_string(d.year) + "-" +
+                            std::to_string(d.month) + "-" + std::to_string(d.day) + " " + std::to_string(d.hour) +
+                            ":" + std::to_string(d.minute) + ":" + std::to_string(d.second) + "." +
+                            std::to_string(d.fraction)));
+        }
+        return rows;
+    };
+    const std::vector<std::string> described = read(true);
+    ASSERT_EQ(described.size(), 3u);
+    EXPECT_EQ(described[0], "a|true|0.00000015|2026-12-13 10:0:0.250000000");
+    Db().KeepColumnTypes(true);
+    EXPECT_EQ(read(true), described);
+
+    // The flag becomes a truth value: read column by column again, as the driver gives it.
+    Execute({"ALTER TABLE XT_KEPT ALTER COLUMN FLAG TYPE XT_TRUTH USING CAST(FLAG AS BOOLEAN)"});
+    const std::vector<std::string> converted = read(false);
+    ASSERT_EQ(converted.size(), 3u);
+    EXPECT_EQ(converted[0].substr(0, 4), "a|1|");
+    Db().KeepColumnTypes(false);
+    EXPECT_EQ(read(false), converted);
+}
+
 // Reading ahead: the walk gets the rows, the end and the errors a walk without it gets, also
 // when the walk ends inside the first block, just after a block or inside a later one, and
 // while other sets, statements and a transaction use the connection between its moves. The
