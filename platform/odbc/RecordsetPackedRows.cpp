@@ -189,13 +189,11 @@ const PlainType* FindPlainType(const std::string& name)
     return nullptr;
 }
 
-std::string LowerAscii(const CString& text)
+// A plain name as the server folds it.
+std::string Folded(CString name)
 {
-    std::string lower = text.str();
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+    name.MakeLower();
+    return name.str();
 }
 
 } // namespace
@@ -209,7 +207,7 @@ bool CRecordsetImpl::DescribeFromCatalogue(bool& plain)
 {
     if (!PacksRecordText() || updatable || appendable || !CSqlDialect::IsPlainIdentifier(rs.m_strTableName))
         return false;
-    const CDatabase::ColumnTypes* columns = Db().FindColumnTypes(LowerAscii(rs.m_strTableName));
+    const CDatabase::ColumnTypes* columns = Db().FindColumnTypes(Folded(rs.m_strTableName));
     if (columns == nullptr)
         return false;
     std::vector<const std::string*> types(fields.size(), nullptr);
@@ -218,7 +216,7 @@ bool CRecordsetImpl::DescribeFromCatalogue(bool& plain)
             continue;
         if (!CSqlDialect::IsPlainIdentifier(fields[i].name))
             return false;
-        const auto found = columns->find(LowerAscii(fields[i].name));
+        const auto found = columns->find(Folded(fields[i].name));
         if (found == columns->end())
             return false;
         types[i] = &found->second;
