@@ -277,8 +277,18 @@ int CString::ReverseFind(char ch) const
 
 int CString::FindOneOf(const char* charSet) const
 {
-    // One pass with a table of the set (find_first_of searches the set anew for every character:
-    // this runs on every fetched number).
+    // This runs on every fetched number (for its exponent marks): a set of a few characters is
+    // compared directly, character by character, which costs less than clearing a table.
+    const char* set = charSet ? charSet : "";
+    const size_t count = std::strlen(set);
+    if (count <= 4) {
+        for (size_t i = 0; i < m_str.size(); ++i)
+            for (size_t k = 0; k < count; ++k)
+                if (m_str[i] == set[k])
+                    return static_cast<int>(i);
+        return -1;
+    }
+    // One pass with a table of the set (find_first_of searches the set anew for every character).
     bool inSet[256] = {};
     for (const char* c = charSet ? charSet : ""; *c; ++c)
         inSet[static_cast<unsigned char>(*c)] = true;

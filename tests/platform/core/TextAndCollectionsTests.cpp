@@ -48,6 +48,25 @@ TEST(CString, FindHonoursTheStartAndStaysInside)
     EXPECT_EQ(CString().Find('x'), -1);
 }
 
+// The first character of a set, small sets and large ones alike, bytes past ASCII too.
+TEST(CString, FindOneOfFindsTheFirstOfTheSet)
+{
+    struct Case {
+        const char* text;
+        const char* set;
+        int found;
+    };
+    const Case cases[] = {
+        {"1.5e-07", "eE", 3},          {"1.5E+07", "eE", 3},        {"12345", "eE", -1},
+        {"", "eE", -1},                {"abc", "", -1},             {"abc", nullptr, -1},
+        {"x;y{z}", ";{}", 1},          {"a=b]", ";{}[]=", 1},       {"plain", ";{}[]=", -1},
+        {"caf\xe9!", "\xe9", 3},      {"caf\xe9!", "!?.,;:\xe9", 3}, {"abcd", "dcba", 0},
+        {"abcde", "xyzwe", 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CString(c.text).FindOneOf(c.set), c.found) << c.text << " in " << (c.set ? c.set : "NULL");
+}
+
 TEST(CString, ReplaceAndRemove)
 {
     CString statement("DELETE FROM ZQ_ANNOTATION WHERE ZQ_ANNOTATION.UWI = 'w'");
