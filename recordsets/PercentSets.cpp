@@ -35,7 +35,14 @@ CString CPercentSet::GetDeleteStatement()
         return CString();
     const CString wellFilter = CKeyFilter().Text("UWI = ", m_strUWI);
     BOOL hasLayers = FALSE;
-    try {
+    const bool open = IsOpen() && m_strFilter == wellFilter;
+    const bool onFirst = open && m_lCurrentRecord == 0 && !IsBOF() && !IsEOF();
+    if (onFirst || (open && IsBOF() && IsEOF())) {
+        // The set is open on the well's layers and stands on the first of them, or found none
+        // (the export asks so before it writes them): it knows already. A query of its own would
+        // also stop the set's fetching ahead.
+        hasLayers = onFirst;
+    } else try {
         CPercentSet layers(m_pDatabase);
         layers.m_strFilter = wellFilter;
         layers.m_pRowPresence = m_pRowPresence;

@@ -103,6 +103,44 @@ TEST_P(PercentSetsDatabase, OlderFillsOfAnUpdateSectionCollectedOnce)
     EXPECT_EQ(CountRows("ZQ_PERCENT_FILL"), 0);
 }
 
+// The delete statement names the well when the well has layers, whether the set is closed, open on
+// the well's first layer (as the export asks), walked past its rows, or open on a range without
+// any of them; and no row when the well has none.
+TEST_P(PercentSetsDatabase, DeleteStatementNamesTheWellWhenItHasLayers)
+{
+    {
+        CPercentSet layers(&Db());
+        rs_test::CreateTable(Db(), layers);
+    }
+    Execute({"INSERT INTO ZQ_PERCENT_LAYER (ID, UWI, TOP_DEPTH, BASE_DEPTH, PCTVAL) VALUES "
+             "('a', 'W1', 10, 20, 5), ('b', 'W1', 100, 200, 6)"});
+    const char* const range = "UWI = 'W1' AND (TOP_DEPTH >= 500 AND TOP_DEPTH < 600)";
+    struct Case {
+        const char* uwi;
+        const char* filter;
+        int moves;   // -1: not opened; else opened and moved on so many rows
+        const char* where;
+    };
+    const Case cases[] = {
+        {"W1", "UWI = 'W1'", -1, "UWI = 'W1'"}, {"W1", "UWI = 'W1'", 0, "UWI = 'W1'"},
+        {"W1", "UWI = 'W1'", 1, "UWI = 'W1'"},  {"W1", "UWI = 'W1'", 2, "UWI = 'W1'"},
+        {"W1", range, 0, range},                {"W2", "UWI = 'W2'", -1, "UWI = ''"},
+        {"W2", "UWI = 'W2'", 0, "UWI = ''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " moved " + std::to_string(c.moves));
+        CPercentSet set(&Db());
+        set.m_strUWI = c.uwi;
+        set.m_strFilter = c.filter;
+        if (c.moves >= 0) {
+            ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+            for (int i = 0; i < c.moves && !set.IsEOF(); ++i)
+                set.MoveNext();
+        }
+        EXPECT_STREQ(set.GetDeleteStatement(), (std::string("DELETE FROM ZQ_PERCENT_LAYER  WHERE ") + c.where).c_str());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PercentSetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
                          xfer_test::DatabaseCaseName);
 
