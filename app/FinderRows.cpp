@@ -122,10 +122,11 @@ BOOL NullSmallest(const CFinderSortTerm& term, BOOL postgres) { return !postgres
 // PostgreSQL compiles a query it costs high to machine code (JIT) before running it: for a scan
 // with a long order or a place's count that takes seconds, many times the scan itself. Off while
 // the finder's query runs, then back to the session's own setting; a server without the setting
-// runs the query as it is.
+// runs the query as it is. The finder's second connection has it off for good (CountDatabase):
+// nothing to do there (`needed` FALSE).
 class CJitOff {
 public:
-    explicit CJitOff(CDatabase& db) : m_db(db), m_bOff(Run("SET jit = off")) {}
+    CJitOff(CDatabase& db, BOOL needed) : m_db(db), m_bOff(needed && Run("SET jit = off")) {}
     ~CJitOff() {
         if (m_bOff)
             Run("RESET jit");
@@ -154,12 +155,13 @@ BOOL IsComputedOrder(const std::vector<CFinderSortTerm>& order) {
 }
 
 // Opens a set of the finder's with its filter; with `whole` the query is sent whole (opened with
-// no row, then run again with the filter), as the comment at the top says.
-void OpenSet(CRecordset& set, const CString& filter, BOOL whole) {
+// no row, then run again with the filter), as the comment at the top says; `jitOff`: the
+// connection compiles no query already.
+void OpenSet(CRecordset& set, const CString& filter, BOOL whole, BOOL jitOff = FALSE) {
     set.m_strFilter = whole ? CString("1 = 0") : filter;
     set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
     if (whole) {
-        CJitOff jitOff(*set.m_pDatabase);
+        CJitOff off(*set.m_pDatabase, !jitOff);
         set.RequeryFilter(filter);
     }
 }
@@ -220,7 +222,7 @@ CString COpenLogListDlg::OrderText(const std::vector<CFinderSortTerm>& order, BO
     return text;
 }
 
-long COpenLogListDlg::CountWells(CDatabase& db, const CString& filter, const std::vector<CFinderSortTerm>* order,
+long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order,
                                  const CString& beforeUWI) {
     CWellCountSet set(&db);
     CString where = filter;
@@ -247,7 +249,7 @@ long COpenLogListDlg::CountWells(CDatabase& db, const CString& filter, const std
         before += " ELSE 0 END = 1";
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
-    OpenSet(set, where, postgres && order != nullptr);
+    OpenSet(set, where, postgres && order != nullptr, jitOff);
     long count = set.IsEOF() ? 0 : set.m_count;
     set.Close();
     return count;
@@ -259,8 +261,18 @@ CDatabase* COpenLogListDlg::CountDatabase() {
     if (!m_bCountDatabaseTried) {
         m_bCountDatabaseTried = TRUE;
         auto db = std::make_unique<CDatabase>();
-        if (db->OpenSameSource(*m_pDatabase))
+        if (db->OpenSameSource(*m_pDatabase)) {
+            // PostgreSQL's JIT, off for the connection's life: a count gains nothing from it, and
+            // a new session's first compiled query loads the compiler first (a fifth of a second).
+            if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+                try {
+                    db->ExecuteSQL("SET jit = off");
+                } catch (CDBException&) {
+                    // a server without the setting
+                }
+            }
             m_pCountDatabase = std::move(db);
+        }
     }
     return m_pCountDatabase && m_pCountDatabase->IsOpen() ? m_pCountDatabase.get() : nullptr;
 }
@@ -273,18 +285,19 @@ namespace {
 // count runs on the dialog's connection at once (`now`) or when Result asks for it.
 class CFinderCount {
 public:
-    CFinderCount(CDatabase* beside, CDatabase& dialogDb, std::function<long(CDatabase&)> count, BOOL now)
+    // `count` is given the connection and whether it is the second one.
+    CFinderCount(CDatabase* beside, CDatabase& dialogDb, std::function<long(CDatabase&, BOOL)> count, BOOL now)
         : m_dialogDb(dialogDb), m_count(std::move(count)) {
         if (!beside) {
             if (now)
-                m_result = m_count(m_dialogDb);
+                m_result = m_count(m_dialogDb, FALSE);
             m_bDone = now;
             return;
         }
         try {
             m_thread = std::thread([this, beside] {
                 try {
-                    m_result = m_count(*beside);
+                    m_result = m_count(*beside, TRUE);
                 } catch (...) {
                     m_error = std::current_exception();
                 }
@@ -292,7 +305,7 @@ public:
             m_bDone = TRUE;
         } catch (std::system_error&) {   // no thread to be had: the count runs here
             if (now)
-                m_result = m_count(m_dialogDb);
+                m_result = m_count(m_dialogDb, FALSE);
             m_bDone = now;
         }
     }
@@ -308,7 +321,7 @@ public:
         if (m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
         if (!m_bDone) {
-            m_result = m_count(m_dialogDb);
+            m_result = m_count(m_dialogDb, FALSE);
             m_bDone = TRUE;
         }
         return m_result;
@@ -321,7 +334,7 @@ private:
     }
 
     CDatabase& m_dialogDb;
-    std::function<long(CDatabase&)> m_count;
+    std::function<long(CDatabase&, BOOL)> m_count;
     long m_result = 0;
     BOOL m_bDone = FALSE;
     std::exception_ptr m_error;
@@ -378,8 +391,9 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
     try {
-        CFinderCount count(CountDatabase(), *m_pDatabase, [filter](CDatabase& db) { return CountWells(db, filter); },
-                           TRUE);
+        CFinderCount count(
+            CountDatabase(), *m_pDatabase,
+            [filter](CDatabase& db, BOOL second) { return CountWells(db, second, filter); }, TRUE);
         m_strWellFilter = filter;
         m_arrOrder = order;
         // The first window is the first rows, whatever the count: while the count runs beside,
@@ -438,8 +452,8 @@ void COpenLogListDlg::OnColumnClick(int column) {
         if (entry)
             place = std::make_unique<CFinderCount>(
                 CountDatabase(), *m_pDatabase,
-                [filter = m_strWellFilter, order, selectedUWI](CDatabase& db) {
-                    return CountWells(db, filter, &order, selectedUWI);
+                [filter = m_strWellFilter, order, selectedUWI](CDatabase& db, BOOL second) {
+                    return CountWells(db, second, filter, &order, selectedUWI);
                 },
                 FALSE);
         m_arrOrder = order;

@@ -29,6 +29,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ListCtrl.h"
 
+#include <memory>
+
 // One row of the wells list: the ZQ_WELL columns the finder shows or carries.
 struct CWellEntry {
     CString m_strUWI;
@@ -159,9 +161,10 @@ private:
     // Reads the window of rows [first, first + count) of the query into m_arrWells; the database
     // error goes on.
     void ReadWindow(int first, int count);
-    // Counts the wells of a filter on `db`; with `beforeUWI`, those ordered before that well. It
-    // reads nothing of the dialog's, so that it may run on another thread.
-    static long CountWells(CDatabase& db, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
+    // Counts the wells of a filter on `db` (`jitOff`: the second connection, whose PostgreSQL
+    // session compiles no query); with `beforeUWI`, those ordered before that well. It reads
+    // nothing of the dialog's, so that it may run on another thread.
+    static long CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
                            const CString& beforeUWI = CString());
     // The second connection the counts run on, opened the first time one is asked for; NULL
     // when the counts run on the dialog's connection (see CFinderCount in FinderRows.cpp).
