@@ -262,8 +262,8 @@ CDatabase* COpenLogListDlg::CountDatabase() {
         m_bCountDatabaseTried = TRUE;
         auto db = std::make_unique<CDatabase>();
         if (db->OpenSameSource(*m_pDatabase)) {
-            // PostgreSQL's JIT, off for the connection's life: a count gains nothing from it, and
-            // a new session's first compiled query loads the compiler first (a fifth of a second).
+            // PostgreSQL's JIT, off for the connection's life: its counts gain nothing from it
+            // (see CJitOff), and a place count is spared the two statements around it.
             if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
                 try {
                     db->ExecuteSQL("SET jit = off");
