@@ -26,6 +26,16 @@
 // count of the wells before the selected one) are sent whole instead (CRecordset::RequeryFilter),
 // so that the server may share the work among its workers; a plain count or an order of plain
 // columns stays with the cursor, which reads it faster than workers can be started.
+//
+// A count and a window are independent queries of about the same cost. The count (of a load, or
+// of the wells before the selected one after a click) runs on a second connection to the same
+// database (CDatabase::OpenSameSource: same login, dialect, session settings and SQLite
+// functions), on a thread of its own, while the dialog's connection reads the window: a step
+// costs the longer of the two. The connection is opened the first time a count runs and kept
+// until the dialog ends. Where it cannot be had (a SQLite database in memory, a failed log-in)
+// or while the dialog's connection is in a transaction (whose rows only it sees), the count runs
+// on the dialog's connection as it always did: before the window of a load, after the window of
+// a click and only when the selected well is not in it.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -38,6 +48,12 @@
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <climits>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -106,10 +122,11 @@ BOOL NullSmallest(const CFinderSortTerm& term, BOOL postgres) { return !postgres
 // PostgreSQL compiles a query it costs high to machine code (JIT) before running it: for a scan
 // with a long order or a place's count that takes seconds, many times the scan itself. Off while
 // the finder's query runs, then back to the session's own setting; a server without the setting
-// runs the query as it is.
+// runs the query as it is. The finder's second connection has it off for good (CountDatabase):
+// nothing to do there (`needed` FALSE).
 class CJitOff {
 public:
-    explicit CJitOff(CDatabase& db) : m_db(db), m_bOff(Run("SET jit = off")) {}
+    CJitOff(CDatabase& db, BOOL needed) : m_db(db), m_bOff(needed && Run("SET jit = off")) {}
     ~CJitOff() {
         if (m_bOff)
             Run("RESET jit");
@@ -138,12 +155,13 @@ BOOL IsComputedOrder(const std::vector<CFinderSortTerm>& order) {
 }
 
 // Opens a set of the finder's with its filter; with `whole` the query is sent whole (opened with
-// no row, then run again with the filter), as the comment at the top says.
-void OpenSet(CRecordset& set, const CString& filter, BOOL whole) {
+// no row, then run again with the filter), as the comment at the top says; `jitOff`: the
+// connection compiles no query already.
+void OpenSet(CRecordset& set, const CString& filter, BOOL whole, BOOL jitOff = FALSE) {
     set.m_strFilter = whole ? CString("1 = 0") : filter;
     set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
     if (whole) {
-        CJitOff jitOff(*set.m_pDatabase);
+        CJitOff off(*set.m_pDatabase, !jitOff);
         set.RequeryFilter(filter);
     }
 }
@@ -204,11 +222,11 @@ CString COpenLogListDlg::OrderText(const std::vector<CFinderSortTerm>& order, BO
     return text;
 }
 
-long COpenLogListDlg::CountWells(const CString& filter, const std::vector<CFinderSortTerm>* order,
+long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order,
                                  const CString& beforeUWI) {
-    CWellCountSet set(m_pDatabase);
+    CWellCountSet set(&db);
     CString where = filter;
-    const BOOL postgres = IsPostgreSQL();
+    const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
     if (order) {
         // Ordered before the well: the first term that differs puts it before or after (NULL
         // counting as the smallest or the largest value as the ORDER BY counts it; a term never
@@ -231,11 +249,99 @@ long COpenLogListDlg::CountWells(const CString& filter, const std::vector<CFinde
         before += " ELSE 0 END = 1";
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
-    OpenSet(set, where, postgres && order != nullptr);
+    OpenSet(set, where, postgres && order != nullptr, jitOff);
     long count = set.IsEOF() ? 0 : set.m_count;
     set.Close();
     return count;
 }
+
+CDatabase* COpenLogListDlg::CountDatabase() {
+    if (!m_bCountBeside || !m_pDatabase || m_pDatabase->IsInTransaction())
+        return nullptr;
+    if (!m_bCountDatabaseTried) {
+        m_bCountDatabaseTried = TRUE;
+        auto db = std::make_unique<CDatabase>();
+        if (db->OpenSameSource(*m_pDatabase)) {
+            // PostgreSQL's JIT, off for the connection's life: its counts gain nothing from it
+            // (see CJitOff), and a place count is spared the two statements around it.
+            if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+                try {
+                    db->ExecuteSQL("SET jit = off");
+                } catch (CDBException&) {
+                    // a server without the setting
+                }
+            }
+            m_pCountDatabase = std::move(db);
+        }
+    }
+    return m_pCountDatabase && m_pCountDatabase->IsOpen() ? m_pCountDatabase.get() : nullptr;
+}
+
+namespace {
+
+// A count run on the dialog's second connection on a thread of its own, started at construction;
+// the thread has ended when Result returns and when the object goes (a count left unasked for is
+// waited for and dropped, error and all). Without a second connection nothing runs beside: the
+// count runs on the dialog's connection at once (`now`) or when Result asks for it.
+class CFinderCount {
+public:
+    // `count` is given the connection and whether it is the second one.
+    CFinderCount(CDatabase* beside, CDatabase& dialogDb, std::function<long(CDatabase&, BOOL)> count, BOOL now)
+        : m_dialogDb(dialogDb), m_count(std::move(count)) {
+        if (!beside) {
+            if (now)
+                m_result = m_count(m_dialogDb, FALSE);
+            m_bDone = now;
+            return;
+        }
+        try {
+            m_thread = std::thread([this, beside] {
+                try {
+                    m_result = m_count(*beside, TRUE);
+                } catch (...) {
+                    m_error = std::current_exception();
+                }
+            });
+            m_bDone = TRUE;
+        } catch (std::system_error&) {   // no thread to be had: the count runs here
+            if (now)
+                m_result = m_count(m_dialogDb, FALSE);
+            m_bDone = now;
+        }
+    }
+    ~CFinderCount() { Join(); }
+    // The count ran here already (no second connection): Result waits for nothing.
+    BOOL IsKnown() const { return m_bDone && !m_thread.joinable(); }
+    CFinderCount(const CFinderCount&) = delete;
+    CFinderCount& operator=(const CFinderCount&) = delete;
+
+    // The count; the error it met is raised here, on the dialog's thread.
+    long Result() {
+        Join();
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        if (!m_bDone) {
+            m_result = m_count(m_dialogDb, FALSE);
+            m_bDone = TRUE;
+        }
+        return m_result;
+    }
+
+private:
+    void Join() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    CDatabase& m_dialogDb;
+    std::function<long(CDatabase&, BOOL)> m_count;
+    long m_result = 0;
+    BOOL m_bDone = FALSE;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+}  // namespace
 
 void COpenLogListDlg::ReadWindow(int first, int count) {
     int end = std::min(first + count, m_nWellCount);
@@ -285,11 +391,24 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
     try {
-        const long count = CountWells(filter);
+        CFinderCount count(
+            CountDatabase(), *m_pDatabase,
+            [filter](CDatabase& db, BOOL second) { return CountWells(db, second, filter); }, TRUE);
         m_strWellFilter = filter;
         m_arrOrder = order;
-        m_nWellCount = static_cast<int>(count);
-        ReadWindow(0, kWindowRows);
+        // The first window is the first rows, whatever the count: while the count runs beside,
+        // read as from a list without end.
+        m_nWellCount = count.IsKnown() ? static_cast<int>(count.Result()) : INT_MAX;
+        std::exception_ptr windowError;
+        try {
+            ReadWindow(0, kWindowRows);
+        } catch (CDBException&) {
+            windowError = std::current_exception();
+        }
+        // The count's error first, as when the count ran before the window.
+        m_nWellCount = static_cast<int>(count.Result());
+        if (windowError)
+            std::rethrow_exception(windowError);
         m_bWellsQueried = TRUE;
     } catch (CDBException& e) {
         m_strWellFilter = oldFilter;
@@ -328,6 +447,15 @@ void COpenLogListDlg::OnColumnClick(int column) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     CWaitCursor wait;
     try {
+        // The selected well's place is counted beside the window, in case it is not in it.
+        std::unique_ptr<CFinderCount> place;
+        if (entry)
+            place = std::make_unique<CFinderCount>(
+                CountDatabase(), *m_pDatabase,
+                [filter = m_strWellFilter, order, selectedUWI](CDatabase& db, BOOL second) {
+                    return CountWells(db, second, filter, &order, selectedUWI);
+                },
+                FALSE);
         m_arrOrder = order;
         ReadWindow(0, kWindowRows);
         // The selected well keeps its selection at its new place: in the first rows, or counted.
@@ -335,7 +463,7 @@ void COpenLogListDlg::OnColumnClick(int column) {
             auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(),
                                       [&](const CWellEntry* e) { return e->m_strUWI == selectedUWI; });
             selected = found != m_arrWells.end() ? static_cast<int>(found - m_arrWells.begin())
-                                                 : static_cast<int>(CountWells(m_strWellFilter, &order, selectedUWI));
+                                                 : static_cast<int>(place->Result());
         }
     } catch (CDBException& e) {
         m_arrOrder = oldOrder;

@@ -467,6 +467,8 @@ void COpenLogListDlg::OnDestroy() {
         m_imageList.DeleteImageList();
         DeleteEntries();
     }
+    m_pCountDatabase.reset();
+    m_bCountDatabaseTried = FALSE;
     CDialog::OnDestroy();
 }
 

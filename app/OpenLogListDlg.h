@@ -17,6 +17,9 @@
 // the database (FinderRows.cpp). m_arrWells holds the entries of the window read last. A column
 // click orders the query as the list's stable sort with CompareWells would order the rows before
 // it (ties keep the order they had; see FinderRows.cpp), and the selected well stays selected.
+// The counts (of a load, and of the selected well's place after a click) run on a second
+// connection to the same database, on a thread of their own, while the dialog's connection reads
+// the window; without one they run on the dialog's connection, before the window or after it.
 #pragma once
 
 #include "db/Connection.h"
@@ -25,6 +28,8 @@
 #include "platform/core/Collections.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ListCtrl.h"
+
+#include <memory>
 
 // One row of the wells list: the ZQ_WELL columns the finder shows or carries.
 struct CWellEntry {
@@ -143,6 +148,9 @@ public:
     CString WellText(int row, int column);
     // The entry of a row, reading its window when needed; NULL when it cannot be read.
     const CWellEntry* WellAt(int row);
+    // FALSE: every count runs on the dialog's connection, one after the window's query or before
+    // it (for tests that compare the two ways).
+    BOOL m_bCountBeside = TRUE;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -153,9 +161,16 @@ private:
     // Reads the window of rows [first, first + count) of the query into m_arrWells; the database
     // error goes on.
     void ReadWindow(int first, int count);
-    // Counts the wells of a filter; with `beforeUWI`, those ordered before that well.
-    long CountWells(const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
-                    const CString& beforeUWI = CString());
+    // Counts the wells of a filter on `db` (`jitOff`: the second connection, whose PostgreSQL
+    // session compiles no query); with `beforeUWI`, those ordered before that well. It reads
+    // nothing of the dialog's, so that it may run on another thread.
+    static long CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
+                           const CString& beforeUWI = CString());
+    // The second connection the counts run on, opened the first time one is asked for; NULL
+    // when the counts run on the dialog's connection (see CFinderCount in FinderRows.cpp).
+    CDatabase* CountDatabase();
+    std::unique_ptr<CDatabase> m_pCountDatabase;
+    BOOL m_bCountDatabaseTried = FALSE;
     void OnColumnClick(int column);
     BOOL IsPostgreSQL() const;
     void ShowDatabaseError(const CString& text);

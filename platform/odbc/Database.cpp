@@ -615,6 +615,42 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
         CheckLiteralRules();
         QueryValue(kPlanProbe, m_planRule);   // left empty where the server has no such setting
     }
+    m_strOpenedWith = connect;
+    return TRUE;
+}
+
+BOOL CDatabase::OpenSameSource(const CDatabase& source)
+{
+    if (&source == this)
+        return FALSE;
+    Close();
+    if (!source.IsOpen() || source.m_strOpenedWith.IsEmpty())
+        return FALSE;
+    if (source.m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+        // A database in memory, or the temporary one of an empty name, is the connection's own.
+        std::vector<Attribute> attrs = ParseConnect(source.m_strOpenedWith.str());
+        std::string file;
+        if (Attribute* database = FindAttribute(attrs, "Database"))
+            file = Unbrace(database->value);
+        else if (Attribute* dsn = FindAttribute(attrs, "DSN"))
+            file = ProfileString(Unbrace(dsn->value).c_str(), "Database", "odbc.ini");
+        if (file.empty() || file == ":memory:" || file.find("mode=memory") != std::string::npos)
+            return FALSE;
+    }
+    m_dwLoginTimeout = source.m_dwLoginTimeout;
+    m_dwBusyTimeout = source.m_dwBusyTimeout;
+    m_dwQueryTimeout = source.m_dwQueryTimeout;
+    m_bUseCursorLib = source.m_bUseCursorLib;
+    try {
+        Connect(source.m_strOpenedWith, source.m_bReadOnly);
+    } catch (CException&) {
+        Close();
+        return FALSE;
+    }
+    if (m_strDBMSName != source.m_strDBMSName || GetDatabaseName() != source.GetDatabaseName()) {
+        Close();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -834,6 +870,7 @@ void CDatabase::Close()
     m_strDBMSName.Empty();
     m_strDatabaseName.Empty();
     m_strConnect.Empty();
+    m_strOpenedWith.Empty();
     m_dialect = CSqlDialect();
     m_bInTransaction = FALSE;
     m_bTransactions = FALSE;

@@ -133,6 +133,14 @@ public:
 
     // "ODBC;" followed by the connect text the driver completed, without the password.
     CString GetConnect() const;
+    // Opens this connection to the database `source` is connected to, with the same login,
+    // options and timeouts, for work beside it (another thread may use each of the two at the
+    // same time). The connect text `source` was opened with, password included, stays inside the
+    // layer: it is never returned, logged or shown. FALSE, this connection then closed and
+    // nothing shown, when `source` is not open, when a second connection would not reach the
+    // same data (a SQLite database in memory or a temporary one) or when connecting fails.
+    // `source` is neither opened nor closed meanwhile.
+    BOOL OpenSameSource(const CDatabase& source);
     // The database (SQL_DATABASE_NAME), or the DSN when the driver gives none.
     CString GetDatabaseName() const;
     // SQL_DBMS_NAME, for example "SQLite" or "PostgreSQL"; empty when not open.
@@ -235,6 +243,7 @@ private:
     unsigned m_nCursorGeneration = 0;
     unsigned m_nStatementGeneration = 0;
     CString m_strConnect;
+    CString m_strOpenedWith;   // the connect text as given to Open, for OpenSameSource only
     CString m_strDBMSName;
     CString m_strDatabaseName;
     CString m_strDSN;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -68,9 +69,12 @@ protected:
         app.WriteProfileString(section, key, value);
     }
     CString Get(const char* key, const char* section = "General") { return app.GetProfileString(section, key, "<none>"); }
-    COpenLogListDlg& Open(const char* serverKind = nullptr) {
+    // The finder on the test's connection (or `db`); without `countBeside` its counts run on
+    // that connection alone.
+    COpenLogListDlg& Open(const char* serverKind = nullptr, BOOL countBeside = TRUE, CDatabase* db = nullptr) {
         m_pDlg = std::make_unique<COpenLogListDlg>();
-        m_pDlg->m_pDatabase = static_cast<CDynaDatabase*>(&Db());
+        m_pDlg->m_pDatabase = static_cast<CDynaDatabase*>(db ? db : &Db());
+        m_pDlg->m_bCountBeside = countBeside;
         m_pDlg->m_strServerKind = serverKind ? serverKind : ServerKind();
         EXPECT_TRUE(m_pDlg->Create(IDD_OPEN_LOG_LIST, nullptr));
         m_pDlg->ShowWindow(SW_SHOW);
@@ -382,6 +386,112 @@ TEST_P(FinderTest, DateClicksKeepTheSelectedWellAtItsPlace) {
             ASSERT_EQ(now[static_cast<size_t>(r)].m_strUWI, expected[static_cast<size_t>(r)].m_strUWI) << r;
         EXPECT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), place);
     }
+}
+
+// The counts run beside the window on a second connection: a load, a filtered load and clicks
+// with a well selected (beyond the first window or in it) give the count, rows and selection the
+// dialog's connection alone gives.
+TEST_P(FinderTest, CountsBesideTheWindowGiveWhatTheDialogsConnectionAloneGives) {
+    Execute({"DELETE FROM ZQ_WELL"});
+    const int wells = 230;
+    for (int i = 0; i < wells; ++i)
+        Db().ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD) VALUES "
+                                           "('W%03d', 'name %03d', '%s')",
+                                           i, wells - 1 - i, i % 3 ? "Leduc" : "Swan")
+                                    .c_str()));
+    struct Seen {
+        int count;
+        std::vector<std::string> uwis;
+        int selected;
+        bool operator==(const Seen&) const = default;
+    };
+    auto run = [&](BOOL beside) {
+        COpenLogListDlg::SortFlag() = 1;
+        COpenLogListDlg& dlg = Open(nullptr, beside);
+        std::vector<Seen> seen;
+        auto look = [&] {
+            seen.push_back({dlg.m_lcWells.GetItemCount(), Column(dlg.m_lcWells, 1),
+                            dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED)});
+        };
+        look();
+        for (const char* filter : {"", "WELL_NAME LIKE 'name 1%'"}) {
+            dlg.ApplyFilter(filter);
+            look();
+            for (int click = 0; click < 3; ++click) {
+                dlg.UserListClick(IDC_OLL_WELLS, 10 + click * 40, 0);
+                dlg.UserColumnClick(IDC_OLL_WELLS, click == 2 ? 4 : 1);
+                look();
+            }
+        }
+        dlg.DestroyWindow();
+        return seen;
+    };
+    const std::vector<Seen> beside = run(TRUE);
+    const std::vector<Seen> alone = run(FALSE);
+    ASSERT_EQ(beside.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        EXPECT_EQ(beside[i].count, alone[i].count);
+        EXPECT_EQ(beside[i].uwis, alone[i].uwis);
+        EXPECT_EQ(beside[i].selected, alone[i].selected);
+    }
+    EXPECT_EQ(alone[5].count, 100);   // the filtered load
+    // The selected well's place counted, beyond the first window, at least once.
+    EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const Seen& s) { return s.selected >= 100; }));
+}
+
+// A count that fails on the second connection while the window's query succeeds on the dialog's
+// (a table of the dialog's session only): the database's message, and the list keeps its rows.
+TEST_P(FinderTest, ACountThatFailsBesideTheWindowIsShownAndTheListKeepsItsRows) {
+    Execute({IsSQLite() ? "CREATE TEMP TABLE FINDER_HERE (U VARCHAR(20))" : "CREATE TEMPORARY TABLE FINDER_HERE (U VARCHAR(20))"});
+    Db().ExecuteSQL(CString("INSERT INTO FINDER_HERE (U) VALUES ('") + kBeta + "')");
+    const char* filter = "UWI IN (SELECT U FROM FINDER_HERE)";
+    {
+        COpenLogListDlg& dlg = Open();
+        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 3);
+        driver.AnswerBox(IDOK);
+        dlg.ApplyFilter(filter);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        CString text = driver.Boxes().back().text;
+        text.MakeUpper();
+        EXPECT_GE(text.Find("FINDER_HERE"), 0) << text.GetString();
+        EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
+        const std::vector<std::string> uwis = Column(dlg.m_lcWells, 1);
+        EXPECT_EQ(std::set<std::string>(uwis.begin(), uwis.end()), (std::set<std::string>{kO, kBeta, kAbc}));
+        dlg.DestroyWindow();
+    }
+    COpenLogListDlg& alone = Open(nullptr, FALSE);
+    alone.ApplyFilter(filter);
+    EXPECT_EQ(Column(alone.m_lcWells, 1), std::vector<std::string>{kBeta});
+}
+
+// Where a second connection would not see the dialog's rows, the counts stay on the dialog's
+// connection: inside its transaction (a well not yet committed), and on a SQLite database in
+// memory.
+TEST_P(FinderTest, CountsStayOnTheDialogsConnectionWhereASecondWouldNotSeeItsRows) {
+    ASSERT_TRUE(Db().BeginTrans());
+    Db().ExecuteSQL("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('300', 'Uncommitted')");
+    {
+        COpenLogListDlg& dlg = Open();
+        EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 4);
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(3, 0), "Uncommitted");
+        dlg.DestroyWindow();
+    }
+    Db().Rollback();
+    if (!IsSQLite())
+        return;
+    CString connect = Database().GetConnect();
+    connect = connect.Left(connect.Find("Database=")) + "Database=:memory:;";
+    CDynaDatabase memory;
+    ASSERT_TRUE(memory.Open(nullptr, FALSE, FALSE, connect));
+    CWellSet well(&memory);
+    CreateTable(memory, well);
+    memory.ExecuteSQL("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('A1', 'In memory'), ('A2', 'Also')");
+    COpenLogListDlg& dlg = Open(nullptr, TRUE, &memory);
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), (std::vector<std::string>{"A2", "A1"}));
+    dlg.ApplyFilter("WELL_NAME = 'In memory'");
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), std::vector<std::string>{"A1"});
+    dlg.DestroyWindow();
 }
 
 // The panel: date entry by the field combo, radios switched by typing.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace xfer_test;
 
@@ -112,6 +113,59 @@ TEST_P(ConnectionTest, ReadMapIsSetAndGivenBack)
     ASSERT_GE(before, 0);
     EXPECT_EQ(Db().SetReadMap(before), 1 << 20);
     EXPECT_EQ(Db().SetReadMap(before), before);
+}
+
+// A second connection to the data source of an open one reaches the same data with the same
+// session (PostgreSQL's search path of the test schema comes from the connect text), and both
+// work at the same time from two threads.
+TEST_P(ConnectionTest, ASecondConnectionToTheSameSourceWorksBesideTheFirst)
+{
+    Execute({SampleTableDDL(Kind()), "INSERT INTO XT_SAMPLE (NAME, SEQ) VALUES ('one', 1)"});
+    CDatabase second;
+    ASSERT_TRUE(second.OpenSameSource(Db()));
+    EXPECT_EQ(second.GetDBMSName(), Db().GetDBMSName());
+    EXPECT_EQ(second.GetDatabaseName(), Db().GetDatabaseName());
+    second.ExecuteSQL("INSERT INTO XT_SAMPLE (NAME, SEQ) VALUES ('two', 2)");
+    EXPECT_EQ(CountRows("XT_SAMPLE"), 2);
+    auto count = [](CDatabase& db) {
+        long total = 0;
+        for (int i = 0; i < 20; ++i) {
+            CSampleSet set(&db);
+            set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+            for (; !set.IsEOF(); set.MoveNext())
+                ++total;
+        }
+        return total;
+    };
+    long besides = 0;
+    std::thread thread([&] { besides = count(second); });
+    const long here = count(Db());
+    thread.join();
+    EXPECT_EQ(here, 40);
+    EXPECT_EQ(besides, 40);
+    // The source closed, or the connection itself: nothing to open.
+    EXPECT_FALSE(second.OpenSameSource(second));
+    CDatabase closed;
+    EXPECT_FALSE(second.OpenSameSource(closed));
+    EXPECT_FALSE(second.IsOpen());
+}
+
+// SQLite's database in memory, or its temporary one, belongs to its connection: a second one
+// would not see its data.
+TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
+{
+    CTestDatabase database(DatabaseKind::SQLite);
+    for (const char* file : {":memory:", ""}) {
+        CString connect = database.GetConnect();
+        const int at = connect.Find("Database=");
+        ASSERT_GE(at, 0);
+        connect = connect.Left(at) + "Database=" + file + ";";
+        CDatabase db;
+        ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, connect)) << file;
+        CDatabase second;
+        EXPECT_FALSE(second.OpenSameSource(db)) << file;
+        EXPECT_FALSE(second.IsOpen());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ConnectionTest, ::testing::ValuesIn(DatabaseKindCases()), DatabaseCaseName);
