@@ -31,11 +31,12 @@
 // of the wells before the selected one after a click) runs on a second connection to the same
 // database (CDatabase::OpenSameSource: same login, dialect, session settings and SQLite
 // functions), on a thread of its own, while the dialog's connection reads the window: a step
-// costs the longer of the two. The connection is opened the first time a count runs and kept
-// until the dialog ends. Where it cannot be had (a SQLite database in memory, a failed log-in)
-// or while the dialog's connection is in a transaction (whose rows only it sees), the count runs
-// on the dialog's connection as it always did: before the window of a load, after the window of
-// a click and only when the selected well is not in it.
+// costs the longer of the two. The connection is opened on a thread of its own while the first
+// load (the dialog's opening) counts on the dialog's connection, and is kept until the dialog
+// ends. Where it cannot be had (a SQLite database in memory, a failed log-in) or while the
+// dialog's connection is in a transaction (whose rows only it sees), the count runs on the
+// dialog's connection as it always did: before the window of a load, after the window of a click
+// and only when the selected well is not in it.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -255,25 +256,52 @@ long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filt
     return count;
 }
 
+void COpenLogListDlg::StartCountDatabase() {
+    if (!m_bCountBeside || !m_pDatabase || m_bCountDatabaseTried)
+        return;
+    m_bCountDatabaseTried = TRUE;
+    CDatabase* source = m_pDatabase;
+    auto open = [this, source] {
+        auto db = std::make_unique<CDatabase>();
+        if (!db->OpenSameSource(*source))
+            return;
+        // PostgreSQL's JIT, off for the connection's life: its counts gain nothing from it (see
+        // CJitOff), and a place count is spared the two statements around it.
+        if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+            try {
+                db->ExecuteSQL("SET jit = off");
+            } catch (CDBException&) {
+                // a server without the setting
+            }
+        }
+        m_pCountDatabase = std::move(db);
+    };
+    try {
+        m_countDatabaseOpener = std::thread([open] {
+            try {
+                open();
+            } catch (...) {
+                // no second connection: the counts run on the dialog's
+            }
+        });
+    } catch (std::system_error&) {
+        open();   // no thread to be had: opened here
+    }
+}
+
+void COpenLogListDlg::EndCountDatabase() {
+    if (m_countDatabaseOpener.joinable())
+        m_countDatabaseOpener.join();
+    m_pCountDatabase.reset();
+    m_bCountDatabaseTried = FALSE;
+}
+
 CDatabase* COpenLogListDlg::CountDatabase() {
     if (!m_bCountBeside || !m_pDatabase || m_pDatabase->IsInTransaction())
         return nullptr;
-    if (!m_bCountDatabaseTried) {
-        m_bCountDatabaseTried = TRUE;
-        auto db = std::make_unique<CDatabase>();
-        if (db->OpenSameSource(*m_pDatabase)) {
-            // PostgreSQL's JIT, off for the connection's life: its counts gain nothing from it
-            // (see CJitOff), and a place count is spared the two statements around it.
-            if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-                try {
-                    db->ExecuteSQL("SET jit = off");
-                } catch (CDBException&) {
-                    // a server without the setting
-                }
-            }
-            m_pCountDatabase = std::move(db);
-        }
-    }
+    StartCountDatabase();
+    if (m_countDatabaseOpener.joinable())
+        m_countDatabaseOpener.join();
     return m_pCountDatabase && m_pCountDatabase->IsOpen() ? m_pCountDatabase.get() : nullptr;
 }
 
@@ -391,8 +419,12 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
     try {
+        // The first load (the dialog's opening) counts on the dialog's connection while the second
+        // one is opened beside it: opening a connection costs about what it would spare.
+        const BOOL first = !m_bCountDatabaseTried;
+        StartCountDatabase();
         CFinderCount count(
-            CountDatabase(), *m_pDatabase,
+            first ? nullptr : CountDatabase(), *m_pDatabase,
             [filter](CDatabase& db, BOOL second) { return CountWells(db, second, filter); }, TRUE);
         m_strWellFilter = filter;
         m_arrOrder = order;

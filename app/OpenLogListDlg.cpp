@@ -117,7 +117,10 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
     ON_CBN_SELCHANGE(IDC_DLS_EW, &COpenLogListDlg::OnLocationChanged);
 }
 
-COpenLogListDlg::~COpenLogListDlg() { DeleteEntries(); }
+COpenLogListDlg::~COpenLogListDlg() {
+    EndCountDatabase();
+    DeleteEntries();
+}
 
 int& COpenLogListDlg::SortFlag() {
     static int flag = 1;
@@ -467,8 +470,7 @@ void COpenLogListDlg::OnDestroy() {
         m_imageList.DeleteImageList();
         DeleteEntries();
     }
-    m_pCountDatabase.reset();
-    m_bCountDatabaseTried = FALSE;
+    EndCountDatabase();
     CDialog::OnDestroy();
 }
 

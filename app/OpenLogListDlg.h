@@ -30,6 +30,7 @@
 #include "platform/ui/ListCtrl.h"
 
 #include <memory>
+#include <thread>
 
 // One row of the wells list: the ZQ_WELL columns the finder shows or carries.
 struct CWellEntry {
@@ -166,10 +167,15 @@ private:
     // nothing of the dialog's, so that it may run on another thread.
     static long CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
                            const CString& beforeUWI = CString());
-    // The second connection the counts run on, opened the first time one is asked for; NULL
-    // when the counts run on the dialog's connection (see CFinderCount in FinderRows.cpp).
+    // The second connection the counts run on (its opening waited for); NULL when the counts
+    // run on the dialog's connection (see CFinderCount in FinderRows.cpp).
     CDatabase* CountDatabase();
-    std::unique_ptr<CDatabase> m_pCountDatabase;
+    // Starts opening the second connection on a thread of its own (once per dialog).
+    void StartCountDatabase();
+    // Waits for the opening and closes the second connection.
+    void EndCountDatabase();
+    std::unique_ptr<CDatabase> m_pCountDatabase;   // set by the opening thread
+    std::thread m_countDatabaseOpener;
     BOOL m_bCountDatabaseTried = FALSE;
     void OnColumnClick(int column);
     BOOL IsPostgreSQL() const;
