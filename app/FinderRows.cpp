@@ -49,6 +49,8 @@
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <exception>
 #include <functional>
@@ -274,6 +276,15 @@ void COpenLogListDlg::StartCountDatabase() {
                 // a server without the setting
             }
         }
+        // SQLite (in this process, a connection costs little): two more, for the halves of a
+        // place count beside the halves of a window.
+        if (db->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite) {
+            for (auto& spare : m_arrSpareDatabases) {
+                spare = std::make_unique<CDatabase>();
+                if (!spare->OpenSameSource(*source))
+                    spare.reset();
+            }
+        }
         m_pCountDatabase = std::move(db);
     };
     try {
@@ -293,6 +304,8 @@ void COpenLogListDlg::EndCountDatabase() {
     if (m_countDatabaseOpener.joinable())
         m_countDatabaseOpener.join();
     m_pCountDatabase.reset();
+    for (auto& spare : m_arrSpareDatabases)
+        spare.reset();
     m_bCountDatabaseTried = FALSE;
 }
 
@@ -305,51 +318,60 @@ CDatabase* COpenLogListDlg::CountDatabase() {
     return m_pCountDatabase && m_pCountDatabase->IsOpen() ? m_pCountDatabase.get() : nullptr;
 }
 
+CDatabase* COpenLogListDlg::SpareDatabase(size_t index) {
+    if (!CountDatabase() || index >= m_arrSpareDatabases.size())
+        return nullptr;
+    const auto& spare = m_arrSpareDatabases[index];
+    return spare && spare->IsOpen() ? spare.get() : nullptr;
+}
+
 namespace {
 
-// A count run on the dialog's second connection on a thread of its own, started at construction;
-// the thread has ended when Result returns and when the object goes (a count left unasked for is
-// waited for and dropped, error and all). Without a second connection nothing runs beside: the
-// count runs on the dialog's connection at once (`now`) or when Result asks for it.
-class CFinderCount {
+// A query's result (a count, the UWIs of a half) read on the dialog's second connection on a
+// thread of its own, started at construction; the thread has ended when Result returns and when
+// the object goes (a result left unasked for is waited for and dropped, error and all). Without a
+// second connection nothing runs beside: the task runs on the dialog's connection at once (`now`)
+// or when Result asks for it.
+template <class T>
+class CBesideTask {
 public:
-    // `count` is given the connection and whether it is the second one.
-    CFinderCount(CDatabase* beside, CDatabase& dialogDb, std::function<long(CDatabase&, BOOL)> count, BOOL now)
-        : m_dialogDb(dialogDb), m_count(std::move(count)) {
+    // `task` is given the connection and whether it is the second one.
+    CBesideTask(CDatabase* beside, CDatabase& dialogDb, std::function<T(CDatabase&, BOOL)> task, BOOL now = FALSE)
+        : m_dialogDb(dialogDb), m_task(std::move(task)) {
         if (!beside) {
             if (now)
-                m_result = m_count(m_dialogDb, FALSE);
+                m_result = m_task(m_dialogDb, FALSE);
             m_bDone = now;
             return;
         }
         try {
             m_thread = std::thread([this, beside] {
                 try {
-                    m_result = m_count(*beside, TRUE);
+                    m_result = m_task(*beside, TRUE);
                 } catch (...) {
                     m_error = std::current_exception();
                 }
             });
             m_bDone = TRUE;
-        } catch (std::system_error&) {   // no thread to be had: the count runs here
+        } catch (std::system_error&) {   // no thread to be had: the task runs here
             if (now)
-                m_result = m_count(m_dialogDb, FALSE);
+                m_result = m_task(m_dialogDb, FALSE);
             m_bDone = now;
         }
     }
-    ~CFinderCount() { Join(); }
-    // The count ran here already (no second connection): Result waits for nothing.
+    ~CBesideTask() { Join(); }
+    // The task ran here already (no second connection): Result waits for nothing.
     BOOL IsKnown() const { return m_bDone && !m_thread.joinable(); }
-    CFinderCount(const CFinderCount&) = delete;
-    CFinderCount& operator=(const CFinderCount&) = delete;
+    CBesideTask(const CBesideTask&) = delete;
+    CBesideTask& operator=(const CBesideTask&) = delete;
 
-    // The count; the error it met is raised here, on the dialog's thread.
-    long Result() {
+    // The result; the error the task met is raised here, on the dialog's thread.
+    T Result() {
         Join();
         if (m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
         if (!m_bDone) {
-            m_result = m_count(m_dialogDb, FALSE);
+            m_result = m_task(m_dialogDb, FALSE);
             m_bDone = TRUE;
         }
         return m_result;
@@ -362,29 +384,86 @@ private:
     }
 
     CDatabase& m_dialogDb;
-    std::function<long(CDatabase&, BOOL)> m_count;
-    long m_result = 0;
+    std::function<T(CDatabase&, BOOL)> m_task;
+    T m_result{};
     BOOL m_bDone = FALSE;
     std::exception_ptr m_error;
     std::thread m_thread;
 };
 
+using CFinderCount = CBesideTask<long>;
+
 }  // namespace
 
-void COpenLogListDlg::ReadWindow(int first, int count) {
-    int end = std::min(first + count, m_nWellCount);
-    // A window nearer the end is read in the reverse order, from the end.
-    BOOL reversed = first > m_nWellCount / 2;
-    int offset = reversed ? m_nWellCount - end : first;
-    CString rows = "SELECT UWI FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
-                   " ORDER BY " + OrderText(m_arrOrder, reversed) +
-                   AfxFormatC(" LIMIT %d OFFSET %d", std::max(end - first, 0), offset).c_str();
-    CWellSet set(m_pDatabase);
-    set.m_strSort = OrderText(m_arrOrder);
-    OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
-    DeleteEntries();
-    m_nFirstWell = first;
-    for (; set.IsOpen() && !set.IsEOF(); set.MoveNext()) {
+namespace {
+
+// The first column of a query's rows as texts (a NULL skipped: it matches no UWI).
+class CTextColumnSet : public CRecordset {
+public:
+    explicit CTextColumnSet(CDatabase* db) : CRecordset(db) {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_text); }
+    CString m_text;
+};
+
+std::vector<CString> ReadTexts(CDatabase& db, const CString& sql) {
+    CTextColumnSet set(&db);
+    set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    std::vector<CString> texts;
+    for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
+        if (!set.IsFieldNull(&set.m_text))
+            texts.push_back(set.m_text);
+    set.Close();
+    return texts;
+}
+
+// A filter and one more term.
+CString AndFilter(const CString& filter, const CString& term) {
+    return filter.IsEmpty() ? term : "(" + filter + ") AND " + term;
+}
+
+}  // namespace
+
+std::vector<CString> COpenLogListDlg::RowidRanges(size_t parts) {
+    if (parts < 2 || IsPostgreSQL() || !CountDatabase())
+        return {};
+    // Each end looked up alone (a query of both ends together would read every row).
+    long long ends[2] = {0, 0};
+    const char* const queries[2] = {"SELECT CAST(MIN(rowid) AS TEXT) FROM ZQ_WELL",
+                                    "SELECT CAST(MAX(rowid) AS TEXT) FROM ZQ_WELL"};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<CString> end;
+        try {
+            end = ReadTexts(*m_pDatabase, queries[i]);
+        } catch (CDBException&) {
+            return {};   // a table without rowids: read whole
+        }
+        char* stop = nullptr;
+        errno = 0;
+        ends[i] = end.size() == 1 ? std::strtoll(end[0], &stop, 10) : 0;
+        if (end.size() != 1 || end[0].IsEmpty() || errno != 0 || *stop != '\0')
+            return {};
+    }
+    const unsigned long long step = (static_cast<unsigned long long>(ends[1]) - static_cast<unsigned long long>(ends[0])) / parts;
+    if (ends[1] <= ends[0] || step == 0)
+        return {};
+    std::vector<CString> ranges;
+    for (size_t i = 0; i < parts; ++i) {
+        const long long low = static_cast<long long>(static_cast<unsigned long long>(ends[0]) + step * i);
+        const long long high = static_cast<long long>(static_cast<unsigned long long>(ends[0]) + step * (i + 1));
+        CString range;
+        if (i > 0)
+            range = AfxFormatC("rowid > %lld", low).c_str();
+        if (i + 1 < parts)
+            range += CString(i > 0 ? " AND " : "") + AfxFormatC("rowid <= %lld", high).c_str();
+        ranges.push_back(range);
+    }
+    return ranges;
+}
+
+void COpenLogListDlg::ReadEntries(CRecordset& rows, int count) {
+    auto& set = static_cast<CWellSet&>(rows);
+    for (; set.IsOpen() && !set.IsEOF() && static_cast<int>(m_arrWells.size()) < count; set.MoveNext()) {
         auto* e = new CWellEntry;
         e->m_strUWI = set.m_UWI;
         e->m_strStorageUnits = set.m_STORAGE_UNITS;
@@ -403,6 +482,45 @@ void COpenLogListDlg::ReadWindow(int first, int count) {
         e->m_strWellStatus = set.m_WELL_STATUS;
         m_arrWells.push_back(e);
     }
+}
+
+void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
+                                 const std::vector<CDatabase*>& besides) {
+    int end = std::min(first + count, m_nWellCount);
+    // A window nearer the end is read in the reverse order, from the end.
+    BOOL reversed = first > m_nWellCount / 2;
+    int offset = reversed ? m_nWellCount - end : first;
+    const int rowCount = std::max(end - first, 0);
+    CWellSet set(m_pDatabase);
+    set.m_strSort = OrderText(m_arrOrder);
+    if (!ranges.empty() && ranges.size() <= besides.size() + 1 && first == 0 && !reversed) {
+        // The first rows of each range of the table, the first on the dialog's connection and
+        // each other on one beside it: the first rows of the whole are among them.
+        auto part = [&](const CString& range) {
+            return "SELECT UWI FROM ZQ_WELL WHERE " + AndFilter(m_strWellFilter, range) + " ORDER BY " +
+                   OrderText(m_arrOrder) + AfxFormatC(" LIMIT %d", rowCount).c_str();
+        };
+        std::vector<std::unique_ptr<CBesideTask<std::vector<CString>>>> others;
+        for (size_t i = 1; i < ranges.size(); ++i)
+            others.push_back(std::make_unique<CBesideTask<std::vector<CString>>>(
+                besides[i - 1], *m_pDatabase, [sql = part(ranges[i])](CDatabase& db, BOOL) { return ReadTexts(db, sql); }));
+        std::vector<CString> uwis = ReadTexts(*m_pDatabase, part(ranges[0]));
+        for (auto& other : others)
+            for (const CString& uwi : other->Result())
+                uwis.push_back(uwi);
+        CString list;
+        for (const CString& uwi : uwis)
+            list += (list.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(uwi);
+        OpenSet(set, list.IsEmpty() ? CString("1 = 0") : AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
+    } else {
+        CString rows = "SELECT UWI FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
+                       " ORDER BY " + OrderText(m_arrOrder, reversed) +
+                       AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
+        OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
+    }
+    DeleteEntries();
+    m_nFirstWell = first;
+    ReadEntries(set, rowCount);
     set.Close();
 }
 
@@ -479,23 +597,45 @@ void COpenLogListDlg::OnColumnClick(int column) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     CWaitCursor wait;
     try {
-        // The selected well's place is counted beside the window, in case it is not in it.
-        std::unique_ptr<CFinderCount> place;
-        if (entry)
-            place = std::make_unique<CFinderCount>(
-                CountDatabase(), *m_pDatabase,
-                [filter = m_strWellFilter, order, selectedUWI](CDatabase& db, BOOL second) {
-                    return CountWells(db, second, filter, &order, selectedUWI);
-                },
-                FALSE);
+        // The selected well's place is counted beside the window, in case it is not in it. On
+        // SQLite the window is read in ranges of the table's rows, each on a connection of its
+        // own: in two, the place counted in the same two on two more connections, or in as many
+        // as there are connections.
+        auto count = [&](const CString& filter) {
+            return [filter, order, selectedUWI](CDatabase& db, BOOL second) {
+                return CountWells(db, second, filter, &order, selectedUWI);
+            };
+        };
+        std::vector<CDatabase*> besides;
+        for (CDatabase* db : {CountDatabase(), SpareDatabase(0), SpareDatabase(1)})
+            if (db)
+                besides.push_back(db);
+        std::vector<CString> ranges;
+        std::vector<std::unique_ptr<CFinderCount>> place;
+        if (IsComputedOrder(order) && !IsPostgreSQL()) {
+            if (!entry)
+                ranges = RowidRanges(besides.size() + 1);
+            else if (besides.size() >= 3)
+                ranges = RowidRanges(2);
+        }
+        if (entry && ranges.empty()) {
+            place.push_back(std::make_unique<CFinderCount>(CountDatabase(), *m_pDatabase, count(m_strWellFilter)));
+        } else if (entry) {
+            for (size_t i = 0; i < ranges.size(); ++i)
+                place.push_back(std::make_unique<CFinderCount>(besides[i + 1], *m_pDatabase,
+                                                               count(AndFilter(m_strWellFilter, ranges[i]))));
+        }
         m_arrOrder = order;
-        ReadWindow(0, kWindowRows);
+        ReadWindow(0, kWindowRows, ranges, besides);
         // The selected well keeps its selection at its new place: in the first rows, or counted.
         if (entry) {
             auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(),
                                       [&](const CWellEntry* e) { return e->m_strUWI == selectedUWI; });
-            selected = found != m_arrWells.end() ? static_cast<int>(found - m_arrWells.begin())
-                                                 : static_cast<int>(place->Result());
+            long before = 0;
+            if (found == m_arrWells.end())
+                for (auto& part : place)
+                    before += part->Result();
+            selected = found != m_arrWells.end() ? static_cast<int>(found - m_arrWells.begin()) : static_cast<int>(before);
         }
     } catch (CDBException& e) {
         m_arrOrder = oldOrder;

@@ -29,6 +29,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ListCtrl.h"
 
+#include <array>
 #include <memory>
 #include <thread>
 
@@ -160,8 +161,15 @@ private:
     void InsertWellRows();
     void DeleteEntries();
     // Reads the window of rows [first, first + count) of the query into m_arrWells; the database
-    // error goes on.
-    void ReadWindow(int first, int count);
+    // error goes on. With `ranges` (RowidRanges) a first window is read as the first rows of each
+    // range, the first on the dialog's connection and the others on `besides`, one each.
+    void ReadWindow(int first, int count, const std::vector<CString>& ranges = {},
+                    const std::vector<CDatabase*>& besides = {});
+    // Adds up to `count` entries from a set of wells (a CWellSet) to m_arrWells.
+    void ReadEntries(CRecordset& rows, int count);
+    // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
+    // of equal span; empty otherwise, or when the table has too few rows or no rowid.
+    std::vector<CString> RowidRanges(size_t parts);
     // Counts the wells of a filter on `db` (`jitOff`: the second connection, whose PostgreSQL
     // session compiles no query); with `beforeUWI`, those ordered before that well. It reads
     // nothing of the dialog's, so that it may run on another thread.
@@ -174,7 +182,10 @@ private:
     void StartCountDatabase();
     // Waits for the opening and closes the second connection.
     void EndCountDatabase();
+    // SQLite: two more connections for the halves of a place count (NULL: none to be had).
+    CDatabase* SpareDatabase(size_t index);
     std::unique_ptr<CDatabase> m_pCountDatabase;   // set by the opening thread
+    std::array<std::unique_ptr<CDatabase>, 2> m_arrSpareDatabases;
     std::thread m_countDatabaseOpener;
     BOOL m_bCountDatabaseTried = FALSE;
     void OnColumnClick(int column);
