@@ -461,8 +461,7 @@ std::vector<CString> COpenLogListDlg::RowidRanges(size_t parts) {
     return ranges;
 }
 
-void COpenLogListDlg::ReadEntries(CRecordset& rows, int count) {
-    auto& set = static_cast<CWellSet&>(rows);
+void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
     for (; set.IsOpen() && !set.IsEOF() && static_cast<int>(m_arrWells.size()) < count; set.MoveNext()) {
         auto* e = new CWellEntry;
         e->m_strUWI = set.m_UWI;

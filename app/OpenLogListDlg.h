@@ -33,6 +33,8 @@
 #include <memory>
 #include <thread>
 
+class CWellSet;
+
 // One row of the wells list: the ZQ_WELL columns the finder shows or carries.
 struct CWellEntry {
     CString m_strUWI;
@@ -165,8 +167,8 @@ private:
     // range, the first on the dialog's connection and the others on `besides`, one each.
     void ReadWindow(int first, int count, const std::vector<CString>& ranges = {},
                     const std::vector<CDatabase*>& besides = {});
-    // Adds up to `count` entries from a set of wells (a CWellSet) to m_arrWells.
-    void ReadEntries(CRecordset& rows, int count);
+    // Adds up to `count` entries from a set of wells to m_arrWells.
+    void ReadEntries(CWellSet& set, int count);
     // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
     // of equal span; empty otherwise, or when the table has too few rows or no rowid.
     std::vector<CString> RowidRanges(size_t parts);
