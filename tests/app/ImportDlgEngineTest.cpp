@@ -106,22 +106,30 @@ protected:
         EXPECT_TRUE(m_ui.TakeFailures().empty());
     }
 
-    // Runs Start Import on the file, answering the engine's error box; the final message.
-    CString ImportFailing() {
+    // Runs Start Import on the file: with `whole` it ends with the success message; otherwise the
+    // engine's error box is answered first. The final message.
+    CString ImportFile(BOOL whole) {
         Run([&](CImportDlg& d) {
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox(kQuestion, IDYES);
             m_ui.ExpectBox(kEntireWell, IDYES);
             m_ui.ExpectBox(kIgnoreLater, IDNO);
-            m_ui.AnswerBox(IDOK);   // the engine's error
-            m_ui.AnswerBox(IDOK);   // the final message
+            if (whole) {
+                m_ui.ExpectBox("Data has been imported successfully.", IDOK);
+            } else {
+                m_ui.AnswerBox(IDOK);   // the engine's error
+                m_ui.AnswerBox(IDOK);   // the final message
+            }
             d.UserClick(IDC_IMPORT_START);
         });
         return m_ui.Boxes().back().text;
     }
+    CString ImportFailing() { return ImportFile(FALSE); }
+    void ImportWhole() { ImportFile(TRUE); }
+
     // The database agrees with the account: each table named stored holds what the file holds,
-    // every other table (the failed one and those not reached) what it held before. The well's
-    // extension rows go with its table.
+    // every other table (the failed one and those not reached) what it held before. Every table
+    // the run changed is named, the well's extension tables too.
     void ExpectDatabaseAgrees(const FileAccount& account, const std::map<std::string, long>& before) {
         const std::map<std::string, long> inFile = app_test::ExpectedAfterImport(app_test::Counts(m_sourceDb), ServerKind());
         const auto stored = [&](const std::string& table) {
@@ -151,14 +159,7 @@ TEST_P(ImportDlgEngineTest, StartImportLeavesWhatADirectImportLeaves) {
     app_test::CreateWholeSchema(directDb);
     ASSERT_EQ(1, app_test::ImportDirectly(directDb, ServerKind(), m_file, AfxGetHomeDirectory()));
 
-    Run([&](CImportDlg& d) {
-        d.UserClick(IDC_IMPORT_ALL);
-        m_ui.ExpectBox(kQuestion, IDYES);
-        m_ui.ExpectBox(kEntireWell, IDYES);
-        m_ui.ExpectBox(kIgnoreLater, IDNO);
-        m_ui.ExpectBox("Data has been imported successfully.", IDOK);
-        d.UserClick(IDC_IMPORT_START);
-    });
+    ImportWhole();
     const std::map<std::string, long> imported = app_test::Counts(Db());
     EXPECT_EQ(app_test::Counts(directDb), imported);
     const std::map<std::string, long> expected = app_test::ExpectedAfterImport(app_test::Counts(m_sourceDb), ServerKind());
@@ -500,14 +501,7 @@ TEST_P(ImportDlgEngineTest, ATableAtTwoPlacesOfAFileIsAccountedForByItsParts) {
 
     // The rerun, and a whole import of the file into an empty database.
     Execute({IsSQLite() ? "DROP TRIGGER zq_lithtext_frozen" : "DROP TRIGGER zq_lithtext_frozen ON ZQ_RTF_ANNOTATION"});
-    Run([&](CImportDlg& d) {
-        d.UserClick(IDC_IMPORT_ALL);
-        m_ui.ExpectBox(kQuestion, IDYES);
-        m_ui.ExpectBox(kEntireWell, IDYES);
-        m_ui.ExpectBox(kIgnoreLater, IDNO);
-        m_ui.ExpectBox("Data has been imported successfully.", IDOK);
-        d.UserClick(IDC_IMPORT_START);
-    });
+    ImportWhole();
     xfer_test::CTestDatabase reference(Kind());
     CDatabase referenceDb;
     reference.Open(referenceDb);
