@@ -80,6 +80,12 @@ CString ErrorLogPath() {
     return error ? CString(kErrorLog) : AfxSystemPath(path.c_str());
 }
 
+// The end of a message of Backup All that says where the wells that failed are listed; empty
+// when none failed.
+CString FailedWellsText(const CStringArray& errors) {
+    return errors.IsEmpty() ? CString() : "\nThe wells that failed are listed in " + ErrorLogPath();
+}
+
 // The members a batch run overwrites with each well's values, as they were before it: the run
 // puts them back, so the dialog's fields show afterwards what they showed before.
 struct DialogFields {
@@ -504,7 +510,8 @@ void CExportDlg::OnBackupAll() {
     reset.controlsWritten = TRUE;
     UpdateData(FALSE);
     if (!RunLibraryExport(runSymbols)) {
-        MessageBox("Exporting Symbols failed, Backup will now exit", kExportFailure, MB_OK | MB_ICONERROR);
+        MessageBox("Exporting Symbols failed, Backup will now exit" + FailedWellsText(m_arrErrors), kExportFailure,
+                   MB_OK | MB_ICONERROR);
         return;
     }
     // Wells that failed and that the user chose to go on past are in the error log.
@@ -523,10 +530,8 @@ void CExportDlg::OnBackupAll() {
         MessageBox("Backup Export finished successfully", "Export Backup Finished", MB_OK);
         return;
     }
-    CString text = "Backup Export finished with errors: the backup is incomplete.";
-    if (!m_arrErrors.IsEmpty())
-        text += "\nThe wells that failed are listed in " + ErrorLogPath();
-    MessageBox(text, "Export Backup Finished", MB_OK | MB_ICONWARNING);
+    MessageBox("Backup Export finished with errors: the backup is incomplete." + FailedWellsText(m_arrErrors),
+               "Export Backup Finished", MB_OK | MB_ICONWARNING);
 }
 
 BOOL CExportDlg::BackupIniFile() {

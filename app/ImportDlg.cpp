@@ -29,9 +29,28 @@ const char kNeedPassword[] = "need password";
 // an export file, damaged, of a version this program does not read).
 const char kInvalidFile[] = "invalid file";
 const char kTerminated[] = "Import terminated by user. Data may be missing.";
+const char kUnitConflict[] = "Metric/Imperial Unit Conflict";
+const char kFormatNotRecognized[] = "File Format Not Recognized";
+// Why a file of a run was not imported, when the engine gave no text of its own.
+const char kStoppedByUser[] = "stopped by the user";
+const char kNotReached[] = "not reached";
+const char kNoPassword[] = "no password was given that opens it";
+const char kDeclined[] = "the import of the entire well was declined";
+const char kFailed[] = "the import failed";
 const char kSystemMessage[] = "System Message";
 const char kHelpTopic[] = "::/Chapter One-File Menu.htm#o>OmbraSuite Help";
 const char kJetServer[] = "MICROSOFT JET";
+
+// The first line of an error text, without its closing full stop: a reason within a sentence.
+CString ReasonLine(CString text) {
+    const int end = text.Find('\n');
+    if (end >= 0)
+        text = text.Left(end);
+    text.TrimRight();
+    if (!text.IsEmpty() && text[text.GetLength() - 1] == '.')
+        text = text.Left(text.GetLength() - 1);
+    return text;
+}
 
 int LastSeparator(const CString& path) {
     int slash = path.ReverseFind('/');
@@ -372,15 +391,17 @@ void CImportDlg::OnStartImport() {
     BOOL typed = FALSE;   // a password was typed for the file at i
     std::vector<FileOutcome> outcomes;   // one for each file taken, in order
     // What the engine's last import of a file left: replaces what an earlier try of it left.
-    auto note = [&](BOOL imported) {
+    auto note = [&](BOOL imported, const CString& why) {
         if (outcomes.size() <= i)
             outcomes.resize(i + 1);
         FileOutcome& outcome = outcomes[i];
         outcome.imported = imported;
+        outcome.why = ReasonLine(why);
         outcome.stored.clear();
         for (INT_PTR n = 0; n < engine->m_arrStoredTables.GetSize(); ++n)
             outcome.stored.push_back(engine->m_arrStoredTables[n]);
         outcome.leftAsItWas = engine->m_strTableRolledBack;
+        outcome.leftPart = engine->m_nTablePartRolledBack;
         // A failure at the end marker (the last commit) left nothing of the file unread.
         outcome.restNotRead = !imported && !engine->m_bDamagedStream && engine->m_strSectionTag != EXP_TAG_END;
     };
@@ -396,19 +417,19 @@ void CImportDlg::OnStartImport() {
             try {
                 result = engine->Import(FALSE, FALSE, &fileError);
             } catch (CUserException&) {
-                note(FALSE);
+                note(FALSE, kStoppedByUser);
                 throw;
             }
-            note(result == 1);
+            CString why = fileError;   // why this file was not imported
             if (result == 1) {
                 m_strCurrentPassword = engine->m_strPassword;   // the form that opened it
             } else if (result == -3) {
-                errorText = "Metric/Imperial Unit Conflict";
+                errorText = why = kUnitConflict;
                 allImported = FALSE;
             } else if (result == -2) {
                 // A damaged or cut file ends with the engine's own text.
-                errorText = engine->m_bDamagedStream && !fileError.IsEmpty() ? fileError
-                                                                             : CString("File Format Not Recognized");
+                errorText = why = engine->m_bDamagedStream && !fileError.IsEmpty() ? fileError
+                                                                                   : CString(kFormatNotRecognized);
                 allImported = FALSE;
             } else if (result == -1) {
                 // The password does not open the file (as typed nor in upper case): it is asked
@@ -418,6 +439,7 @@ void CImportDlg::OnStartImport() {
                 typed = AskPassword(path);
                 if (typed)
                     continue;   // the same file again with the new password
+                why = kNoPassword;
                 allImported = FALSE;
             } else {
                 // 0: the container was refused or could not be unpacked; -4: the header was
@@ -425,8 +447,11 @@ void CImportDlg::OnStartImport() {
                 // A header the user declined (the entire-well question) leaves no text.
                 if (!fileError.IsEmpty())
                     errorText = fileError;
+                else
+                    why = engine->m_strSectionTag == EXP_TAG_HEADER ? kDeclined : kFailed;
                 allImported = FALSE;
             }
+            note(result == 1, why);
             typed = FALSE;
             ++i;
         }
@@ -442,13 +467,8 @@ void CImportDlg::OnStartImport() {
     else if (cancelled)
         message = RunAccountText(errorText.IsEmpty() ? CString(kTerminated) : kTerminated + CString("\n\n") + errorText,
                                  paths, outcomes, i);
-    else if (std::any_of(outcomes.begin(), outcomes.end(), [](const FileOutcome& outcome) {
-                 return !outcome.imported && (!outcome.stored.empty() || !outcome.leftAsItWas.IsEmpty());
-             }))
-        // A file that failed inside its tables: what each file left in the database.
-        message = RunAccountText(errorText.IsEmpty() ? CString(kTerminated) : errorText, paths, outcomes, paths.size());
     else
-        message = errorText.IsEmpty() ? CString(kTerminated) : errorText;
+        message = RunAccountText(errorText.IsEmpty() ? CString(kTerminated) : errorText, paths, outcomes, paths.size());
     // A failure shows the error icon; a run the user stopped, a warning.
     const UINT icon = allImported                           ? MB_ICONINFORMATION
                       : !cancelled && !errorText.IsEmpty() ? MB_ICONERROR
@@ -459,10 +479,11 @@ void CImportDlg::OnStartImport() {
 CString CImportDlg::RunAccountText(const CString& heading, const std::vector<CString>& paths,
                                    const std::vector<FileOutcome>& outcomes, size_t cancelledAt) {
     CString text = heading + "\n";
+    CString notes;   // the closing notes on tables stored in part
     for (size_t n = 0; n < paths.size(); ++n) {
         const CString& path = paths[n];
         if (n >= outcomes.size()) {
-            text += "\nNot imported: " + path;   // not reached
+            text += "\nNot imported: " + path + ": " + kNotReached + ".";
             continue;
         }
         const FileOutcome& outcome = outcomes[n];
@@ -472,26 +493,45 @@ CString CImportDlg::RunAccountText(const CString& heading, const std::vector<CSt
         }
         const size_t stored = outcome.stored.size();
         if (stored == 0 && outcome.leftAsItWas.IsEmpty()) {
-            text += "\nNot imported: " + path;   // refused before its tables
+            text += "\nNot imported: " + path + ": " + outcome.why + ".";
             continue;
         }
-        CString line;
+        // A table left at a later place of the file than the one stored: its parts are named.
+        const BOOL inParts = outcome.leftPart > 1 &&
+                             std::find(outcome.stored.begin(), outcome.stored.end(), outcome.leftAsItWas) !=
+                                 outcome.stored.end();
+        CString storedParts, leftPart;   // "part 1" or "parts 1-2"; "part 3"
+        if (inParts) {
+            if (outcome.leftPart == 2)
+                storedParts = "part 1";
+            else
+                storedParts.Format("parts 1-%d", outcome.leftPart - 1);
+            leftPart.Format(" (part %d)", outcome.leftPart);
+        }
+        CString line = (stored > 0 ? "\nPartly imported: " : "\nNot imported: ") + path + ": " + outcome.why + "; ";
         if (stored > 0) {
-            line.Format("\nPartly imported: %s: %d table%s stored: ", path.GetString(), static_cast<int>(stored),
-                        stored == 1 ? "" : "s");
+            CString count;
+            count.Format("%d table%s stored: ", static_cast<int>(stored), stored == 1 ? "" : "s");
+            line += count;
             for (size_t t = 0; t < stored; ++t)
-                line += (t == 0 ? "" : ", ") + outcome.stored[t];
+                line += (t == 0 ? "" : ", ") + outcome.stored[t] +
+                        (inParts && outcome.stored[t] == outcome.leftAsItWas ? " (" + storedParts + ")" : CString());
         } else {
-            line = "\nNot imported: " + path + ": nothing stored";
+            line += "nothing stored";
         }
         if (!outcome.leftAsItWas.IsEmpty())
-            line += "; " + outcome.leftAsItWas +
+            line += "; " + outcome.leftAsItWas + leftPart +
                     (n == cancelledAt ? ", being read, was left as it was" : " failed and was left as it was");
         if (outcome.restNotRead)
             line += "; the rest of the file was not read";
         text += line + ".";
+        if (inParts)
+            notes += "\n\n" + outcome.leftAsItWas + " stands at more than one place of " + path +
+                     ", each place stored on its own: the table now holds " + storedParts +
+                     " as in the file and the rest as it was. Once the cause is removed, importing the file again "
+                     "makes the table as in the file.";
     }
-    return text;
+    return text + notes;
 }
 
 void CImportDlg::OnPaint() { CDialog::OnPaint(); }

@@ -88,18 +88,21 @@ private:
     // A row's status after a header read: the time of export, `needPassword` for a wrong
     // password, else "invalid file" (the file is no export file, damaged or refused).
     static CString HeaderStatus(const CImportExport& engine, int result, const char* needPassword);
-    // What the import of one file left in the database.
+    // What the import of one file left in the database, and why it was not imported whole.
     struct FileOutcome {
         BOOL imported = FALSE;
-        std::vector<CString> stored;   // the tables stored for good, in order
+        CString why;                   // the reason, one line: the engine's text or the run's
+        std::vector<CString> stored;   // the tables changed for good, in order
         CString leftAsItWas;           // the table rolled back at the failure or the cancel
+        int leftPart = 0;              // which of that table's places in the file (1: its first)
         BOOL restNotRead = FALSE;      // the tables after it were not read
     };
-    // The final message of a run that was cancelled, or whose failure left part of a file in the
-    // database: the heading, then for each file whether it was imported, and for a file that
-    // stopped inside its tables which tables it stored, which one (failed, or being read at the
-    // cancel, the file at `cancelledAt`) was left as it was, and whether the rest was not read.
-    // Files without an outcome were not reached.
+    // The final message of a run that did not import every file: the heading, then one line for
+    // each file, whatever ended the run: imported; not imported and why; or partly imported, why,
+    // which tables it stored, which one (failed, or being read at the cancel, the file at
+    // `cancelledAt`) was left as it was, and whether the rest was not read. Files without an
+    // outcome were not reached. A table of which one place of a file was stored and a later one
+    // left is named with its parts, and a closing note says what the table then holds.
     static CString RunAccountText(const CString& heading, const std::vector<CString>& paths,
                                   const std::vector<FileOutcome>& outcomes, size_t cancelledAt);
 

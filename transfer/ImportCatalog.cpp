@@ -320,9 +320,10 @@ BOOL CImportExport::InsertOldPercentFills(BOOL quiet, CString* errorText)
         fill.m_ID = piece(7);
         fill.m_PATTERN = piece(8);
         fill.m_LOG_ID = piece(9).IsEmpty() ? m_strLogID : piece(9);
-        if (!fill.m_ID.IsEmpty() && !fill.m_LOG_ID.IsEmpty())
+        if (!fill.m_ID.IsEmpty() && !fill.m_LOG_ID.IsEmpty()) {
             fill.Update();
-        else
+            NoteTableStored(fill.GetDefaultSQL());
+        } else
             fill.CancelUpdate();
         fill.Close();
     }
@@ -348,6 +349,7 @@ void CImportExport::AddWellExtensionRows(CString uwi)
             rows.AddNew();
             column = uwi;
             rows.Update();
+            NoteTableStored(rows.GetDefaultSQL());
         }
         rows.Close();
     };

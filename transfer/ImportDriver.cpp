@@ -88,6 +88,8 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
     m_strHeaderRefusal.Empty();
     m_arrStoredTables.RemoveAll();
     m_strTableRolledBack.Empty();
+    m_nTablePartRolledBack = 0;
+    m_arrGroupsBegun.RemoveAll();
     if (!headerOnly && m_pProgressDlg)
         m_pProgressDlg->SetPercent(0);
 

@@ -359,10 +359,15 @@ public:
     CString m_strWellUWIOverride;
     CString m_strWellNameOverride;
     CStringArray m_arrPercentFills;
-    // The import of one file: the tables committed so far, in order, and the last table whose
-    // sections were rolled back (after a failure or a cancel); emptied as each import begins.
+    // The import of one file: the tables it changed for good so far, in order (each table whose
+    // sections were committed, and each table a correction after a section wrote), and the last
+    // table whose sections were rolled back or could not begin (after a failure or a cancel), with
+    // which of that table's groups of sections in the file it was (1 for its first: a table can
+    // stand at several places of a file, each place its own transaction); emptied as each import
+    // begins.
     CStringArray m_arrStoredTables;
     CString m_strTableRolledBack;
+    int m_nTablePartRolledBack = 0;
     // The last import gave -2 for a stream that is damaged or cut, or holds what no writer writes
     // (its error text says which), not for a file without the signature.
     BOOL m_bDamagedStream = FALSE;
@@ -417,4 +422,10 @@ private:
 
     CTempFolder m_tempFolder;             // the private folder of the temporary stream
     CString m_strSectionGroup;            // the table whose sections the open transaction holds
+    CString m_strSectionGroupTable;       // the table those sections write
+    CStringArray m_arrGroupsBegun;        // the table each group of sections of this file wrote
+    // Adds the table to m_arrStoredTables once: every write of a table for good reports it here.
+    void NoteTableStored(const CString& table);
+    // The group of the table's sections last begun was rolled back, or could not begin.
+    void NoteGroupLeft(const CString& table);
 };

@@ -14,6 +14,9 @@ BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const C
     if (!CommitGroupBefore(tableName, quiet, errorText))
         return FALSE;
     if (m_strSectionGroup.IsEmpty()) {
+        // The table the rows go to: a section of an older table may fill its successor.
+        m_strSectionGroupTable = set.GetDefaultSQL();
+        m_arrGroupsBegun.Add(m_strSectionGroupTable);
         // Beginning takes the database's write lock: while another program holds it, the status
         // bar says what the run waits for, until the connection's bounded wait ends.
         const CString previous = m_pProgressDlg ? m_pProgressDlg->m_wndStatus.GetText() : CString();
@@ -21,6 +24,7 @@ BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const C
         try {
             m_pDatabase->BeginTrans();
         } catch (CDBException& e) {
+            NoteGroupLeft(m_strSectionGroupTable);
             if (errorText)
                 *errorText = e.m_strError;
             if (!quiet)
@@ -35,12 +39,12 @@ BOOL CImportExport::ImportTableSection(CExtRecordset& set, CArchive& ar, const C
         read = set.ImportTable(&ar, GetRecordLine(), quiet, errorText);
     } catch (...) {
         // The reader has rolled the group back.
-        m_strTableRolledBack = m_strSectionGroup;
+        NoteGroupLeft(m_strSectionGroupTable);
         m_strSectionGroup.Empty();
         throw;
     }
     if (!read) {
-        m_strTableRolledBack = m_strSectionGroup;
+        NoteGroupLeft(m_strSectionGroupTable);
         m_strSectionGroup.Empty();
     }
     return read;
@@ -58,12 +62,12 @@ BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
 {
     if (m_strSectionGroup.IsEmpty())
         return TRUE;
-    const CString table = m_strSectionGroup;
+    const CString table = m_strSectionGroupTable;
     m_strSectionGroup.Empty();
     try {
         m_pDatabase->CommitTrans();
     } catch (CDBException& e) {
-        m_strTableRolledBack = table;
+        NoteGroupLeft(table);
         try {
             m_pDatabase->Rollback();
         } catch (CDBException&) {
@@ -74,11 +78,7 @@ BOOL CImportExport::CommitTableSections(BOOL quiet, CString* errorText)
             ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
         return FALSE;
     }
-    BOOL listed = FALSE;
-    for (INT_PTR i = 0; i < m_arrStoredTables.GetSize() && !listed; ++i)
-        listed = m_arrStoredTables[i] == table;
-    if (!listed)
-        m_arrStoredTables.Add(table);
+    NoteTableStored(table);
     if (CWnd* line = GetRecordLine())
         line->SetWindowText(TABLE_SECTION_LOADED);
     return TRUE;
@@ -88,10 +88,27 @@ void CImportExport::AbandonTableSections()
 {
     if (m_strSectionGroup.IsEmpty())
         return;
-    m_strTableRolledBack = m_strSectionGroup;
+    NoteGroupLeft(m_strSectionGroupTable);
     m_strSectionGroup.Empty();
     try {
         m_pDatabase->Rollback();
     } catch (CDBException&) {
     }
+}
+
+void CImportExport::NoteTableStored(const CString& table)
+{
+    for (INT_PTR i = 0; i < m_arrStoredTables.GetSize(); ++i)
+        if (m_arrStoredTables[i] == table)
+            return;
+    m_arrStoredTables.Add(table);
+}
+
+void CImportExport::NoteGroupLeft(const CString& table)
+{
+    m_strTableRolledBack = table;
+    m_nTablePartRolledBack = 0;
+    for (INT_PTR i = 0; i < m_arrGroupsBegun.GetSize(); ++i)
+        if (m_arrGroupsBegun[i] == table)
+            ++m_nTablePartRolledBack;
 }

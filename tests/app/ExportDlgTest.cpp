@@ -264,12 +264,21 @@ TEST_P(ExportDlgTest, OneReportDateMeansOneDayAndPasswordsAreUpperCased) {
         d.UserType(IDC_EXPORT_PASSWORD_AGAIN, "Secret");
         m_ui.ExpectBox("Data has been exported successfully.", IDOK);
         d.UserClick(IDC_EXPORT_START);
+        // Unticked after the dates were picked: the option is off, and the dates still go to the
+        // engine, whose header states the date range the dialog holds (the file format ties that
+        // field to the dates, not to the option).
+        d.UserClick(IDC_EXPORT_MORNING_REPORT);
+        m_ui.ExpectBox("Data has been exported successfully.", IDOK);
+        d.UserClick(IDC_EXPORT_START);
     });
     EXPECT_EQ(std::vector<std::string>{"Morning Date From"}, dlg.lookups);
-    ASSERT_EQ(1u, dlg.exports.size());
+    ASSERT_EQ(2u, dlg.exports.size());
+    EXPECT_TRUE(dlg.exports[0].morningReport);
     EXPECT_EQ("Mar 5, 2018", dlg.exports[0].morningFrom);
     EXPECT_EQ("Mar 5, 2018", dlg.exports[0].morningTo);
     EXPECT_EQ("SECRET", dlg.exports[0].password);
+    EXPECT_FALSE(dlg.exports[1].morningReport);
+    EXPECT_EQ("Mar 5, 2018", dlg.exports[1].morningFrom);
 }
 
 TEST_P(ExportDlgTest, LogAndWellFromTheFinderAndTheLookup) {
@@ -285,6 +294,11 @@ TEST_P(ExportDlgTest, LogAndWellFromTheFinderAndTheLookup) {
         m_ui.ExpectBox("The log H  GONE is not in the database.\nPlease choose from an existing well", IDOK);
         d.UserClick(IDC_EXPORT_LOG);
         EXPECT_EQ(nullptr, m_ui.Boxes().back().owner);
+        // A recent log of another database, taken for an empty pick, is named as the finder shows it.
+        d.finderLog = "";
+        d.finderRecent = "V  ELSEWHERE";
+        m_ui.ExpectBox("The log V  ELSEWHERE is not in the database.\nPlease choose from an existing well", IDOK);
+        d.UserClick(IDC_EXPORT_LOG);
         // The recent entry stands in for an empty pick, and its well is not required.
         d.finderLog = "";
         d.finderRecent = "V  LOG2";

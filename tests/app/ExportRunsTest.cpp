@@ -478,6 +478,13 @@ TEST_P(BackupAllTest, StopsOrStaysSilentWhenAStepFails) {
           "Backup Export finished with errors: the backup is incomplete.\nThe wells that failed are listed in " +
               (std::filesystem::current_path() / "errlog.txt").string()},
          4, true},
+        // The stop after the symbols says where the error log of the wells went.
+        {"a well fails, the user goes on, then the symbols export fails", "out",
+         [](const CapturedExport& e) { return e.uwi != "W1" && !e.systemSymbols; }, "",
+         {"Error exporting well W1\nDo you wish to continue?",
+          "Exporting Symbols failed, Backup will now exit\nThe wells that failed are listed in " +
+              (std::filesystem::current_path() / "errlog.txt").string()},
+         2, false},
         {"a folder that takes no file", "out/gone", nullptr, "",
          {"Cannot write the well files to the folder " + m_out + "/gone: No such file or directory",
           "Exporting All Wells failed, Backup will now exit"}, 0, false},
@@ -498,6 +505,9 @@ TEST_P(BackupAllTest, StopsOrStaysSilentWhenAStepFails) {
         EXPECT_EQ(c.exports, dlg.exports.size());
         EXPECT_EQ(c.settingsCopied, std::filesystem::exists(m_out + "/zqgeology32-Mar05-18.ibf"));
         EXPECT_FALSE(dlg.m_bBackupAll);
+        // A message that names the error log names one that lists the well.
+        if (c.boxes.back().find("are listed in ") != std::string::npos)
+            EXPECT_NE(std::string::npos, ReadAll("errlog.txt").find("| UWI: W1 |"));
     }
 }
 

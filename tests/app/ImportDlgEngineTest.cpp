@@ -7,6 +7,7 @@
 #include "app/ImportDlg.h"
 #include "app/TransferSettings.h"
 #include "app/resources/resource.h"
+#include "recordsets/AnnotationSets.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/transfer/ImportTestSupport.h"
 #include "transfer/ImportExport.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -104,29 +106,37 @@ protected:
         EXPECT_TRUE(m_ui.TakeFailures().empty());
     }
 
-    // Runs Start Import on the file, answering the engine's error box; the final message.
-    CString ImportFailing() {
+    // Runs Start Import on the file: with `whole` it ends with the success message; otherwise the
+    // engine's error box is answered first. The final message.
+    CString ImportFile(BOOL whole) {
         Run([&](CImportDlg& d) {
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox(kQuestion, IDYES);
             m_ui.ExpectBox(kEntireWell, IDYES);
             m_ui.ExpectBox(kIgnoreLater, IDNO);
-            m_ui.AnswerBox(IDOK);   // the engine's error
-            m_ui.AnswerBox(IDOK);   // the final message
+            if (whole) {
+                m_ui.ExpectBox("Data has been imported successfully.", IDOK);
+            } else {
+                m_ui.AnswerBox(IDOK);   // the engine's error
+                m_ui.AnswerBox(IDOK);   // the final message
+            }
             d.UserClick(IDC_IMPORT_START);
         });
         return m_ui.Boxes().back().text;
     }
+    CString ImportFailing() { return ImportFile(FALSE); }
+    void ImportWhole() { ImportFile(TRUE); }
+
     // The database agrees with the account: each table named stored holds what the file holds,
-    // every other table (the failed one and those not reached) what it held before. The well's
-    // extension rows go with its table.
+    // every other table (the failed one and those not reached) what it held before. Every table
+    // the run changed is named, the well's extension tables too.
     void ExpectDatabaseAgrees(const FileAccount& account, const std::map<std::string, long>& before) {
         const std::map<std::string, long> inFile = app_test::ExpectedAfterImport(app_test::Counts(m_sourceDb), ServerKind());
         const auto stored = [&](const std::string& table) {
             return std::find(account.stored.begin(), account.stored.end(), table) != account.stored.end();
         };
         for (const auto& [table, rows] : app_test::Counts(Db())) {
-            if (stored(table) || ((table == "ZQ_WELL_2" || table == "ZQ_WELL_3") && stored("ZQ_WELL")))
+            if (stored(table))
                 EXPECT_EQ(inFile.at(table), rows) << table << " is said to be stored";
             else
                 EXPECT_EQ(before.at(table), rows) << table << " is not said to be stored";
@@ -149,14 +159,7 @@ TEST_P(ImportDlgEngineTest, StartImportLeavesWhatADirectImportLeaves) {
     app_test::CreateWholeSchema(directDb);
     ASSERT_EQ(1, app_test::ImportDirectly(directDb, ServerKind(), m_file, AfxGetHomeDirectory()));
 
-    Run([&](CImportDlg& d) {
-        d.UserClick(IDC_IMPORT_ALL);
-        m_ui.ExpectBox(kQuestion, IDYES);
-        m_ui.ExpectBox(kEntireWell, IDYES);
-        m_ui.ExpectBox(kIgnoreLater, IDNO);
-        m_ui.ExpectBox("Data has been imported successfully.", IDOK);
-        d.UserClick(IDC_IMPORT_START);
-    });
+    ImportWhole();
     const std::map<std::string, long> imported = app_test::Counts(Db());
     EXPECT_EQ(app_test::Counts(directDb), imported);
     const std::map<std::string, long> expected = app_test::ExpectedAfterImport(app_test::Counts(m_sourceDb), ServerKind());
@@ -233,8 +236,21 @@ TEST_P(ImportDlgEngineTest, PasswordsTriedAsTypedAndInUpperCase) {
 }
 
 // A file that is no export file, or a damaged one, is said to be so and ends the run as a
-// failure with that text; no password is asked for.
+// failure with that text; no password is asked for. The file was spoiled after it was listed, and
+// a good file was imported before it: the final message gives each file its line.
 TEST_P(ImportDlgEngineTest, AFileThatIsNoExportFileIsToldAndNotAskedForAPassword) {
+    const CString second = m_scratch.File("W2.exp");
+    // The stream of the file, cut where the options of its header begin.
+    const auto cutInHeader = [](const CString& file) {
+        CImportExport unpacker;
+        CString stream;
+        ASSERT_TRUE(unpacker.ExpandExportFile(file, stream, app_test::kRoundTripPassword, TRUE, nullptr));
+        std::string bytes = export_test::ReadFile(AfxMapPath(stream).str());
+        const size_t options = bytes.find("[EXPORT OPTIONS]");
+        ASSERT_NE(std::string::npos, options);
+        bytes.resize(options);
+        import_test::Pack(bytes, file.GetString(), app_test::kRoundTripPassword);
+    };
     struct Case {
         const char* name;
         std::function<void(const CString&)> spoil;
@@ -244,20 +260,48 @@ TEST_P(ImportDlgEngineTest, AFileThatIsNoExportFileIsToldAndNotAskedForAPassword
          "Invalid export file."},
         {"a cut file", [](const CString& file) { std::filesystem::resize_file(file.GetString(), std::filesystem::file_size(file.GetString()) / 2); },
          "Corrupted export file."},
+        {"a stream cut in its header", cutInHeader, "Export file is damaged or incomplete."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(app_test::ExportWell(m_sourceDb, SERVER_JET, m_file));
-        c.spoil(m_file);
+        ASSERT_TRUE(app_test::ExportWell(m_sourceDb, SERVER_JET, second));
         Run([&](CImportDlg& d) {
+            ASSERT_EQ(2, d.m_lbFiles.GetCount());
+            c.spoil(second);
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox(kQuestion, IDYES);
+            m_ui.ExpectBox(kEntireWell, IDYES);
+            m_ui.ExpectBox(kIgnoreLater, IDNO);
             m_ui.ExpectBox(c.text, IDOK);   // the engine's box
-            m_ui.ExpectBox(c.text, IDOK);   // the final message
+            const CString why = CString(c.text).Left(static_cast<int>(std::strlen(c.text)) - 1);
+            m_ui.ExpectBox(c.text + CString("\n\nImported: ") + m_file + "\nNot imported: " + second + ": " + why + ".",
+                           IDOK);
             d.UserClick(IDC_IMPORT_START);
         });
-        EXPECT_EQ(0, CountRows("ZQ_WELL"));
+        EXPECT_EQ(1, CountRows("ZQ_WELL"));
     }
+}
+
+// A database that another program holds locked stops the file before its first table: the
+// message says so and that nothing of the file was stored.
+TEST_P(ImportDlgEngineTest, ALockedDatabaseIsNamedInTheFilesLine) {
+    if (!IsSQLite())
+        GTEST_SKIP() << "a PostgreSQL server has no lock of the whole database";
+    CDatabase holder;
+    Database().Open(holder);
+    holder.ExecuteSQL("BEGIN IMMEDIATE");
+    holder.ExecuteSQL("INSERT INTO ZQ_WELL (UWI) VALUES ('W9')");
+    const CString final = ImportFailing();
+    holder.ExecuteSQL("ROLLBACK");
+    holder.Close();
+    const char kInUse[] = "Another program is using the database: it did not become free within ";
+    EXPECT_EQ(0, final.Find(kInUse)) << final;
+    EXPECT_GT(final.Find("\n\nNot imported: " + m_file + ": " + kInUse), 0) << final;
+    EXPECT_TRUE(std::string(final.GetString())
+                    .ends_with(" seconds; nothing stored; ZQ_WELL failed and was left as it was; the rest of the "
+                               "file was not read."))
+        << final;
+    EXPECT_EQ(0, CountRows("ZQ_WELL"));
 }
 
 // Cancel inside a long table section: the run stops at the engine's next test in that section;
@@ -395,6 +439,78 @@ TEST_P(ImportDlgEngineTest, ACutFileEndsWithTheEnginesText) {
     const FileAccount account = ReadAccount(final, m_file);
     EXPECT_GE(account.stored.size(), 2u) << final;
     ExpectDatabaseAgrees(account, before);
+}
+
+// The well's annotations, each as "GROUP_ID|ID|TEXT_DESC|TEXT_Y", sorted.
+std::vector<std::string> Annotations(CDatabase& db) {
+    CRTFAnnotationSet set(&db);
+    set.m_strFilter = "UWI = 'W1'";
+    EXPECT_TRUE(set.Open(CRecordset::snapshot));
+    std::vector<std::string> rows;
+    for (; !set.IsEOF(); set.MoveNext())
+        rows.push_back(std::string(set.m_GROUP_ID.GetString()) + "|" + set.m_ID.m_strText.GetString() + "|" +
+                       set.m_TEXT_DESC.GetString() + "|" + set.m_TEXT_Y.m_strText.GetString());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// ZQ_RTF_ANNOTATION stands at two places of a whole-well file (the annotations, later the
+// lithology descriptions), each place its own transaction. When the second fails, the final
+// message names the part stored and the part left, and says what the table holds; the table holds
+// exactly that. Once the cause is gone, the same file imported again leaves the table as a whole
+// import of the file into an empty database does.
+TEST_P(ImportDlgEngineTest, ATableAtTwoPlacesOfAFileIsAccountedForByItsParts) {
+    m_sourceDb.ExecuteSQL("INSERT INTO ZQ_RTF_ANNOTATION (UWI, GROUP_ID, ID, TEXT_DESC, TEXT_Y) VALUES "
+                          "('W1', 'notes', 4, 'new note', 100), ('W1', 'lithtext', 7, 'new lith', 200)");
+    ASSERT_TRUE(app_test::ExportWell(m_sourceDb, SERVER_JET, m_file));
+    Execute({"INSERT INTO ZQ_RTF_ANNOTATION (UWI, GROUP_ID, ID, TEXT_DESC, TEXT_Y) VALUES "
+             "('W1', 'notes', 1, 'old note', 100), ('W1', 'notes', 2, 'old note 2', 300), "
+             "('W1', 'lithtext', 1, 'old lith', 200)"});
+    if (IsSQLite())
+        Execute({"CREATE TRIGGER zq_lithtext_frozen BEFORE INSERT ON ZQ_RTF_ANNOTATION WHEN NEW.GROUP_ID = 'lithtext' "
+                 "BEGIN SELECT RAISE(ABORT, 'lithology texts are frozen'); END"});
+    else
+        Execute({"CREATE FUNCTION zq_lithtext_frozen() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "IF NEW.GROUP_ID = 'lithtext' THEN RAISE EXCEPTION 'lithology texts are frozen'; END IF; "
+                 "RETURN NEW; END $$",
+                 "CREATE CONSTRAINT TRIGGER zq_lithtext_frozen AFTER INSERT ON ZQ_RTF_ANNOTATION "
+                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION zq_lithtext_frozen()"});
+    const std::map<std::string, long> before = app_test::Counts(Db());
+
+    const CString final = ImportFailing();
+    const FileAccount account = ReadAccount(final, m_file);
+    EXPECT_NE(account.stored.end(), std::find(account.stored.begin(), account.stored.end(), "ZQ_RTF_ANNOTATION (part 1)"))
+        << final;
+    EXPECT_EQ("ZQ_RTF_ANNOTATION (part 2)", account.leftAsItWas) << final;
+    EXPECT_GE(final.Find(": lithology texts are frozen"), 0) << final;
+    EXPECT_TRUE(std::string(final.GetString())
+                    .ends_with("\n\nZQ_RTF_ANNOTATION stands at more than one place of " + std::string(m_file.GetString()) +
+                               ", each place stored on its own: the table now holds part 1 as in the file and the rest "
+                               "as it was. Once the cause is removed, importing the file again makes the table as in "
+                               "the file."))
+        << final;
+    // Part 1 (every group but the lithology texts) as in the file, part 2 as it was.
+    EXPECT_EQ(1, CountRows("ZQ_RTF_ANNOTATION", "GROUP_ID = 'notes'"));
+    EXPECT_EQ(1, CountRows("ZQ_RTF_ANNOTATION", "GROUP_ID = 'notes' AND TEXT_DESC = 'new note'"));
+    EXPECT_EQ(1, CountRows("ZQ_RTF_ANNOTATION", "GROUP_ID = 'lithtext'"));
+    EXPECT_EQ(1, CountRows("ZQ_RTF_ANNOTATION", "GROUP_ID = 'lithtext' AND TEXT_DESC = 'old lith'"));
+    for (const auto& [table, rows] : app_test::Counts(Db()))
+        if (std::find(account.stored.begin(), account.stored.end(), table) == account.stored.end() &&
+            table != "ZQ_RTF_ANNOTATION")
+            EXPECT_EQ(before.at(table), rows) << table << " is not said to be stored";
+
+    // The rerun, and a whole import of the file into an empty database.
+    Execute({IsSQLite() ? "DROP TRIGGER zq_lithtext_frozen" : "DROP TRIGGER zq_lithtext_frozen ON ZQ_RTF_ANNOTATION"});
+    ImportWhole();
+    xfer_test::CTestDatabase reference(Kind());
+    CDatabase referenceDb;
+    reference.Open(referenceDb);
+    app_test::CreateWholeSchema(referenceDb);
+    ASSERT_EQ(1, app_test::ImportDirectly(referenceDb, ServerKind(), m_file, AfxGetHomeDirectory()));
+    const std::vector<std::string> inFile = Annotations(referenceDb);
+    referenceDb.Close();
+    EXPECT_EQ(2u, inFile.size());
+    EXPECT_EQ(inFile, Annotations(Db()));
 }
 
 // Files... with a file that is no export file lists it as such; with a file the current password

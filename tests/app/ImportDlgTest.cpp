@@ -275,33 +275,41 @@ TEST_F(ImportDlgTest, ExcludeRemovesRowsOnly) {
     EXPECT_TRUE(m_scratch.Exists("a.exp"));
 }
 
+// The final message: the last error (or the success, or the user's end), and when a file was not
+// imported, one line for each file of the run saying whether it was imported and, if not, why.
 TEST_F(ImportDlgTest, StartImportFinalMessages) {
+    const char* const kNoPassword = "no password was given that opens it";
     struct Case {
         const char* name;
         std::vector<int> results;   // per file, in list order
         std::vector<int> prompts;   // answers to password prompts, in order
         const char* message;
+        std::vector<std::string> why;   // per file: empty when imported, else why not
         BOOL engineTexts = TRUE;    // the engine gives "error of f<n>" with a failure
         BOOL damaged = FALSE;       // a -2 is a damaged stream
     } cases[] = {
-        {"all imported", {1, 1, 1}, {}, "Data has been imported successfully."},
-        {"unit conflict in the middle", {1, -3, 1}, {}, "Metric/Imperial Unit Conflict"},
-        {"last error text wins", {-3, -2, 1}, {}, "File Format Not Recognized"},
+        {"all imported", {1, 1, 1}, {}, "Data has been imported successfully.", {}},
+        {"unit conflict in the middle", {1, -3, 1}, {}, "Metric/Imperial Unit Conflict",
+         {"", "Metric/Imperial Unit Conflict", ""}},
+        {"last error text wins", {-3, -2, 1}, {}, "File Format Not Recognized",
+         {"Metric/Imperial Unit Conflict", "File Format Not Recognized", ""}},
         // A damaged or cut file ends with the engine's own text; only a file whose format is not
         // recognised keeps the dialog's.
-        {"damaged file", {1, -2, 1}, {}, "error of f1", TRUE, TRUE},
+        {"damaged file", {1, -2, 1}, {}, "error of f1", {"", "error of f1", ""}, TRUE, TRUE},
         // A container refused or not unpacked (a full disk) is a failure with the engine's text,
         // not a user's cancel, and no password is asked for.
-        {"container rejected", {1, 0, 1}, {}, "error of f1"},
+        {"container rejected", {1, 0, 1}, {}, "error of f1", {"", "error of f1", ""}},
         // A failed body has shown its error: no password prompt, and its text ends the run.
-        {"body failed", {1, -4, 1}, {}, "error of f1"},
-        {"failed body, then a unit conflict", {-4, -3, 1}, {}, "Metric/Imperial Unit Conflict"},
+        {"body failed", {1, -4, 1}, {}, "error of f1", {"", "error of f1", ""}},
+        {"failed body, then a unit conflict", {-4, -3, 1}, {}, "Metric/Imperial Unit Conflict",
+         {"error of f0", "Metric/Imperial Unit Conflict", ""}},
         // The user declined the entire-well question: no text of the engine.
-        {"header declined", {1, -4, 1}, {}, "Import terminated by user. Data may be missing.", FALSE},
+        {"header declined", {1, -4, 1}, {}, "Import terminated by user. Data may be missing.",
+         {"", "the import of the entire well was declined", ""}, FALSE},
         // Files 2 and 3 need another password: once entered, it is kept for file 3.
-        {"wrong password, then the right one", {1, -1, -1}, {IDOK}, "Data has been imported successfully."},
+        {"wrong password, then the right one", {1, -1, -1}, {IDOK}, "Data has been imported successfully.", {}},
         {"wrong password, prompts cancelled", {1, -1, -1}, {IDCANCEL, IDCANCEL},
-         "Import terminated by user. Data may be missing."},
+         "Import terminated by user. Data may be missing.", {"", kNoPassword, kNoPassword}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,10 +325,17 @@ TEST_F(ImportDlgTest, StartImportFinalMessages) {
         }
         for (int answer : c.prompts)
             Prompt("NEW", answer);
+        std::string text = c.message;
+        if (!c.why.empty())
+            text += "\n";
+        for (size_t i = 0; i < c.why.size(); ++i) {
+            const std::string path = Path("f" + std::to_string(i) + ".exp");
+            text += c.why[i].empty() ? "\nImported: " + path : "\nNot imported: " + path + ": " + c.why[i] + ".";
+        }
         Run(dlg, [&](CTestImportDlg& d) {
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
-            m_ui.ExpectBox(c.message, IDOK);
+            m_ui.ExpectBox(text.c_str(), IDOK);
             d.UserClick(IDC_IMPORT_START);
         });
         // Success informs, an error is an error, a run the user ended warns.
@@ -409,9 +424,10 @@ TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefuse
     };
     const CString final = "Import terminated by user. Data may be missing.\n\nImported: " + CString(Path("a.exp").c_str()) +
                           "\nPartly imported: " + Path("b.exp").c_str() +
-                          ": 2 tables stored: ZQ_WELL, ZQ_LOG_CONFIGURATION; ZQ_DIRECTIONAL_SURVEY_POINT, being "
+                          ": stopped by the user; 2 tables stored: ZQ_WELL, ZQ_LOG_CONFIGURATION; "
+                          "ZQ_DIRECTIONAL_SURVEY_POINT, being "
                           "read, was left as it was; the rest of the file was not read.\nNot imported: " +
-                          Path("c.exp").c_str();
+                          Path("c.exp").c_str() + ": not reached.";
     m_ui.AtPump(1, [&] {
         // A second Start Import while the first runs: asked, then refused.
         m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
@@ -445,14 +461,17 @@ TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefuse
 }
 
 // A run in which a file failed inside its tables ends with the last error and then what each file
-// left: the tables stored, the one that failed and was left as it was, and whether the rest of
-// the file was read (a failed last commit has read it all).
+// left: why (the first line of its error), the tables stored, the one that failed and was left as
+// it was, and whether the rest of the file was read (a failed last commit has read it all). A
+// table that stands at two places of a file, the first stored and the second failed, is named
+// with its parts, and a closing note says what the table holds.
 TEST_F(ImportDlgTest, AFailureInsideTheTablesEndsWithWhatEachFileLeft) {
     CTestImportDlg dlg;
     AddFile(dlg, "a.exp");
-    AddFile(dlg, "b.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "The table ZQ_PROJECT was not imported"});
+    AddFile(dlg, "b.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "The table ZQ_PROJECT was not imported."});
     AddFile(dlg, "c.exp", {"", "2019/06/14 09:30", -3});
     AddFile(dlg, "d.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "could not serialize access"});
+    AddFile(dlg, "e.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "annotations are frozen\nline 2 of the trigger"});
     dlg.onImport = [&](CImportExport& engine) {
         const CString name = engine.m_strExportFile.Right(5);
         engine.m_strSectionTag = name == "d.exp" ? "[END]" : "[TABLE]";
@@ -460,16 +479,30 @@ TEST_F(ImportDlgTest, AFailureInsideTheTablesEndsWithWhatEachFileLeft) {
             engine.m_arrStoredTables.Add("ZQ_WELL");
             engine.m_arrStoredTables.Add("ZQ_WELL_SECTION");
             engine.m_strTableRolledBack = "ZQ_PROJECT";
+            engine.m_nTablePartRolledBack = 1;
         } else if (name == "d.exp") {
             engine.m_strTableRolledBack = "ZQ_WELL";
+            engine.m_nTablePartRolledBack = 1;
+        } else if (name == "e.exp") {
+            for (const char* table : {"ZQ_WELL", "ZQ_RTF_ANNOTATION", "ZQ_FORMATION"})
+                engine.m_arrStoredTables.Add(table);
+            engine.m_strTableRolledBack = "ZQ_RTF_ANNOTATION";
+            engine.m_nTablePartRolledBack = 2;
         }
     };
-    const CString final = "could not serialize access\n\nImported: " + CString(Path("a.exp").c_str()) +
-                          "\nPartly imported: " + Path("b.exp").c_str() +
-                          ": 2 tables stored: ZQ_WELL, ZQ_WELL_SECTION; ZQ_PROJECT failed and was left as it was; "
-                          "the rest of the file was not read.\nNot imported: " + Path("c.exp").c_str() +
-                          "\nNot imported: " + Path("d.exp").c_str() +
-                          ": nothing stored; ZQ_WELL failed and was left as it was.";
+    const CString e = Path("e.exp").c_str();
+    const CString final =
+        "annotations are frozen\nline 2 of the trigger\n\nImported: " + CString(Path("a.exp").c_str()) +
+        "\nPartly imported: " + Path("b.exp").c_str() +
+        ": The table ZQ_PROJECT was not imported; 2 tables stored: ZQ_WELL, ZQ_WELL_SECTION; ZQ_PROJECT failed and "
+        "was left as it was; the rest of the file was not read.\nNot imported: " + Path("c.exp").c_str() +
+        ": Metric/Imperial Unit Conflict.\nNot imported: " + Path("d.exp").c_str() +
+        ": could not serialize access; nothing stored; ZQ_WELL failed and was left as it was.\nPartly imported: " + e +
+        ": annotations are frozen; 3 tables stored: ZQ_WELL, ZQ_RTF_ANNOTATION (part 1), ZQ_FORMATION; "
+        "ZQ_RTF_ANNOTATION (part 2) failed and was left as it was; the rest of the file was not read.\n\n"
+        "ZQ_RTF_ANNOTATION stands at more than one place of " + e +
+        ", each place stored on its own: the table now holds part 1 as in the file and the rest as it was. Once the "
+        "cause is removed, importing the file again makes the table as in the file.";
     Run(dlg, [&](CTestImportDlg& d) {
         d.UserClick(IDC_IMPORT_ALL);
         m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);

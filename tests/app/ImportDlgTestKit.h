@@ -44,6 +44,7 @@ public:
         m_calls.push_back({m_strExportFile.GetString(), m_strPassword.GetString(), headerOnly, quiet, m_pHeaderEdit != nullptr});
         m_arrStoredTables.RemoveAll();
         m_strTableRolledBack.Empty();
+        m_nTablePartRolledBack = 0;
         m_bDamagedStream = FALSE;
         auto it = m_files.find(m_strExportFile.GetString());
         if (it == m_files.end() || it->second.rejected)
@@ -68,6 +69,7 @@ public:
             AppendLog("Time of Export: " + m_strTimeOfExport);
             return 1;
         }
+        m_strSectionTag = EXP_TAG_HEADER;   // the tag after the signature: a header declined stops there
         if (m_onImport)
             m_onImport(*this);
         TestCancel();   // the engine lets the user act between steps

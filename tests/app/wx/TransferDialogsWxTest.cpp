@@ -336,10 +336,13 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
         prompt->UserClick(IDOK);
     };
     // Every box is read, then answered: Yes to the questions, OK to the rest.
+    BOOL accountSaved = FALSE;   // the final message, with what the file stored
     std::function<void()> answer = [&] {
         boxes.push_back(AfxWxGetShownBoxText());
         AfxWxWhenBoxShows(answer);
         const CString text = boxes.back();
+        if (text.Find("\n\nPartly imported: ") >= 0)
+            accountSaved = AfxWxSaveShownBox(wx_test::ScreenshotPath("import-account.png"));
         AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES
                             : text.Find("ignore") >= 0                                 ? IDNO
                                                                                        : IDOK);
@@ -377,6 +380,7 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
     const CString& error = boxes[boxes.size() - 2];
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_EQ(0, boxes.back().Find(error + "\n\nPartly imported: ")) << boxes.back();
+    EXPECT_TRUE(accountSaved);
     targetDb.Close();
     sourceDb.Close();
 }
