@@ -36,14 +36,17 @@ void CFinderConnections::OpenMarked() {
     for (size_t i = 0; i < kMaxConnections; ++i) {
         if (m_states[i] != opening)
             continue;
-        auto db = std::make_unique<CDatabase>();
-        BOOL opened = FALSE;
+        std::unique_ptr<CDatabase> db;
         try {
-            opened = (!m_openHook || m_openHook()) && db->OpenSameSource(*m_pSource);
+            if (!m_openHook || m_openHook()) {
+                db = std::make_unique<CDatabase>();
+                if (!db->OpenSameSource(*m_pSource))
+                    db.reset();
+            }
         } catch (...) {
-            opened = FALSE;
+            db.reset();
         }
-        if (!opened) {
+        if (!db) {
             m_states[i] = failed;
             continue;
         }
