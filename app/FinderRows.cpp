@@ -33,10 +33,12 @@
 // functions), on a thread of its own, while the dialog's connection reads the window: a step
 // costs the longer of the two. The connection is opened on a thread of its own while the first
 // load (the dialog's opening) counts on the dialog's connection, and is kept until the dialog
-// ends. Where it cannot be had (a SQLite database in memory, a failed log-in) or while the
-// dialog's connection is in a transaction (whose rows only it sees), the count runs on the
-// dialog's connection as it always did: before the window of a load, after the window of a click
-// and only when the selected well is not in it.
+// ends (CFinderConnections); a step never waits for it to open. Until it is ready, where it
+// cannot be had (a SQLite database in memory, a failed log-in) or while the dialog's connection
+// is in a transaction (whose rows only it sees), the count runs on the dialog's connection as it
+// always did: before the window of a load, after the window of a click and only when the selected
+// well is not in it. Work that fails beside (its session ended, the server restarted) runs again
+// on the dialog's connection, so that the user sees only the errors of the dialog's own.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -259,85 +261,44 @@ long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filt
 }
 
 void COpenLogListDlg::StartCountDatabase() {
-    if (!m_bCountBeside || !m_pDatabase || m_bCountDatabaseTried)
+    if (!m_bCountBeside || !m_pDatabase || m_extraConnections.IsStarted())
         return;
-    m_bCountDatabaseTried = TRUE;
-    CDatabase* source = m_pDatabase;
-    auto open = [this, source] {
-        auto db = std::make_unique<CDatabase>();
-        if (!db->OpenSameSource(*source))
-            return;
-        // PostgreSQL's JIT, off for the connection's life: its counts gain nothing from it (see
-        // CJitOff), and a place count is spared the two statements around it.
-        if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-            try {
-                db->ExecuteSQL("SET jit = off");
-            } catch (CDBException&) {
-                // a server without the setting
-            }
-        }
-        // SQLite (in this process, a connection costs little): two more, for the halves of a
-        // place count beside the halves of a window.
-        if (db->GetDialect().GetDbms() == CSqlDialect::dbmsSQLite) {
-            for (auto& spare : m_arrSpareDatabases) {
-                spare = std::make_unique<CDatabase>();
-                if (!spare->OpenSameSource(*source))
-                    spare.reset();
-            }
-        }
-        m_pCountDatabase = std::move(db);
-    };
-    try {
-        m_countDatabaseOpener = std::thread([open] {
-            try {
-                open();
-            } catch (...) {
-                // no second connection: the counts run on the dialog's
-            }
-        });
-    } catch (std::system_error&) {
-        open();   // no thread to be had: opened here
-    }
+    // SQLite (in this process, a connection costs little): two more, for the halves of a place
+    // count beside the halves of a window.
+    m_extraConnections.Start(*m_pDatabase, IsPostgreSQL() ? 1 : 1 + kSpareConnections);
 }
 
-void COpenLogListDlg::EndCountDatabase() {
-    if (m_countDatabaseOpener.joinable())
-        m_countDatabaseOpener.join();
-    m_pCountDatabase.reset();
-    for (auto& spare : m_arrSpareDatabases)
-        spare.reset();
-    m_bCountDatabaseTried = FALSE;
-}
+void COpenLogListDlg::EndCountDatabase() { m_extraConnections.End(); }
 
 CDatabase* COpenLogListDlg::CountDatabase() {
     if (!m_bCountBeside || !m_pDatabase || m_pDatabase->IsInTransaction())
         return nullptr;
     StartCountDatabase();
-    if (m_countDatabaseOpener.joinable())
-        m_countDatabaseOpener.join();
-    return m_pCountDatabase && m_pCountDatabase->IsOpen() ? m_pCountDatabase.get() : nullptr;
+    return m_extraConnections.Ready(0);
 }
 
 CDatabase* COpenLogListDlg::SpareDatabase(size_t index) {
-    if (!CountDatabase() || index >= m_arrSpareDatabases.size())
+    if (!CountDatabase() || index >= kSpareConnections)
         return nullptr;
-    const auto& spare = m_arrSpareDatabases[index];
-    return spare && spare->IsOpen() ? spare.get() : nullptr;
+    return m_extraConnections.Ready(1 + index);
 }
 
 namespace {
 
-// A query's result (a count, the UWIs of a half) read on the dialog's second connection on a
-// thread of its own, started at construction; the thread has ended when Result returns and when
-// the object goes (a result left unasked for is waited for and dropped, error and all). Without a
-// second connection nothing runs beside: the task runs on the dialog's connection at once (`now`)
-// or when Result asks for it.
+// A query's result (a count, the UWIs of a half) read on one of the dialog's connections beside
+// its own (`beside`) on a thread of its own, started at construction; the thread has ended when
+// Result returns and when the object goes (a result left unasked for is waited for and dropped,
+// error and all). A database error beside is not the user's: the connection is given back to
+// `connections` (closed when lost) and Result runs the task again on the dialog's connection,
+// whose own error, if any, is the one raised. Without a connection beside nothing runs beside:
+// the task runs on the dialog's connection at once (`now`) or when Result asks for it.
 template <class T>
 class CBesideTask {
 public:
-    // `task` is given the connection and whether it is the second one.
-    CBesideTask(CDatabase* beside, CDatabase& dialogDb, std::function<T(CDatabase&, BOOL)> task, BOOL now = FALSE)
-        : m_dialogDb(dialogDb), m_task(std::move(task)) {
+    // `task` is given the connection and whether it is one beside the dialog's.
+    CBesideTask(CFinderConnections& connections, CDatabase* beside, CDatabase& dialogDb,
+                std::function<T(CDatabase&, BOOL)> task, BOOL now = FALSE)
+        : m_connections(connections), m_pBeside(beside), m_dialogDb(dialogDb), m_task(std::move(task)) {
         if (!beside) {
             if (now)
                 m_result = m_task(m_dialogDb, FALSE);
@@ -359,7 +320,13 @@ public:
             m_bDone = now;
         }
     }
-    ~CBesideTask() { Join(); }
+    ~CBesideTask() {
+        try {
+            Settle();
+        } catch (...) {
+            // an error left unasked for is dropped
+        }
+    }
     // The task ran here already (no second connection): Result waits for nothing.
     BOOL IsKnown() const { return m_bDone && !m_thread.joinable(); }
     CBesideTask(const CBesideTask&) = delete;
@@ -367,7 +334,7 @@ public:
 
     // The result; the error the task met is raised here, on the dialog's thread.
     T Result() {
-        Join();
+        Settle();
         if (m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
         if (!m_bDone) {
@@ -378,11 +345,27 @@ public:
     }
 
 private:
-    void Join() {
-        if (m_thread.joinable())
-            m_thread.join();
+    // Waits for the thread; a database error beside gives its connection back, the task then to
+    // run on the dialog's connection.
+    void Settle() {
+        if (!m_thread.joinable())
+            return;
+        m_thread.join();
+        if (!m_error)
+            return;
+        try {
+            std::rethrow_exception(m_error);
+        } catch (CDBException& e) {
+            m_error = nullptr;
+            m_bDone = FALSE;
+            m_connections.Failed(m_pBeside, e);
+        } catch (...) {
+            // raised by Result as it is
+        }
     }
 
+    CFinderConnections& m_connections;
+    CDatabase* m_pBeside;
     CDatabase& m_dialogDb;
     std::function<T(CDatabase&, BOOL)> m_task;
     T m_result{};
@@ -502,7 +485,7 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
         std::vector<std::unique_ptr<CBesideTask<std::vector<CString>>>> others;
         for (size_t i = 1; i < ranges.size(); ++i)
             others.push_back(std::make_unique<CBesideTask<std::vector<CString>>>(
-                besides[i - 1], *m_pDatabase, [sql = part(ranges[i])](CDatabase& db, BOOL) { return ReadTexts(db, sql); }));
+                m_extraConnections, besides[i - 1], *m_pDatabase, [sql = part(ranges[i])](CDatabase& db, BOOL) { return ReadTexts(db, sql); }));
         std::vector<CString> uwis = ReadTexts(*m_pDatabase, part(ranges[0]));
         for (auto& other : others)
             for (const CString& uwi : other->Result())
@@ -538,10 +521,10 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
         // one is opened beside it: opening a connection costs about what it would spare.
-        const BOOL first = !m_bCountDatabaseTried;
+        const BOOL first = !m_extraConnections.IsStarted();
         StartCountDatabase();
         CFinderCount count(
-            first ? nullptr : CountDatabase(), *m_pDatabase,
+            m_extraConnections, first ? nullptr : CountDatabase(), *m_pDatabase,
             [filter](CDatabase& db, BOOL second) { return CountWells(db, second, filter); }, TRUE);
         m_strWellFilter = filter;
         m_arrOrder = order;
@@ -618,10 +601,11 @@ void COpenLogListDlg::OnColumnClick(int column) {
                 ranges = RowidRanges(2);
         }
         if (entry && ranges.empty()) {
-            place.push_back(std::make_unique<CFinderCount>(CountDatabase(), *m_pDatabase, count(m_strWellFilter)));
+            place.push_back(
+                std::make_unique<CFinderCount>(m_extraConnections, CountDatabase(), *m_pDatabase, count(m_strWellFilter)));
         } else if (entry) {
             for (size_t i = 0; i < ranges.size(); ++i)
-                place.push_back(std::make_unique<CFinderCount>(besides[i + 1], *m_pDatabase,
+                place.push_back(std::make_unique<CFinderCount>(m_extraConnections, besides[i + 1], *m_pDatabase,
                                                                count(AndFilter(m_strWellFilter, ranges[i]))));
         }
         m_arrOrder = order;

@@ -22,6 +22,7 @@
 // the window; without one they run on the dialog's connection, before the window or after it.
 #pragma once
 
+#include "app/FinderConnections.h"
 #include "db/Connection.h"
 #include "db/DecimalString.h"
 
@@ -29,9 +30,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ListCtrl.h"
 
-#include <array>
 #include <memory>
-#include <thread>
 
 class CWellSet;
 
@@ -155,6 +154,8 @@ public:
     // FALSE: every count runs on the dialog's connection, one after the window's query or before
     // it (for tests that compare the two ways).
     BOOL m_bCountBeside = TRUE;
+    // The connections beside the dialog's: 0 for the counts, then (SQLite) the spare ones.
+    CFinderConnections m_extraConnections;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -177,19 +178,16 @@ private:
     // nothing of the dialog's, so that it may run on another thread.
     static long CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
                            const CString& beforeUWI = CString());
-    // The second connection the counts run on (its opening waited for); NULL when the counts
-    // run on the dialog's connection (see CFinderCount in FinderRows.cpp).
+    // The second connection the counts run on, when it is ready (never waited for); NULL when
+    // the counts run on the dialog's connection (see CFinderCount in FinderRows.cpp).
     CDatabase* CountDatabase();
-    // Starts opening the second connection on a thread of its own (once per dialog).
+    // Starts opening the connections beside the dialog's (once per dialog).
     void StartCountDatabase();
-    // Waits for the opening and closes the second connection.
+    // Waits for an opening in flight and closes the connections beside the dialog's.
     void EndCountDatabase();
-    // SQLite: two more connections for the halves of a place count (NULL: none to be had).
+    // SQLite: two more connections for the halves of a place count (NULL: none ready).
+    static constexpr size_t kSpareConnections = 2;
     CDatabase* SpareDatabase(size_t index);
-    std::unique_ptr<CDatabase> m_pCountDatabase;   // set by the opening thread
-    std::array<std::unique_ptr<CDatabase>, 2> m_arrSpareDatabases;
-    std::thread m_countDatabaseOpener;
-    BOOL m_bCountDatabaseTried = FALSE;
     void OnColumnClick(int column);
     BOOL IsPostgreSQL() const;
     void ShowDatabaseError(const CString& text);

@@ -619,6 +619,31 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     return TRUE;
 }
 
+BOOL CDatabase::IsLost(const CDBException* e) const
+{
+    if (!IsOpen())
+        return TRUE;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr)) &&
+        dead == SQL_CD_TRUE)
+        return TRUE;
+    if (e == nullptr)
+        return FALSE;
+    // One line "State:<SQLSTATE>,Native:...,Origin:..." per diagnostic record.
+    std::string_view records(e->m_strStateNativeOrigin.str());
+    while (!records.empty()) {
+        const size_t end = std::min(records.find('\n'), records.size());
+        const std::string_view line = records.substr(0, end);
+        records.remove_prefix(std::min(end + 1, records.size()));
+        if (line.substr(0, 6) != "State:")
+            continue;
+        const std::string_view state = line.substr(6, 5);
+        if (state.substr(0, 2) == "08" || (state.substr(0, 4) == "57P0" && state.size() == 5 && state[4] >= '1' && state[4] <= '5'))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CDatabase::OpenSameSource(const CDatabase& source)
 {
     if (&source == this)

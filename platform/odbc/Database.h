@@ -115,6 +115,12 @@ public:
     // Closes the record sets still open on it, then disconnects. Nothing when not open.
     virtual void Close();
     BOOL IsOpen() const { return m_hdbc != nullptr; }
+    // Whether nothing more can run on this connection: it is not open, the driver reports it dead
+    // (SQL_ATTR_CONNECTION_DEAD), or `e`, an error it raised, has the SQLSTATE of a lost session
+    // (class 08, a connection exception: the link failed or the session is gone; or 57P01 to
+    // 57P05: the server shut down or ended the session). An error of the statement alone (a
+    // missing table, a refused value) leaves the connection usable.
+    BOOL IsLost(const CDBException* e = nullptr) const;
 
     // Seconds the driver may take to log in (default 15); applies to the next Open.
     void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }

@@ -17,16 +17,53 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using xfer_test::DatabaseTest;
+
+// Holds the openings of the finder's connections beside its own (its open hook) until released.
+class CGate {
+public:
+    BOOL Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_bHolding = true;
+        m_released.wait(lock, [this] { return m_bReleased; });
+        m_bHolding = false;
+        m_bLeft = true;
+        return TRUE;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bReleased = true;
+        m_released.notify_all();
+    }
+    bool IsHolding() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bHolding;
+    }
+    bool WasLeft() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bLeft;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_bHolding = false, m_bReleased = false, m_bLeft = false;
+};
 
 class FinderTest : public DatabaseTest {
 protected:
@@ -70,14 +107,18 @@ protected:
     }
     CString Get(const char* key, const char* section = "General") { return app.GetProfileString(section, key, "<none>"); }
     // The finder on the test's connection (or `db`); without `countBeside` its counts run on
-    // that connection alone.
+    // that connection alone. Unless the test holds them up (m_openHook), its connections beside
+    // are ready when it returns, so that its steps run beside.
     COpenLogListDlg& Open(const char* serverKind = nullptr, BOOL countBeside = TRUE, CDatabase* db = nullptr) {
         m_pDlg = std::make_unique<COpenLogListDlg>();
         m_pDlg->m_pDatabase = static_cast<CDynaDatabase*>(db ? db : &Db());
         m_pDlg->m_bCountBeside = countBeside;
+        m_pDlg->m_extraConnections.m_openHook = m_openHook;
         m_pDlg->m_strServerKind = serverKind ? serverKind : ServerKind();
         EXPECT_TRUE(m_pDlg->Create(IDD_OPEN_LOG_LIST, nullptr));
         m_pDlg->ShowWindow(SW_SHOW);
+        if (!m_openHook)
+            m_pDlg->m_extraConnections.WaitOpened();
         return *m_pDlg;
     }
     static std::vector<std::string> ListItems(CListBox& list) {
@@ -96,8 +137,58 @@ protected:
         return items;
     }
 
+    // What the wells list shows: its count, its UWIs and the selected row.
+    struct Seen {
+        int count;
+        std::vector<std::string> uwis;
+        int selected;
+        bool operator==(const Seen&) const = default;
+    };
+    friend void PrintTo(const Seen& s, std::ostream* os) {
+        *os << s.count << " rows, selected " << s.selected;
+    }
+    // The finder's steps over FillWells' wells, with what the list shows after each: the load,
+    // then for each of two searches the search, a click with no well selected, and clicks with a
+    // well selected in the first window (the place it takes counted when beyond it). `before`
+    // runs before each search and click.
+    std::vector<Seen> RunSteps(COpenLogListDlg& dlg, const std::function<void(COpenLogListDlg&)>& before = nullptr) {
+        COpenLogListDlg::SortFlag() = 1;
+        std::vector<Seen> seen;
+        auto look = [&] {
+            seen.push_back({dlg.m_lcWells.GetItemCount(), Column(dlg.m_lcWells, 1),
+                            dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED)});
+        };
+        auto step = [&](const std::function<void()>& act) {
+            if (before)
+                before(dlg);
+            act();
+            look();
+        };
+        look();
+        for (const char* filter : {"", "WELL_NAME LIKE 'name 1%'"}) {
+            step([&] { dlg.ApplyFilter(filter); });
+            step([&] { dlg.UserColumnClick(IDC_OLL_WELLS, 0); });
+            for (int click = 0; click < 3; ++click) {
+                dlg.UserListClick(IDC_OLL_WELLS, 10 + click * 40, 0);
+                step([&] { dlg.UserColumnClick(IDC_OLL_WELLS, click == 2 ? 4 : 1); });
+            }
+        }
+        return seen;
+    }
+    // 230 wells: UWI W000 to W229, named in the reverse order, two in three in the field Leduc.
+    void FillWells() {
+        Execute({"DELETE FROM ZQ_WELL"});
+        const int wells = 230;
+        for (int i = 0; i < wells; ++i)
+            Db().ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD) VALUES "
+                                               "('W%03d', 'name %03d', '%s')",
+                                               i, wells - 1 - i, i % 3 ? "Leduc" : "Swan")
+                                        .c_str()));
+    }
+
     CWinApp app{"Test"};
     std::string m_ini;
+    std::function<BOOL()> m_openHook;   // given to the finders Open makes
     CScriptedUiDriver driver;
     std::unique_ptr<COpenLogListDlg> m_pDlg;
 };
@@ -389,80 +480,173 @@ TEST_P(FinderTest, DateClicksKeepTheSelectedWellAtItsPlace) {
 }
 
 // The counts run beside the window on a second connection: a load, a filtered load and clicks
-// with a well selected (beyond the first window or in it) give the count, rows and selection the
-// dialog's connection alone gives.
+// with a well selected (beyond the first window or in it) or without give the count, rows and
+// selection the dialog's connection alone gives.
 TEST_P(FinderTest, CountsBesideTheWindowGiveWhatTheDialogsConnectionAloneGives) {
-    Execute({"DELETE FROM ZQ_WELL"});
-    const int wells = 230;
-    for (int i = 0; i < wells; ++i)
-        Db().ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, ASSIGNED_FIELD) VALUES "
-                                           "('W%03d', 'name %03d', '%s')",
-                                           i, wells - 1 - i, i % 3 ? "Leduc" : "Swan")
-                                    .c_str()));
-    struct Seen {
-        int count;
-        std::vector<std::string> uwis;
-        int selected;
-        bool operator==(const Seen&) const = default;
-    };
+    FillWells();
     auto run = [&](BOOL beside) {
-        COpenLogListDlg::SortFlag() = 1;
         COpenLogListDlg& dlg = Open(nullptr, beside);
-        std::vector<Seen> seen;
-        auto look = [&] {
-            seen.push_back({dlg.m_lcWells.GetItemCount(), Column(dlg.m_lcWells, 1),
-                            dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED)});
-        };
-        look();
-        for (const char* filter : {"", "WELL_NAME LIKE 'name 1%'"}) {
-            dlg.ApplyFilter(filter);
-            look();
-            for (int click = 0; click < 3; ++click) {
-                dlg.UserListClick(IDC_OLL_WELLS, 10 + click * 40, 0);
-                dlg.UserColumnClick(IDC_OLL_WELLS, click == 2 ? 4 : 1);
-                look();
-            }
-        }
+            std::vector<Seen> seen = RunSteps(dlg);
         dlg.DestroyWindow();
         return seen;
     };
     const std::vector<Seen> beside = run(TRUE);
     const std::vector<Seen> alone = run(FALSE);
-    ASSERT_EQ(beside.size(), alone.size());
-    for (size_t i = 0; i < alone.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "step " << i);
-        EXPECT_EQ(beside[i].count, alone[i].count);
-        EXPECT_EQ(beside[i].uwis, alone[i].uwis);
-        EXPECT_EQ(beside[i].selected, alone[i].selected);
-    }
-    EXPECT_EQ(alone[5].count, 100);   // the filtered load
+    EXPECT_EQ(beside, alone);
+    EXPECT_EQ(alone[7].count, 100);   // the filtered load
     // The selected well's place counted, beyond the first window, at least once.
     EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const Seen& s) { return s.selected >= 100; }));
 }
 
-// A count that fails on the second connection while the window's query succeeds on the dialog's
-// (a table of the dialog's session only): the database's message, and the list keeps its rows.
-TEST_P(FinderTest, ACountThatFailsBesideTheWindowIsShownAndTheListKeepsItsRows) {
+// The connections beside the dialog's fail, are lost, cannot be opened or are slow to open: each
+// step still gives what the dialog's connection alone gives, and shows no message.
+//   - a query that fails beside only (ZQ_WELL there a view of that session that lacks the
+//     columns): the connection kept, the work done again on the dialog's;
+//   - (PostgreSQL) the sessions beside ended before each step, as a restarted server or a dropped
+//     link ends them: closed, the work done on the dialog's, and opened again beside;
+//   - the log-ins refused: everything on the dialog's connection;
+//   - a log-in that does not end: no step waits for it (each one ends while it is held).
+TEST_P(FinderTest, StepsOutliveConnectionsBesideThatFailOrCannotBeHad) {
+    FillWells();
+    const std::vector<Seen> alone = [&] {
+        COpenLogListDlg& dlg = Open(nullptr, FALSE);
+        std::vector<Seen> seen = RunSteps(dlg);
+        dlg.DestroyWindow();
+        return seen;
+    }();
+    auto onEachBeside = [](COpenLogListDlg& dlg, std::initializer_list<const char*> statements) {
+        dlg.m_extraConnections.WaitOpened();
+        int ready = 0;
+        for (size_t i = 0; i < CFinderConnections::kMaxConnections; ++i)
+            if (CDatabase* db = dlg.m_extraConnections.Ready(i)) {
+                ++ready;
+                for (const char* sql : statements) {
+                    try {
+                        db->ExecuteSQL(sql);
+                    } catch (CDBException&) {
+                        // the session ends as the statement runs
+                    }
+                }
+            }
+        EXPECT_GE(ready, 1);
+    };
+    // ZQ_WELL there a view of that session whose every query fails as it runs.
+    auto breakBeside = [&](COpenLogListDlg& dlg) {
+        if (IsSQLite())
+            onEachBeside(dlg, {"CREATE TEMP TABLE FINDER_GONE (X INTEGER)",
+                               "CREATE TEMP VIEW ZQ_WELL AS SELECT X FROM FINDER_GONE", "DROP TABLE FINDER_GONE"});
+        else
+            onEachBeside(dlg, {"CREATE TEMP VIEW ZQ_WELL AS SELECT 1 AS X WHERE 1 / (SELECT 0) = 1"});
+    };
+    auto gate = std::make_shared<CGate>();
+    const struct Case {
+        const char* name;
+        bool serverOnly;
+        std::function<BOOL()> hook;
+        std::function<void(COpenLogListDlg&)> setUp;   // once the finder is open
+        std::function<void(COpenLogListDlg&)> before;   // before each step
+        bool readyAfter;   // a connection beside ready once the openings have ended
+    } cases[] = {
+        {"a query fails beside", false, nullptr, breakBeside, nullptr, true},
+        {"sessions beside ended", true, nullptr, nullptr,
+         [&](COpenLogListDlg& dlg) { onEachBeside(dlg, {"SELECT pg_terminate_backend(pg_backend_pid())"}); }, true},
+        {"log-ins refused", false, [] { return FALSE; }, nullptr, nullptr, false},
+        {"a log-in held up", false, [gate] { return gate->Wait(); }, nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.serverOnly && IsSQLite())
+            continue;
+        m_openHook = c.hook;
+        COpenLogListDlg& dlg = Open();
+        if (c.setUp)
+            c.setUp(dlg);
+        const std::vector<Seen> seen = RunSteps(dlg, c.before);
+        EXPECT_EQ(seen, alone);
+        EXPECT_TRUE(driver.Boxes().empty());
+        if (c.hook && c.readyAfter) {
+            EXPECT_TRUE(gate->IsHolding());   // every step ended while the log-in was held
+            gate->Release();
+        }
+        dlg.m_extraConnections.WaitOpened();
+        CDatabase* beside = dlg.m_extraConnections.Ready(0);
+        EXPECT_EQ(beside != nullptr, c.readyAfter);
+        if (beside) {
+            EXPECT_FALSE(beside->IsLost());
+        }
+        dlg.DestroyWindow();
+        m_pDlg.reset();
+    }
+    m_openHook = nullptr;
+}
+
+// A search whose count fails beside the window (its filter names a table of the dialog's session
+// only) is counted again on the dialog's connection: the wells it finds, and no message.
+TEST_P(FinderTest, ASearchThatOnlyTheDialogsConnectionCanCountIsCountedThere) {
     Execute({IsSQLite() ? "CREATE TEMP TABLE FINDER_HERE (U VARCHAR(20))" : "CREATE TEMPORARY TABLE FINDER_HERE (U VARCHAR(20))"});
     Db().ExecuteSQL(CString("INSERT INTO FINDER_HERE (U) VALUES ('") + kBeta + "')");
-    const char* filter = "UWI IN (SELECT U FROM FINDER_HERE)";
-    {
-        COpenLogListDlg& dlg = Open();
-        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 3);
-        driver.AnswerBox(IDOK);
-        dlg.ApplyFilter(filter);
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        CString text = driver.Boxes().back().text;
-        text.MakeUpper();
-        EXPECT_GE(text.Find("FINDER_HERE"), 0) << text.GetString();
-        EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
-        const std::vector<std::string> uwis = Column(dlg.m_lcWells, 1);
-        EXPECT_EQ(std::set<std::string>(uwis.begin(), uwis.end()), (std::set<std::string>{kO, kBeta, kAbc}));
-        dlg.DestroyWindow();
+    COpenLogListDlg& dlg = Open();
+    ASSERT_NE(dlg.m_extraConnections.Ready(0), nullptr);
+    dlg.ApplyFilter("UWI IN (SELECT U FROM FINDER_HERE)");
+    EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), std::vector<std::string>{kBeta});
+    EXPECT_NE(dlg.m_extraConnections.Ready(0), nullptr);   // kept: the failure was the query's
+}
+
+// The finder ends while a connection beside is still being opened: its end waits for the opening
+// and closes what it opened.
+TEST_P(FinderTest, AFinderEndsWhileAConnectionBesideOpens) {
+    auto gate = std::make_shared<CGate>();
+    m_openHook = [gate] { return gate->Wait(); };
+    COpenLogListDlg& dlg = Open();
+    EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
+    std::thread release([gate] {
+        while (!gate->IsHolding())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate->Release();
+    });
+    dlg.DestroyWindow();
+    m_pDlg.reset();
+    release.join();
+    EXPECT_TRUE(gate->WasLeft());
+    m_openHook = nullptr;
+}
+
+// The dialog's own connection lost (PostgreSQL: its session ended) is told once by each step
+// that meets it, in the database's words, whatever runs beside.
+TEST_P(FinderTest, ALostDialogConnectionIsToldOncePerStep) {
+    if (IsSQLite())
+        return;   // a SQLite connection is not lost
+    FillWells();
+    CDynaDatabase own;
+    Database().Open(own);
+    COpenLogListDlg& dlg = Open(nullptr, TRUE, &own);
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
+    try {
+        own.ExecuteSQL("SELECT pg_terminate_backend(pg_backend_pid())");
+    } catch (CDBException&) {
+        // the session ends as the statement runs
     }
-    COpenLogListDlg& alone = Open(nullptr, FALSE);
-    alone.ApplyFilter(filter);
-    EXPECT_EQ(Column(alone.m_lcWells, 1), std::vector<std::string>{kBeta});
+    const std::function<void()> steps[] = {
+        [&] { dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'"); },
+        [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 0); },
+        [&] {
+            dlg.UserListClick(IDC_OLL_WELLS, 10, 0);
+            dlg.UserColumnClick(IDC_OLL_WELLS, 4);
+        },
+    };
+    size_t boxes = 0;
+    for (const auto& step : steps) {
+        driver.AnswerBox(IDOK);
+        step();
+        ASSERT_EQ(driver.Boxes().size(), ++boxes);
+        EXPECT_EQ(driver.Boxes().back().text, driver.Boxes().front().text);
+    }
+    EXPECT_FALSE(driver.Boxes().front().text.IsEmpty());
+    EXPECT_TRUE(own.IsLost());
+    dlg.DestroyWindow();
+    m_pDlg.reset();
 }
 
 // Where a second connection would not see the dialog's rows, the counts stay on the dialog's

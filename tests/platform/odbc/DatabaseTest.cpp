@@ -150,6 +150,43 @@ TEST_P(ConnectionTest, ASecondConnectionToTheSameSourceWorksBesideTheFirst)
     EXPECT_FALSE(second.IsOpen());
 }
 
+// A connection is lost when it is closed, or when the server ended its session (PostgreSQL): the
+// error of the statement that met the ended session says so, and so does every later one. A
+// statement's own error leaves a connection usable, and so does another session's end.
+TEST_P(ConnectionTest, ALostConnectionIsToldFromAStatementsOwnError)
+{
+    CDatabase second;
+    ASSERT_TRUE(second.OpenSameSource(Db()));
+    auto error = [](CDatabase& db, const char* sql) {
+        try {
+            db.ExecuteSQL(sql);
+        } catch (CDBException& e) {
+            return e;
+        }
+        ADD_FAILURE() << sql << " ran";
+        return CDBException();
+    };
+    const CDBException missing = error(second, "SELECT * FROM NO_SUCH_TABLE");
+    EXPECT_FALSE(second.IsLost(&missing)) << missing.m_strStateNativeOrigin.GetString();
+    EXPECT_FALSE(second.IsLost());
+    if (!IsSQLite()) {
+        try {
+            second.ExecuteSQL("SELECT pg_terminate_backend(pg_backend_pid())");
+        } catch (CDBException&) {
+            // the session ends as the statement runs
+        }
+        for (int i = 0; i < 2; ++i) {
+            const CDBException lost = error(second, "SELECT 1");
+            EXPECT_TRUE(second.IsLost(&lost)) << lost.m_strStateNativeOrigin.GetString();
+        }
+        EXPECT_TRUE(second.IsLost());
+        Db().ExecuteSQL("SELECT 1");
+        EXPECT_FALSE(Db().IsLost());
+    }
+    second.Close();
+    EXPECT_TRUE(second.IsLost());
+}
+
 // SQLite's database in memory, or its temporary one, belongs to its connection: a second one
 // would not see its data.
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
