@@ -117,17 +117,19 @@ void CWxUiDriver::FitToContents(HWND h) {
     Place(h, dialog);
 }
 
+wxSize WxFrameAllowance(wxTopLevelWindow& win) {
+    const wxSize frame = win.GetSize(), client = win.GetClientSize();
+    return wxSize(std::max(frame.x - client.x, 0), std::max(frame.y - client.y, 2 * win.GetCharHeight()));
+}
+
 // A dialog whose frame the screen's work area cannot hold (a large font for its template) is
 // shrunk as a whole before its controls are built: every rectangle and the font by one factor, so
-// that each control keeps its place in the template and its text still fits it. The frame counts
-// as the toolkit knows it, and at least as a title bar of two lines of the font.
+// that each control keeps its place in the template and its text still fits it.
 void CWxUiDriver::FitIntoWorkArea(HWND h, wxDialog& dlg) {
     const CRect area = GetScreenRect();
-    const wxSize frame = dlg.GetSize(), client = dlg.GetClientSize();
-    const int frameX = std::max(frame.x - client.x, 0);
-    const int frameY = std::max(frame.y - client.y, 2 * dlg.GetCharHeight());
-    const double factor = std::min(static_cast<double>(area.Width() - frameX) / std::max(h->rect.Width(), 1),
-                                   static_cast<double>(area.Height() - frameY) / std::max(h->rect.Height(), 1));
+    const wxSize frame = WxFrameAllowance(dlg);
+    const double factor = std::min(static_cast<double>(area.Width() - frame.x) / std::max(h->rect.Width(), 1),
+                                   static_cast<double>(area.Height() - frame.y) / std::max(h->rect.Height(), 1));
     if (factor >= 1.0 || factor <= 0.0)
         return;
     ScaleRects(h, factor, true);

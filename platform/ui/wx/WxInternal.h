@@ -139,6 +139,9 @@ private:
 };
 
 CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
+// What a top-level window's frame adds to its client size: as the toolkit knows it, and at least a
+// title bar of two lines of the window's font (the window manager tells only once it is shown).
+wxSize WxFrameAllowance(wxTopLevelWindow& win);
 
 // Builds the native control for a model control inside `parent` and binds its events.
 wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);

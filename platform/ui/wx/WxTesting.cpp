@@ -406,6 +406,8 @@ BOOL AfxWxDescribeShownBox(CWxShownBox& shown) {
     shown.width = box->GetSize().x;
     shown.windowManagerActions = WxWindowManagerActions(box);
     WxMotifHints(box, shown.hintsMinimize, shown.hintsMaximize);
+    const wxRect frame = WxFrameRect(box);
+    shown.frame = CRect(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height);
     return TRUE;
 }
 

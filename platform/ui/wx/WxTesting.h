@@ -98,6 +98,7 @@ struct CWxShownBox {
     std::vector<CString> windowManagerActions;
     BOOL hintsMinimize = TRUE;   // the window's Motif hints leave it minimize / maximize
     BOOL hintsMaximize = TRUE;
+    CRect frame;                 // the window with its frame and title bar, on the screen
 };
 BOOL AfxWxDescribeShownBox(CWxShownBox& shown);
 // Answers the box on the screen by clicking the button of that id (IDOK, IDCANCEL, IDYES, IDNO,

@@ -99,4 +99,38 @@ TEST(WxLayoutTest, EveryTemplateFitsTheWorkAreaAtEachFontScale) {
     wx_test::ExpectPassesAtEachFontScale("WxLayoutTest.DISABLED_EveryTemplateFitsTheWorkAreaAtThisFontScale");
 }
 
+// Run by the next test at each font scale: a box whose text runs longer than the screen is high
+// (the account of a run over many files) keeps its frame, title bar and buttons inside the work
+// area; its text scrolls.
+TEST(WxLayoutTest, DISABLED_ALongMessageBoxFitsTheWorkAreaAtThisFontScale) {
+    XFER_REQUIRE_DISPLAY();
+    const char* scale = std::getenv("GDK_DPI_SCALE");
+    ASSERT_TRUE(scale);
+    CString text = "Import terminated by user. Data may be missing.\n";
+    for (int n = 1; n <= 150; ++n)
+        text += "\nImported: /home/geo/exports/well-" + CString(std::to_string(n).c_str()) + ".exp";
+    const CRect area = AfxWxGetWorkArea();
+    CWxShownBox shown;
+    BOOL described = FALSE;
+    AfxWxWhenBoxShows([&] {
+        AfxWxSettle(100);
+        described = AfxWxDescribeShownBox(shown);
+        AfxWxSaveShownBox(wx_test::ScreenshotPath((std::string("box-long-account-scale-") + scale + ".png").c_str()));
+        AfxWxAnswerShownBox(IDOK);
+    });
+    EXPECT_EQ(IDOK, ::MessageBox(nullptr, text, "System Message", MB_OK | MB_ICONEXCLAMATION));
+    ASSERT_TRUE(described);
+    EXPECT_EQ(std::vector<CString>{"OK"}, shown.buttons);
+    EXPECT_TRUE(shown.frame.left >= area.left && shown.frame.top >= area.top && shown.frame.right <= area.right &&
+                shown.frame.bottom <= area.bottom)
+        << "frame (" << shown.frame.left << "," << shown.frame.top << ")-(" << shown.frame.right << ","
+        << shown.frame.bottom << ") outside the work area " << area.right << " x " << area.bottom;
+    EXPECT_GT(shown.frame.Height(), area.Height() / 2);   // the text takes the room there is
+}
+
+TEST(WxLayoutTest, ALongMessageBoxFitsTheWorkAreaAtEachFontScale) {
+    XFER_REQUIRE_DISPLAY();
+    wx_test::ExpectPassesAtEachFontScale("WxLayoutTest.DISABLED_ALongMessageBoxFitsTheWorkAreaAtThisFontScale");
+}
+
 }  // namespace
