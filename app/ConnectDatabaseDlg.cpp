@@ -103,20 +103,25 @@ void CConnectDatabaseDlg::OnConnect()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_strSelection.IsEmpty() || m_strUserID.IsEmpty() || m_strPassword.IsEmpty()) {
+    if (m_strSelection.IsEmpty()) {
         AfxMessageBox(IDS_DB_LOGIN_MISSING);
         return;
     }
-    int open = m_strSelection.Find('(');
-    if (open < 0)
-        return;
     // The entry's own data source name: a name holding "(" still opens.
+    int open = m_strSelection.Find('(');
     CString dsn = open >= 1 ? m_strSelection.Left(open - 1) : CString();
     for (const Listed& listed : m_listed)
         if (listed.entry == m_strSelection) {
             dsn = listed.dsn;
             break;
         }
+    // A server needs both; a SQLite file has no log-in, and connects with whatever is typed.
+    if ((m_strUserID.IsEmpty() || m_strPassword.IsEmpty()) && AfxDataSourceTakesLogIn(dsn)) {
+        AfxMessageBox(IDS_DB_LOGIN_MISSING);
+        return;
+    }
+    if (open < 0)
+        return;
     m_strServerKind = ServerKindOf(m_strSelection);
     CString connect = AfxBuildConnectText(m_strUserID, m_strPassword);
 

@@ -12,10 +12,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 #include "platform/os/FileFind.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CImportDlg, CDialog)
@@ -104,11 +106,15 @@ BOOL CImportDlg::OnInitDialog() {
         m_strExportFolder = home;
 
     CFileFind find;
+    std::set<CFileIdentity> listed;   // a link beside its file is the one file
     for (BOOL more = find.FindFile(AfxJoinFolder(m_strExportFolder, "*.exp")); more;) {
         more = find.FindNextFile();
         if (find.IsDirectory() || find.IsSystem())
             continue;
         CString path = AfxJoinFolder(m_strExportFolder, find.GetFileName());
+        CFileIdentity identity;
+        if (AfxGetFileIdentity(path, identity) && !listed.insert(identity).second)
+            continue;
         AddRow(CString(kNotOpen) + "\t" + path, path);
     }
     return TRUE;
@@ -139,6 +145,18 @@ CString CImportDlg::RowPath(int row) const {
     m_lbFiles.GetText(row, text);
     int tab = text.Find('\t');
     return tab < 0 ? text : text.Mid(tab + 1);
+}
+
+int CImportDlg::FindRow(const CString& path) const {
+    CFileIdentity file;
+    const BOOL reached = AfxGetFileIdentity(path, file);
+    for (int row = 0; row < m_lbFiles.GetCount(); ++row) {
+        const CString rowPath = RowPath(row);
+        CFileIdentity identity;
+        if (reached ? AfxGetFileIdentity(rowPath, identity) && identity == file : rowPath == path)
+            return row;
+    }
+    return -1;
 }
 
 int CImportDlg::ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, CString* errorText) {
@@ -237,6 +255,12 @@ void CImportDlg::OnFiles() {
             break;
         result = ReadHeader(*engine, first, TRUE, TRUE, &error);
     }
+    // The first file's row, read now, replaces the row the file had.
+    if (result > 0 || result == 0 || result == -2) {
+        int listed = FindRow(first);
+        if (listed >= 0)
+            RemoveRow(listed);
+    }
     if (result > 0) {
         CString text = engine->m_strTimeOfExport + "\t" + first;
         text.MakeLower();
@@ -254,8 +278,11 @@ void CImportDlg::OnFiles() {
         m_lbFiles.SetCaretIndex(AddRow(text, first), TRUE);
     }
     engine.reset();
+    // The other files are highlighted: on the row a file has, or on a new bare row.
     for (size_t n = 1; n < picked.size(); ++n) {
-        int row = AddRow(picked[n], picked[n]);
+        int row = FindRow(picked[n]);
+        if (row < 0)
+            row = AddRow(picked[n], picked[n]);
         m_lbFiles.SetSel(row, TRUE);
     }
 }

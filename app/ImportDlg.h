@@ -8,7 +8,8 @@
 //
 // Rows: status + tab + path, or the bare path. Rows built after a header read are shown in lower
 // case; the exact path of every row is kept apart from its text, so that reading, importing and
-// deleting always reach the file that was listed, whatever its letter case.
+// deleting always reach the file that was listed, whatever its letter case. A file has one row,
+// however it was reached: listed from the export folder or picked with Files....
 #pragma once
 
 #include "platform/ui/CDialog.h"
@@ -82,6 +83,10 @@ private:
     void RemoveRow(int row);
     // The exact path of a row's file.
     CString RowPath(int row) const;
+    // The row that stands for the file at `path`, compared as the file system identifies files
+    // (another text, a link or a folder given twice still name the one file); by exact path when
+    // the file cannot be reached. -1 when no row does.
+    int FindRow(const CString& path) const;
     // Reads the header of `path` with the current password: the engine's result (above 0: read,
     // and the current password is the form that opened the file).
     int ReadHeader(CImportExport& engine, const CString& path, BOOL echo, BOOL quiet, CString* errorText = nullptr);

@@ -17,7 +17,9 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WinApp.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -39,16 +41,19 @@ void WriteProfile(const char* section, const char* key, const char* value) {
         app->WriteProfileString(section, key, value);
 }
 
-// The wells list's columns: heading (trailing blanks kept), width member, settings key.
+// The wells list's columns: heading (trailing blanks kept), width member, settings key, and the
+// widest values of a fixed form the column shows (a column is never narrower than they need).
 struct Column {
     const char* heading;
     int COpenLogListDlg::*width;
     const char* key;
+    std::vector<const char*> widest = {};
 };
 const Column kColumnTable[] = {
     {"Well Name            ", &COpenLogListDlg::m_nWellNameCol, "m_nWellNameCol"},
-    {"UWI                  ", &COpenLogListDlg::m_nUWICol, "m_nUWICol"},
-    {"Spud Date         ", &COpenLogListDlg::m_nDateCol, "m_nDateCol"},
+    // 16 characters: a DLS and an NTS location.
+    {"UWI                  ", &COpenLogListDlg::m_nUWICol, "m_nUWICol", {"100072104512W500", "200D096H094A1500"}},
+    {"Spud Date         ", &COpenLogListDlg::m_nDateCol, "m_nDateCol", {"May 30, 2000"}},
     {"Total Depth (MD)  ", &COpenLogListDlg::m_nTDCol, "m_nTDCol"},
     {"Field       ", &COpenLogListDlg::m_nFieldCol, "m_nFieldCol"},
     {"Pool       ", &COpenLogListDlg::m_nPoolCol, "m_nPoolCol"},
@@ -192,8 +197,12 @@ BOOL COpenLogListDlg::OnInitDialog() {
     LoadColumnWidths();
     CreateWellListImages(m_imageList);
     m_lcWells.SetImageList(&m_imageList, LVSIL_SMALL);
-    for (int i = 0; i < 9; ++i)
-        InsertListColumn(kColumnTable[i].heading, i, this->*kColumnTable[i].width);
+    for (int i = 0; i < 9; ++i) {
+        int& width = this->*kColumnTable[i].width;
+        for (const char* value : kColumnTable[i].widest)
+            width = std::max(width, m_lcWells.GetColumnWidthFor(value));
+        InsertListColumn(kColumnTable[i].heading, i, width);
+    }
     m_lcWells.SetTextSource([this](int row, int column) { return WellText(row, column); });
     m_bOracle = m_strServerKind == "ORACLE";
     GetDlgItem(IDC_OLL_CASE)->ShowWindow(m_bOracle ? SW_SHOW : SW_HIDE);

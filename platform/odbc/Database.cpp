@@ -145,20 +145,24 @@ DriverKind ClassifyDriver(const std::string& text)
     return DriverKind::other;
 }
 
-// The driver a connect text will load: its DRIVER= value or the DSN's Driver= line, with the
-// odbcinst.ini path of a driver given by name.
-DriverKind DriverOfConnect(std::vector<Attribute>& attrs)
+// The kind of a driver given by path or by name (then with its odbcinst.ini path).
+DriverKind ClassifyDriverEntry(std::string driver)
 {
-    std::string driver;
-    if (Attribute* d = FindAttribute(attrs, "DRIVER"))
-        driver = Unbrace(d->value);
-    else if (Attribute* dsn = FindAttribute(attrs, "DSN"))
-        driver = ProfileString(Unbrace(dsn->value).c_str(), "Driver", "odbc.ini");
     if (driver.empty())
         return DriverKind::other;
     if (driver.find('/') == std::string::npos)
         driver += " " + ProfileString(driver.c_str(), "Driver", "odbcinst.ini");
     return ClassifyDriver(driver);
+}
+
+// The driver a connect text will load: its DRIVER= value or the DSN's Driver= line.
+DriverKind DriverOfConnect(std::vector<Attribute>& attrs)
+{
+    if (Attribute* d = FindAttribute(attrs, "DRIVER"))
+        return ClassifyDriverEntry(Unbrace(d->value));
+    if (Attribute* dsn = FindAttribute(attrs, "DSN"))
+        return ClassifyDriverEntry(ProfileString(Unbrace(dsn->value).c_str(), "Driver", "odbc.ini"));
+    return DriverKind::other;
 }
 
 // Adds what the driver needs (see Database.h).
@@ -490,6 +494,11 @@ CString AfxGetDataSourceDescription(const char* dsn)
 CString AfxGetDataSourceAttribute(const char* dsn, const char* key)
 {
     return CString(ProfileString(dsn, key, "odbc.ini"));
+}
+
+BOOL AfxDataSourceTakesLogIn(const char* dsn)
+{
+    return ClassifyDriverEntry(ProfileString(dsn, "Driver", "odbc.ini")) != DriverKind::sqlite;
 }
 
 CString AfxGetSqliteExtensionPath()

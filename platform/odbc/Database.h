@@ -278,5 +278,8 @@ RETCODE AfxSqlDataSources(HENV env, UWORD direction, char* dsn, SWORD dsnSize, c
 CString AfxGetDataSourceDescription(const char* dsn);
 // Any line of the data source's entry ("Driver", "Servername", ...), empty when it has none.
 CString AfxGetDataSourceAttribute(const char* dsn, const char* key);
+// FALSE when the data source's driver has no log-in: SQLite's, whose database is a file and which
+// never reads a user ID or password. TRUE for every other driver (a server's).
+BOOL AfxDataSourceTakesLogIn(const char* dsn);
 // The absolute path of the SQL-functions extension loaded into SQLite connections.
 CString AfxGetSqliteExtensionPath();

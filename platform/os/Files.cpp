@@ -40,6 +40,16 @@ BOOL AfxIsRegularFile(LPCTSTR path)
     return stat(AfxMapPath(path).str().c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+BOOL AfxGetFileIdentity(LPCTSTR path, CFileIdentity& identity)
+{
+    struct stat st;
+    if (stat(AfxMapPath(path).str().c_str(), &st) != 0)
+        return FALSE;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    return TRUE;
+}
+
 BOOL AfxCreateFolder(LPCTSTR path)
 {
     std::string native = AfxMapPath(path).str();

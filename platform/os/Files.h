@@ -5,6 +5,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <compare>
+
 // TRUE when an entry of any kind exists under the path (a dangling symbolic link counts).
 BOOL AfxFileExists(LPCTSTR path);
 
@@ -14,6 +16,18 @@ BOOL AfxFolderExists(LPCTSTR path);
 // TRUE when the path names a regular file (or a link to one): not a folder, pipe, device or
 // socket, which a reader could block on or misread.
 BOOL AfxIsRegularFile(LPCTSTR path);
+
+// What the file system identifies a file by: its device and inode, a symbolic link followed. Two
+// paths name the same file exactly when their identities are equal, whatever their texts.
+struct CFileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    auto operator<=>(const CFileIdentity&) const = default;
+};
+
+// The identity of the file under the path; FALSE, and `identity` untouched, when nothing can be
+// reached there.
+BOOL AfxGetFileIdentity(LPCTSTR path, CFileIdentity& identity);
 
 // Creates one folder (mode 0777 less the umask). A folder that exists is left
 // unchanged. TRUE when the path names a folder afterwards.

@@ -199,6 +199,10 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     return TRUE;
 }
 
+int CListCtrl::GetColumnWidthFor(LPCTSTR lpszText) const {
+    return AfxGetUiDriver()->GetListColumnWidthFor(m_hWnd, CString(lpszText));
+}
+
 CString CListCtrl::GetColumnHeading(int nCol) const {
     return (m_hWnd && nCol >= 0 && nCol < GetColumnCount()) ? m_hWnd->columns[static_cast<size_t>(nCol)].heading
                                                             : CString();

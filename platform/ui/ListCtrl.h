@@ -82,6 +82,9 @@ public:
     int GetColumnWidth(int nCol) const;          // pixels; 0 for a bad column
     BOOL SetColumnWidth(int nCol, int cx);
     CString GetColumnHeading(int nCol) const;
+    // The column width that shows the text whole in a cell, its margins included, in the units of
+    // the column widths (CUiDriver::GetListColumnWidthFor).
+    int GetColumnWidthFor(LPCTSTR lpszText) const;
 
     int GetItemCount() const;
     // The cell of row nItem, column nSubItem, in client pixels below the heading: the columns'

@@ -57,6 +57,10 @@ public:
     virtual int GetItemHeight(HWND) const { return 13; }
     virtual int GetListViewRowHeight(HWND) const { return 16; }
     virtual int GetAverageCharWidth(HWND) const { return 6; }
+    // A list view's column width that shows the text whole in a cell: headless, an average
+    // character for each of its characters and one at either side.
+    virtual int GetListColumnWidthFor(HWND, const CString& text) const { return 6 * (text.GetLength() + 2); }
+    // The screen's work area: dialogs are kept inside it.
     virtual CRect GetScreenRect() const { return CRect(0, 0, 1280, 1024); }
     // A window's client area: its own size, from the origin.
     virtual CRect GetClientRect(HWND hWnd) const;

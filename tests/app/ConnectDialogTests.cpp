@@ -180,9 +180,6 @@ TEST_F(ConnectDialogTest, LogInMessagesKeepTheDialogOpen)
 {
     CConnectDatabaseDlg dlg;
     Run(dlg, [&](CDialog& d) {
-        // No password: 1002.
-        m_driver.ExpectBox("DB: User ID or password missing.");
-        d.UserClick(1000);
         // Typing stops at 20 characters; a longer text set otherwise gets the exchange's own
         // message, and nothing else happens.
         d.UserType(1011, "123456789012345678901");
@@ -190,12 +187,8 @@ TEST_F(ConnectDialogTest, LogInMessagesKeepTheDialogOpen)
         d.GetDlgItem(1011)->SetWindowText("123456789012345678901");
         m_driver.ExpectBox("Enter no more than 20 characters.");
         d.UserClick(1000);
-        d.UserType(1011, "12345678901234567890");
-        d.UserType(1010, "");
-        m_driver.ExpectBox("DB: User ID or password missing.");
-        d.UserClick(1000);
         // A name that would carry attributes is refused as a failed log-in, never opened.
-        d.UserType(1010, "zqgeology");
+        d.UserType(1011, "12345678901234567890");
         d.UserSelect(1007, List(d).FindString(-1, "XA;DRIVER"));
         m_driver.ExpectBox("DB: Invalid user ID or password or system error. Please try again.");
         d.UserClick(1000);
@@ -206,6 +199,50 @@ TEST_F(ConnectDialogTest, LogInMessagesKeepTheDialogOpen)
     for (const auto& box : m_driver.Boxes())
         EXPECT_STREQ(box.caption, "Ombra*Log Data Transfer");
     EXPECT_EQ(m_app->GetProfileString("General", "Database Name", "<none>"), CString("<none>"));
+}
+
+// A SQLite file has no log-in: an empty user ID or password connects to it. A server needs both:
+// without either the dialog says so (1002) and stays, and nothing is tried.
+TEST_F(ConnectDialogTest, AnEmptyLogInConnectsToASqliteFileAndNotToAServer)
+{
+    const char* pgDsn = std::getenv("XFER_TEST_PG_DSN");
+    struct Case {
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {{"", ""}, {"zqgeology", ""}, {"", "pw"}};
+    for (bool server : {false, true}) {
+        if (server && !pgDsn) {
+            std::printf("PostgreSQL is not started here: its part is skipped (run scripts/test)\n");
+            continue;
+        }
+        const CString entry = server ? CString(pgDsn) + " (" + AfxGetDataSourceDescription(pgDsn) + ")"
+                                     : CString("XA_LOWER (zqgeology lower-case description)");
+        EXPECT_EQ(AfxDataSourceTakesLogIn(server ? pgDsn : "XA_LOWER"), server ? TRUE : FALSE);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << entry.GetString() << " [" << c.user << "] [" << c.password << "]");
+            const size_t boxes = m_driver.Boxes().size();
+            const int waits = m_driver.GetWaitCursorCount();
+            CConnectDatabaseDlg dlg;
+            INT_PTR result = Run(dlg, [&](CDialog& d) {
+                d.UserSelect(1007, List(d).FindStringExact(-1, entry));
+                d.UserType(1010, c.user);
+                d.UserType(1011, c.password);
+                if (server)
+                    m_driver.ExpectBox("DB: User ID or password missing.");
+                d.UserClick(1000);
+                if (server) {
+                    EXPECT_FALSE(d.IsEndPending());
+                    EXPECT_EQ(m_driver.GetWaitCursorCount(), waits);   // no log-in was tried
+                    d.UserClick(IDCANCEL);
+                }
+            });
+            EXPECT_EQ(result, server ? IDCANCEL : 1000);
+            EXPECT_EQ(dlg.m_pDatabase != nullptr, !server);
+            EXPECT_TRUE(!dlg.m_pDatabase || dlg.m_pDatabase->IsOpen());
+            EXPECT_EQ(m_driver.Boxes().size() - boxes, server ? 1u : 0u);
+        }
+    }
 }
 
 TEST_F(ConnectDialogTest, ACancelledLogInPromptShowsItsMessage)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -190,6 +192,43 @@ TEST_F(ImportDlgTest, FilesGivesUpOnARejectedHeaderOrACancelledPrompt) {
         EXPECT_EQ(1u, dlg.calls.size());
         EXPECT_EQ(m_scratch.Path() + "/pick/", std::string(dlg.m_strExportFolder));
     }
+}
+
+TEST_F(ImportDlgTest, AFileHasOneRowHoweverItWasReached) {
+    // The export folder remembered from the last session is a link to "exp", written without its
+    // closing separator; "exp" also holds a link to one of its files.
+    m_scratch.Write("exp/Well.exp");
+    m_scratch.Write("exp/Other.exp");
+    m_scratch.Write("pick/New.exp");
+    ASSERT_EQ(0, symlink("Well.exp", (m_scratch.Path() + "/exp/Well_copy.exp").c_str()));
+    ASSERT_EQ(0, symlink("exp", (m_scratch.Path() + "/linked").c_str()));
+    CTestApp app(m_scratch, "[General]\r\nExport Directory=" + m_scratch.Path() + "/linked\r\n");
+    CTestImportDlg dlg;
+    dlg.files[Path("exp//Well.exp")] = {""};
+    dlg.files[Path("exp/./Other.exp")] = {""};
+    // Picked through other texts of the same folder: the first file's row is replaced by its read
+    // row, a file listed already is highlighted on its row, a new one gets a row.
+    m_ui.AnswerFileDialog({Path("exp//Well.exp").c_str(), Path("exp/./Other.exp").c_str(), Path("pick/New.exp").c_str()});
+    // A file picked again: its read row replaces the one it has.
+    m_ui.AnswerFileDialog({Path("exp/./Other.exp").c_str()});
+    std::vector<std::string> listed;
+    Run(dlg, [&](CTestImportDlg& d) {
+        listed = ListRows(d, IDC_IMPORT_FILES);
+        d.UserClick(IDC_IMPORT_PICK_FILES);
+        EXPECT_EQ(3, d.m_lbFiles.GetCount());
+        EXPECT_EQ(3, d.m_lbFiles.GetSelCount());
+        d.UserClick(IDC_IMPORT_PICK_FILES);
+        EXPECT_EQ(3, d.m_lbFiles.GetSelCount());
+    });
+    // The folder's files, joined as the system joins them ("\" after a folder without separator).
+    EXPECT_EQ((std::vector<std::string>{"Not Open \t" + Path("linked\\Other.exp"), "Not Open \t" + Path("linked\\Well.exp")}),
+              listed);
+    std::vector<std::string> expected = {Lower("2019/06/14 09:30\t" + Path("exp//Well.exp")),
+                                         Lower("2019/06/14 09:30\t" + Path("exp/./Other.exp")), Path("pick/New.exp")};
+    std::vector<std::string> rows = m_rows;
+    std::sort(expected.begin(), expected.end());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(expected, rows);
 }
 
 TEST_F(ImportDlgTest, SelectingReadsTheHeaderAndDeselectingClearsIt) {

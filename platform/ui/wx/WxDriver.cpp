@@ -4,6 +4,7 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -52,6 +53,18 @@ void Place(HWND h, const CRect& rect) {
         wnd->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), FALSE);
 }
 
+// Scales a window's rectangle and its children's (each relative to its parent) by `factor`: the
+// edges are rounded alike, so controls that did not overlap still do not.
+void ScaleRects(HWND h, double factor, bool keepOrigin) {
+    auto at = [factor](LONG v) { return static_cast<LONG>(std::lround(v * factor)); };
+    CRect& r = h->rect;
+    r = keepOrigin ? CRect(r.left, r.top, r.left + at(r.Width()), r.top + at(r.Height()))
+                   : CRect(at(r.left), at(r.top), at(r.right), at(r.bottom));
+    ++h->changes;
+    for (const auto& child : h->children)
+        ScaleRects(child.get(), factor, false);
+}
+
 }  // namespace
 
 // The template's rectangles are laid out for another font: a list box that cuts its widest entry
@@ -72,7 +85,7 @@ void CWxUiDriver::FitToContents(HWND h) {
         const int grow = std::min(WxListBoxTextWidth(NativeOf(list)) - at.Width(), widest - dialog.Width());
         if (grow <= 0)
             continue;
-        const int slack = std::max(1, GetDialogBaseUnits().cx / 2);
+        const int slack = std::max(1, BaseUnitsOf(h).cx / 2);
         for (HWND other : children) {
             CRect r = other->rect;
             if (other == list) {
@@ -102,6 +115,44 @@ void CWxUiDriver::FitToContents(HWND h) {
     if (h->rect.left != 0 || h->rect.top != 0)
         dialog.OffsetRect((h->rect.Width() - dialog.Width()) / 2, (h->rect.Height() - dialog.Height()) / 2);
     Place(h, dialog);
+}
+
+wxSize WxFrameAllowance(wxTopLevelWindow& win) {
+    const wxSize frame = win.GetSize(), client = win.GetClientSize();
+    return wxSize(std::max(frame.x - client.x, 0), std::max(frame.y - client.y, 2 * win.GetCharHeight()));
+}
+
+// A dialog whose frame the screen's work area cannot hold (a large font for its template) is
+// shrunk as a whole before its controls are built: every rectangle and the font by one factor, so
+// that each control keeps its place in the template and its text still fits it.
+void CWxUiDriver::FitIntoWorkArea(HWND h, wxDialog& dlg) {
+    const CRect area = GetScreenRect();
+    const wxSize frame = WxFrameAllowance(dlg);
+    const double factor = std::min(static_cast<double>(area.Width() - frame.x) / std::max(h->rect.Width(), 1),
+                                   static_cast<double>(area.Height() - frame.y) / std::max(h->rect.Height(), 1));
+    if (factor >= 1.0 || factor <= 0.0)
+        return;
+    ScaleRects(h, factor, true);
+    wxFont font = dlg.GetFont();
+    font.SetFractionalPointSize(font.GetFractionalPointSize() * factor);
+    dlg.SetFont(font);   // the controls built in it take it
+    dlg.SetClientSize(h->rect.Width(), h->rect.Height());
+    const wxSize unit = dlg.ConvertDialogToPixels(wxSize(4, 8));
+    m_natives[h].baseUnits = CSize(std::max(unit.x, 1), std::max(unit.y, 1));
+}
+
+wxPoint CWxUiDriver::FramePosition(wxWindow* win, const CRect& rect) const {
+    const CRect area = GetScreenRect();
+    const wxSize frame = win->GetSize();
+    return wxPoint(std::max(static_cast<int>(area.left), std::min(static_cast<int>(rect.left), static_cast<int>(area.right) - frame.x)),
+                   std::max(static_cast<int>(area.top), std::min(static_cast<int>(rect.top), static_cast<int>(area.bottom) - frame.y)));
+}
+
+CSize CWxUiDriver::BaseUnitsOf(HWND h) const {
+    auto it = m_natives.find(TopOf(h));
+    if (it != m_natives.end() && it->second.baseUnits.cx > 0)
+        return it->second.baseUnits;
+    return GetDialogBaseUnits();
 }
 
 CWxUiDriver* WxDriver() { return g_driver; }
@@ -141,6 +192,8 @@ void CWxUiDriver::Build(HWND h) {
     auto* dlg = new wxDialog(owner, wxID_ANY, WxFromCp1252(h->text), wxPoint(h->rect.left, h->rect.top),
                              wxDefaultSize, style);
     dlg->SetClientSize(h->rect.Width(), h->rect.Height());
+    FitIntoWorkArea(h, *dlg);
+    dlg->Move(FramePosition(dlg, h->rect));
     CWxNative& native = m_natives[h];
     native.hWnd = h;
     native.win = dlg;
@@ -306,9 +359,9 @@ void CWxUiDriver::Sync(HWND h) {
                 win->SetLabel(title);
         }
         if (native.rect != h->rect) {
-            win->Move(h->rect.left, h->rect.top);
             if (native.rect.Size() != h->rect.Size())
                 win->SetClientSize(h->rect.Width(), h->rect.Height());
+            win->Move(FramePosition(win, h->rect));
             native.rect = h->rect;
         }
         // A modal dialog is shown by its loop; a modeless one follows its state.
@@ -552,9 +605,10 @@ int CWxUiDriver::GetAverageCharWidth(HWND h) const {
     return GetDialogBaseUnits().cx;
 }
 
+// The work area: the screen less what panels and docks keep for themselves.
 CRect CWxUiDriver::GetScreenRect() const {
-    wxSize size = wxGetDisplaySize();
-    return CRect(0, 0, size.x, size.y);
+    const wxRect area = wxDisplay().GetClientArea();
+    return CRect(area.x, area.y, area.x + area.width, area.y + area.height);
 }
 
 int CWxUiDriver::GetItemHeight(HWND h) const {
@@ -565,6 +619,11 @@ int CWxUiDriver::GetItemHeight(HWND h) const {
 int CWxUiDriver::GetListViewRowHeight(HWND h) const {
     int row = WxListViewRowHeight(NativeOf(h));
     return row > 0 ? row : CUiDriver::GetListViewRowHeight(h);
+}
+
+int CWxUiDriver::GetListColumnWidthFor(HWND h, const CString& text) const {
+    const int width = WxListViewColumnWidthFor(NativeOf(h), text);
+    return width > 0 ? width : CUiDriver::GetListColumnWidthFor(h, text);
 }
 
 CRect CWxUiDriver::GetClientRect(HWND h) const {

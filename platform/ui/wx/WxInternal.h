@@ -12,6 +12,7 @@
 #include <wx/wx.h>
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ struct CWxNative {
     BOOL visible = -1;
     CRect rect;
     unsigned long createdIn = 0;   // the model call that built it (0: none was running)
+    CSize baseUnits;               // a dialog shrunk into the work area: its own; else 0 x 0
 };
 
 class CWxUiDriver : public CUiDriver {
@@ -56,10 +58,14 @@ public:
     CRect GetClientRect(HWND hWnd) const override;
     int GetItemHeight(HWND hWnd) const override;
     int GetListViewRowHeight(HWND hWnd) const override;
+    int GetListColumnWidthFor(HWND hWnd, const CString& text) const override;
     void ShowTextPopup(HWND hOwner, const CString& text, POINT at, COLORREF background, const RECT& margins) override;
 
     // The native window of a model window, or NULL.
     wxWindow* NativeOf(HWND hWnd) const;
+    // The dialog units of the window's dialog in pixels: GetDialogBaseUnits, or the smaller ones
+    // of a dialog shrunk into the screen's work area.
+    CSize BaseUnitsOf(HWND hWnd) const;
     // Runs a model call for a user event: counts the nesting, keeps an escaping exception for the
     // code that started the loop, then pushes changed states and ends finished modal loops.
     void Dispatch(const std::function<void()>& call);
@@ -75,7 +81,10 @@ public:
 
 private:
     void Build(HWND hWnd);
+    void FitIntoWorkArea(HWND hWnd, wxDialog& dlg);
     void FitToContents(HWND hWnd);
+    // Where a dialog's frame goes for a model position: inside the work area as far as it fits.
+    wxPoint FramePosition(wxWindow* win, const CRect& rect) const;
     void BuildChild(HWND hChild, wxWindow* parent);
     void Sync(HWND hWnd);
     void EndFinishedModalLoops();
@@ -130,6 +139,9 @@ private:
 };
 
 CWxUiDriver* WxDriver();   // the installed native driver, NULL before start-up
+// What a top-level window's frame adds to its client size: as the toolkit knows it, and at least a
+// title bar of two lines of the window's font (the window manager tells only once it is shown).
+wxSize WxFrameAllowance(wxTopLevelWindow& win);
 
 // Builds the native control for a model control inside `parent` and binds its events.
 wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
@@ -143,6 +155,9 @@ BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
 // A list view's row height in pixels; 0 when the window is no list view.
 int WxListViewRowHeight(wxWindow* win);
+// The model's column width (template pixels, rounded up) that shows the text whole in a cell of
+// the list view; 0 when the window is no list view.
+int WxListViewColumnWidthFor(wxWindow* win, const CString& text);
 // Whether the window is a list view, whose column widths are in the template font's pixels: an
 // average character that many pixels wide.
 BOOL WxIsListView(wxWindow* win);
@@ -161,7 +176,11 @@ int WxStackingIndex(wxWindow* top);
 // The title bar the window manager put above a top-level window, in screen pixels: the frame's
 // part above the client area, within the frame's borders; empty when it has none.
 wxRect WxTitleBarRect(wxWindow* top);
+// The whole frame the window manager put around a top-level window, in screen pixels.
+wxRect WxFrameRect(wxWindow* top);
 BOOL WxSaveFramePixels(wxWindow* top, const CString& path);
+// The screen's pixels (0xRRGGBB) in a rectangle of it, row by row; empty when they cannot be read.
+std::vector<uint32_t> WxScreenPixels(const wxRect& area);
 // The native kinds of their own files: list boxes and trees.
 wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 void WxPushListBox(HWND hControl, wxWindow* win);

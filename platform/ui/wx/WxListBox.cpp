@@ -104,7 +104,7 @@ private:
             return 0;
         // Tab stops are in dialog units: a quarter of the base width each. Without stops given, a
         // stop every 32 units.
-        int unit = m_driver.GetDialogBaseUnits().cx;
+        int unit = m_driver.BaseUnitsOf(m_hWnd).cx;
         const CString& text = m_hWnd->items[n].text;
         int x = rect.x + kTextMargin, start = 0, tab = 0;
         for (;;) {

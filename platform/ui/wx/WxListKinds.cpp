@@ -196,15 +196,19 @@ UINT VirtualKey(int code) {
 // settings' are (an average character 6 pixels wide); the native list shows them in its own font's.
 constexpr int kTemplateCharWidth = 6;
 
-int NativeCharWidth() { return WxDriver() ? WxDriver()->GetDialogBaseUnits().cx : kTemplateCharWidth; }
-int NativeWidth(int width) { return MulDiv(width, NativeCharWidth(), kTemplateCharWidth); }
-int ModelWidth(int width) { return MulDiv(width, kTemplateCharWidth, NativeCharWidth()); }
+int NativeCharWidth(HWND h) { return WxDriver() ? WxDriver()->BaseUnitsOf(h).cx : kTemplateCharWidth; }
+int NativeWidth(HWND h, int width) { return MulDiv(width, NativeCharWidth(h), kTemplateCharWidth); }
+int ModelWidth(HWND h, int width) { return MulDiv(width, kTemplateCharWidth, NativeCharWidth(h)); }
+
+// What a cell takes besides its text: the list draws the text a little in from the column's left
+// edge, and only when it ends some pixels before the right one (otherwise it cuts it).
+constexpr int kCellMargins = 8;
 
 // The column under a point of the list view, from the column widths.
 int ColumnAt(HWND h, int x) {
     int right = 0;
     for (size_t i = 0; i < h->columns.size(); ++i) {
-        right += NativeWidth(h->columns[i].width);
+        right += NativeWidth(h, h->columns[i].width);
         if (x < right)
             return static_cast<int>(i);
     }
@@ -269,7 +273,7 @@ public:
             CallAfter([d, h, this, column] {
                 if (!AfxIsWindow(h) || column < 0 || column >= GetColumnCount())
                     return;
-                int width = ModelWidth(GetColumnWidth(column));
+                int width = ModelWidth(h, GetColumnWidth(column));
                 d->Dispatch([h, column, width] {
                     if (CWnd* t = Target(h))
                         t->UserColumnWidth(Id(h), column, width);
@@ -277,6 +281,8 @@ public:
             });
         });
     }
+
+    HWND Handle() const { return m_hWnd; }
 
     // The height of one row: a shown row's, else the font's line with the image and the margin
     // the list adds.
@@ -304,11 +310,11 @@ public:
             DeleteAllColumns();
             for (size_t i = 0; i < h->columns.size(); ++i)
                 InsertColumn(static_cast<long>(i), WxFromCp1252(h->columns[i].heading), wxLIST_FORMAT_LEFT,
-                             NativeWidth(h->columns[i].width));
+                             NativeWidth(h, h->columns[i].width));
         }
         for (int i = 0; i < GetColumnCount(); ++i) {
-            const int width = NativeWidth(h->columns[static_cast<size_t>(i)].width);
-            if (GetColumnWidth(i) != width && ModelWidth(GetColumnWidth(i)) != h->columns[static_cast<size_t>(i)].width)
+            const int width = NativeWidth(h, h->columns[static_cast<size_t>(i)].width);
+            if (GetColumnWidth(i) != width && ModelWidth(h, GetColumnWidth(i)) != h->columns[static_cast<size_t>(i)].width)
                 SetColumnWidth(i, width);
         }
         if (IsVirtual()) {
@@ -438,6 +444,16 @@ BOOL WxPushListKind(HWND h, wxWindow* win) {
 BOOL WxIsListView(wxWindow* win) { return dynamic_cast<CWxReportList*>(win) != nullptr; }
 
 int WxTemplateCharWidth() { return kTemplateCharWidth; }
+
+int WxListViewColumnWidthFor(wxWindow* win, const CString& text) {
+    auto* list = dynamic_cast<CWxReportList*>(win);
+    if (!list)
+        return 0;
+    const int native = list->GetTextExtent(WxFromCp1252(text)).x + kCellMargins;
+    // Rounded up: the width pushed back to the list is never narrower.
+    const int perChar = NativeCharWidth(list->Handle());
+    return (native * kTemplateCharWidth + perChar - 1) / perChar;
+}
 
 int WxListViewRowHeight(wxWindow* win) {
     if (auto* list = dynamic_cast<CWxReportList*>(win))

@@ -130,10 +130,16 @@ CWxMessageBox::CWxMessageBox(wxWindow* owner, const wxString& text, const wxStri
             top->Add(m_pIcon, 0, wxALIGN_TOP | wxRIGHT, margin);
         }
     }
-    auto* message = new wxStaticText(this, wxID_ANY, wxString());
+    // The text lies in a pane of its own, which scrolls when the whole text would make the box
+    // taller than the screen's work area.
+    auto* pane = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    auto* message = new wxStaticText(pane, wxID_ANY, wxString());
     // "&" is shown as it stands; long lines wrap at a box's usual width, a long file name too.
     message->SetLabelText(WrapText(*message, text, std::min(FromDIP(kTextWidth), wxGetDisplaySize().x / 2)));
-    top->Add(message, 1, wxALIGN_CENTRE_VERTICAL);
+    auto* paneSizer = new wxBoxSizer(wxVERTICAL);
+    paneSizer->Add(message, 1, wxEXPAND);
+    pane->SetSizer(paneSizer);
+    top->Add(pane, 1, wxALIGN_CENTRE_VERTICAL);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     UINT def = (type & MB_DEFMASK) >> 8;
@@ -161,6 +167,18 @@ CWxMessageBox::CWxMessageBox(wxWindow* owner, const wxString& text, const wxStri
     GetTextExtent(caption, &titleWidth, &titleHeight, nullptr, nullptr, &bold);
     all->SetMinSize(wxSize(titleWidth + FromDIP(kTitleBarRoom), -1));
     SetSizerAndFit(all);
+    const int room = WxDriver() ? WxDriver()->GetScreenRect().Height() : wxGetClientDisplayRect().height;
+    // What the box needs, not its size: the toolkit keeps a window no taller than the screen.
+    const int excess = all->GetMinSize().y + WxFrameAllowance(*this).y - room;
+    if (excess > 0) {
+        const wxSize whole = message->GetBestSize();
+        const wxSize shown(whole.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, pane),
+                           std::max(whole.y - excess, 3 * message->GetCharHeight()));
+        pane->SetMinSize(shown);
+        pane->SetMaxSize(shown);
+        pane->SetScrollRate(0, message->GetCharHeight());
+        all->SetSizeHints(this);   // the box's least size was the whole text's
+    }
 
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {

@@ -6,10 +6,13 @@
 
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
+#include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -100,6 +103,55 @@ CRect AfxWxGetNativeScreenRect(HWND h) {
         return CRect();
     const wxRect r = win->GetScreenRect();
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+CRect AfxWxGetFrameRect(HWND h) {
+    wxWindow* win = Native(h);
+    const wxRect r = win && win->IsTopLevel() ? WxFrameRect(win) : wxRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+CRect AfxWxGetWorkArea() {
+    CWxUiDriver* driver = WxDriver();
+    return driver ? driver->GetScreenRect() : CRect();
+}
+
+BOOL AfxWxGetListCellInk(HWND h, int row, int column, CRect& cell, int& first, int& last) {
+    auto* list = dynamic_cast<wxListCtrl*>(Native(h));
+    wxRect r;
+    if (!list || !list->IsShownOnScreen() || !list->GetSubItemRect(row, column, r) || r.IsEmpty())
+        return FALSE;
+    cell = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    const std::vector<uint32_t> pixels = WxScreenPixels(wxRect(list->ClientToScreen(r.GetPosition()), r.GetSize()));
+    if (pixels.empty())
+        return FALSE;
+    // The background is the cell's commonest colour; ink differs from it clearly.
+    std::map<uint32_t, int> counts;
+    for (uint32_t p : pixels)
+        ++counts[p];
+    const uint32_t background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    auto distance = [](uint32_t a, uint32_t b) {
+        int sum = 0;
+        for (int shift : {0, 8, 16})
+            sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        return sum;
+    };
+    first = last = -1;
+    for (int x = 0; x < r.width; ++x)
+        for (int y = 0; y < r.height; ++y)
+            if (distance(pixels[static_cast<size_t>(y * r.width + x)], background) > 96) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first >= 0;
+}
+
+int AfxWxGetTextWidth(HWND h, const CString& text) {
+    wxWindow* win = Native(h);
+    return win ? win->GetTextExtent(WxFromCp1252(text)).x : 0;
 }
 
 BOOL AfxWxLabelFits(HWND h, CString& why) {
@@ -273,14 +325,29 @@ CWxTimeout::~CWxTimeout() {
 
 BOOL CWxTimeout::Fired() const { return m_pImpl->fired; }
 
-BOOL AfxWxSaveScreenshot(HWND h, const CString& pngPath) {
+namespace {
+
+// The shown dialog of `h`, painted now; NULL when it is not on the screen.
+wxWindow* PaintedDialog(HWND h) {
     wxWindow* win = Native(h);
     if (!win || !win->IsTopLevel() || !win->IsShownOnScreen())
-        return FALSE;
+        return nullptr;
     win->Refresh();
     win->Update();
     AfxWxSettle(100);
-    return WxSaveWindowPixels(win->GetHandle(), pngPath);
+    return win;
+}
+
+}  // namespace
+
+BOOL AfxWxSaveScreenshot(HWND h, const CString& pngPath) {
+    wxWindow* win = PaintedDialog(h);
+    return win && WxSaveWindowPixels(win->GetHandle(), pngPath);
+}
+
+BOOL AfxWxSaveFrameScreenshot(HWND h, const CString& pngPath) {
+    wxWindow* win = PaintedDialog(h);
+    return win && WxSaveFramePixels(win, pngPath);
 }
 
 void AfxWxWhenBoxShows(std::function<void()> action) {
@@ -339,6 +406,8 @@ BOOL AfxWxDescribeShownBox(CWxShownBox& shown) {
     shown.width = box->GetSize().x;
     shown.windowManagerActions = WxWindowManagerActions(box);
     WxMotifHints(box, shown.hintsMinimize, shown.hintsMaximize);
+    const wxRect frame = WxFrameRect(box);
+    shown.frame = CRect(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height);
     return TRUE;
 }
 

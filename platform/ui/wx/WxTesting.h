@@ -14,11 +14,23 @@
 CRect AfxWxGetNativeRect(HWND hWnd);
 // The native window's rectangle on the screen; empty when it has no native counterpart.
 CRect AfxWxGetNativeScreenRect(HWND hWnd);
+// The frame the window manager put around a dialog (title bar and borders included), on the
+// screen; empty when it has no native counterpart. The screen's work area, as the driver keeps
+// dialogs inside it.
+CRect AfxWxGetFrameRect(HWND hDialog);
+CRect AfxWxGetWorkArea();
 // TRUE when the control's label fits its rectangle with the native font (statics wrap at word
 // boundaries as the model's do); otherwise FALSE and `why` says what does not fit.
 BOOL AfxWxLabelFits(HWND hWnd, CString& why);
 // The width in pixels a list box needs to show its widest entry whole; 0 for another control.
 int AfxWxGetListTextWidth(HWND hList);
+// Where a list view's cell shows its text: the cell's rectangle in the list's client pixels, and
+// the first and last pixel columns (from the cell's left edge) whose colour stands out from the
+// row's background, as the screen shows them. FALSE when the row is not on the screen or the cell
+// shows nothing.
+BOOL AfxWxGetListCellInk(HWND hList, int row, int column, CRect& cell, int& first, int& last);
+// The width in pixels of a text in the native control's font; 0 when it has no native counterpart.
+int AfxWxGetTextWidth(HWND hWnd, const CString& text);
 // Moves the pointer to the centre of the control and clicks, through the display server (XTest):
 // the events arrive as a user's would, at the next message pump. FALSE when it could not be sent.
 BOOL AfxWxClickControl(HWND hWnd);
@@ -60,6 +72,8 @@ void AfxWxSettle(int ms);
 int AfxWxCountNativeWindows();
 // Saves the dialog's client area as a PNG file; FALSE when it could not be read or written.
 BOOL AfxWxSaveScreenshot(HWND hDialog, const CString& pngPath);
+// The same with the dialog's frame and title bar, as the screen shows them.
+BOOL AfxWxSaveFrameScreenshot(HWND hDialog, const CString& pngPath);
 // The next message box runs `action` once it is on the screen; the action may save it and must
 // answer it (AfxWxAnswerShownBox), or the box stays until the user answers.
 void AfxWxWhenBoxShows(std::function<void()> action);
@@ -84,6 +98,7 @@ struct CWxShownBox {
     std::vector<CString> windowManagerActions;
     BOOL hintsMinimize = TRUE;   // the window's Motif hints leave it minimize / maximize
     BOOL hintsMaximize = TRUE;
+    CRect frame;                 // the window with its frame and title bar, on the screen
 };
 BOOL AfxWxDescribeShownBox(CWxShownBox& shown);
 // Answers the box on the screen by clicking the button of that id (IDOK, IDCANCEL, IDYES, IDNO,

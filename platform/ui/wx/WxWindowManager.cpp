@@ -94,6 +94,45 @@ wxRect WxTitleBarRect(wxWindow* top) {
     return wxRect(frame.x + border, frame.y + border, frame.width - 2 * border, height);
 }
 
+wxRect WxFrameRect(wxWindow* top) {
+    _GdkWindow* window = top && top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    if (!window)
+        return wxRect();
+    WxGdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+std::vector<uint32_t> WxScreenPixels(const wxRect& area) {
+    std::vector<uint32_t> pixels;
+    auto* display = static_cast<Display*>(gdk_x11_get_default_xdisplay());
+    if (!display || area.IsEmpty())
+        return pixels;
+    XImage* image = XGetImage(display, XDefaultRootWindow(display), area.x, area.y,
+                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return pixels;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask)
+            return 0u;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            pixel >>= 1;
+        }
+        return static_cast<unsigned>((pixel & mask) * 255 / mask);
+    };
+    pixels.reserve(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            pixels.push_back(channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8 |
+                             channel(pixel, image->blue_mask));
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
 BOOL WxSaveFramePixels(wxWindow* top, const CString& path) {
     WxGdkRectangle frame{};
     if (top) {
@@ -106,37 +145,17 @@ BOOL WxSaveFramePixels(wxWindow* top, const CString& path) {
     const wxSize screen = wxGetDisplaySize();
     const wxRect area = top ? wxRect(frame.x, frame.y, frame.width, frame.height).Intersect(wxRect(screen))
                             : wxRect(screen);
-    auto* display = static_cast<Display*>(gdk_x11_get_default_xdisplay());
-    if (!display || area.IsEmpty())
-        return FALSE;
-    XImage* image = XGetImage(display, XDefaultRootWindow(display), area.x, area.y,
-                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes,
-                              ZPixmap);
-    if (!image)
+    const std::vector<uint32_t> pixels = WxScreenPixels(area);
+    if (pixels.empty())
         return FALSE;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.width, area.height);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        if (!mask)
-            return 0u;
-        while (!(mask & 1)) {
-            mask >>= 1;
-            pixel >>= 1;
-        }
-        return static_cast<unsigned>((pixel & mask) * 255 / mask);
-    };
-    for (int y = 0; y < area.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < area.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            row[x] = channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8 |
-                     channel(pixel, image->blue_mask);
-        }
-    }
+    for (int y = 0; y < area.height; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.width, area.width,
+                    reinterpret_cast<uint32_t*>(data + y * stride));
     cairo_surface_mark_dirty(surface);
-    XDestroyImage(image);
     cairo_status_t status = cairo_surface_write_to_png(surface, path.GetString());
     cairo_surface_destroy(surface);
     return status == CAIRO_STATUS_SUCCESS;

@@ -57,3 +57,27 @@ TEST_F(FilesTest, ExistenceAndRemoval)
     EXPECT_TRUE(AfxRemoveFolder((root + "\\EMPTY").c_str()));
     EXPECT_FALSE(Exists(At("empty")));
 }
+
+TEST_F(FilesTest, IdentityIsTheFileNotTheText)
+{
+    MakeFolder("exp");
+    MakeFile("exp/Well.exp");
+    MakeFile("exp/other.exp");
+    ASSERT_EQ(symlink(At("exp").c_str(), At("linked").c_str()), 0);
+    std::string root = m_scratch.GetPath().str();
+
+    CFileIdentity well;
+    ASSERT_TRUE(AfxGetFileIdentity((root + "/exp/Well.exp").c_str(), well));
+    for (const std::string& same : {root + "/exp//Well.exp", root + "/exp/./Well.exp", root + "/linked/Well.exp",
+                                    root + "\\EXP\\well.exp"}) {
+        CFileIdentity identity;
+        ASSERT_TRUE(AfxGetFileIdentity(same.c_str(), identity)) << same;
+        EXPECT_EQ(well, identity) << same;
+    }
+    CFileIdentity other;
+    ASSERT_TRUE(AfxGetFileIdentity((root + "/exp/other.exp").c_str(), other));
+    EXPECT_NE(well, other);
+    CFileIdentity untouched = other;
+    EXPECT_FALSE(AfxGetFileIdentity((root + "/exp/missing.exp").c_str(), untouched));
+    EXPECT_EQ(other, untouched);
+}

@@ -136,4 +136,17 @@ std::string RunChildTests(const std::string& filter, const std::vector<std::stri
     return read(errors);
 }
 
+void ExpectPassesAtEachFontScale(const std::string& test) {
+    for (const char* scale : {"1.0", "1.4"}) {
+        SCOPED_TRACE(std::string("GDK_DPI_SCALE=") + scale);
+        int status = 0;
+        std::string output;
+        const std::string errors =
+            RunChildTests(test, {"GDK_DPI_SCALE"}, {std::string("GDK_DPI_SCALE=") + scale}, status, &output);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << errors;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        EXPECT_EQ(errors.find("Gtk-"), std::string::npos) << errors;
+    }
+}
+
 }  // namespace wx_test

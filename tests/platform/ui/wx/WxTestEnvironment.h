@@ -33,6 +33,11 @@ bool ReadPng(const CString& path, PngInfo& info);
 std::string RunChildTests(const std::string& filter, const std::vector<std::string>& drop,
                           const std::vector<std::string>& add, int& status, std::string* output = nullptr);
 
+// Runs one (disabled) test of this executable in a process of its own at each font scale a user
+// may set (GDK_DPI_SCALE 1.0 and 1.4, read when the toolkit starts): it must pass, and no Gtk
+// warning may be printed.
+void ExpectPassesAtEachFontScale(const std::string& test);
+
 }  // namespace wx_test
 
 #define XFER_REQUIRE_DISPLAY()                                                   \
