@@ -245,7 +245,7 @@ public:
         // Which input the list's next selection changes come from: a click reports the column
         // under the pointer, a key only the row.
         auto pointer = [this](wxMouseEvent& event, Input input) {
-            m_lastX = event.GetX() + GetScrollPos(wxHORIZONTAL);
+            m_lastX = CalcUnscrolledPosition(event.GetPosition()).x;
             m_input = input;
             event.Skip();
         };

@@ -479,21 +479,27 @@ BOOL AfxWxDragListRows(HWND h, int from, int to) {
            sim.MouseMove(RowPoint(last)) && sim.MouseUp();
 }
 
-std::vector<int> AfxWxGetNativeListSelection(HWND h) {
-    std::vector<int> selected;
-    int caret = -1;
+namespace {
+
+void NativeListShown(HWND h, std::vector<int>& selected, int& caret) {
     if (wxWindow* win = Native(h))
         if (!WxListBoxShown(win, selected, caret))
             WxListViewShown(win, selected, caret);
+}
+
+}  // namespace
+
+std::vector<int> AfxWxGetNativeListSelection(HWND h) {
+    std::vector<int> selected;
+    int caret = -1;
+    NativeListShown(h, selected, caret);
     return selected;
 }
 
 int AfxWxGetNativeListCaret(HWND h) {
     std::vector<int> selected;
     int caret = -1;
-    if (wxWindow* win = Native(h))
-        if (!WxListBoxShown(win, selected, caret))
-            WxListViewShown(win, selected, caret);
+    NativeListShown(h, selected, caret);
     return caret;
 }
 

@@ -114,6 +114,13 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
     EXPECT_EQ(4, imports);
 }
 
+// Every row read first, so that a row read again keeps its place in the sorted list.
+void ReadEveryRow(CImportDlg& dlg) {
+    dlg.UserClick(IDC_IMPORT_ALL);
+    dlg.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
+    dlg.UserClick(IDC_IMPORT_NONE);
+}
+
 TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     app_test::CTestImportDlg dlg;
     for (int i = 0; i < 30; ++i) {
@@ -126,10 +133,7 @@ TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-        // Every row read first, so that a row read again keeps its place in the sorted list.
-        dlg.UserClick(IDC_IMPORT_ALL);
-        dlg.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
-        dlg.UserClick(IDC_IMPORT_NONE);
+        ReadEveryRow(dlg);
         ASSERT_TRUE(AfxWxClickControl(dlg.m_lbFiles.m_hWnd));
         AfxWxSettle(300);
         selectedAfterClick = dlg.m_lbFiles.GetSelCount();
@@ -186,10 +190,7 @@ TEST_F(TransferDialogsWxTest, DeleteAndExcludeFilesActOnTheHighlightedRowsOnly) 
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-        // Every row read first, so that a row read again keeps its place in the sorted list.
-        dlg.UserClick(IDC_IMPORT_ALL);
-        dlg.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
-        dlg.UserClick(IDC_IMPORT_NONE);
+        ReadEveryRow(dlg);
         AfxWxSettle(200);
         HWND files = dlg.m_lbFiles.m_hWnd;
         // Rows 1 to 3 and 6: a click, Shift+Down twice, Ctrl+End, Up, Space.
