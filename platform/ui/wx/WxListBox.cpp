@@ -171,12 +171,12 @@ private:
 
     void OnKeyDown(wxKeyEvent& event) {
         const UINT key = NavigationKey(event.GetKeyCode());
-        if (key == 0 || event.AltDown()) {
+        if (key == 0) {
             event.Skip();   // a character comes next, or the dialog's keys (Tab)
             return;
         }
-        if (m_driver.IsSyncing())
-            return;
+        if (event.AltDown() || m_driver.IsSyncing())
+            return;   // not the list's own: it would move its selection by itself
         const UINT flags = (event.ShiftDown() ? MK_SHIFT : 0) | (event.ControlDown() ? MK_CONTROL : 0);
         m_bFollowCaret = true;
         Act([key, flags](CWnd* parent, int id) { parent->UserListBoxKey(id, key, flags); });
