@@ -779,7 +779,40 @@ BOOL CWnd::UserType(int nID, const CString& text) {
     return TRUE;
 }
 
-BOOL CWnd::UserSelect(int nID, int nIndex) {
+namespace {
+
+BOOL IsMultipleList(HWND c) { return (c->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+// Selects the rows from `from` to `to` (either order) of a multiple-selection list; TRUE when one
+// of them was not selected before.
+BOOL SelectRows(HWND c, int from, int to) {
+    BOOL changed = FALSE;
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i) {
+        CListItem& item = c->items[static_cast<size_t>(i)];
+        changed = changed || !item.selected;
+        item.selected = TRUE;
+    }
+    return changed;
+}
+
+// The rows a page key moves: those the list shows whole, less one; at least one.
+int ListBoxPageStep(HWND c) {
+    CUiDriver* driver = AfxGetUiDriver();
+    int row = driver ? driver->GetItemHeight(c) : 0;
+    int shown = row > 0 ? driver->GetClientRect(c).Height() / row : 0;
+    return std::max(1, shown - 1);
+}
+
+HWND RequireListBox(const CWnd* wnd, int nID, const char* action) {
+    HWND c = RequireChild(wnd, nID);
+    if (c->kind != UI_LISTBOX)
+        WrongKind(c, action);
+    return c;
+}
+
+}  // namespace
+
+BOOL CWnd::UserSelect(int nID, int nIndex, UINT nFlags) {
     HWND c = RequireChild(this, nID);
     if (c->kind != UI_LISTBOX && c->kind != UI_COMBOBOX)
         WrongKind(c, "a selection");
@@ -794,7 +827,10 @@ BOOL CWnd::UserSelect(int nID, int nIndex) {
     if (!AfxIsWindow(c))
         return TRUE;
     if (c->kind == UI_LISTBOX) {
-        if (c->style & LBS_MULTIPLESEL) {
+        if ((c->style & LBS_MULTIPLESEL) && (nFlags & MK_SHIFT) && c->caret >= 0 &&
+            c->caret < static_cast<int>(c->items.size())) {
+            SelectRows(c, c->caret, nIndex);
+        } else if (c->style & LBS_MULTIPLESEL) {
             c->items[nIndex].selected = !c->items[nIndex].selected;
         } else if (c->style & LBS_EXTENDEDSEL) {
             for (auto& item : c->items)
@@ -849,6 +885,81 @@ BOOL CWnd::UserDblClk(int nID, int nIndex) {
     return TRUE;
 }
 
+BOOL CWnd::UserListBoxKey(int nID, UINT nVirtKey, UINT nFlags) {
+    HWND c = RequireListBox(this, nID, "a list-box key");
+    if (nVirtKey != VK_UP && nVirtKey != VK_DOWN && nVirtKey != VK_HOME && nVirtKey != VK_END &&
+        nVirtKey != VK_PRIOR && nVirtKey != VK_NEXT && nVirtKey != VK_SPACE)
+        return FALSE;
+    if (!IsUsable(c))
+        return FALSE;
+    MoveFocusTo(c);
+    const int count = AfxIsWindow(c) ? static_cast<int>(c->items.size()) : 0;
+    if (count == 0)
+        return TRUE;
+    const BOOL multiple = IsMultipleList(c);
+    const int at = multiple ? c->caret : c->curSel;
+    const BOOL atRow = at >= 0 && at < count;
+    if (nVirtKey == VK_SPACE) {
+        if (!multiple || !atRow)
+            return TRUE;
+        c->items[static_cast<size_t>(at)].selected = !c->items[static_cast<size_t>(at)].selected;
+        ++c->changes;
+        if (c->style & LBS_NOTIFY)
+            AfxNotifyParent(c, LBN_SELCHANGE);
+        return TRUE;
+    }
+    int next = 0;
+    switch (nVirtKey) {
+    case VK_UP: next = atRow ? at - 1 : 0; break;
+    case VK_DOWN: next = atRow ? at + 1 : 0; break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = count - 1; break;
+    case VK_PRIOR: next = atRow ? at - ListBoxPageStep(c) : 0; break;
+    default: next = atRow ? at + ListBoxPageStep(c) : 0; break;   // VK_NEXT
+    }
+    next = std::clamp(next, 0, count - 1);
+    BOOL changed = FALSE;
+    if (!multiple) {
+        changed = next != at;
+        c->curSel = next;
+    } else if (nFlags & MK_SHIFT) {
+        changed = SelectRows(c, atRow ? at : next, next);
+    }
+    if (c->caret == next && !changed)
+        return TRUE;
+    c->caret = next;
+    ++c->changes;
+    if (changed && (c->style & LBS_NOTIFY))
+        AfxNotifyParent(c, LBN_SELCHANGE);
+    return TRUE;
+}
+
+BOOL CWnd::UserListBoxChar(int nID, char ch) {
+    HWND c = RequireListBox(this, nID, "a typed character");
+    if (!IsUsable(c))
+        return FALSE;
+    MoveFocusTo(c);
+    const int count = AfxIsWindow(c) ? static_cast<int>(c->items.size()) : 0;
+    const BOOL multiple = IsMultipleList(c);
+    const int at = multiple ? c->caret : c->curSel;
+    const CString typed = AfxUpperCp1252(CString(ch, 1));
+    for (int step = 1; step <= count; ++step) {
+        const int row = ((at < 0 ? -1 : at) + step) % count;
+        if (AfxUpperCp1252(c->items[static_cast<size_t>(row)].text.Left(1)) != typed)
+            continue;
+        if (row == at)
+            return TRUE;
+        c->caret = row;
+        if (!multiple)
+            c->curSel = row;
+        ++c->changes;
+        if (!multiple && (c->style & LBS_NOTIFY))
+            AfxNotifyParent(c, LBN_SELCHANGE);
+        return TRUE;
+    }
+    return TRUE;
+}
+
 BOOL CWnd::UserScroll(int nID, UINT nSBCode, int nPos) {
     HWND c = RequireChild(this, nID);
     if (c->kind != UI_SCROLLBAR)
@@ -888,6 +999,19 @@ void NotifyListView(CWnd* parent, HWND c, UINT code, int item, int subItem) {
     AfxCallHandler(parent, [&] { parent->OnNotify(c->id, reinterpret_cast<LPARAM>(&nm), &result); });
 }
 
+// Deselects every selected row of a list view, each with its notifications.
+void DeselectListRows(HWND c) {
+    int rows = 0, selected = -1;
+    if (AfxListOwnerData(c, rows, selected)) {
+        if (selected >= 0)
+            AfxListViewSelect(c, selected, FALSE);
+        return;
+    }
+    for (int i = 0; AfxIsWindow(c) && i < static_cast<int>(c->items.size()); ++i)
+        if (c->items[static_cast<size_t>(i)].selected)
+            AfxListViewSelect(c, i, FALSE);
+}
+
 }  // namespace
 
 BOOL CWnd::UserListClick(int nID, int nItem, int nSubItem) {
@@ -897,8 +1021,20 @@ BOOL CWnd::UserListClick(int nID, int nItem, int nSubItem) {
     MoveFocusTo(c);
     if (AfxIsWindow(c) && nItem >= 0)
         AfxListViewSelect(c, nItem, TRUE);
+    else if (AfxIsWindow(c))
+        DeselectListRows(c);
     if (AfxIsWindow(c))
         NotifyListView(this, c, NM_CLICK, nItem, nSubItem);
+    return TRUE;
+}
+
+BOOL CWnd::UserListSelect(int nID, int nItem, BOOL bSelect) {
+    HWND c = RequireListView(this, nID);
+    if (!IsUsable(c))
+        return FALSE;
+    MoveFocusTo(c);
+    if (AfxIsWindow(c) && nItem >= 0)
+        AfxListViewSelect(c, nItem, bSelect);
     return TRUE;
 }
 

@@ -131,8 +131,20 @@ public:
     // CUiScriptFailure.
     BOOL UserClick(int nID);                  // a button: auto check boxes and radios change first
     BOOL UserType(int nID, const CString& text);   // replaces an edit's (or combo's edit) text
-    BOOL UserSelect(int nID, int nIndex);     // clicks a list row or picks a combo item
+    // Clicks a list row or picks a combo item. In a multiple-selection list the row toggles; with
+    // MK_SHIFT in nFlags every row from the caret to it is selected instead (others keep theirs).
+    BOOL UserSelect(int nID, int nIndex, UINT nFlags = 0);
     BOOL UserDblClk(int nID, int nIndex);     // double-click on a list row or simple-combo item
+    // A key pressed in a list box, as the list box takes it (nFlags: MK_SHIFT, MK_CONTROL). Up,
+    // Down, Home, End, Page Up and Page Down (VK_PRIOR, VK_NEXT: the rows the list shows less one)
+    // move a single-selection list's selection; in a multiple-selection list they move the caret
+    // only, and with Shift also select every row from the old caret to the new one (others keep
+    // theirs); Space toggles the caret row there. LBN_SELCHANGE follows a change of the selection.
+    // Another key: FALSE (the list does not take it).
+    BOOL UserListBoxKey(int nID, UINT nVirtKey, UINT nFlags = 0);
+    // A character typed into a list box: the next row after the current one (wrapping) whose text
+    // begins with it, case aside, becomes the selection (single) or the caret (multiple).
+    BOOL UserListBoxChar(int nID, char ch);
     BOOL UserFocus(int nID);                  // moves the focus (kill-focus of the old control)
     BOOL UserKey(UINT nVirtKey);              // Enter, Escape or F1 in this top-level window
     BOOL UserClose();                         // the close box
@@ -140,8 +152,9 @@ public:
     // vertical bar reaches OnVScroll, a horizontal one OnHScroll). The thumb stays where the
     // handler leaves it.
     BOOL UserScroll(int nID, UINT nSBCode, int nPos = 0);
-    // A list view: a click on a row (-1: below the rows) in a column selects the row, then sends
-    // NM_CLICK; a double-click then sends NM_DBLCLK; a click on a column heading sends
+    // A list view: a click on a row in a column selects the row, then sends NM_CLICK; a click
+    // below the rows (-1) deselects every row, then sends NM_CLICK; a double-click then sends
+    // NM_DBLCLK; a click on a column heading sends
     // LVN_COLUMNCLICK; a dragged column border sets the width, then sends HDN_ENDTRACK.
     BOOL UserListClick(int nID, int nItem, int nSubItem = 0);
     BOOL UserListDblClk(int nID, int nItem, int nSubItem = 0);
@@ -149,6 +162,9 @@ public:
     BOOL UserColumnWidth(int nID, int nColumn, int nWidth);
     // A key pressed in a list view: LVN_KEYDOWN with the virtual key (the focus moves to the list).
     BOOL UserListKey(int nID, UINT nVirtKey);
+    // The keyboard changes a list view row's selection (an arrow key, Ctrl+Space, a typed letter):
+    // LVN_ITEMCHANGING and LVN_ITEMCHANGED as SetItemState sends them; no NM_CLICK.
+    BOOL UserListSelect(int nID, int nItem, BOOL bSelect);
 
     // Handlers of commands, newest registration first; the ON_* macros below register them.
     void AddCommandHandler(UINT nCode, UINT nFirstID, UINT nLastID, std::function<void(UINT)> handler);

@@ -73,6 +73,9 @@ enum { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 enum { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWNA = 8, SW_RESTORE = 9 };
 constexpr UINT VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_UP = 0x26,
     VK_DOWN = 0x28, VK_F1 = 0x70, VK_F4 = 0x73;
+// The navigation keys of lists, and the modifier flags a key or click carries.
+constexpr UINT VK_SPACE = 0x20, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_RIGHT = 0x27;
+constexpr UINT MK_SHIFT = 0x4, MK_CONTROL = 0x8;
 
 // Scroll-bar codes of WM_VSCROLL and WM_HSCROLL.
 enum { SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,

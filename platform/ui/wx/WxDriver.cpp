@@ -375,6 +375,8 @@ void CWxUiDriver::Sync(HWND h) {
             WxPushControl(h, win);
         else if (h->kind == UI_CUSTOM && h->invalid)
             win->Refresh(false);
+        else if (!WxListBoxShowsModel(win) || !WxListViewShowsModel(win))
+            WxPushControl(h, win);
         if (native.rect != h->rect) {
             win->SetSize(h->rect.left, h->rect.top, h->rect.Width(), h->rect.Height());
             native.rect = h->rect;

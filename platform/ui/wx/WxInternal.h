@@ -153,6 +153,18 @@ void WxPushControl(HWND hControl, wxWindow* win);
 wxWindow* WxCreateListKind(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
+// Whether a list box or list view shows the model's selection (TRUE for other windows): compared
+// on every sync, so that a list never shows a selection the program does not act on.
+BOOL WxListBoxShowsModel(wxWindow* win);
+BOOL WxListViewShowsModel(wxWindow* win);
+// What a list box or list view shows (the test hooks): its selected rows in order and its caret
+// (the focused row, -1 for none); a row's rectangle in screen pixels (row -1: a strip below the
+// last row), for a list view that of one column of it, the list scrolled to show it first. FALSE
+// for another window, or a row (or strip) the list cannot show.
+BOOL WxListBoxShown(wxWindow* win, std::vector<int>& selected, int& caret);
+BOOL WxListBoxRowRect(wxWindow* win, int row, wxRect& screen);
+BOOL WxListViewShown(wxWindow* win, std::vector<int>& selected, int& caret);
+BOOL WxListViewRowRect(wxWindow* win, int row, int column, wxRect& screen);
 // A list view's row height in pixels; 0 when the window is no list view.
 int WxListViewRowHeight(wxWindow* win);
 // The model's column width (template pixels, rounded up) that shows the text whole in a cell of

@@ -2,8 +2,10 @@
 // lists faithfully (its multiple selection is extended selection, it has no tab stops and no
 // caret), so every list box is one owner-drawn list: fixed row height, rows drawn from the model
 // with their tab stops, the model's selection and caret shown. A click is the model's UserSelect
-// (a multiple-selection row toggles, the caret moves to it), a double-click its UserDblClk; Up and
-// Down move the caret (and the selection of a single-selection list), Space toggles the caret row.
+// (a multiple-selection row toggles, the caret moves to it; with Shift the rows from the caret to
+// it are selected), a double-click its UserDblClk. The list's own keyboard handling never runs:
+// every navigation key (the keypad's too) and Space go to the model's UserListBoxKey, a typed
+// character to its UserListBoxChar, so the rows shown selected are always the model's.
 #include "platform/ui/wx/WxInternal.h"
 
 #include <wx/vlbox.h>
@@ -23,6 +25,7 @@ public:
         Bind(wxEVT_LEFT_DOWN, &CWxListBox::OnLeftDown, this);
         Bind(wxEVT_LEFT_DCLICK, &CWxListBox::OnLeftDClick, this);
         Bind(wxEVT_KEY_DOWN, &CWxListBox::OnKeyDown, this);
+        Bind(wxEVT_CHAR, &CWxListBox::OnChar, this);
     }
 
     void Push() {
@@ -141,7 +144,8 @@ private:
         int row = VirtualHitTest(event.GetPosition().y);
         if (row == wxNOT_FOUND || m_driver.IsSyncing())
             return;
-        Act([row](CWnd* parent, int id) { parent->UserSelect(id, row); });
+        const UINT flags = event.ShiftDown() ? MK_SHIFT : 0;
+        Act([row, flags](CWnd* parent, int id) { parent->UserSelect(id, row, flags); });
     }
 
     void OnLeftDClick(wxMouseEvent& event) {
@@ -151,31 +155,96 @@ private:
         Act([row](CWnd* parent, int id) { parent->UserDblClk(id, row); });
     }
 
-    void OnKeyDown(wxKeyEvent& event) {
-        HWND h = m_hWnd;
-        int count = static_cast<int>(h->items.size());
-        int key = event.GetKeyCode();
-        if (count == 0 || (key != WXK_UP && key != WXK_DOWN && key != WXK_SPACE)) {
-            event.Skip();
-            return;
-        }
-        int at = IsMultiple(h) ? h->caret : h->curSel;
-        if (key == WXK_SPACE) {
-            if (IsMultiple(h) && at >= 0)
-                Act([at](CWnd* parent, int id) { parent->UserSelect(id, at); });
-            return;
-        }
-        int next = std::clamp(at < 0 ? 0 : at + (key == WXK_UP ? -1 : 1), 0, count - 1);
-        if (IsMultiple(h)) {
-            h->caret = next;
-            ++h->changes;
-            m_bFollowCaret = true;
-            m_driver.SyncAll();
-        } else if (next != at) {
-            Act([next](CWnd* parent, int id) { parent->UserSelect(id, next); });
+    // The model's key for a navigation key of the list (the keypad's as the main keys); 0 for others.
+    static UINT NavigationKey(int code) {
+        switch (code) {
+        case WXK_UP: case WXK_NUMPAD_UP: return VK_UP;
+        case WXK_DOWN: case WXK_NUMPAD_DOWN: return VK_DOWN;
+        case WXK_HOME: case WXK_NUMPAD_HOME: return VK_HOME;
+        case WXK_END: case WXK_NUMPAD_END: return VK_END;
+        case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return VK_PRIOR;
+        case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return VK_NEXT;
+        case WXK_SPACE: case WXK_NUMPAD_SPACE: return VK_SPACE;
+        default: return 0;
         }
     }
 
+    void OnKeyDown(wxKeyEvent& event) {
+        const UINT key = NavigationKey(event.GetKeyCode());
+        if (key == 0) {
+            event.Skip();   // a character comes next, or the dialog's keys (Tab)
+            return;
+        }
+        if (event.AltDown() || m_driver.IsSyncing())
+            return;   // not the list's own: it would move its selection by itself
+        const UINT flags = (event.ShiftDown() ? MK_SHIFT : 0) | (event.ControlDown() ? MK_CONTROL : 0);
+        m_bFollowCaret = true;
+        Act([key, flags](CWnd* parent, int id) { parent->UserListBoxKey(id, key, flags); });
+    }
+
+    // A printable character typed without Ctrl or Alt: the next row it begins.
+    void OnChar(wxKeyEvent& event) {
+        const wxChar typed = event.GetUnicodeKey();
+        if (typed == WXK_NONE || typed <= ' ' || event.ControlDown() || event.AltDown() || m_driver.IsSyncing()) {
+            event.Skip();
+            return;
+        }
+        const CString ch = Cp1252FromWx(wxString(typed));
+        if (ch.GetLength() != 1)
+            return;
+        m_bFollowCaret = true;
+        const char c = ch[0];
+        Act([c](CWnd* parent, int id) { parent->UserListBoxChar(id, c); });
+    }
+
+public:
+    void Shown(std::vector<int>& selected, int& caret) const {
+        caret = -1;
+        for (size_t i = 0; i < GetItemCount(); ++i) {
+            if (HasMultipleSelection() ? IsSelected(i) : GetSelection() == static_cast<int>(i))
+                selected.push_back(static_cast<int>(i));
+            if (IsCurrent(i))
+                caret = static_cast<int>(i);
+        }
+    }
+
+    BOOL RowRect(int row, wxRect& screen) {
+        const size_t count = GetItemCount();
+        const size_t shown = row < 0 ? count - 1 : static_cast<size_t>(row);
+        if (shown < count && !IsVisible(shown))
+            ScrollToRow(shown);
+        if (row < 0) {
+            // A strip below the last row, when the list shows one.
+            wxRect last = count > 0 ? GetItemRect(count - 1) : wxRect(0, 0, GetClientSize().x, 0);
+            screen = wxRect(last.x, last.GetBottom() + 1, last.width, std::min(6, GetClientSize().y - last.GetBottom() - 2));
+            if (count > 0 && last.IsEmpty())
+                return FALSE;
+        } else {
+            if (static_cast<size_t>(row) >= count)
+                return FALSE;
+            screen = GetItemRect(static_cast<size_t>(row));
+        }
+        if (screen.IsEmpty())
+            return FALSE;
+        screen.SetPosition(ClientToScreen(screen.GetPosition()));
+        return TRUE;
+    }
+
+    // Whether the list shows the model's selection (and, in a multiple-selection list, its caret).
+    bool ShowsModel() const {
+        HWND h = m_hWnd;
+        if (!AfxIsWindow(h) || GetItemCount() != h->items.size())
+            return false;
+        if (!IsMultiple(h))
+            return GetSelection() == (h->curSel >= 0 && h->curSel < static_cast<int>(h->items.size()) ? h->curSel : wxNOT_FOUND);
+        for (size_t i = 0; i < h->items.size(); ++i)
+            if (IsSelected(i) != (h->items[i].selected != FALSE))
+                return false;
+        const int caret = h->caret >= 0 && h->caret < static_cast<int>(h->items.size()) ? h->caret : wxNOT_FOUND;
+        return IsCurrent(static_cast<size_t>(caret));
+    }
+
+private:
     CWxUiDriver& m_driver;
     HWND m_hWnd;
     int m_lastTop = 0;
@@ -189,6 +258,23 @@ wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND h, wxWindow* parent) { retur
 void WxPushListBox(HWND, wxWindow* win) {
     if (auto* list = dynamic_cast<CWxListBox*>(win))
         list->Push();
+}
+
+BOOL WxListBoxShowsModel(wxWindow* win) {
+    auto* list = dynamic_cast<CWxListBox*>(win);
+    return !list || list->ShowsModel();
+}
+
+BOOL WxListBoxShown(wxWindow* win, std::vector<int>& selected, int& caret) {
+    auto* list = dynamic_cast<CWxListBox*>(win);
+    if (list)
+        list->Shown(selected, caret);
+    return list != nullptr;
+}
+
+BOOL WxListBoxRowRect(wxWindow* win, int row, wxRect& screen) {
+    auto* list = dynamic_cast<CWxListBox*>(win);
+    return list && list->RowRect(row, screen);
 }
 
 int WxListBoxTextWidth(wxWindow* win) {

@@ -8,10 +8,13 @@
 //   scroll bar       range and thumb as the model holds them; line, page, top, bottom and thumb
 //                    release reach the parent as scroll codes, and the thumb goes back to where
 //                    the model keeps it;
-//   list view        report view; a click selects and gives NM_CLICK with the column under the
-//                    pointer, a double-click NM_DBLCLK, a heading click LVN_COLUMNCLICK, a dragged
-//                    border the new width, a key LVN_KEYDOWN (the list then moves its own
-//                    selection by the key, as a native list does).
+//   list view        report view; a click (left or right) selects and gives NM_CLICK with the
+//                    column under the pointer, a click below the rows deselects, a double-click
+//                    gives NM_DBLCLK, a heading click LVN_COLUMNCLICK, a dragged border the new
+//                    width, a key LVN_KEYDOWN (the list then moves its own selection by the key,
+//                    as a native list does, and the model follows every row the list selects or
+//                    deselects). Space selects the focused row; an owner-data list's holder finds
+//                    no row for a typed letter, so the list reads none.
 #include "platform/ui/wx/WxInternal.h"
 
 #include "platform/ui/ListCtrl.h"
@@ -192,6 +195,25 @@ UINT VirtualKey(int code) {
     }
 }
 
+// The main key of a keypad navigation key, which the list itself does not take; 0 for others.
+int MainKeyOfKeypad(int code) {
+    switch (code) {
+    case WXK_NUMPAD_UP: return WXK_UP;
+    case WXK_NUMPAD_DOWN: return WXK_DOWN;
+    case WXK_NUMPAD_HOME: return WXK_HOME;
+    case WXK_NUMPAD_END: return WXK_END;
+    case WXK_NUMPAD_PAGEUP: return WXK_PAGEUP;
+    case WXK_NUMPAD_PAGEDOWN: return WXK_PAGEDOWN;
+    default: return 0;
+    }
+}
+
+// The characters the list's own type-ahead search takes.
+bool IsSearchCharacter(int code) {
+    return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
+           code == '_' || code == '+' || code == '*' || code == '-';
+}
+
 // A list view's column widths are the template font's pixels, as the program's widths and the
 // settings' are (an average character 6 pixels wide); the native list shows them in its own font's.
 constexpr int kTemplateCharWidth = 6;
@@ -216,14 +238,77 @@ int ColumnAt(HWND h, int x) {
 }
 
 class CWxReportList : public wxListCtrl {
+    enum class Input { Click, DoubleClick, Key };
+
 public:
     CWxReportList(CWxUiDriver& driver, wxWindow* parent, HWND h, const wxPoint& pos, const wxSize& size)
         : wxListCtrl(parent, wxID_ANY, pos, size,
                      wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN | ((h->style & LVS_OWNERDATA) ? wxLC_VIRTUAL : 0)),
           m_hWnd(h) {
         CWxUiDriver* d = &driver;
-        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-            m_lastX = event.GetX() + GetScrollPos(wxHORIZONTAL);
+        // Which input the list's next selection changes come from: a click reports the column
+        // under the pointer, a key only the row.
+        auto pointer = [this](wxMouseEvent& event, Input input) {
+            m_lastX = CalcUnscrolledPosition(event.GetPosition()).x;
+            m_input = input;
+            event.Skip();
+        };
+        Bind(wxEVT_LEFT_DOWN, [d, h, this, pointer](wxMouseEvent& event) {
+            pointer(event, Input::Click);
+            int flags = 0;
+            if (d->IsSyncing() || HitTest(event.GetPosition(), flags) != wxNOT_FOUND)
+                return;
+            // Below the rows: the model deselects every row, and the list shows it.
+            event.Skip(false);
+            int column = ColumnAt(h, m_lastX);
+            d->Dispatch([h, column] {
+                if (CWnd* t = Target(h))
+                    t->UserListClick(Id(h), -1, column);
+            });
+        });
+        Bind(wxEVT_RIGHT_DOWN, [pointer](wxMouseEvent& event) { pointer(event, Input::Click); });
+        Bind(wxEVT_LEFT_DCLICK, [pointer](wxMouseEvent& event) { pointer(event, Input::DoubleClick); });
+        Bind(wxEVT_KEY_DOWN, [d, h, this](wxKeyEvent& event) {
+            m_input = Input::Key;
+            const int key = event.GetKeyCode();
+            if (d->IsSyncing() || event.AltDown()) {
+                event.Skip();
+                return;
+            }
+            // Space selects the focused row (the list would take it for a double-click); with Ctrl
+            // the list toggles the row itself.
+            if ((key == WXK_SPACE || key == WXK_NUMPAD_SPACE) && !event.ControlDown()) {
+                long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+                if (focused >= 0)
+                    d->Dispatch([h, focused] {
+                        if (CWnd* t = Target(h))
+                            t->UserListSelect(Id(h), static_cast<int>(focused), TRUE);
+                    });
+                return;
+            }
+            // A keypad navigation key goes as its main key: reported, then moved by the list.
+            const int main = MainKeyOfKeypad(key);
+            wxWindow* rows = wxWindow::FindFocus();
+            if (main == 0 || !rows || rows->GetParent() != this) {
+                event.Skip();
+                return;
+            }
+            if (UINT vk = VirtualKey(main))
+                d->Dispatch([h, vk] {
+                    if (CWnd* t = Target(h))
+                        t->UserListKey(Id(h), vk);
+                });
+            wxKeyEvent moved(event);
+            moved.SetEventType(wxEVT_CHAR);
+            moved.m_keyCode = main;
+            moved.SetEventObject(rows);
+            rows->GetEventHandler()->ProcessEvent(moved);
+        });
+        Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+            m_input = Input::Key;
+            // The list's own search would read the text of every row of an owner-data list.
+            if (IsVirtual() && !event.HasModifiers() && IsSearchCharacter(event.GetKeyCode()))
+                return;
             event.Skip();
         });
         Bind(wxEVT_LIST_ITEM_SELECTED, [d, h, this](wxListEvent& event) {
@@ -231,13 +316,26 @@ public:
                 return;
             int item = static_cast<int>(event.GetIndex());
             int column = ColumnAt(h, m_lastX);
-            d->Dispatch([h, item, column] {
+            bool click = m_input != Input::Key;
+            d->Dispatch([h, item, column, click] {
                 if (CWnd* t = Target(h))
-                    t->UserListClick(Id(h), item, column);
+                    click ? t->UserListClick(Id(h), item, column) : t->UserListSelect(Id(h), item, TRUE);
             });
         });
+        // A click on a row deselects the old one first, then selects: the selection reports it.
+        // A key's deselection (Ctrl+Space, the old row of an arrow key) goes to the model.
+        Bind(wxEVT_LIST_ITEM_DESELECTED, [d, h, this](wxListEvent& event) {
+            if (d->IsSyncing() || m_input != Input::Key)
+                return;
+            int item = static_cast<int>(event.GetIndex());
+            d->Dispatch([h, item] {
+                if (CWnd* t = Target(h))
+                    t->UserListSelect(Id(h), item, FALSE);
+            });
+        });
+        // The list also activates a row by Space and Return; only a double-click is NM_DBLCLK.
         Bind(wxEVT_LIST_ITEM_ACTIVATED, [d, h, this](wxListEvent& event) {
-            if (d->IsSyncing())
+            if (d->IsSyncing() || m_input != Input::DoubleClick)
                 return;
             int item = static_cast<int>(event.GetIndex());
             int column = ColumnAt(h, m_lastX);
@@ -344,6 +442,54 @@ public:
         Thaw();
     }
 
+    void Shown(std::vector<int>& selected, int& caret) const {
+        for (long r = -1; (r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;)
+            selected.push_back(static_cast<int>(r));
+        caret = static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED));
+    }
+
+    BOOL RowRect(int row, int column, wxRect& screen) {
+        const long count = GetItemCount();
+        if (count > 0)
+            EnsureVisible(row < 0 ? count - 1 : std::min<long>(row, count - 1));
+        wxRect rect;
+        if (row < 0) {
+            // A strip below the last row, when the list shows one.
+            if (count == 0 || !GetItemRect(count - 1, rect))
+                return FALSE;
+            rect = wxRect(rect.x, rect.GetBottom() + 2, rect.width, std::min(6, GetClientSize().y - rect.GetBottom() - 3));
+        } else if (row >= count || !GetItemRect(row, rect)) {
+            return FALSE;
+        }
+        for (int c = 0; c < column && c < GetColumnCount(); ++c)
+            rect.x += GetColumnWidth(c);
+        if (column > 0 && column < GetColumnCount())
+            rect.width = GetColumnWidth(column);
+        if (rect.IsEmpty() || rect.y < 0 || rect.GetBottom() >= GetClientSize().y)
+            return FALSE;
+        screen = wxRect(ClientToScreen(rect.GetPosition()), rect.GetSize());
+        return TRUE;
+    }
+
+    // Whether the list shows the model's selected rows.
+    bool ShowsModel() const {
+        HWND h = m_hWnd;
+        if (!AfxIsWindow(h))
+            return true;
+        int rows = 0, selected = -1;
+        if (IsVirtual()) {
+            if (!AfxListOwnerData(h, rows, selected))
+                return true;
+            return GetItemCount() == rows && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == selected;
+        }
+        if (GetItemCount() != static_cast<int>(h->items.size()))
+            return false;
+        for (int r = 0; r < GetItemCount(); ++r)
+            if ((GetItemState(r, wxLIST_STATE_SELECTED) != 0) != (h->items[static_cast<size_t>(r)].selected != FALSE))
+                return false;
+        return true;
+    }
+
 protected:
     // An owner-data list's cells come from the model's text source as they are drawn.
     wxString OnGetItemText(long item, long column) const override {
@@ -398,6 +544,7 @@ private:
 
     HWND m_hWnd;
     int m_lastX = 0;
+    Input m_input = Input::Key;
     CImageList* m_pShownImages = nullptr;
 };
 
@@ -439,6 +586,23 @@ BOOL WxPushListKind(HWND h, wxWindow* win) {
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL WxListViewShowsModel(wxWindow* win) {
+    auto* list = dynamic_cast<CWxReportList*>(win);
+    return !list || list->ShowsModel();
+}
+
+BOOL WxListViewShown(wxWindow* win, std::vector<int>& selected, int& caret) {
+    auto* list = dynamic_cast<CWxReportList*>(win);
+    if (list)
+        list->Shown(selected, caret);
+    return list != nullptr;
+}
+
+BOOL WxListViewRowRect(wxWindow* win, int row, int column, wxRect& screen) {
+    auto* list = dynamic_cast<CWxReportList*>(win);
+    return list && list->RowRect(row, column, screen);
 }
 
 BOOL WxIsListView(wxWindow* win) { return dynamic_cast<CWxReportList*>(win) != nullptr; }

@@ -466,3 +466,124 @@ CString AfxWxGetShownBoxText() {
         return CString();
     return Cp1252FromWx(driver->m_pShownBox->GetMessage());
 }
+
+// ---- Lists: real keys and clicks into the native lists, and what they show.
+
+namespace {
+
+int WxKeyNamed(const CString& name) {
+    static const struct {
+        const char* name;
+        int key;
+    } keys[] = {
+        {"Home", WXK_HOME}, {"End", WXK_END}, {"PageUp", WXK_PAGEUP}, {"PageDown", WXK_PAGEDOWN},
+        {"Up", WXK_UP}, {"Down", WXK_DOWN}, {"Space", WXK_SPACE}, {"KP_Home", WXK_NUMPAD_HOME},
+        {"KP_End", WXK_NUMPAD_END}, {"KP_PageUp", WXK_NUMPAD_PAGEUP}, {"KP_PageDown", WXK_NUMPAD_PAGEDOWN},
+        {"KP_Up", WXK_NUMPAD_UP}, {"KP_Down", WXK_NUMPAD_DOWN},
+    };
+    for (const auto& k : keys)
+        if (name == k.name)
+            return k.key;
+    if (name.GetLength() == 1 && isalnum(static_cast<unsigned char>(name[0])))
+        return static_cast<unsigned char>(name[0]);
+    return 0;
+}
+
+BOOL NativeListRow(HWND h, int row, int column, wxRect& screen) {
+    wxWindow* win = Native(h);
+    return win && win->IsShownOnScreen() &&
+           (WxListBoxRowRect(win, row, screen) || WxListViewRowRect(win, row, column, screen));
+}
+
+wxPoint RowPoint(const wxRect& row) { return wxPoint(row.x + std::min(12, row.width / 2), row.y + row.height / 2); }
+
+}  // namespace
+
+BOOL AfxWxPressNamedKey(const char* key) {
+    CString name(key);
+    int modifiers = wxMOD_NONE;
+    for (;;) {
+        if (name.Left(6) == "Shift+" && name.GetLength() > 6) {
+            modifiers |= wxMOD_SHIFT;
+            name = name.Mid(6);
+        } else if (name.Left(5) == "Ctrl+" && name.GetLength() > 5) {
+            modifiers |= wxMOD_CONTROL;
+            name = name.Mid(5);
+        } else {
+            break;
+        }
+    }
+    const int code = WxKeyNamed(name);
+    wxUIActionSimulator sim;
+    return code && sim.Char(code, modifiers);
+}
+
+BOOL AfxWxClickListRow(HWND h, int row, const char* how, int column) {
+    wxRect rect;
+    if (!NativeListRow(h, row, column, rect))
+        return FALSE;
+    const CString kind(how ? how : "");
+    wxUIActionSimulator sim;
+    if (!sim.MouseMove(RowPoint(rect)))
+        return FALSE;
+    if (kind == "Right")
+        return sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    if (kind == "Double")
+        return sim.MouseDblClick();
+    const int key = kind == "Shift" ? WXK_SHIFT : kind == "Ctrl" ? WXK_CONTROL : 0;
+    if (key)
+        sim.KeyDown(key);
+    BOOL clicked = sim.MouseClick();
+    if (key)
+        sim.KeyUp(key);
+    return clicked;
+}
+
+BOOL AfxWxDragListRows(HWND h, int from, int to) {
+    wxRect first, last;
+    if (!NativeListRow(h, from, 0, first) || !NativeListRow(h, to, 0, last))
+        return FALSE;
+    wxUIActionSimulator sim;
+    return sim.MouseMove(RowPoint(first)) && sim.MouseDown() && sim.MouseMove(RowPoint(first) + wxPoint(0, 3)) &&
+           sim.MouseMove(RowPoint(last)) && sim.MouseUp();
+}
+
+namespace {
+
+void NativeListShown(HWND h, std::vector<int>& selected, int& caret) {
+    if (wxWindow* win = Native(h))
+        if (!WxListBoxShown(win, selected, caret))
+            WxListViewShown(win, selected, caret);
+}
+
+}  // namespace
+
+std::vector<int> AfxWxGetNativeListSelection(HWND h) {
+    std::vector<int> selected;
+    int caret = -1;
+    NativeListShown(h, selected, caret);
+    return selected;
+}
+
+int AfxWxGetNativeListCaret(HWND h) {
+    std::vector<int> selected;
+    int caret = -1;
+    NativeListShown(h, selected, caret);
+    return caret;
+}
+
+BOOL AfxWxHasNativeFocus(HWND h) {
+    wxWindow* win = Native(h);
+    for (wxWindow* focus = wxWindow::FindFocus(); win && focus; focus = focus->GetParent())
+        if (focus == win)
+            return TRUE;
+    return FALSE;
+}
+
+int AfxWxGetNativeCheck(HWND h) {
+    auto* check = dynamic_cast<wxCheckBox*>(Native(h));
+    if (!check)
+        return BST_UNCHECKED;
+    const wxCheckBoxState state = check->Get3StateValue();
+    return state == wxCHK_CHECKED ? BST_CHECKED : state == wxCHK_UNDETERMINED ? BST_INDETERMINATE : BST_UNCHECKED;
+}

@@ -119,3 +119,24 @@ CString AfxWxWaitForShownFileDialogFolder(int ms);
 void AfxWxTypeFolderIntoShownFileDialog(const char* path);
 // Saves the whole screen as a PNG file (the windows as the window manager stacks them).
 BOOL AfxWxSaveScreen(const CString& pngPath);
+
+// ---- Lists: real keys and clicks into the native lists, and what they show.
+// Presses one key into the window that has the keyboard focus, through the display server. `key`
+// names it: "Home", "End", "PageUp", "PageDown", "Up", "Down", "Space", the keypad's "KP_Home",
+// "KP_End", "KP_PageUp", "KP_PageDown", "KP_Up", "KP_Down", or one letter or digit; "Shift+" and
+// "Ctrl+" before it hold those keys. FALSE for a name it does not know or a key not sent.
+BOOL AfxWxPressNamedKey(const char* key);
+// Clicks a row of a list box or list view through the display server, near the left end of its
+// first column (a list view: of column nColumn): `how` is "" (left button), "Shift", "Ctrl" (left
+// button with that key held), "Right" (right button) or "Double". Row -1 clicks the strip below the
+// last row. The list is scrolled to show the row first, as a user would. FALSE when the row (or
+// the strip) cannot show.
+BOOL AfxWxClickListRow(HWND hList, int nRow, const char* how = "", int nColumn = 0);
+// Presses the left button on one row, moves the pointer to another and releases it there.
+BOOL AfxWxDragListRows(HWND hList, int nFrom, int nTo);
+// What the native list shows selected (rows in order), and its caret (focused) row, -1 for none.
+std::vector<int> AfxWxGetNativeListSelection(HWND hList);
+int AfxWxGetNativeListCaret(HWND hList);
+// Whether the native control (or a part of it) has the keyboard focus; a check box's check.
+BOOL AfxWxHasNativeFocus(HWND hWnd);
+int AfxWxGetNativeCheck(HWND hButton);

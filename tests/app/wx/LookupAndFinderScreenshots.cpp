@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +182,60 @@ TEST_F(LookupAndFinderScreenshots, OpenLogWithAPage) {
         EXPECT_NE(dlg.m_lcWells.GetItemText(0, 0), first);
         dlg.EndDialog(IDCANCEL);
     });
+}
+
+// A well deselected in the native list, by a click below the rows or by Ctrl+Space, is deselected
+// in the program too: its logs go, and OK then opens nothing.
+TEST_F(LookupAndFinderScreenshots, OpenLogOpensNothingOnceTheWellIsDeselected) {
+    CExtOpenLog dlg;
+    dlg.m_pDatabase = &m_db;
+    dlg.m_strServerKind = "MICROSOFT JET";
+    struct Seen {
+        std::vector<int> native;
+        int selected = -2;
+        int logs = -1;
+        BOOL sent = FALSE;
+    };
+    Seen clicked, below, again, ctrlSpace;
+    auto look = [&](Seen& seen, BOOL sent) {
+        AfxWxSettle(150);
+        seen.native = AfxWxGetNativeListSelection(dlg.m_lcWells.m_hWnd);
+        seen.selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+        seen.logs = dlg.m_lbLogs.GetCount();
+        seen.sent = sent;
+    };
+    INT_PTR result = 0;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        dlg.UserType(IDC_EOL_SEARCH, "*c 1");   // Leduc 1 alone, which has two logs
+        dlg.UserClick(IDC_EOL_QUERY);
+        AfxWxSettle(150);
+        HWND wells = dlg.m_lcWells.m_hWnd;
+        look(clicked, AfxWxClickListRow(wells, 0));
+        look(below, AfxWxClickListRow(wells, -1));
+        AfxWxSettle(450);
+        look(again, AfxWxClickListRow(wells, 0));
+        look(ctrlSpace, AfxWxPressNamedKey("Ctrl+Space"));
+        Shoot(dlg.m_hWnd, "open-log-well-deselected.png", 500, 300);
+        dlg.UserClick(IDOK);
+    });
+    CWxTimeout timeout(20000, [&] { dlg.EndDialog(-1); });
+    result = dlg.DoModal();
+    EXPECT_FALSE(timeout.Fired());
+    for (const Seen* seen : {&clicked, &again}) {
+        EXPECT_TRUE(seen->sent);
+        EXPECT_EQ(std::vector<int>{0}, seen->native);
+        EXPECT_EQ(0, seen->selected);
+        EXPECT_EQ(2, seen->logs);
+    }
+    for (const Seen* seen : {&below, &ctrlSpace}) {
+        EXPECT_TRUE(seen->sent);
+        EXPECT_EQ(std::vector<int>{}, seen->native);
+        EXPECT_EQ(-1, seen->selected) << "the program keeps a well the list does not show selected";
+        EXPECT_EQ(0, seen->logs);
+    }
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(CString(), dlg.m_strLogID);
 }
 
 }  // namespace

@@ -95,6 +95,53 @@ TEST_F(StartupWxTest, ConnectListsTheDataSources)
     CheckPicture(wx_test::ScreenshotPath("connect.png"), 200, 150);
 }
 
+// The data source is picked by a click and End: Connect connects to the one the list shows
+// selected, the last.
+TEST_F(StartupWxTest, ConnectAfterEndConnectsToTheHighlightedSource)
+{
+    const char* odbcIni = std::getenv("ODBCINI");
+    const std::string saved = odbcIni ? odbcIni : "";
+    const std::string ini = m_folder.Path("keys-odbc.ini");
+    {
+        std::ifstream in(saved);
+        std::ofstream out(ini);
+        out << in.rdbuf();
+        for (const char* name : {"ZZ_ZQGEOLOGY_KEYS_A", "ZZ_ZQGEOLOGY_KEYS_B", "ZZ_ZQGEOLOGY_KEYS_C"})
+            out << "\n[" << name << "]\nDescription=SQLite\nDriver=SQLite3\nDatabase=" << m_folder.Path(name) << ".db\n";
+    }
+    setenv("ODBCINI", ini.c_str(), 1);
+    CConnectDatabaseDlg dlg;
+    std::vector<int> shown;
+    int held = -1, last = -1;
+    BOOL sent = FALSE;
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        HWND list = dlg.m_listDataSources.m_hWnd;
+        last = dlg.m_listDataSources.GetCount() - 1;
+        sent = AfxWxClickListRow(list, 0);
+        AfxWxSettle(150);
+        sent = sent && AfxWxPressNamedKey("End");
+        AfxWxSettle(150);
+        shown = AfxWxGetNativeListSelection(list);
+        held = dlg.m_listDataSources.GetCurSel();
+        dlg.UserType(IDC_USER_ID, "geo");
+        dlg.UserType(IDC_PASSWORD, "pw");
+        AfxWxClickControl(dlg.GetDlgItem(IDC_CONNECT)->m_hWnd);
+    });
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    const INT_PTR result = dlg.DoModal();
+    if (odbcIni)
+        setenv("ODBCINI", saved.c_str(), 1);
+    else
+        unsetenv("ODBCINI");
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(std::vector<int>{last}, shown);
+    EXPECT_EQ(last, held) << "the program holds another source than the one shown";
+    EXPECT_EQ(result, IDC_CONNECT);
+    EXPECT_EQ(dlg.m_strDSN, "ZZ_ZQGEOLOGY_KEYS_C");
+}
+
 TEST_F(StartupWxTest, CancelOnConnectEndsStartUpWithItsMessage)
 {
     BOOL saved = FALSE;

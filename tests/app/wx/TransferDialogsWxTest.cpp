@@ -18,6 +18,8 @@
 #include "platform/ui/wx/WxTesting.h"
 #include "transfer/ProgressDlg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -112,6 +114,13 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
     EXPECT_EQ(4, imports);
 }
 
+// Every row read first, so that a row read again keeps its place in the sorted list.
+void ReadEveryRow(CImportDlg& dlg) {
+    dlg.UserClick(IDC_IMPORT_ALL);
+    dlg.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
+    dlg.UserClick(IDC_IMPORT_NONE);
+}
+
 TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     app_test::CTestImportDlg dlg;
     for (int i = 0; i < 30; ++i) {
@@ -124,10 +133,7 @@ TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-        // Every row read first, so that a row read again keeps its place in the sorted list.
-        dlg.UserClick(IDC_IMPORT_ALL);
-        dlg.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
-        dlg.UserClick(IDC_IMPORT_NONE);
+        ReadEveryRow(dlg);
         ASSERT_TRUE(AfxWxClickControl(dlg.m_lbFiles.m_hWnd));
         AfxWxSettle(300);
         selectedAfterClick = dlg.m_lbFiles.GetSelCount();
@@ -145,6 +151,93 @@ TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     EXPECT_GT(caretAfterClick, 0);
     EXPECT_EQ("Time of Export: 2019/06/14 09:30\r\n", header);   // the selection change was notified
     EXPECT_EQ(0, selectedAfterSecond);                              // a second click deselects
+}
+
+// The rows a list shows selected, as the model's texts; and whether they are the model's.
+std::vector<CString> HighlightedRows(CListBox& list, BOOL& sameAsModel) {
+    std::vector<int> rows = AfxWxGetNativeListSelection(list.m_hWnd), held;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetSel(i) > 0)
+            held.push_back(i);
+    sameAsModel = rows == held;
+    std::vector<CString> texts;
+    for (int row : rows) {
+        CString text;
+        list.GetText(row, text);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Delete Files and Exclude Files after the rows were picked by real keys and clicks: each acts on
+// the rows the list shows selected, and only on them.
+TEST_F(TransferDialogsWxTest, DeleteAndExcludeFilesActOnTheHighlightedRowsOnly) {
+    app_test::CTestImportDlg dlg;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i) {
+        paths.push_back(m_scratch.Path() + "/file" + std::to_string(i) + ".exp");
+        m_scratch.Write("file" + std::to_string(i) + ".exp");
+        dlg.files[paths.back()] = {};
+    }
+    // A row shows its path in lower case.
+    auto pathOf = [](const CString& row) { return std::string(row.Mid(row.Find('\t') + 1).GetString()); };
+    auto lower = [](std::string path) {
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+        return path;
+    };
+    std::vector<CString> toDelete, toExclude, listedAfter;
+    BOOL deleteSame = FALSE, excludeSame = FALSE, sent = TRUE;
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        ReadEveryRow(dlg);
+        AfxWxSettle(200);
+        HWND files = dlg.m_lbFiles.m_hWnd;
+        // Rows 1 to 3 and 6: a click, Shift+Down twice, Ctrl+End, Up, Space.
+        for (const char* key : {"", "Shift+Down", "Shift+Down", "Ctrl+End", "Up", "Space"}) {
+            sent = sent && (*key ? AfxWxPressNamedKey(key) : AfxWxClickListRow(files, 1));
+            AfxWxSettle(150);
+        }
+        toDelete = HighlightedRows(dlg.m_lbFiles, deleteSame);
+        AfxWxWhenBoxShows([] { AfxWxAnswerShownBox(IDYES); });
+        dlg.UserClick(IDC_IMPORT_DELETE);
+        AfxWxSettle(200);
+        // Of the four left: the first by a click, the last by Shift+End then Home, Space.
+        for (const char* key : {"", "End", "Space", "KP_Home"}) {
+            sent = sent && (*key ? AfxWxPressNamedKey(key) : AfxWxClickListRow(files, 0));
+            AfxWxSettle(150);
+        }
+        toExclude = HighlightedRows(dlg.m_lbFiles, excludeSame);
+        dlg.UserClick(IDC_IMPORT_EXCLUDE);
+        for (int i = 0; i < dlg.m_lbFiles.GetCount(); ++i) {
+            CString text;
+            dlg.m_lbFiles.GetText(i, text);
+            listedAfter.push_back(text);
+        }
+        Shoot(dlg.m_hWnd, "import-after-exclude.png");
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(deleteSame) << "the list showed other rows than the program deleted";
+    EXPECT_TRUE(excludeSame) << "the list showed other rows than the program excluded";
+    ASSERT_EQ(4u, toDelete.size());
+    ASSERT_EQ(2u, toExclude.size());
+    std::vector<std::string> deleted, excluded;
+    for (const CString& row : toDelete)
+        deleted.push_back(pathOf(row));
+    for (const CString& row : toExclude)
+        excluded.push_back(pathOf(row));
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const bool wasDeleted = std::find(deleted.begin(), deleted.end(), lower(path)) != deleted.end();
+        EXPECT_EQ(!wasDeleted, std::filesystem::exists(path));
+        const bool wasExcluded = std::find(excluded.begin(), excluded.end(), lower(path)) != excluded.end();
+        const bool listed = std::any_of(listedAfter.begin(), listedAfter.end(),
+                                        [&](const CString& row) { return pathOf(row) == lower(path); });
+        EXPECT_EQ(!wasDeleted && !wasExcluded, listed);
+    }
 }
 
 // The run of Start Import as native windows: Cancel clicked on the real progress window while
@@ -449,6 +542,57 @@ TEST_P(ExportDialogWxTest, ExportWithAWellCoreExpandedAndTheBackupQuestion) {
     EXPECT_TRUE(questionSaved);
     ASSERT_EQ(1u, dlg.exports.size());
     EXPECT_EQ(std::vector<std::string>{"1200.00"}, dlg.exports[0].tops);
+}
+
+// An export after the record categories were picked by real keys: the file holds the categories
+// the list shows selected, after Home (the caret moves, "Core" stays), and after Shift+End (every
+// row from the caret to the end).
+TEST_P(ExportDialogWxTest, AnExportHoldsTheCategoriesTheListShowsSelected) {
+    app_test::CTestExportDlg dlg;
+    OnTheWell(dlg);
+    dlg.m_strLogName = "VEL-712";
+    dlg.m_strExportFile = (m_scratch.Path() + "/VEL-712.exp").c_str();
+    std::vector<std::vector<CString>> shown;
+    BOOL same = TRUE, sent = TRUE;
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        HWND records = dlg.m_lbRecordData.m_hWnd;
+        dlg.m_lbRecordData.SetSel(-1, FALSE);   // the entire well: the record categories only
+        AfxWxSettle(200);
+        const int core = dlg.m_lbRecordData.FindStringExact(-1, "Core");
+        const std::vector<std::vector<const char*>> picks = {{"Home"}, {"Shift+End"}};
+        sent = AfxWxClickListRow(records, core);
+        for (const auto& keys : picks) {
+            for (const char* key : keys) {
+                sent = sent && AfxWxPressNamedKey(key);
+                AfxWxSettle(150);
+            }
+            BOOL sameNow = FALSE;
+            shown.push_back(HighlightedRows(dlg.m_lbRecordData, sameNow));
+            same = same && sameNow;
+            AfxWxWhenBoxShows([] { AfxWxAnswerShownBox(IDOK); });
+            dlg.UserClick(IDC_EXPORT_START);
+            AfxWxWhenBoxShows(nullptr);
+        }
+        Shoot(dlg.m_hWnd, "export-categories-after-keys.png");
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(same) << "the list showed other rows than the model held";
+    ASSERT_EQ(2u, shown.size());
+    ASSERT_EQ(2u, dlg.exports.size());
+    EXPECT_EQ(std::vector<CString>{"Core"}, shown[0]);
+    EXPECT_GT(shown[1].size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> expected;
+        for (const CString& row : shown[i])
+            expected.push_back(row.GetString());
+        EXPECT_EQ(expected, dlg.exports[i].recordData);
+    }
 }
 
 // F1 in the modal Export window: the help window comes up above it, takes a click where it

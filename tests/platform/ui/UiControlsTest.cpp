@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 std::vector<CString> Items(CListBox* list) {
@@ -71,6 +74,70 @@ TEST_F(ControlsTest, MultipleSelectionListsToggleOnClickAndKeepTheCaret) {
     EXPECT_EQ(list->GetSelItems(3, selected), 3);
     list->ResetContent();
     EXPECT_EQ(list->GetCaretIndex(), -1);
+}
+
+// Keys in list boxes: single-selection lists move their selection and notify as a click does;
+// multiple-selection lists move the caret only, Shift adds the rows passed over, Space toggles.
+// The headless list is 97 pixels high, 7 rows of 13: a page key moves 6.
+TEST_F(ControlsTest, ListBoxKeysMoveTheSelectionOrTheCaretAndNotifyOnlyAChange) {
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(CTestDlg&, int)> act;
+        std::vector<int> selected;   // rows selected after
+        int caret;
+        int notifications;           // LBN_SELCHANGE received
+    };
+    const UINT shift = MK_SHIFT, ctrl = MK_CONTROL;
+    const Case cases[] = {
+        {"single: End", IDC_SORTED, [](CTestDlg& d, int id) { d.UserListBoxKey(id, VK_END); }, {9}, 9, 1},
+        {"single: Home, Page Down, Down", IDC_SORTED,
+         [](CTestDlg& d, int id) { d.UserListBoxKey(id, VK_HOME); d.UserListBoxKey(id, VK_NEXT); d.UserListBoxKey(id, VK_DOWN); },
+         {7}, 7, 3},
+        {"single: Up at the top changes nothing", IDC_SORTED,
+         [](CTestDlg& d, int id) { d.UserSelect(id, 0); d.UserListBoxKey(id, VK_UP); }, {0}, 0, 1},
+        {"single: Ctrl and Shift move as plain keys", IDC_SORTED,
+         [&](CTestDlg& d, int id) { d.UserListBoxKey(id, VK_END, ctrl); d.UserListBoxKey(id, VK_PRIOR, shift); }, {3}, 3, 2},
+        {"single: a letter, again the next row of it", IDC_SORTED,
+         [](CTestDlg& d, int id) { d.UserListBoxChar(id, 'b'); d.UserListBoxChar(id, 'B'); }, {2}, 2, 2},
+        {"single: a letter no row begins with", IDC_SORTED,
+         [](CTestDlg& d, int id) { d.UserSelect(id, 3); d.UserListBoxChar(id, 'q'); }, {3}, 3, 1},
+        {"multiple: End moves the caret only", IDC_MULTISEL,
+         [](CTestDlg& d, int id) { d.UserSelect(id, 1); d.UserListBoxKey(id, VK_END); }, {1}, 9, 1},
+        {"multiple: Shift+End selects from the caret to the end", IDC_MULTISEL,
+         [&](CTestDlg& d, int id) { d.UserSelect(id, 6); d.UserListBoxKey(id, VK_END, shift); }, {6, 7, 8, 9}, 9, 2},
+        {"multiple: Shift+Home keeps other rows", IDC_MULTISEL,
+         [&](CTestDlg& d, int id) { d.UserSelect(id, 8); d.UserSelect(id, 2); d.UserListBoxKey(id, VK_HOME, shift); },
+         {0, 1, 2, 8}, 0, 3},
+        {"multiple: Ctrl+Down moves the caret, Space toggles it", IDC_MULTISEL,
+         [&](CTestDlg& d, int id) { d.UserSelect(id, 3); d.UserListBoxKey(id, VK_DOWN, ctrl); d.UserListBoxKey(id, VK_SPACE); },
+         {3, 4}, 4, 2},
+        {"multiple: Space twice", IDC_MULTISEL,
+         [](CTestDlg& d, int id) { d.UserListBoxKey(id, VK_NEXT); d.UserListBoxKey(id, VK_SPACE); d.UserListBoxKey(id, VK_SPACE); },
+         {}, 0, 2},
+        {"multiple: Shift+click selects from the caret", IDC_MULTISEL,
+         [&](CTestDlg& d, int id) { d.UserSelect(id, 2); d.UserSelect(id, 5, shift); }, {2, 3, 4, 5}, 5, 2},
+        {"multiple: a letter moves the caret", IDC_MULTISEL,
+         [](CTestDlg& d, int id) { d.UserListBoxChar(id, 'd'); }, {}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CListBox* list = List(c.id);
+        list->ResetContent();
+        for (const char* text : {"alpha", "bravo", "beta", "delta", "echo", "fox", "golf", "hotel", "india", "juliet"})
+            list->InsertString(-1, text);
+        dlg.m_log.clear();
+        c.act(dlg, c.id);
+        std::vector<int> selected;
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (c.id == IDC_MULTISEL ? list->GetSel(i) > 0 : list->GetCurSel() == i)
+                selected.push_back(i);
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(list->GetCaretIndex(), c.caret);
+        EXPECT_EQ(std::count(dlg.m_log.begin(), dlg.m_log.end(), std::make_pair(static_cast<UINT>(c.id), static_cast<UINT>(LBN_SELCHANGE))),
+                  c.notifications);
+    }
+    EXPECT_FALSE(dlg.UserListBoxKey(IDC_SORTED, VK_LEFT));   // not a key the list takes
 }
 
 TEST_F(ControlsTest, ComboEditTextFollowsTheSelectionAndTheStyle) {

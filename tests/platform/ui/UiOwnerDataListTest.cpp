@@ -64,6 +64,15 @@ TEST(OwnerDataListTest, RowsComeFromTheSourceAndOneRowIsSelected) {
     EXPECT_EQ(list.GetItemState(500000, LVIS_SELECTED), LVIS_SELECTED);
     EXPECT_EQ(list.GetItemState(7, LVIS_SELECTED), 0u);
 
+    // The keyboard's changes notify as a click's do; a click below the rows deselects the row.
+    dlg.heard.clear();
+    dlg.UserListSelect(IDC_ROWS, 500000, FALSE);
+    dlg.UserListSelect(IDC_ROWS, 3, TRUE);
+    dlg.UserListClick(IDC_ROWS, -1, 0);
+    EXPECT_EQ(dlg.heard, (std::vector<std::string>{"changing 500000 off", "changed 500000 off", "changing 3 on",
+                                                   "changed 3 on", "changing 3 off", "changed 3 off"}));
+    EXPECT_EQ(list.GetSelectedCount(), 0);
+
     // Rows reordered or replaced: count and selection set without notifications.
     dlg.heard.clear();
     list.SetOwnerDataRows(1000000, 42);
