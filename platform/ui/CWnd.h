@@ -130,7 +130,9 @@ public:
     // control is disabled or hidden (nothing happens). A control id with no control raises
     // CUiScriptFailure.
     BOOL UserClick(int nID);                  // a button: auto check boxes and radios change first
-    BOOL UserType(int nID, const CString& text);   // replaces an edit's (or combo's edit) text
+    // Replaces an edit's (or a combo's edit) text; a combo's list then selects the item that the
+    // text names whole, ignoring case (CB_FINDSTRINGEXACT), or none.
+    BOOL UserType(int nID, const CString& text);
     BOOL UserSelect(int nID, int nIndex);     // clicks a list row or picks a combo item
     BOOL UserDblClk(int nID, int nIndex);     // double-click on a list row or simple-combo item
     BOOL UserFocus(int nID);                  // moves the focus (kill-focus of the old control)

@@ -33,6 +33,7 @@ struct CWxNative {
     BOOL visible = -1;
     CRect rect;
     unsigned long createdIn = 0;   // the model call that built it (0: none was running)
+    HWND focus = nullptr;          // top level: the model's focus last given to its native control
 };
 
 class CWxUiDriver : public CUiDriver {
@@ -60,6 +61,8 @@ public:
 
     // The native window of a model window, or NULL.
     wxWindow* NativeOf(HWND hWnd) const;
+    // The model window whose native window is `win` or holds it (a compound control's part), or NULL.
+    HWND ModelOf(wxWindow* win) const;
     // Runs a model call for a user event: counts the nesting, keeps an escaping exception for the
     // code that started the loop, then pushes changed states and ends finished modal loops.
     void Dispatch(const std::function<void()>& call);
@@ -78,6 +81,7 @@ private:
     void FitToContents(HWND hWnd);
     void BuildChild(HWND hChild, wxWindow* parent);
     void Sync(HWND hWnd);
+    void SyncFocus(HWND hTop, CWxNative& native);
     void EndFinishedModalLoops();
     void DestroyDeferred();
     void RethrowPending();
