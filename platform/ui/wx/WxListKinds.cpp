@@ -6,9 +6,9 @@
 //   drop-down        wxComboBox; picking an item (mouse or keys) gives CBN_SELCHANGE then
 //                    CBN_SELENDOK, typing CBN_EDITCHANGE (the model selects the item typed whole);
 //   drop-down list   wxChoice;
-//   scroll bar       range and thumb as the model holds them; line, page, top, bottom and thumb
-//                    release reach the parent as scroll codes, and the thumb goes back to where
-//                    the model keeps it;
+//   scroll bar       range and thumb as the model holds them, a page step of its own; line, page,
+//                    top, bottom and thumb release reach the parent as scroll codes, and the
+//                    thumb goes back to where the model keeps it;
 //   list view        report view; a click selects and gives NM_CLICK with the column under the
 //                    pointer, a double-click NM_DBLCLK, a heading click LVN_COLUMNCLICK, a dragged
 //                    border the new width, a key LVN_KEYDOWN (the list then moves its own
@@ -134,12 +134,18 @@ private:
     wxListBox* m_list;
 };
 
+// A scroll bar's page step: unlike its line step (one position), so that the toolkit reports a
+// click in the trough as paging (SB_PAGEUP, SB_PAGEDOWN) and never as a line. The model's pager
+// bars rest in the middle of their range, where a page step always moves the whole step.
+constexpr int kScrollPageStep = 2;
+
 void PushScrollBar(HWND h, wxScrollBar* bar) {
     int low = std::min(h->scrollMin, h->scrollMax);
     int high = std::max(h->scrollMin, h->scrollMax);
     int position = h->scrollPos - low;
-    if (bar->GetRange() != high - low + 1 || bar->GetThumbPosition() != position)
-        bar->SetScrollbar(position, 1, high - low + 1, 1);
+    if (bar->GetRange() != high - low + 1 || bar->GetThumbPosition() != position ||
+        bar->GetPageSize() != kScrollPageStep)
+        bar->SetScrollbar(position, 1, high - low + 1, kScrollPageStep);
 }
 
 wxWindow* CreateScrollBar(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoint& pos, const wxSize& size) {
