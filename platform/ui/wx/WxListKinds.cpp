@@ -36,9 +36,9 @@ wxArrayString ItemTexts(HWND h) {
     return texts;
 }
 
-// The model's items, rewritten whole when they differ; TRUE when they were.
+// The model's items, rewritten whole when they differ.
 template <class TList>
-bool PushItemTexts(TList* list, HWND h) {
+void PushItemTexts(TList* list, HWND h) {
     wxArrayString texts = ItemTexts(h);
     bool same = list->GetCount() == texts.size();
     for (unsigned i = 0; same && i < texts.size(); ++i)
@@ -48,7 +48,6 @@ bool PushItemTexts(TList* list, HWND h) {
         if (!texts.empty())
             list->Append(texts);
     }
-    return !same;
 }
 
 template <class TList>

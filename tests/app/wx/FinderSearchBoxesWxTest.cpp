@@ -120,11 +120,14 @@ void Shoot(CDialog& dlg, const char* name) {
     EXPECT_GE(png.colours, 3) << "a blank picture";
 }
 
-// Clicks into a box or an edit, selects its whole text and types over it.
+// Clicks into a box or an edit (the control has the focus, as the program sees it too), selects
+// its whole text and types over it.
 void TypeInto(CDialog& dlg, int id, const char* text) {
     HWND h = dlg.GetDlgItem(id)->m_hWnd;
     ASSERT_TRUE(AfxWxClickControlAt(h, 10, AfxWxGetNativeRect(h).Height() / 2));
     Settle();
+    EXPECT_EQ(AfxWxGetNativeFocus(), h);
+    EXPECT_EQ(CWnd::GetFocus()->m_hWnd, h);
     ASSERT_TRUE(AfxWxPressCtrlKey('a'));
     AfxWxSettle(50);
     ASSERT_TRUE(AfxWxTypeText(text));

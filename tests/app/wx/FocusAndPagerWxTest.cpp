@@ -2,7 +2,8 @@
 // database: a click into the Lookup's edit gives the simple combo box the focus, so that Enter
 // then selects (not Query again); the pager scroll bars page by a page for a click in the trough,
 // whether the desktop makes such a click page or move the thumb to the point, and a thumb
-// released in between goes to the page it lands on, at an end to the first or the last rows.
+// released in between goes to the page it lands on, at an end to the first or the last rows. None
+// of it makes the toolkit write a warning.
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
 #include "app/ExtOpenLog.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/wx/WxTesting.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,22 +42,14 @@ void Settle(int ms = 150) {
 // The scroll codes (and thumb positions) a dialog's pager reported to the program.
 using Scrolls = std::vector<std::pair<UINT, UINT>>;
 
-class CRecordingLookup : public CLookupTable {
+// A dialog that records what its pager reports before it acts on it.
+template <class TDialog>
+class CRecordingPager : public TDialog {
 public:
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override {
         if (nSBCode != SB_ENDSCROLL)
             m_scrolls.emplace_back(nSBCode, nSBCode == SB_THUMBPOSITION ? nPos : 0);
-        CLookupTable::OnVScroll(nSBCode, nPos, pScrollBar);
-    }
-    Scrolls m_scrolls;
-};
-
-class CRecordingOpenLog : public CExtOpenLog {
-public:
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override {
-        if (nSBCode != SB_ENDSCROLL)
-            m_scrolls.emplace_back(nSBCode, nSBCode == SB_THUMBPOSITION ? nPos : 0);
-        CExtOpenLog::OnVScroll(nSBCode, nPos, pScrollBar);
+        TDialog::OnVScroll(nSBCode, nPos, pScrollBar);
     }
     Scrolls m_scrolls;
 };
@@ -209,7 +204,7 @@ TEST_F(FocusAndPagerWxTest, EnterAfterAClickIntoTheLookupsEditSelects) {
 TEST_F(FocusAndPagerWxTest, LookupPagerPagesByAPageAndGoesWhereTheThumbLands) {
     CRecWellBox box;
     box.m_set.m_pDatabase = &m_db;
-    CRecordingLookup dlg;
+    CRecordingPager<CLookupTable> dlg;
     dlg.m_pComboBox = &box;
     dlg.m_strCaption = "Well List";
     RunShown(dlg, [&] {
@@ -225,7 +220,7 @@ TEST_F(FocusAndPagerWxTest, LookupPagerPagesByAPageAndGoesWhereTheThumbLands) {
 }
 
 TEST_F(FocusAndPagerWxTest, OpenLogPagerPagesByAPageAndGoesWhereTheThumbLands) {
-    CRecordingOpenLog dlg;
+    CRecordingPager<CExtOpenLog> dlg;
     dlg.m_pDatabase = &m_db;
     dlg.m_strServerKind = "MICROSOFT JET";
     RunShown(dlg, [&] {
@@ -238,6 +233,27 @@ TEST_F(FocusAndPagerWxTest, OpenLogPagerPagesByAPageAndGoesWhereTheThumbLands) {
         WorkPager(dlg.m_sbPage.m_hWnd, dlg.m_scrolls, [&] { return WellNumber(dlg.m_lcWells.GetItemText(0, 0)); },
                   page, "open-log-pager-paged.png");
     }, TRUE);
+}
+
+}  // namespace
+
+namespace {
+
+// The finder's boxes dropped and picked, the Lookup's focus and both pagers worked, in a process of
+// their own: the toolkit writes no warning on the terminal meanwhile.
+TEST(BoxesFocusAndPagerQuietWxTest, WorkingThemWritesNoToolkitWarning) {
+    XFER_REQUIRE_DISPLAY();
+    int status = -1;
+    std::string output;
+    const std::string errors =
+        wx_test::RunChildTests("*FinderSearchBoxesWxTest.EachFieldPickedByMouse*/SQLite_JET"
+                               ":*FinderSearchBoxesWxTest.TypedText*/SQLite_JET"
+                               ":FocusAndPagerWxTest.*",
+                               {}, {}, status, &output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the tests failed:\n" << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 5 tests")) << output;
+    for (const char* source : {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "Pango-"})
+        EXPECT_EQ(std::string::npos, errors.find(source)) << errors;
 }
 
 }  // namespace

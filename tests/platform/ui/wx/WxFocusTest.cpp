@@ -7,6 +7,10 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 
+#include <sys/wait.h>
+
+#include <string>
+
 namespace {
 
 enum : UINT { IDD_FOCUS = 9121, IDC_DEPTH = 131, IDC_APPLY = 132 };
@@ -85,6 +89,19 @@ TEST(WxFocusTest, EnterAndTypingGoWhereTheProgramMovedTheFocus) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(dlg.m_nApplied, 0);
     EXPECT_EQ(dlg.m_dDepth, 12.5);
+}
+
+// The same in a process of its own: the toolkit writes no warning on the terminal meanwhile.
+TEST(WxFocusTest, MovingTheFocusWritesNoToolkitWarning) {
+    XFER_REQUIRE_DISPLAY();
+    int status = -1;
+    std::string output;
+    const std::string errors =
+        wx_test::RunChildTests("WxFocusTest.EnterAndTypingGoWhereTheProgramMovedTheFocus", {}, {}, status, &output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+    for (const char* source : {"Gtk-", "Gdk-", "GLib-", "GLib-GObject-", "Pango-"})
+        EXPECT_EQ(std::string::npos, errors.find(source)) << errors;
 }
 
 }  // namespace
