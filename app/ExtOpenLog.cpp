@@ -205,7 +205,7 @@ void CExtOpenLog::OnWellsKeyDown(UINT nVirtKey) {
 }
 
 void CExtOpenLog::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    m_lcWells.ScrollRecords(PagerScrollCode(nSBCode, nPos, pScrollBar));
+    PagerScroll(m_lcWells, nSBCode, nPos, pScrollBar);
 }
 
 void CExtOpenLog::OnLogsSelChange() {

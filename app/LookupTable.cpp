@@ -58,5 +58,5 @@ void CLookupTable::OnClearField() { EndDialog(IDC_LOOKUP_CLEAR); }
 void CLookupTable::OnComboDblClk() { OnOK(); }
 
 void CLookupTable::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    m_pComboBox->ScrollRecords(PagerScrollCode(nSBCode, nPos, pScrollBar));
+    PagerScroll(*m_pComboBox, nSBCode, nPos, pScrollBar);
 }

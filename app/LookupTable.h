@@ -6,8 +6,8 @@
 //
 // The scroll bar beside the list is a pager: its thumb stays in the middle (range 0 to 10,
 // position 5); arrows step a row, the shaft pages, the thumb released at either end jumps to the
-// first or the last rows. With nothing to page (the first page holds every row, or there is none)
-// the pager is disabled, as a list's own scroll bar is when everything shows. Results: IDOK after a successful Select (the button, Enter or a
+// first or the last rows and in between to the page it lands on (a page per step). With nothing
+// to page (the first page holds every row, or there is none) the pager is disabled, as a list's own scroll bar is when everything shows. Results: IDOK after a successful Select (the button, Enter or a
 // double-click in the list), 5001 for "Clear Field" (the set is not repositioned), IDCANCEL.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Opening a paged query, the moves of each scroll code, and the pager scroll bar's thumb ends.
+// Opening a paged query, the moves of each scroll code, and the pages a pager scroll bar asks for.
 #include "app/RecordPaging.h"
 
 #include "platform/ui/ScrollBar.h"
@@ -40,15 +40,17 @@ BOOL MovePage(CExtRecordset& set, int nSBCode, int rowsShown, int pageSize) {
     return TRUE;
 }
 
-int PagerScrollCode(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (nSBCode == SB_THUMBPOSITION && pScrollBar) {
-        int low = 0;
-        int high = 0;
-        pScrollBar->GetScrollRange(&low, &high);
-        if (static_cast<int>(nPos) == low)
-            return SB_TOP;
-        if (static_cast<int>(nPos) == high)
-            return SB_BOTTOM;
-    }
-    return static_cast<int>(nSBCode);
+CPagerMove PagerScrollMove(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (nSBCode != SB_THUMBPOSITION || !pScrollBar)
+        return {static_cast<int>(nSBCode), 1};
+    int low = 0;
+    int high = 0;
+    pScrollBar->GetScrollRange(&low, &high);
+    const int pos = static_cast<int>(nPos);
+    if (pos == low)
+        return {SB_TOP, 1};
+    if (pos == high)
+        return {SB_BOTTOM, 1};
+    const int steps = pos - pScrollBar->GetScrollPos();
+    return {steps > 0 ? SB_PAGEDOWN : SB_PAGEUP, steps > 0 ? steps : -steps};
 }

@@ -27,6 +27,20 @@ BOOL OpenPagedQuery(CExtRecordset& set);
 // read again from where the set now stands.
 BOOL MovePage(CExtRecordset& set, int nSBCode, int rowsShown, int pageSize);
 
-// The pager scroll bar beside a paged view keeps its thumb in the middle: a thumb released at the
-// low end of its range means SB_TOP, at the high end SB_BOTTOM; any other code is passed on.
-int PagerScrollCode(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+// The pager scroll bar beside a paged view keeps its thumb in the middle of its range, where the
+// view's page is. A thumb released at the low end of the range means SB_TOP, at the high end
+// SB_BOTTOM, and in between the page it lands on: one SB_PAGEDOWN for each step below the middle,
+// one SB_PAGEUP for each step above it (none where it rests). Any other code passes on once.
+struct CPagerMove {
+    int nCode;
+    int nTimes;
+};
+CPagerMove PagerScrollMove(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+// Scrolls a paged view (its ScrollRecords) as the pager scroll bar's code asks.
+template <class TPagedView>
+void PagerScroll(TPagedView& view, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    const CPagerMove move = PagerScrollMove(nSBCode, nPos, pScrollBar);
+    for (int i = 0; i < move.nTimes; ++i)
+        view.ScrollRecords(move.nCode);
+}

@@ -774,6 +774,9 @@ BOOL CWnd::UserType(int nID, const CString& text) {
         typed = typed.Left(c->limit);
     c->text = typed;
     c->selStart = c->selEnd = typed.GetLength();
+    // A combo's list selects the item the typed text names whole (ignoring case), or none.
+    if (c->kind == UI_COMBOBOX)
+        c->curSel = static_cast<CComboBox*>(FromHandle(c))->FindStringExact(-1, typed);
     ++c->changes;
     AfxNotifyParent(c, c->kind == UI_EDIT ? EN_CHANGE : CBN_EDITCHANGE);
     return TRUE;

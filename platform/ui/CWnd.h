@@ -130,7 +130,9 @@ public:
     // control is disabled or hidden (nothing happens). A control id with no control raises
     // CUiScriptFailure.
     BOOL UserClick(int nID);                  // a button: auto check boxes and radios change first
-    BOOL UserType(int nID, const CString& text);   // replaces an edit's (or combo's edit) text
+    // Replaces an edit's (or a combo's edit) text; a combo's list then selects the item that the
+    // text names whole, ignoring case (CB_FINDSTRINGEXACT), or none.
+    BOOL UserType(int nID, const CString& text);
     // Clicks a list row or picks a combo item. In a multiple-selection list the row toggles; with
     // MK_SHIFT in nFlags every row from the caret to it is selected instead (others keep theirs).
     BOOL UserSelect(int nID, int nIndex, UINT nFlags = 0);

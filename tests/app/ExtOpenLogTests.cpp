@@ -178,6 +178,9 @@ TEST_P(ExtOpenLogTest, QueryPagesThroughTheWellsByKeysScrollBarAndColumns) {
         {[](CExtOpenLog& d) { d.UserScroll(IDC_EOL_SCROLL, SB_PAGEDOWN); }, Wells(19, 30), -1},
         {[](CExtOpenLog& d) { d.UserScroll(IDC_EOL_SCROLL, SB_THUMBPOSITION, 0); }, Wells(1, 12), -1},
         {[](CExtOpenLog& d) { d.UserScroll(IDC_EOL_SCROLL, SB_LINEDOWN); }, Wells(2, 13), -1},
+        {[](CExtOpenLog& d) { d.UserScroll(IDC_EOL_SCROLL, SB_THUMBPOSITION, 5); }, Wells(2, 13), -1},
+        // Released in between: the page it lands on, a page per step from the middle.
+        {[](CExtOpenLog& d) { d.UserScroll(IDC_EOL_SCROLL, SB_THUMBPOSITION, 6); }, Wells(14, 25), -1},
         {[](CExtOpenLog& d) { d.UserScroll(IDC_EOL_SCROLL, SB_THUMBPOSITION, 4); }, Wells(2, 13), -1},
         // Column clicks requery sorted by that column: spud dates run backwards.
         {[](CExtOpenLog& d) { d.UserColumnClick(IDC_EOL_WELLS, 2); }, Wells(30, 19), -1},

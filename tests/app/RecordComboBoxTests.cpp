@@ -121,7 +121,9 @@ TEST_P(RecordComboTest, ScrollCodesPageThroughTheQuery) {
         {SB_LINEDOWN, 0, Wells({2, 3, 4})},
         {SB_THUMBPOSITION, 10, Wells({5, 6, 7})},   // thumb at the bottom end
         {SB_THUMBPOSITION, 0, Wells({1, 2, 3})},    // at the top end
-        {SB_THUMBPOSITION, 4, Wells({1, 2, 3})},    // in between: no move
+        {SB_THUMBPOSITION, 5, Wells({1, 2, 3})},    // where it rests: no move
+        {SB_THUMBPOSITION, 7, Wells({7})},          // in between: the page it lands on, two on
+        {SB_THUMBPOSITION, 4, Wells({2, 3, 4})},    // one back
         {SB_BOTTOM, 0, Wells({5, 6, 7})},
         {SB_TOP, 0, Wells({1, 2, 3})},
         {SB_ENDSCROLL, 0, Wells({1, 2, 3})},

@@ -182,6 +182,17 @@ wxWindow* CWxUiDriver::NativeOf(HWND hWnd) const {
     return it == m_natives.end() ? nullptr : it->second.win;
 }
 
+HWND CWxUiDriver::ModelOf(wxWindow* win) const {
+    for (; win; win = win->GetParent()) {
+        for (const auto& entry : m_natives)
+            if (entry.second.win == win)
+                return entry.first;
+        if (win->IsTopLevel())
+            break;
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- building
 
 void CWxUiDriver::Build(HWND h) {
@@ -399,6 +410,36 @@ void CWxUiDriver::Sync(HWND h) {
     for (HWND child : children)
         if (AfxIsWindow(child))
             Sync(child);
+    // The focus last: the control it goes to shows its own state already.
+    if (!h->parent && AfxIsWindow(h))
+        SyncFocus(h, native);
+}
+
+// The control the model gives the focus has the native keyboard focus, so that keys go where the
+// program acts (a failed exchange focuses its control: typing and Enter then reach that control,
+// an edit with its text selected). Focus on another window of the screen (a box, another dialog
+// active) is taken back only when the model's focus changed meanwhile.
+void CWxUiDriver::SyncFocus(HWND top, CWxNative& native) {
+    HWND want = top->focus;
+    if (!want || !AfxIsWindow(want))
+        return;
+    wxWindow* target = NativeOf(want);
+    if (!target || !target->IsShown() || !target->IsEnabled())
+        return;
+    HWND shown = ModelOf(wxWindow::FindFocus());
+    if (shown && TopOf(shown) != top)
+        shown = nullptr;
+    if (shown == want || (!shown && native.focus == want)) {
+        native.focus = want;
+        return;
+    }
+    ++m_nSyncing;
+    target->SetFocus();
+    // The edit's selection as the program left it (a failed exchange selects the whole text).
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(target); edit && want->kind == UI_EDIT && !(want->style & ES_MULTILINE))
+        edit->SetSelection(want->selStart, want->selEnd);
+    --m_nSyncing;
+    native.focus = want;
 }
 
 // ---------------------------------------------------------------- events and loops

@@ -35,6 +35,7 @@ struct CWxNative {
     CRect rect;
     unsigned long createdIn = 0;   // the model call that built it (0: none was running)
     CSize baseUnits;               // a dialog shrunk into the work area: its own; else 0 x 0
+    HWND focus = nullptr;          // top level: the model's focus last given to its native control
 };
 
 class CWxUiDriver : public CUiDriver {
@@ -66,6 +67,8 @@ public:
     // The dialog units of the window's dialog in pixels: GetDialogBaseUnits, or the smaller ones
     // of a dialog shrunk into the screen's work area.
     CSize BaseUnitsOf(HWND hWnd) const;
+    // The model window whose native window is `win` or holds it (a compound control's part), or NULL.
+    HWND ModelOf(wxWindow* win) const;
     // Runs a model call for a user event: counts the nesting, keeps an escaping exception for the
     // code that started the loop, then pushes changed states and ends finished modal loops.
     void Dispatch(const std::function<void()>& call);
@@ -87,6 +90,7 @@ private:
     wxPoint FramePosition(wxWindow* win, const CRect& rect) const;
     void BuildChild(HWND hChild, wxWindow* parent);
     void Sync(HWND hWnd);
+    void SyncFocus(HWND hTop, CWxNative& native);
     void EndFinishedModalLoops();
     void DestroyDeferred();
     void RethrowPending();

@@ -3,11 +3,12 @@
 // list only ever holds the page the model filled) and turn the user's actions into the model's:
 //   simple combo     an edit over a list; a click copies the item into the edit, a double-click
 //                    is the combo's double-click, typing is the edit's change;
-//   drop-down        wxComboBox; choosing gives CBN_SELCHANGE then CBN_SELENDOK;
+//   drop-down        wxComboBox; picking an item (mouse or keys) gives CBN_SELCHANGE then
+//                    CBN_SELENDOK, typing CBN_EDITCHANGE (the model selects the item typed whole);
 //   drop-down list   wxChoice;
-//   scroll bar       range and thumb as the model holds them; line, page, top, bottom and thumb
-//                    release reach the parent as scroll codes, and the thumb goes back to where
-//                    the model keeps it;
+//   scroll bar       range and thumb as the model holds them, a page step of its own; line, page,
+//                    top, bottom and thumb release reach the parent as scroll codes, and the
+//                    thumb goes back to where the model keeps it;
 //   list view        report view; a click (left or right) selects and gives NM_CLICK with the
 //                    column under the pointer, a click below the rows deselects, a double-click
 //                    gives NM_DBLCLK, a heading click LVN_COLUMNCLICK, a dragged border the new
@@ -38,8 +39,9 @@ wxArrayString ItemTexts(HWND h) {
     return texts;
 }
 
+// The model's items, rewritten whole when they differ.
 template <class TList>
-void PushItems(TList* list, HWND h) {
+void PushItemTexts(TList* list, HWND h) {
     wxArrayString texts = ItemTexts(h);
     bool same = list->GetCount() == texts.size();
     for (unsigned i = 0; same && i < texts.size(); ++i)
@@ -49,9 +51,31 @@ void PushItems(TList* list, HWND h) {
         if (!texts.empty())
             list->Append(texts);
     }
+}
+
+template <class TList>
+void PushItems(TList* list, HWND h) {
+    PushItemTexts(list, h);
     int sel = h->curSel;
     if (list->GetSelection() != sel)
-        list->SetSelection(sel >= 0 && sel < static_cast<int>(texts.size()) ? sel : wxNOT_FOUND);
+        list->SetSelection(sel >= 0 && sel < static_cast<int>(list->GetCount()) ? sel : wxNOT_FOUND);
+}
+
+// The drop-down combo: its list's active item is the model's selection when the edit shows that
+// item's text as it stands, none otherwise (a typed "uwi" selects "UWI" in the model, while the
+// edit keeps what was typed). Setting the active item writes its text into the edit; the text
+// is written only when it still differs, the caret then at its end.
+void PushDropDown(wxComboBox* combo, HWND h) {
+    PushItemTexts(combo, h);
+    const wxString text = WxFromCp1252(h->text);
+    const int sel = h->curSel;
+    const int active = sel >= 0 && sel < static_cast<int>(combo->GetCount()) && combo->GetString(sel) == text ? sel : wxNOT_FOUND;
+    if (combo->GetSelection() != active)
+        combo->SetSelection(active);   // none keeps the edit's text
+    if (combo->GetValue() != text) {
+        combo->ChangeValue(text);
+        combo->SetInsertionPointEnd();
+    }
 }
 
 // The simple combo box: an edit over a list.
@@ -112,12 +136,18 @@ private:
     wxListBox* m_list;
 };
 
+// A scroll bar's page step: unlike its line step (one position), so that the toolkit reports a
+// click in the trough as paging (SB_PAGEUP, SB_PAGEDOWN) and never as a line. The model's pager
+// bars rest in the middle of their range, where a page step always moves the whole step.
+constexpr int kScrollPageStep = 2;
+
 void PushScrollBar(HWND h, wxScrollBar* bar) {
     int low = std::min(h->scrollMin, h->scrollMax);
     int high = std::max(h->scrollMin, h->scrollMax);
     int position = h->scrollPos - low;
-    if (bar->GetRange() != high - low + 1 || bar->GetThumbPosition() != position)
-        bar->SetScrollbar(position, 1, high - low + 1, 1);
+    if (bar->GetRange() != high - low + 1 || bar->GetThumbPosition() != position ||
+        bar->GetPageSize() != kScrollPageStep)
+        bar->SetScrollbar(position, 1, high - low + 1, kScrollPageStep);
 }
 
 wxWindow* CreateScrollBar(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoint& pos, const wxSize& size) {
@@ -171,11 +201,33 @@ wxWindow* CreateCombo(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoi
         return choice;
     }
     auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), pos, wxSize(size.x, -1));
-    combo->Bind(wxEVT_COMBOBOX, select);
-    combo->Bind(wxEVT_TEXT, [d, h, combo](wxCommandEvent&) {
+    // An item picked from the list (mouse or keys) writes its text into the edit before the pick
+    // itself is reported: that text is the pick's, not typing, and either event takes the pick
+    // once. Typing leaves the list without an active item.
+    auto pick = [d, h](int index) {
+        d->Dispatch([h, index] {
+            CWnd* t = Target(h);
+            if (!t || index >= static_cast<int>(h->items.size()))
+                return;
+            if (h->curSel == index && h->text == h->items[static_cast<size_t>(index)].text)
+                return;   // taken already, by the other event of the same pick
+            t->UserSelect(Id(h), index);
+        });
+    };
+    combo->Bind(wxEVT_COMBOBOX, [d, pick](wxCommandEvent& event) {
+        if (!d->IsSyncing() && event.GetSelection() >= 0)
+            pick(event.GetSelection());
+    });
+    combo->Bind(wxEVT_TEXT, [d, h, combo, pick](wxCommandEvent&) {
         if (d->IsSyncing())
             return;
-        CString typed = Cp1252FromWx(combo->GetValue());
+        const wxString value = combo->GetValue();
+        const int active = combo->GetSelection();
+        if (active >= 0 && combo->GetString(active) == value) {
+            pick(active);
+            return;
+        }
+        CString typed = Cp1252FromWx(value);
         d->Dispatch([h, typed] {
             if (CWnd* t = Target(h))
                 t->UserType(Id(h), typed);
@@ -567,10 +619,7 @@ BOOL WxPushListKind(HWND h, wxWindow* win) {
         return TRUE;
     }
     if (auto* combo = dynamic_cast<wxComboBox*>(win)) {
-        PushItems(combo, h);
-        wxString text = WxFromCp1252(h->text);
-        if (combo->GetValue() != text)
-            combo->ChangeValue(text);
+        PushDropDown(combo, h);
         return TRUE;
     }
     if (auto* choice = dynamic_cast<wxChoice*>(win)) {

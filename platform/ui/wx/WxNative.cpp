@@ -112,8 +112,9 @@ void BindUserEvents(CWxUiDriver& driver, HWND h, wxWindow* win) {
         break;
     default: break;
     }
-    // The focus moving to a control is a user action too: the old control hears of the loss.
-    win->Bind(wxEVT_SET_FOCUS, [d, h](wxFocusEvent& event) {
+    // The focus moving to a control, or into a part of a compound one (a simple combo's edit or
+    // list), is a user action too: the old control hears of the loss.
+    auto focus = [d, h](wxFocusEvent& event) {
         event.Skip();
         if (d->IsSyncing() || !AfxIsWindow(h) || !h->parent || h->parent->focus == h)
             return;
@@ -121,7 +122,13 @@ void BindUserEvents(CWxUiDriver& driver, HWND h, wxWindow* win) {
             if (CWnd* target = ActionTarget(h))
                 target->UserFocus(static_cast<int>(h->id));
         });
-    });
+    };
+    std::vector<wxWindow*> parts{win};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i]->Bind(wxEVT_SET_FOCUS, focus);
+        for (wxWindow* part : parts[i]->GetChildren())
+            parts.push_back(part);
+    }
 }
 
 }  // namespace

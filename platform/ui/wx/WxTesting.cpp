@@ -587,3 +587,135 @@ int AfxWxGetNativeCheck(HWND h) {
     const wxCheckBoxState state = check->Get3StateValue();
     return state == wxCHK_CHECKED ? BST_CHECKED : state == wxCHK_UNDETERMINED ? BST_INDETERMINATE : BST_UNCHECKED;
 }
+
+// ---------------------------------------------------------------- focus, combo boxes, scroll bars
+
+extern "C" {
+struct _GList {
+    void* data;
+    _GList* next;
+    _GList* prev;
+};
+struct _GtkAllocation {
+    int x, y, width, height;
+};
+void* gtk_combo_box_get_popup_accessible(GtkWidget* combo);
+GtkWidget* gtk_accessible_get_widget(void* accessible);
+_GList* gtk_container_get_children(GtkWidget* container);
+void g_list_free(_GList* list);
+int gtk_widget_get_mapped(GtkWidget* widget);
+void gtk_widget_get_allocation(GtkWidget* widget, _GtkAllocation* allocation);
+int gdk_window_get_origin(_GdkWindow* window, int* x, int* y);
+void* gtk_settings_get_default();
+void g_object_get(void* object, const char* first, ...);
+void g_object_set(void* object, const char* first, ...);
+}
+
+namespace {
+
+const char kWarpsSetting[] = "gtk-primary-button-warps-slider";
+
+// The menu a drop-down combo box drops (the toolkit's popup in its menu form), or NULL.
+GtkWidget* DroppedMenu(HWND h) {
+    auto* combo = dynamic_cast<wxComboBox*>(Native(h));
+    void* accessible = combo ? gtk_combo_box_get_popup_accessible(combo->GetHandle()) : nullptr;
+    return accessible ? gtk_accessible_get_widget(accessible) : nullptr;
+}
+
+}  // namespace
+
+HWND AfxWxGetNativeFocus() {
+    CWxUiDriver* driver = WxDriver();
+    return driver ? driver->ModelOf(wxWindow::FindFocus()) : nullptr;
+}
+
+BOOL AfxWxIsNativeShown(HWND h) {
+    wxWindow* win = Native(h);
+    return win && win->IsShownOnScreen();
+}
+
+BOOL AfxWxClickControlAt(HWND h, int x, int y) {
+    wxWindow* win = Native(h);
+    if (!win || !win->IsShownOnScreen())
+        return FALSE;
+    wxUIActionSimulator sim;
+    return sim.MouseMove(win->GetScreenRect().GetPosition() + wxPoint(x, y)) && sim.MouseClick();
+}
+
+BOOL AfxWxDragControl(HWND h, int fromX, int fromY, int toX, int toY) {
+    wxWindow* win = Native(h);
+    if (!win || !win->IsShownOnScreen())
+        return FALSE;
+    const wxPoint origin = win->GetScreenRect().GetPosition();
+    wxUIActionSimulator sim;
+    if (!sim.MouseMove(origin + wxPoint(fromX, fromY)) || !sim.MouseDown())
+        return FALSE;
+    AfxWxSettle(50);
+    const int steps = 5;
+    for (int i = 1; i <= steps; ++i) {
+        sim.MouseMove(origin + wxPoint(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps));
+        AfxWxSettle(30);
+    }
+    return sim.MouseUp();
+}
+
+BOOL AfxWxPressCtrlKey(char letter) {
+    wxUIActionSimulator sim;
+    return sim.Char(static_cast<unsigned char>(letter), wxMOD_CONTROL);
+}
+
+BOOL AfxWxGetNativeCombo(HWND h, CString& text, int& active) {
+    auto* combo = dynamic_cast<wxComboBox*>(Native(h));
+    if (!combo)
+        return FALSE;
+    text = Cp1252FromWx(combo->GetValue());
+    active = combo->GetSelection();
+    return TRUE;
+}
+
+BOOL AfxWxIsComboDropped(HWND h) {
+    GtkWidget* menu = DroppedMenu(h);
+    return menu && gtk_widget_get_mapped(menu);
+}
+
+BOOL AfxWxClickDroppedItem(HWND h, int index) {
+    GtkWidget* menu = DroppedMenu(h);
+    if (!menu || !gtk_widget_get_mapped(menu) || index < 0)
+        return FALSE;
+    _GList* items = gtk_container_get_children(menu);
+    _GList* node = items;
+    for (int i = 0; node && i < index; ++i)
+        node = node->next;
+    auto* item = node ? static_cast<GtkWidget*>(node->data) : nullptr;
+    BOOL clicked = FALSE;
+    if (item && gtk_widget_get_mapped(item)) {
+        _GtkAllocation at{};
+        gtk_widget_get_allocation(item, &at);
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(item), &x, &y);
+        wxUIActionSimulator sim;
+        clicked = sim.MouseMove(x + at.x + at.width / 2, y + at.y + at.height / 2) && sim.MouseClick();
+    }
+    g_list_free(items);
+    return clicked;
+}
+
+BOOL AfxWxTroughClickWarps() {
+    int warps = 0;
+    g_object_get(gtk_settings_get_default(), kWarpsSetting, &warps, nullptr);
+    return warps != 0;
+}
+
+void AfxWxSetTroughClickWarps(BOOL bWarps) {
+    g_object_set(gtk_settings_get_default(), kWarpsSetting, bWarps ? 1 : 0, nullptr);
+}
+
+BOOL AfxWxGetNativeScrollBar(HWND h, int& position, int& range, int& pageStep) {
+    auto* bar = dynamic_cast<wxScrollBar*>(Native(h));
+    if (!bar)
+        return FALSE;
+    position = bar->GetThumbPosition();
+    range = bar->GetRange();
+    pageStep = bar->GetPageSize();
+    return TRUE;
+}

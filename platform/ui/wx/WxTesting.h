@@ -140,3 +140,28 @@ int AfxWxGetNativeListCaret(HWND hList);
 // Whether the native control (or a part of it) has the keyboard focus; a check box's check.
 BOOL AfxWxHasNativeFocus(HWND hWnd);
 int AfxWxGetNativeCheck(HWND hButton);
+// Focus, combo boxes and scroll bars as the user meets them.
+// The model control whose native window (or a part of it: a combo's edit) has the keyboard
+// focus; NULL when the focus is in no model control.
+HWND AfxWxGetNativeFocus();
+// Whether the control's native window shows on the screen.
+BOOL AfxWxIsNativeShown(HWND hWnd);
+// Moves the pointer to a point of the control (pixels from its top left corner) and clicks there.
+BOOL AfxWxClickControlAt(HWND hWnd, int x, int y);
+// Presses the left button on one point of the control, moves to another and releases it (a drag).
+BOOL AfxWxDragControl(HWND hWnd, int fromX, int fromY, int toX, int toY);
+// Presses a letter key with Ctrl held (Ctrl+A selects an edit's whole text).
+BOOL AfxWxPressCtrlKey(char letter);
+// What a drop-down combo box shows: the text of its edit and its list's active item (-1: none).
+// FALSE for another control.
+BOOL AfxWxGetNativeCombo(HWND hCombo, CString& text, int& active);
+// Whether a drop-down combo box's list is dropped; clicks the item of that index in the dropped
+// list (FALSE when it is not dropped or has no such item).
+BOOL AfxWxIsComboDropped(HWND hCombo);
+BOOL AfxWxClickDroppedItem(HWND hCombo, int nIndex);
+// Whether a click of the primary button in a scroll bar's trough moves the thumb to the point
+// clicked (the desktop's setting) rather than by a page; sets it for the whole process.
+BOOL AfxWxTroughClickWarps();
+void AfxWxSetTroughClickWarps(BOOL bWarps);
+// The native scroll bar's thumb position, range and page step.
+BOOL AfxWxGetNativeScrollBar(HWND hBar, int& position, int& range, int& pageStep);

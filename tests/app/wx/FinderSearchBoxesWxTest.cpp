@@ -1,0 +1,275 @@
+// The "Open Well" finder's search boxes as a user works them under a real display, on SQLite and
+// PostgreSQL: each field of "Choose field to search" picked from its dropped list by mouse, and by
+// Alt+Down, Down and Return, stays picked, runs the box's change handler (the date boxes show for
+// the spud date) and the search runs on it; typed text stays as typed and selects the item it
+// names whole, or none; the Operator box's pick is the operator searched with.
+#include "tests/platform/ui/wx/WxTestEnvironment.h"
+
+#include "app/OpenLogListDlg.h"
+#include "app/resources/resource.h"
+
+#include "recordsets/LogSets.h"
+#include "recordsets/WellSets.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/wx/WxTesting.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/SchemaSql.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+// A synthesised event that never arrives ends the dialog after this long.
+const int kLostEventTimeout = 120000;
+
+const char* const kAlpha = "100010100101W500";
+const char* const kBravo = "100020200202W500";
+const char* const kCharlie = "100030300303W500";
+
+// One search by one field: the value each field finds one well by, and nothing in another column.
+struct FieldSearch {
+    int field;               // index in "Choose field to search"
+    const char* item;        // its text
+    const char* value;       // typed into the search string (the year for the spud date)
+    BOOL equalTo;            // the Operator box's "Equal to" picked first (else no operator: LIKE)
+    const char* clause;      // what the finder searched with
+    const char* found;       // the one well found
+};
+
+const FieldSearch kSearches[] = {
+    {0, "UWI", "0202", FALSE, "UWI LIKE '%0202%'", kBravo},
+    {1, "WELL_NAME", "Charlie", FALSE, "WELL_NAME LIKE '%Charlie%'", kCharlie},
+    {2, "SPUD_DATE", "2001", TRUE, "Year([SPUD_DATE]) =2001", kAlpha},
+    {3, "DRILL_TOTAL_DEPTH", "2000", TRUE, "DRILL_TOTAL_DEPTH = 2000", kBravo},
+    {4, "FIELD", "Pembina", FALSE, "ASSIGNED_FIELD LIKE '%Pembina%'", kCharlie},
+    {5, "POOL", "Nisku", FALSE, "FIELD_POOL_WILDCAT LIKE '%Nisku%'", kAlpha},
+    {6, "HOLE_DIRECTION", "HORIZ", FALSE, "HOLE_DIRECTION LIKE '%HORIZ%'", kBravo},
+    {7, "PROVINCE_STATE", "BC", FALSE, "PROVINCE_STATE LIKE '%BC%'", kCharlie},
+    {8, "LICENSE", "L1001", FALSE, "WELL_NO LIKE '%L1001%'", kAlpha},
+};
+
+// Lets the display deliver what was sent and the model handle it.
+void Settle(int ms = 150) {
+    AfxWxWaitForInput(1000);
+    AfxPumpMessages();
+    AfxWxSettle(ms);
+}
+
+// What the box shows and what the program holds agree: the edit's text, the list's item.
+void ExpectComboAgrees(CDialog& dlg, int id, const char* text, int sel) {
+    CComboBox* combo = static_cast<CComboBox*>(dlg.GetDlgItem(id));
+    CString shown;
+    int active = -2;
+    ASSERT_TRUE(AfxWxGetNativeCombo(combo->m_hWnd, shown, active));
+    CString held;
+    combo->GetWindowText(held);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(held, text);
+    EXPECT_EQ(combo->GetCurSel(), sel);
+    // The list shows the item as active only while the edit shows its text as it stands.
+    EXPECT_EQ(active, sel >= 0 && [&] { CString t; combo->GetLBText(sel, t); return t; }() == text ? sel : -1);
+}
+
+// Drops the box's list with a click on its arrow and clicks the item.
+void PickByMouse(CDialog& dlg, int id, int index) {
+    HWND combo = dlg.GetDlgItem(id)->m_hWnd;
+    const CRect at = AfxWxGetNativeRect(combo);
+    ASSERT_TRUE(AfxWxClickControlAt(combo, at.Width() - 8, at.Height() / 2));
+    for (int waited = 0; waited < 3000 && !AfxWxIsComboDropped(combo); waited += 50)
+        AfxWxSettle(50);
+    ASSERT_TRUE(AfxWxIsComboDropped(combo)) << "the list did not drop";
+    AfxWxSettle(300);   // a release too soon after the list dropped is not taken as a pick
+    ASSERT_TRUE(AfxWxClickDroppedItem(combo, index));
+    Settle(250);
+    EXPECT_FALSE(AfxWxIsComboDropped(combo));
+}
+
+// Goes into the box's edit with a click, drops the list with Alt+Down, moves to the item with
+// Down or Up (the list opens on the item the box shows, `from`) and takes it with Return.
+void PickByKeys(CDialog& dlg, int id, int from, int index) {
+    HWND combo = dlg.GetDlgItem(id)->m_hWnd;
+    ASSERT_TRUE(AfxWxClickControlAt(combo, 10, AfxWxGetNativeRect(combo).Height() / 2));
+    Settle();
+    ASSERT_TRUE(AfxWxPressAltKey(VK_DOWN));
+    for (int waited = 0; waited < 3000 && !AfxWxIsComboDropped(combo); waited += 50)
+        AfxWxSettle(50);
+    ASSERT_TRUE(AfxWxIsComboDropped(combo)) << "Alt+Down did not drop the list";
+    AfxWxSettle(200);
+    for (int i = from; i != index; i += index > from ? 1 : -1) {
+        ASSERT_TRUE(AfxWxPressKey(index > from ? VK_DOWN : VK_UP));
+        AfxWxSettle(60);
+    }
+    ASSERT_TRUE(AfxWxPressKey(VK_RETURN));
+    Settle(250);
+    EXPECT_FALSE(AfxWxIsComboDropped(combo));
+}
+
+void Shoot(CDialog& dlg, const char* name) {
+    Settle(150);
+    const CString path = wx_test::ScreenshotPath(name);
+    ASSERT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, path)) << name;
+    wx_test::PngInfo png;
+    ASSERT_TRUE(wx_test::ReadPng(path, png));
+    EXPECT_GE(png.width, 500);
+    EXPECT_GE(png.colours, 3) << "a blank picture";
+}
+
+// Clicks into a box or an edit (the control has the focus, as the program sees it too), selects
+// its whole text and types over it.
+void TypeInto(CDialog& dlg, int id, const char* text) {
+    HWND h = dlg.GetDlgItem(id)->m_hWnd;
+    ASSERT_TRUE(AfxWxClickControlAt(h, 10, AfxWxGetNativeRect(h).Height() / 2));
+    Settle();
+    EXPECT_EQ(AfxWxGetNativeFocus(), h);
+    EXPECT_EQ(CWnd::GetFocus()->m_hWnd, h);
+    ASSERT_TRUE(AfxWxPressCtrlKey('a'));
+    AfxWxSettle(50);
+    ASSERT_TRUE(AfxWxTypeText(text));
+    Settle(200);
+}
+
+class FinderSearchBoxesWxTest : public ::testing::TestWithParam<xfer_test::DatabaseCase> {
+protected:
+    void SetUp() override {
+        XFER_REQUIRE_DISPLAY();
+        if (!xfer_test::IsAvailable(GetParam().kind))
+            GTEST_SKIP() << "no PostgreSQL here";
+        m_database = std::make_unique<xfer_test::CTestDatabase>(GetParam().kind);
+        m_database->Open(m_db);
+        CWellSet well(&m_db);
+        CProjectSet project(&m_db);
+        CreateTable(m_db, well);
+        CreateTable(m_db, project);
+        const char* const columns =
+            "INSERT INTO ZQ_WELL (UWI, WELL_NAME, SPUD_DATE, DRILL_TOTAL_DEPTH, ASSIGNED_FIELD, FIELD_POOL_WILDCAT, "
+            "HOLE_DIRECTION, PROVINCE_STATE, WELL_NO) VALUES ";
+        for (const char* values :
+             {"('100010100101W500', 'Alpha', '2001-03-01 00:00:00', 1000, 'Leduc', 'Nisku', 'VERT', 'AB', 'L1001')",
+              "('100020200202W500', 'Bravo', '2002-03-01 00:00:00', 2000, 'Redwater', 'Wabamun', 'HORIZ', 'SK', 'L2002')",
+              "('100030300303W500', 'Charlie', '2003-03-01 00:00:00', 3000, 'Pembina', 'Cardium', 'DEV', 'BC', 'L3003')"})
+            m_db.ExecuteSQL((std::string(columns) + values).c_str());
+        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("boxes") + ".ini";
+        std::ofstream(m_ini) << "[General]\n";
+        m_app.m_pszProfileName = m_ini.c_str();
+    }
+    void TearDown() override {
+        m_db.Close();
+        m_database.reset();
+        if (!m_ini.empty())
+            std::remove(m_ini.c_str());
+    }
+    // Runs the finder; `act` runs once it is on the screen.
+    void RunFinder(const std::function<void(COpenLogListDlg&)>& act) {
+        COpenLogListDlg dlg;
+        dlg.m_pDatabase = &m_db;
+        dlg.m_strServerKind = GetParam().serverKind;
+        CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+        AfxWxCallAfter([&] {
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            act(dlg);
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_FALSE(timeout.Fired()) << "a synthesised event never arrived";
+    }
+    static std::set<std::string> Found(COpenLogListDlg& dlg) {
+        std::set<std::string> uwis;
+        for (int row = 0; row < dlg.m_lcWells.GetItemCount(); ++row)
+            uwis.insert(dlg.m_lcWells.GetItemText(row, 1).GetString());
+        return uwis;
+    }
+    // Enters the value the case searches for, with its operator, and clicks Search.
+    static void SearchFor(COpenLogListDlg& dlg, const FieldSearch& s) {
+        const BOOL date = s.field == 2;
+        EXPECT_EQ(AfxWxIsNativeShown(dlg.GetDlgItem(IDC_OLL_SEARCH)->m_hWnd), !date);
+        for (int id : {IDC_OLL_MONTH, IDC_OLL_DAY, IDC_OLL_YEAR}) {
+            EXPECT_EQ(AfxWxIsNativeShown(dlg.GetDlgItem(id)->m_hWnd), date) << id;
+            EXPECT_EQ(dlg.GetDlgItem(id)->IsWindowVisible(), date) << id;
+        }
+        if (s.equalTo) {
+            PickByMouse(dlg, IDC_OLL_OPERATOR, 0);
+            ExpectComboAgrees(dlg, IDC_OLL_OPERATOR, "Equal to ( = )", 0);
+        }
+        TypeInto(dlg, date ? IDC_OLL_YEAR : IDC_OLL_SEARCH, s.value);
+        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
+        Settle(300);
+        EXPECT_EQ(dlg.m_strLastClause, s.clause);
+        EXPECT_EQ(Found(dlg), std::set<std::string>{s.found});
+        if (s.equalTo) {   // LIKE again for the searches that follow
+            PickByMouse(dlg, IDC_OLL_OPERATOR, 5);
+            ExpectComboAgrees(dlg, IDC_OLL_OPERATOR, "Like", 5);
+        }
+    }
+
+    CWinApp m_app{"Search boxes"};
+    std::unique_ptr<xfer_test::CTestDatabase> m_database;
+    CDynaDatabase m_db;
+    std::string m_ini;
+};
+
+TEST_P(FinderSearchBoxesWxTest, EachFieldPickedByMouseStaysAndIsSearchedBy) {
+    RunFinder([&](COpenLogListDlg& dlg) {
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "UWI", 0);
+        for (const FieldSearch& s : kSearches) {
+            SCOPED_TRACE(s.item);
+            PickByMouse(dlg, IDC_OLL_FIELD, s.field);
+            ExpectComboAgrees(dlg, IDC_OLL_FIELD, s.item, s.field);
+            if (s.field == 2) {
+                ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-field-picked-by-mouse.png"));
+            }
+            SearchFor(dlg, s);
+        }
+    });
+}
+
+TEST_P(FinderSearchBoxesWxTest, EachFieldPickedByKeysStaysAndIsSearchedBy) {
+    RunFinder([&](COpenLogListDlg& dlg) {
+        // Each field after the first in turn (Down from the one shown), then the first (Up).
+        int shown = 0;
+        for (size_t n = 1; n <= std::size(kSearches); ++n) {
+            const FieldSearch& s = kSearches[n % std::size(kSearches)];
+            SCOPED_TRACE(s.item);
+            PickByKeys(dlg, IDC_OLL_FIELD, shown, s.field);
+            ExpectComboAgrees(dlg, IDC_OLL_FIELD, s.item, s.field);
+            if (s.field == 2) {
+                ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-field-picked-by-keys.png"));
+            }
+            shown = s.field;
+            SearchFor(dlg, s);
+        }
+    });
+}
+
+TEST_P(FinderSearchBoxesWxTest, TypedTextStaysInOrderAndSelectsTheItemItNames) {
+    RunFinder([&](COpenLogListDlg& dlg) {
+        TypeInto(dlg, IDC_OLL_FIELD, "abc");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "abc", -1);
+        // The field named whole, in any case: the search runs on it.
+        TypeInto(dlg, IDC_OLL_FIELD, "well_name");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "well_name", 1);
+        TypeInto(dlg, IDC_OLL_SEARCH, "Bravo");
+        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
+        Settle(300);
+        EXPECT_EQ(dlg.m_strLastClause, "WELL_NAME LIKE '%Bravo%'");
+        EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
+        // A pick after typing: the item's text and the change handler.
+        PickByMouse(dlg, IDC_OLL_FIELD, 2);
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "SPUD_DATE", 2);
+        EXPECT_TRUE(AfxWxIsNativeShown(dlg.GetDlgItem(IDC_OLL_YEAR)->m_hWnd));
+        // Typing into a date box keeps its order too, and names its item.
+        TypeInto(dlg, IDC_OLL_MONTH, "mar");
+        ExpectComboAgrees(dlg, IDC_OLL_MONTH, "mar", 2);
+        ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-typed-month.png"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FinderSearchBoxesWxTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
+                         xfer_test::DatabaseCaseName);
+
+}  // namespace
