@@ -373,10 +373,11 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     dateColumns.push_back(column.name);
             switch (action) {
             case DeleteStatementAction::Execute:
-                // Files of earlier versions name a survey without ID as ID = '', which the import
-                // stores as NULL: the term finds either, as the statements written now do.
+                // Files of earlier versions name a survey without ID as (ID = ''), which the import
+                // stores as NULL: in their statements the term finds either, as the statements
+                // written now do.
                 if (table == "ZQ_DIRECTIONAL_SURVEY")
-                    statement = EmptyTextMatchesNull(statement, "ID", backslashEscapes);
+                    statement = OlderSurveyStatementMatchesNull(statement, backslashEscapes);
                 if (ownTransaction)
                     db.BeginTrans();
                 // A long list of rows joined by OR runs regrouped, on every server alike.
