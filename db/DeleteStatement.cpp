@@ -2,6 +2,7 @@
 
 #include "db/TableSection.h"
 
+#include "platform/core/Codepage.h"
 #include "platform/odbc/SqlDialect.h"
 
 #include <cctype>
@@ -136,7 +137,7 @@ std::vector<Token> Tokenize(const CString& sql, BOOL backslashEscapes)
             tokens.push_back({Token::symbol, CString(c)});
             ++i;
         } else {
-            Refuse("it holds the character '" + CString(c) + "'");
+            Refuse("it holds the character " + PinKeyText(CString(c)));
         }
         if (tokens.size() > before) {
             tokens.back().from = at;
@@ -417,6 +418,22 @@ void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL b
 }
 
 } // namespace
+
+CString PinKeyText(const CString& key)
+{
+    CString text = "'";
+    for (int i = 0; i < key.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        if (byte < 0x20 || byte == 0x7F || IsCp1252Undefined(byte)) {
+            CString code;
+            code.Format("\\x%02X", byte);
+            text += code;
+        } else {
+            text += key[i];
+        }
+    }
+    return text + "'";
+}
 
 CString LogKeyColumn(const CString& tableName, const std::vector<CString>& columns)
 {

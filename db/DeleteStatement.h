@@ -45,6 +45,11 @@ inline BOOL SamePinKey(const CString& a, const CString& b)
     return a == b;
 }
 
+// A well or log (any key) as the messages name it: between apostrophes, so that blanks at its ends
+// show ('W1 '), and a byte that shows no character (a control byte, one that Windows-1252 leaves
+// undefined) as \xNN ('W2\x00'). Every refusal that names a key names it so.
+CString PinKeyText(const CString& key);
+
 // The well whose rows a statement may delete, for a table that has a UWI column.
 struct CDeleteStatementWell {
     BOOL m_bTableHasUWI = FALSE;
