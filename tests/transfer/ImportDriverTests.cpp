@@ -534,56 +534,58 @@ TEST_P(ImportDriverTest, AKeyTheServerWouldStoreOtherwiseRefusesTheFile)
         return h.Write();
     };
     const bool pg = !IsSQLite();
+    auto formation = [](const std::string& uwi) {
+        CFormationSet record(nullptr);
+        record.m_UWI = uwi;
+        record.m_ERA = "NEW";
+        return rs_test::StoreRecord(record);
+    };
+    auto track = [](const std::string& log) {
+        CLogTrackSet record(nullptr);
+        record.m_PRJ_ID = log;
+        record.m_ID = "NEW";
+        return rs_test::StoreRecord(record);
+    };
+    auto log = [](const std::string& id, const std::string& owner) {
+        CProjectSet record(nullptr);
+        record.m_ID = id;
+        record.m_PRIMARY_UWI = owner;
+        return rs_test::StoreRecord(record);
+    };
     for (const char* mode : {"INSERT", "UPDATE"}) {
         const std::string m = mode;
         // The header's well: its well, formation and log records carry it too.
         for (const auto& [uwi, names, refused] : {std::tuple{"W2" + nul, std::string("'W2\\x00'"), true},
                                                   std::tuple{std::string("W2\x81"), std::string("'W2\\x81'"), pg}}) {
-            CFormationSet formation(nullptr);
-            formation.m_UWI = uwi;
-            formation.m_ERA = "NEW";
             CWellSet well(nullptr);
             well.m_UWI = uwi;
             well.m_WELL_NAME = "NEW";
-            CProjectSet log(nullptr);
-            log.m_ID = "L9";
-            log.m_PRIMARY_UWI = uwi;
             Bytes b = file(uwi, "L9");
-            Section(b, "ZQ_FORMATION", "DELETE", 1, m).Raw(rs_test::StoreRecord(formation));
+            Section(b, "ZQ_FORMATION", "DELETE", 1, m).Raw(formation(uwi));
             Section(b, "ZQ_WELL", "DELETE", 1, m).Raw(rs_test::StoreRecord(well));
-            Section(b, "ZQ_PROJECT", "DELETE", 1, m).Raw(rs_test::StoreRecord(log));
+            Section(b, "ZQ_PROJECT", "DELETE", 1, m).Raw(log("L9", uwi));
             attacks.push_back({m + " header well " + names, b.Text("[END]").str(), names, refused});
         }
         // The header's log, and its track.
-        {
-            CProjectSet log(nullptr);
-            log.m_ID = "L2" + nul;
-            log.m_PRIMARY_UWI = "W1";
-            CLogTrackSet track(nullptr);
-            track.m_PRJ_ID = "L2" + nul;
-            track.m_ID = "NEW";
-            Bytes b = file("W1", "L2" + nul);
-            Section(b, "ZQ_PROJECT", "DELETE", 1, m).Raw(rs_test::StoreRecord(log));
-            Section(b, "ZQ_LOG_TRACK", "DELETE", 1, m).Raw(rs_test::StoreRecord(track));
-            attacks.push_back({m + " header log", b.Text("[END]").str(), "'L2\\x00'", true});
-        }
+        Bytes b = file("W1", "L2" + nul);
+        Section(b, "ZQ_PROJECT", "DELETE", 1, m).Raw(log("L2" + nul, "W1"));
+        Section(b, "ZQ_LOG_TRACK", "DELETE", 1, m).Raw(track("L2" + nul));
+        attacks.push_back({m + " header log", b.Text("[END]").str(), "'L2\\x00'", true});
         // A record's well and a record's log in a file of W1 and L1.
-        {
-            CFormationSet formation(nullptr);
-            formation.m_UWI = "W1" + nul;
-            formation.m_ERA = "NEW";
-            Bytes b = file("W1", "L1");
-            Section(b, "ZQ_FORMATION", "DELETE", 1, m).Raw(rs_test::StoreRecord(formation));
-            attacks.push_back({m + " record well", b.Text("[END]").str(), "'W1\\x00'", true});
-            CLogTrackSet track(nullptr);
-            track.m_PRJ_ID = "L1" + nul;
-            track.m_ID = "NEW";
-            Bytes t = file("W1", "L1");
-            Section(t, "ZQ_LOG_TRACK", "DELETE", 1, m).Raw(rs_test::StoreRecord(track));
-            attacks.push_back({m + " record log", t.Text("[END]").str(), "'L1\\x00'", true});
+        struct Record {
+            const char* what;
+            const char* table;
+            std::string bytes;
+            const char* names;
+        };
+        for (const Record& r : {Record{"record well", "ZQ_FORMATION", formation("W1" + nul), "'W1\\x00'"},
+                                Record{"record log", "ZQ_LOG_TRACK", track("L1" + nul), "'L1\\x00'"}}) {
+            Bytes f = file("W1", "L1");
+            Section(f, r.table, "DELETE", 1, m).Raw(r.bytes);
+            attacks.push_back({m + " " + r.what, f.Text("[END]").str(), r.names, true});
         }
     }
-    // A key an update looks its row up with, beside the well: the look-up would run otherwise.
+    // A key of an update's look-up other than the pin: a survey's ID.
     {
         CDirSurveySet survey(nullptr);
         survey.m_UWI = "W1";
