@@ -35,7 +35,7 @@
 //
 // A key the server would store, or compare, otherwise than the text the checks compare (a NUL, a
 // byte the connection's conversion refuses: CDatabase::FindByteStoredOtherwise) cannot be
-// checked: the file's well and log are refused before anything of the file is read
+// checked: the file's well and log refuse the file before any of its sections is read
 // (KeyStoredOtherwise), a record's UWI, log or PRIMARY_UWI refuses its table (CheckRecord), and
 // so does, in update mode, a record whose key holds such a byte (CheckKey).
 //
