@@ -2,9 +2,12 @@
 
 #include "db/TableSection.h"
 
+#include "platform/core/Codepage.h"
 #include "platform/odbc/SqlDialect.h"
 
 #include <cctype>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,7 +137,7 @@ std::vector<Token> Tokenize(const CString& sql, BOOL backslashEscapes)
             tokens.push_back({Token::symbol, CString(c)});
             ++i;
         } else {
-            Refuse("it holds the character '" + CString(c) + "'");
+            Refuse("it holds the character " + PinKeyText(CString(c)));
         }
         if (tokens.size() > before) {
             tokens.back().from = at;
@@ -416,6 +419,22 @@ void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL b
 
 } // namespace
 
+CString PinKeyText(const CString& key)
+{
+    CString text = "'";
+    for (int i = 0; i < key.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        if (byte < 0x20 || byte == 0x7F || IsCp1252Undefined(byte)) {
+            CString code;
+            code.Format("\\x%02X", byte);
+            text += code;
+        } else {
+            text += key[i];
+        }
+    }
+    return text + "'";
+}
+
 CString LogKeyColumn(const CString& tableName, const std::vector<CString>& columns)
 {
     auto has = [&columns](const char* name) {
@@ -583,42 +602,49 @@ CString RegroupLongOrChains(const CString& statement, BOOL backslashEscapes)
     return statement.Left(tokens[where + 1].from) + condition + statement.Mid(tokens[last - 1].to);
 }
 
-CString EmptyTextMatchesNull(const CString& statement, const CString& column, BOOL backslashEscapes)
+CString OlderSurveyStatementMatchesNull(const CString& statement, BOOL backslashEscapes)
 {
-    std::vector<Token> tokens;
-    try {
-        tokens = Tokenize(statement, backslashEscapes);
-    } catch (Refusal&) {
+    const std::string_view sql = statement.str();
+    const std::string_view head = "DELETE FROM ";
+    const std::string_view well = "  WHERE UWI = ";
+    const std::string_view list = " AND (";
+    const std::string_view term = "(ID = ";
+    const std::string_view orTerm = " OR ";
+    // The end of the text literal at `open`, npos where none begins there.
+    auto literalEnd = [&](size_t open) {
+        return open < sql.size() && sql[open] == '\'' ? AfxSqlLiteralEnd(sql, open, backslashEscapes)
+                                                      : std::string_view::npos;
+    };
+    if (!sql.starts_with(head))
         return statement;
+    const size_t wellAt = sql.find(well, head.size());
+    if (wellAt == std::string_view::npos || wellAt == head.size() ||
+        sql.substr(head.size(), wellAt - head.size()).find(' ') != std::string_view::npos)
+        return statement;
+    const size_t uwiEnd = literalEnd(wellAt + well.size());
+    if (uwiEnd == std::string_view::npos || !sql.substr(uwiEnd + 1).starts_with(list))
+        return statement;
+    size_t at = uwiEnd + 1 + list.size();
+    std::string widened(sql.substr(0, at));
+    bool changed = false;
+    while (sql.substr(at).starts_with(term)) {
+        const size_t open = at + term.size();
+        const size_t end = literalEnd(open);
+        if (end == std::string_view::npos || end + 1 >= sql.size() || sql[end + 1] != ')')
+            return statement;
+        if (end == open + 1) {
+            widened += "(ID = '' OR ID IS NULL)";
+            changed = true;
+        } else {
+            widened += sql.substr(at, end + 2 - at);
+        }
+        at = end + 2;
+        if (sql.substr(at) == ")")
+            return changed ? CString(widened + ")") : statement;
+        if (!sql.substr(at).starts_with(orTerm))
+            return statement;
+        widened += orTerm;
+        at += orTerm.size();
     }
-    CString name = column;
-    name.MakeUpper();
-    auto isWord = [&tokens](size_t i, const char* word) {
-        return i < tokens.size() && tokens[i].kind == Token::word && tokens[i].value == word;
-    };
-    auto isSymbol = [&tokens](size_t i, const char* symbol) {
-        return i < tokens.size() && tokens[i].kind == Token::symbol && tokens[i].value == symbol;
-    };
-    CString result;
-    int copied = 0;
-    // A whole predicate: it follows WHERE, AND, OR, NOT or "(", and AND, OR, ")" or the end
-    // follows it (in an accepted statement an AND before a column never closes a BETWEEN range).
-    for (size_t i = 1; i + 3 < tokens.size(); ++i) {
-        if (!isWord(i, name) || !isSymbol(i + 1, "=") || tokens[i + 2].kind != Token::text ||
-            !tokens[i + 2].value.IsEmpty())
-            continue;
-        if (!(isWord(i - 1, "WHERE") || isWord(i - 1, "AND") || isWord(i - 1, "OR") || isWord(i - 1, "NOT") ||
-              isSymbol(i - 1, "(")))
-            continue;
-        if (!(tokens[i + 3].kind == Token::end || isWord(i + 3, "AND") || isWord(i + 3, "OR") ||
-              isSymbol(i + 3, ")")))
-            continue;
-        if (isWord(i + 3, "OR") && isWord(i + 4, name) && isWord(i + 5, "IS") && isWord(i + 6, "NULL"))
-            continue;
-        const CString written = statement.Mid(tokens[i].from, tokens[i].to - tokens[i].from);
-        result += statement.Mid(copied, tokens[i].from - copied) + "(" + written + " = '' OR " + written +
-                  " IS NULL)";
-        copied = tokens[i + 2].to;
-    }
-    return result + statement.Mid(copied);
+    return statement;
 }

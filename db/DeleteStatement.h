@@ -45,6 +45,11 @@ inline BOOL SamePinKey(const CString& a, const CString& b)
     return a == b;
 }
 
+// A well or log (any key) as the messages name it: between apostrophes, so that blanks at its ends
+// show ('W1 '), and a byte that shows no character (a control byte, one that Windows-1252 leaves
+// undefined) as \xNN ('W2\x00'). Every refusal that names a key names it so.
+CString PinKeyText(const CString& key);
+
 // The well whose rows a statement may delete, for a table that has a UWI column.
 struct CDeleteStatementWell {
     BOOL m_bTableHasUWI = FALSE;
@@ -90,9 +95,10 @@ CString DeleteStatementTooLong();
 // with no long chain comes back unchanged. For a statement that ValidateDeleteStatement accepted.
 CString RegroupLongOrChains(const CString& statement, BOOL backslashEscapes);
 
-// The statement with every predicate <column> = '' (the empty text, the column on the left) made
-// (<column> = '' OR <column> IS NULL), so that an empty key the file carries finds the row the
-// import stored with a NULL one, as the survey statements of earlier versions meant it; a
-// predicate already so widened, and everything else, stays as written. For a statement that
-// ValidateDeleteStatement accepted; `column` in any letter case.
-CString EmptyTextMatchesNull(const CString& statement, const CString& column, BOOL backslashEscapes);
+// A delete statement of ZQ_DIRECTIONAL_SURVEY in the one form the section writer of earlier
+// versions wrote, exactly: "DELETE FROM <table>  WHERE UWI = '<uwi>' AND ((ID = '<id>') OR
+// (ID = '<id>') ...)" (two blanks before WHERE, one survey or more). Each term (ID = '') of it, a
+// survey without ID, becomes (ID = '' OR ID IS NULL), as the statements written now name it, so
+// that it finds the survey the import stored with a NULL ID. Any other statement comes back as
+// written. For a statement that ValidateDeleteStatement accepted.
+CString OlderSurveyStatementMatchesNull(const CString& statement, BOOL backslashEscapes);

@@ -175,8 +175,10 @@ void CExtRecordset::ReadWindowKeys(CArchive& ar, UINT left, WindowKeys& keys)
         keys.asked.push_back(false);
         const std::string key = m_strKeyFilter.str();
         std::string_view name, literal;
+        // A key the server would read otherwise is looked up (and refused) on its own.
         if (SingleTextKey(key, backslashEscapes, name, literal) &&
-            (keys.column.empty() || name == keys.column)) {
+            (keys.column.empty() || name == keys.column) &&
+            m_pDatabase->FindByteStoredOtherwise(key) == std::string_view::npos) {
             keys.column = name;
             joined += joined.empty() ? " IN (" : ", ";
             joined += literal;
@@ -366,6 +368,12 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
             DeleteStatementAction action = tooLong ? DeleteStatementAction::Refused
                                                    : ValidateDeleteStatement(statement, table, &reason,
                                                                              backslashEscapes, &well);
+            // The server must read the statement as it was checked.
+            if (action == DeleteStatementAction::Execute &&
+                db.FindByteStoredOtherwise(statement.str()) != std::string_view::npos) {
+                action = DeleteStatementAction::Refused;
+                reason = "a text in it holds a byte the database would not read as written";
+            }
             // Month-name date literals are read as dates only where they meet a date column.
             std::vector<CString> dateColumns;
             for (const CColumnDescriptor& column : columns)
@@ -373,10 +381,11 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     dateColumns.push_back(column.name);
             switch (action) {
             case DeleteStatementAction::Execute:
-                // Files of earlier versions name a survey without ID as ID = '', which the import
-                // stores as NULL: the term finds either, as the statements written now do.
+                // Files of earlier versions name a survey without ID as (ID = ''), which the import
+                // stores as NULL: in their statements the term finds either, as the statements
+                // written now do.
                 if (table == "ZQ_DIRECTIONAL_SURVEY")
-                    statement = EmptyTextMatchesNull(statement, "ID", backslashEscapes);
+                    statement = OlderSurveyStatementMatchesNull(statement, backslashEscapes);
                 if (ownTransaction)
                     db.BeginTrans();
                 // A long list of rows joined by OR runs regrouped, on every server alike.
@@ -436,8 +445,10 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         const BOOL readAhead = update && ReadsRecordsAhead();
         // Every record stored keeps to the file's well and log; one that does not refuses the
         // table.
-        auto store = [this, &pin] {
-            const CString refused = pin.CheckRecord();
+        auto store = [this, &pin, update] {
+            CString refused = pin.CheckRecord();
+            if (refused.IsEmpty() && update)
+                refused = pin.CheckKey();
             if (!refused.IsEmpty())
                 throw RecordRefused{refused};
             Update();
@@ -482,6 +493,9 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                     BuildKeyFilter();
                 }
                 if (lookUp && !m_strKeyFilter.IsEmpty()) {
+                    // A look-up the server would read otherwise does not run.
+                    if (m_pDatabase->FindByteStoredOtherwise(m_strKeyFilter.str()) != std::string_view::npos)
+                        throw RecordRefused{pin.CheckKey()};
                     RequeryFilter(m_strKeyFilter);
                     if (!IsBOF() && !IsEOF() && pin.MayReplaceRow()) {
                         Edit();

@@ -9,7 +9,9 @@
 #include "platform/odbc/Recordset.h"
 #include "platform/odbc/SqlText.h"
 
+#include <cctype>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,7 @@ CWellPin::CWellPin(CExtRecordset& set) : m_set(set), m_strTable(SectionTableName
         if (column.kind != CColumnDescriptor::kindText || !column.address)
             continue;
         const auto* member = static_cast<const CString*>(column.address);
+        m_textColumns.emplace_back(column.name, member);
         if (column.name == "UWI")
             m_pUWI = member;
         else if (column.name == m_statement.m_strLogColumn)
@@ -127,25 +130,43 @@ CString CWellPin::Value(const CString* column)
 
 CString CWellPin::FileWellText() const
 {
-    return m_set.m_strUWI.IsEmpty() ? CString("the file, which names no well") : "the file's well " + m_set.m_strUWI;
+    return m_set.m_strUWI.IsEmpty() ? CString("the file, which names no well")
+                                    : "the file's well " + PinKeyText(m_set.m_strUWI);
+}
+
+CString CWellPin::KeyStoredOtherwise(const CDatabase& db, const CString& key)
+{
+    const size_t at = db.FindByteStoredOtherwise(key.str());
+    if (at == std::string_view::npos)
+        return CString();
+    CString byte;
+    byte.Format("0x%02X", static_cast<unsigned>(static_cast<unsigned char>(key[static_cast<int>(at)])));
+    return PinKeyText(key) + ", which holds the byte " + byte + " that the database would not store as written";
 }
 
 CString CWellPin::CheckRecord() const
 {
     if (!m_bWholeFile)
         return CString();
+    // The keys first: any comparison of a key the server would store otherwise means nothing.
+    const std::pair<const CString*, const char*> keys[] = {
+        {m_pUWI, " names the well "}, {m_pLog, " names the log "}, {m_pOwner, " gives its log to the well "}};
+    for (const auto& [member, names] : keys) {
+        if (!member)
+            continue;
+        const CString refused = KeyStoredOtherwise(*m_set.m_pDatabase, *member);
+        if (!refused.IsEmpty())
+            return "a record of " + m_strTable + names + refused;
+    }
     const CString& fileWell = m_set.m_strUWI;
-    auto wellRefusal = [&](const CString& uwi) {
-        return "a record of " + m_strTable + " belongs to the well " + uwi + ", not to " + FileWellText();
-    };
     if (!m_statement.m_strLogColumn.IsEmpty()) {
         const CString log = Value(m_pLog);
         if (!log.IsEmpty()) {
             if (!SamePinKey(log, m_set.m_strLogID))
-                return "a record of " + m_strTable + " belongs to the log " + log + ", not to the file's log " +
-                       m_set.m_strLogID + " of " + FileWellText();
+                return "a record of " + m_strTable + " belongs to the log " + PinKeyText(log) +
+                       ", not to the file's log " + PinKeyText(m_set.m_strLogID) + " of " + FileWellText();
             if (m_statement.m_bLogOfOtherWell)
-                return "a record of " + m_strTable + " belongs to the log " + log +
+                return "a record of " + m_strTable + " belongs to the log " + PinKeyText(log) +
                        ", which the database gives to another well than " + FileWellText();
         }
         // A log's own row gives the log to a well: the file's.
@@ -154,15 +175,49 @@ CString CWellPin::CheckRecord() const
             if (owner.IsEmpty() && !fileWell.IsEmpty())
                 return "a record of " + m_strTable + " gives its log to no well, not to " + FileWellText();
             if (!OwnerIsFiles(*m_set.m_pDatabase, owner, fileWell))
-                return "a record of " + m_strTable + " gives its log to the well " + owner + ", not to " +
-                       FileWellText();
+                return "a record of " + m_strTable + " gives its log to the well " + PinKeyText(owner) +
+                       ", not to " + FileWellText();
         }
         return CString();
     }
     if (m_statement.m_bTableHasUWI) {
         const CString uwi = Value(m_pUWI);
         if (!uwi.IsEmpty() && !SamePinKey(uwi, fileWell))
-            return wellRefusal(uwi);
+            return "a record of " + m_strTable + " belongs to the well " + PinKeyText(uwi) + ", not to " +
+                   FileWellText();
+    }
+    return CString();
+}
+
+namespace {
+
+// TRUE when the filter names the column: the name as a word of its own.
+bool NamesColumn(const std::string& filter, const std::string& name)
+{
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = filter.find(name); at != std::string::npos; at = filter.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if ((at == 0 || !isNameChar(filter[at - 1])) && (end == filter.size() || !isNameChar(filter[end])))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CString CWellPin::CheckKey() const
+{
+    const CString& filter = m_set.m_strKeyFilter;
+    if (filter.IsEmpty())
+        return CString();
+    const CDatabase& db = *m_set.m_pDatabase;
+    // The key filter is built of the values up to a NUL: the values themselves are checked.
+    if (db.FindByteStoredOtherwise(filter.str()) != std::string_view::npos)
+        return "a record of " + m_strTable + " has the key " + KeyStoredOtherwise(db, filter);
+    for (const auto& [name, value] : m_textColumns) {
+        if (db.FindByteStoredOtherwise(value->str()) == std::string_view::npos || !NamesColumn(filter.str(), name.str()))
+            continue;
+        return "a record of " + m_strTable + " has the key " + name + " = " + KeyStoredOtherwise(db, *value);
     }
     return CString();
 }

@@ -33,6 +33,12 @@
 // for a record whose key filter is empty, the record is added (and checked as any added record),
 // so an update never overwrites a row of another well or log, nor one of no well.
 //
+// A key the server would store, or compare, otherwise than the text the checks compare (a NUL, a
+// byte the connection's conversion refuses: CDatabase::FindByteStoredOtherwise) cannot be
+// checked: the file's well and log refuse the file before any of its sections is read
+// (KeyStoredOtherwise), a record's UWI, log or PRIMARY_UWI refuses its table (CheckRecord), and
+// so does, in update mode, a record whose key holds such a byte (CheckKey).
+//
 // The records, the rows replaced and the owner of the file's log are checked while a whole file is
 // imported on the connection (CWellPinScope, held by the import driver); a caller that reads single
 // sections of its own (tools, the reader's own tests) gets the statement check alone, with the log
@@ -42,6 +48,9 @@
 #include "db/DeleteStatement.h"
 
 #include "platform/core/CString.h"
+
+#include <utility>
+#include <vector>
 
 class CDatabase;
 class CExtRecordset;
@@ -57,12 +66,21 @@ public:
     const CDeleteStatementWell& Statement() const { return m_statement; }
 
     // Empty when the record the set holds keeps to the file's well and log; otherwise why not,
-    // naming the table and the well or log ("a record of ZQ_FORMATION belongs to the well W2,
-    // not to the file's well W1").
+    // naming the table and the well or log ("a record of ZQ_FORMATION belongs to the well 'W2',
+    // not to the file's well 'W1'").
     CString CheckRecord() const;
+    // Empty when the server stores the key of the record the set holds as read: the key filter
+    // (m_strKeyFilter, of update mode) and every text column it names, with the record's value;
+    // otherwise why not, naming the table, the column and the value.
+    CString CheckKey() const;
     // TRUE when the row the set stands on (the one an update-mode record's key filter found) may be
     // replaced: its pin column is the file's (see above).
     BOOL MayReplaceRow() const;
+
+    // Empty when the connection stores `key` as the very text the checks compare; otherwise the
+    // key (PinKeyText) and the byte it would not store as written ("'W2\x00', which holds the
+    // byte 0x00 that the database would not store as written").
+    static CString KeyStoredOtherwise(const CDatabase& db, const CString& key);
 
     // TRUE when the database holds the log `logId` and gives it to a well other than the file's
     // well `uwi` (OwnerIsFiles), or cannot be asked; FALSE for an empty log.
@@ -85,6 +103,8 @@ private:
     const CString* m_pUWI = nullptr;
     const CString* m_pLog = nullptr;
     const CString* m_pOwner = nullptr;
+    // Every text column of the set and its member.
+    std::vector<std::pair<CString, const CString*>> m_textColumns;
 };
 
 // Marks the import of one whole file on a connection for its lifetime (see above). The import runs

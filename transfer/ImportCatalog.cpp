@@ -295,8 +295,8 @@ BOOL CImportExport::InsertOldPercentFills(BOOL quiet, CString* errorText)
             (logOfOtherWell && (!log.IsEmpty() || !m_strLogID.IsEmpty()))) {
             m_arrPercentFills.RemoveAll();
             const CString text = "The table ZQ_PERCENT_FILL was not imported: a fill belongs to the log " +
-                                 (log.IsEmpty() ? m_strLogID : log) + ", not to a log of the file's well " + m_strUWI +
-                                 ".\nNothing of this table was stored.";
+                                 PinKeyText(log.IsEmpty() ? m_strLogID : log) + ", not to a log of the file's well " +
+                                 PinKeyText(m_strUWI) + ".\nNothing of this table was stored.";
             if (errorText)
                 *errorText = text;
             if (!quiet)

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -150,6 +151,17 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
             if (!quiet)
                 AfxMessageBox(kUnitConflict, MB_ICONERROR);
             return -3;
+        }
+        // The file's well and log are what every key of it is checked against: the server must
+        // store them as they are read.
+        for (const auto& [key, what] : {std::pair{&m_strUWI, "well "}, std::pair{&m_strLogID, "log "}}) {
+            const CString refused = m_pDatabase ? CWellPin::KeyStoredOtherwise(*m_pDatabase, *key) : CString();
+            if (!refused.IsEmpty()) {
+                Report("The file was not imported: its header names the " + CString(what) + refused +
+                           ".\nNothing of the file was stored.",
+                       quiet, errorText);
+                return -4;
+            }
         }
         if (ImportTableSections(ar, quiet, errorText))
             return 1;

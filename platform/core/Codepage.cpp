@@ -66,6 +66,11 @@ std::optional<unsigned char> Cp1252ByteOf(char32_t cp)
     return found->second;
 }
 
+bool IsCp1252Undefined(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 && kHigh[byte - 0x80] == byte;
+}
+
 std::string Utf8FromCp1252(std::string_view cp1252)
 {
     std::string out;

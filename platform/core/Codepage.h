@@ -12,6 +12,8 @@ std::string Utf8FromCp1252(std::string_view cp1252);
 // The Windows-1252 byte of a code point; none for a code point outside it, the five bytes it
 // leaves undefined included (as PostgreSQL converts: its failures are the same).
 std::optional<unsigned char> Cp1252ByteOf(char32_t cp);
+// TRUE for the five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+bool IsCp1252Undefined(unsigned char byte);
 // Code points outside Windows-1252 (and malformed UTF-8 bytes) become '?'.
 std::string Cp1252FromUtf8(std::string_view utf8);
 std::u16string Utf16FromCp1252(std::string_view cp1252);

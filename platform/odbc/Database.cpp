@@ -623,6 +623,12 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         CheckLiteralRules();
         QueryValue(kPlanProbe, m_planRule);   // left empty where the server has no such setting
+        // What the database does with the client's bytes (FindByteStoredOtherwise); unknown
+        // counts as converted.
+        std::string encoding;
+        if (QueryValue(kServerEncodingProbe, encoding))
+            m_nServerUtf8 = encoding == "UTF8" ? 1 : 0;
+        m_bServerKeepsBytes = encoding == "WIN1252" || encoding == "SQL_ASCII";
     }
     m_strOpenedWith = connect;
     return TRUE;
@@ -738,6 +744,19 @@ bool CDatabase::ServerTextIsUtf8()
         m_nServerUtf8 = QueryValue(kServerEncodingProbe, value) && value == "UTF8" ? 1 : 0;
     }
     return m_nServerUtf8 == 1;
+}
+
+size_t CDatabase::FindByteStoredOtherwise(std::string_view text) const
+{
+    const bool undefinedConverted = m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !m_bServerKeepsBytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0)
+            return i;
+        if (undefinedConverted && IsCp1252Undefined(byte))
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 void CDatabase::KeepColumnTypes(bool keep)
@@ -881,6 +900,7 @@ void CDatabase::Disconnect()
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
     m_nServerUtf8 = -1;
+    m_bServerKeepsBytes = false;
     m_bFetchUtf8 = false;
     KeepColumnTypes(false);
 }

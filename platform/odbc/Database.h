@@ -45,6 +45,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -156,6 +157,17 @@ public:
     BOOL CanTransact() const { return IsOpen() && m_bTransactions; }
     BOOL IsInTransaction() const { return m_bInTransaction; }
 
+    // Where in `text` (a key, a literal of a statement) lies the first byte that the server would
+    // not store, nor compare in a statement, as that very byte; std::string_view::npos when there
+    // is none, so that what the server stores and matches is the text a check compared. Every key
+    // check asks here. A NUL on every DBMS: PostgreSQL keeps none in a text and ends a statement
+    // at one, and a file reads alike on every server. On PostgreSQL also the five bytes that
+    // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which its conversion from
+    // the WIN1252 client refuses, unless the database keeps the client's bytes as they are (its
+    // encoding WIN1252 or SQL_ASCII, read at connect). SQLite keeps every other byte (through
+    // UTF-8 and back, see Codepage.h).
+    size_t FindByteStoredOtherwise(std::string_view text) const;
+
     // Runs one statement (rewritten by the dialect adapter; `dateColumns` names the date columns
     // of the table it works on, see CSqlDialect::Rewrite). Touching no row is a success; any error
     // raises CDBException with the driver's texts.
@@ -257,6 +269,7 @@ private:
     std::vector<CRecordset*> m_recordsets;
     CRecordset* m_pReadingAhead = nullptr;
     int m_nServerUtf8 = -1;      // -1 not asked yet
+    bool m_bServerKeepsBytes = false;   // PostgreSQL stores the client's WIN1252 bytes unconverted
     bool m_bFetchUtf8 = false;   // the session's client encoding is UTF-8, not WIN1252
     bool m_bKeepColumnTypes = false;
     bool m_bColumnTypesRead = false;

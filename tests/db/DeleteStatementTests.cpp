@@ -314,29 +314,34 @@ TEST(DeleteStatementTest, LongOrChainsAreRegroupedIntoAShallowTree)
 
 } // namespace
 
-// An empty ID, as the survey statements of earlier versions wrote it, also finds a NULL one: each
-// whole predicate ID = '' is widened, and nothing else (another column, another value, the column
-// on the right, an ID = '' inside a text, a term already widened); the result still passes the
-// check with the file's well.
-TEST(DeleteStatementTest, AnEmptyIdAlsoMatchesNull)
+// An empty ID, as the survey statements of earlier versions wrote it, also finds a NULL one: the
+// term (ID = '') is widened only in a statement of that writer's form, exactly; any other
+// statement runs as written. The result still passes the check with the file's well.
+TEST(DeleteStatementTest, AnEmptyIdOfTheOlderSurveyStatementAlsoMatchesNull)
 {
     const CString head = "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' AND ";
     const struct {
         const char* condition;
-        const char* widened;
+        const char* widened;   // nullptr: as written
     } cases[] = {
-        {"((ID = ''))", "(((ID = '' OR ID IS NULL)))"},
-        {"((ID = 'A') OR (ID = '') OR (ID = 'B'))", "((ID = 'A') OR ((ID = '' OR ID IS NULL)) OR (ID = 'B'))"},
-        {"id=''", "(id = '' OR id IS NULL)"},
-        {"NOT ID = '' AND ID = ''", "NOT (ID = '' OR ID IS NULL) AND (ID = '' OR ID IS NULL)"},
-        {"(ID = '' OR ID IS NULL)", nullptr},
+        {"((ID = ''))", "((ID = '' OR ID IS NULL))"},
+        {"((ID = 'A') OR (ID = '') OR (ID = 'B'))", "((ID = 'A') OR (ID = '' OR ID IS NULL) OR (ID = 'B'))"},
+        {"((ID = 'O''Neil') OR (ID = ''))", "((ID = 'O''Neil') OR (ID = '' OR ID IS NULL))"},
+        {"((ID = 'A') OR (ID = 'B'))", nullptr},
+        // What the writer now writes.
         {"((ID = 'A') OR (ID = '' OR ID IS NULL))", nullptr},
-        {"ID = ' '", nullptr},
-        {"ID <> ''", nullptr},
-        {"'' = ID", nullptr},
-        {"TVD_ID = ''", nullptr},
-        {"REMARK = 'ID = '''", nullptr},
-        {"ID = '''' ", nullptr},
+        // Other forms: other spacing, letter case, terms or columns.
+        {"ID = '' AND ID IS NULL", nullptr},
+        {"((ID = '') OR (ID = '')) AND ID IS NULL", nullptr},
+        {"((ID = '') AND (ID = 'A'))", nullptr},
+        {"((ID = ''))  ", nullptr},
+        {"((ID  = ''))", nullptr},
+        {"((id = ''))", nullptr},
+        {"(ID = '')", nullptr},
+        {"ID = ''", nullptr},
+        {"((ID = '') OR (TVD_ID = ''))", nullptr},
+        {"((ID = '') OR (ID = 'A')", nullptr},
+        {"((REMARK = '(ID = '''))", nullptr},
     };
     CDeleteStatementWell well;
     well.m_bTableHasUWI = TRUE;
@@ -344,11 +349,17 @@ TEST(DeleteStatementTest, AnEmptyIdAlsoMatchesNull)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
         const CString statement = head + c.condition;
-        const CString widened = EmptyTextMatchesNull(statement, "ID", FALSE);
+        const CString widened = OlderSurveyStatementMatchesNull(statement, FALSE);
         EXPECT_STREQ(widened, c.widened ? head + c.widened : statement);
-        EXPECT_EQ(ValidateDeleteStatement(widened, "ZQ_DIRECTIONAL_SURVEY", nullptr, FALSE, &well), Action::Execute);
+        if (c.widened) {
+            EXPECT_EQ(ValidateDeleteStatement(widened, "ZQ_DIRECTIONAL_SURVEY", nullptr, FALSE, &well), Action::Execute);
+        }
     }
-    // The UWI term is never touched: a statement that removes nothing still removes nothing.
-    EXPECT_STREQ(EmptyTextMatchesNull("DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = ''", "ID", FALSE),
-                 "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = ''");
+    // The head too must be the writer's: one blank before WHERE, another first term.
+    for (const char* statement : {"DELETE FROM ZQ_DIRECTIONAL_SURVEY WHERE UWI = 'U' AND ((ID = ''))",
+                                  "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' OR ((ID = ''))",
+                                  "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE ID = '' AND ((ID = ''))",
+                                  "DELETE FROM ZQ_DIRECTIONAL_SURVEY  WHERE UWI = ''",
+                                  "delete from ZQ_DIRECTIONAL_SURVEY  WHERE UWI = 'U' AND ((ID = ''))"})
+        EXPECT_STREQ(OlderSurveyStatementMatchesNull(statement, FALSE), statement);
 }

@@ -4,6 +4,10 @@
 // and logs L1 (of W1) and L2 (of W2); the seed files are of well W1 and log L1, most of them made
 // by the export (ImportSeeds.cpp). Besides the sanitizers' findings, two rules abort: a
 // transaction left open, and any change to the rows of W2 or of its log L2, whatever the file says.
+// Where scripts/test started a PostgreSQL (XFER_TEST_PG_DSN, _UID, _PWD), each input is imported
+// there too, as "SYBASE" or "ORACLE" (by the parity of its length), into a schema of the process's
+// own holding the same rows, under the same two rules: the server reads some keys otherwise than
+// SQLite (it keeps no NUL, converts the client's bytes), so a file could cross wells there only.
 //
 // Speed (the target should run well over 50 inputs a second):
 //   - the schema is made once, in a template database that the fuzz database starts as a copy
@@ -36,7 +40,7 @@
 // The drivers keep a few bytes they never free; they are not ours.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libsqlite3odbc\nleak:libsqlite3.so\nleak:libodbc.so\n";
+    return "leak:libsqlite3odbc\nleak:libsqlite3.so\nleak:libodbc.so\nleak:psqlodbcw.so\nleak:libpq.so\n";
 }
 
 namespace {
@@ -96,6 +100,25 @@ const Guard kGuards[] = {
     {"ZQ_PERCENT_FILL", "LOG_ID = 'L2' AND ID = 'guard'", "LOG_ID, ID", "'L2', 'guard'"},
 };
 
+// The template's rows beside the guards: well W1 and its log L1.
+const Guard kWellRows[] = {
+    {"ZQ_WELL", "", "UWI, WELL_NAME", "'W1', 'Well 1'"},
+    {"ZQ_PROJECT", "", "ID, PRIMARY_UWI", "'L1', 'W1'"},
+};
+
+// Inserts the template's rows of `table` (any letter case), or of every table when it is empty.
+void InsertTemplateRows(CDatabase& db, const CString& table)
+{
+    auto insert = [&db, &table](const Guard& g) {
+        if (table.IsEmpty() || table.CompareNoCase(g.table) == 0)
+            db.ExecuteSQL(CString("INSERT INTO ") + g.table + " (" + g.columns + ") VALUES (" + g.values + ")");
+    };
+    for (const Guard& g : kWellRows)
+        insert(g);
+    for (const Guard& g : kGuards)
+        insert(g);
+}
+
 // The driver's pragmas of the fuzz database: no flush to disk, the rollback journal in memory.
 const char kFastPragmas[] = "SyncPragma=OFF;JournalMode=MEMORY;";
 
@@ -106,10 +129,10 @@ CDynaDatabase* g_db = nullptr;
 long g_changesAtOpen = 0;
 CQuietUi* g_ui = nullptr;
 
-std::vector<CString> Values(const CString& sql)
+std::vector<CString> Values(CDatabase* db, const CString& sql)
 {
     std::vector<CString> values;
-    CQuerySet set(g_db, sql);
+    CQuerySet set(db, sql);
     set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
     for (; !set.IsEOF(); set.MoveNext())
         values.push_back(set.m_value);
@@ -118,9 +141,9 @@ std::vector<CString> Values(const CString& sql)
 }
 
 // The number a query gives in its one row.
-long Count(const CString& sql)
+long Count(CDatabase* db, const CString& sql)
 {
-    const std::vector<CString> values = Values(sql);
+    const std::vector<CString> values = Values(db, sql);
     if (values.size() != 1)
         std::abort();
     return std::strtol(values.front().GetString(), nullptr, 10);
@@ -144,9 +167,9 @@ CString GuardView()
     return "CREATE VIEW FUZZ_GUARD AS SELECT " + sql + " AS BROKEN";
 }
 
-bool GuardsHold()
+bool GuardsHold(CDatabase* db)
 {
-    return Count("SELECT BROKEN FROM FUZZ_GUARD") == 0;
+    return Count(db, "SELECT BROKEN FROM FUZZ_GUARD") == 0;
 }
 
 // What the connection changed since it was opened: the rows inserted, updated or deleted
@@ -155,12 +178,12 @@ bool GuardsHold()
 // change a row.
 long Changes()
 {
-    return Count("SELECT total_changes() + schema_version FROM pragma_schema_version");
+    return Count(g_db, "SELECT total_changes() + schema_version FROM pragma_schema_version");
 }
 
 long SchemaVersion()
 {
-    return Count("SELECT schema_version FROM pragma_schema_version");
+    return Count(g_db, "SELECT schema_version FROM pragma_schema_version");
 }
 
 long g_schemaAtOpen = 0;
@@ -185,7 +208,7 @@ void Restore()
         OpenCopyOfTemplate();
         return;
     }
-    const std::vector<CString> changed = Values("SELECT NAME FROM FUZZ_CHANGED");
+    const std::vector<CString> changed = Values(g_db, "SELECT NAME FROM FUZZ_CHANGED");
     g_db->BeginTrans();
     for (const CString& table : changed) {
         g_db->ExecuteSQL("DELETE FROM " + table);
@@ -222,17 +245,14 @@ void Setup()
         db->BeginTrans();
         for (const CString& statement : BuildSchemaStatements(db->GetDialect()))
             db->ExecuteSQL(statement);
-        db->ExecuteSQL("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W1', 'Well 1')");
-        db->ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI) VALUES ('L1', 'W1')");
-        for (const Guard& g : kGuards)
-            db->ExecuteSQL(CString("INSERT INTO ") + g.table + " (" + g.columns + ") VALUES (" + g.values + ")");
+        InsertTemplateRows(*db, "");
         db->ExecuteSQL(GuardView());
         db->CommitTrans();
         db->Close();
     }
     OpenCopyOfTemplate();
     const std::vector<CString> tables =
-        Values("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'ZQ%'");
+        Values(g_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'ZQ%'");
     g_db->BeginTrans();
     AddChangeTriggers(*g_db, tables);
     g_db->CommitTrans();
@@ -246,12 +266,100 @@ void Setup()
         std::abort();
 }
 
+// The PostgreSQL database of the inputs, where scripts/test started one: a schema of this
+// process's own (dropped at exit) with the template's rows and the guard view; statement triggers
+// note the tables an input changed in FUZZ_CHANGED, and those get the template's rows back.
+class CPostgreSQLTarget {
+public:
+    // nullptr when no PostgreSQL is set up here.
+    static CPostgreSQLTarget* Open()
+    {
+        const char* dsn = std::getenv("XFER_TEST_PG_DSN");
+        const char* uid = std::getenv("XFER_TEST_PG_UID");
+        const char* pwd = std::getenv("XFER_TEST_PG_PWD");
+        if (!dsn || !*dsn || !uid || !pwd)
+            return nullptr;
+        auto* target = new CPostgreSQLTarget;
+        const std::string base = std::string("ODBC;DSN=") + dsn + ";UID=" + uid + ";PWD=" + pwd + ";";
+        target->m_schema = "fuzz_import_" + std::to_string(getpid());
+        target->m_admin.Open(nullptr, FALSE, FALSE, base.c_str());
+        target->m_admin.ExecuteSQL(CString("DROP SCHEMA IF EXISTS " + target->m_schema + " CASCADE"));
+        target->m_admin.ExecuteSQL(CString("CREATE SCHEMA " + target->m_schema));
+        static CPostgreSQLTarget* dropped = target;
+        std::atexit([] {
+            try {
+                dropped->m_admin.ExecuteSQL(CString("DROP SCHEMA " + dropped->m_schema + " CASCADE"));
+            } catch (CException&) {
+            }
+        });
+        CDatabase& db = target->m_db;
+        db.Open(nullptr, FALSE, FALSE,
+                (base + "ConnSettings={SET search_path TO " + target->m_schema + "};").c_str());
+        db.BeginTrans();
+        for (const CString& statement : AfxSqlFunctionDefinitions(db.GetDBMSName()))
+            db.ExecuteSQL(statement);
+        for (const CString& statement : BuildSchemaStatements(db.GetDialect()))
+            db.ExecuteSQL(statement);
+        InsertTemplateRows(db, "");
+        db.ExecuteSQL(GuardView());
+        db.ExecuteSQL("CREATE TABLE FUZZ_CHANGED (NAME VARCHAR(64) PRIMARY KEY)");
+        db.ExecuteSQL("CREATE FUNCTION FUZZ_NOTE() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN INSERT INTO "
+                      "FUZZ_CHANGED (NAME) VALUES (TG_TABLE_NAME) ON CONFLICT DO NOTHING; RETURN NULL; END'");
+        for (const CString& table : Values(&db, "SELECT table_name FROM information_schema.tables WHERE "
+                                                "table_schema = current_schema() AND table_type = 'BASE TABLE' "
+                                                "AND table_name LIKE 'zq%'"))
+            db.ExecuteSQL("CREATE TRIGGER FUZZ_" + table + " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " +
+                          table + " FOR EACH STATEMENT EXECUTE FUNCTION FUZZ_NOTE()");
+        db.CommitTrans();
+        return target;
+    }
+
+    // Imports the input, then holds it to the rules and restores the changed tables.
+    void Import(const uint8_t* data, size_t size, const std::string& home, const std::string& exp)
+    {
+        CStreamImport engine(data, size);
+        engine.m_pDatabase = &m_db;
+        engine.m_strServerKind = size % 2 ? "ORACLE" : "SYBASE";
+        engine.m_strDatabaseUnits = "M";
+        engine.m_strPassword = "pw";
+        engine.m_strHomeDirectory = AfxSystemPath(home.c_str());
+        engine.m_strExportFile = AfxSystemPath(exp.c_str());
+        try {
+            engine.Import(FALSE, TRUE, nullptr);
+        } catch (CException&) {
+        }
+        if (m_db.IsInTransaction())
+            std::abort();
+        const std::vector<CString> changed = Values(&m_db, "SELECT NAME FROM FUZZ_CHANGED");
+        if (changed.empty())
+            return;
+        if (!GuardsHold(&m_db))
+            std::abort();
+        m_db.BeginTrans();
+        for (const CString& table : changed) {
+            m_db.ExecuteSQL("DELETE FROM " + table);
+            InsertTemplateRows(m_db, table);
+        }
+        m_db.ExecuteSQL("DELETE FROM FUZZ_CHANGED");
+        m_db.CommitTrans();
+    }
+
+private:
+    CDynaDatabase m_admin;
+    CDynaDatabase m_db;
+    std::string m_schema;
+};
+
+CPostgreSQLTarget* g_pg = nullptr;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!g_db)
+    if (!g_db) {
         Setup();
+        g_pg = CPostgreSQLTarget::Open();
+    }
     CStreamImport engine(data, size);
     engine.m_pDatabase = g_db;
     engine.m_strServerKind = "MICROSOFT JET";
@@ -272,10 +380,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An input that changed nothing leaves the guard rows as they were, and the database as the
     // template; after any other the guards are checked and the template's rows come back.
     if (Changes() != g_changesAtOpen) {
-        if (!GuardsHold())
+        if (!GuardsHold(g_db))
             std::abort();
         Restore();
     }
+    if (g_pg)
+        g_pg->Import(data, size, home, g_folder + "/input.exp");
     // An empty home folder for the next input.
     if (!std::filesystem::is_empty(home)) {
         std::filesystem::remove_all(home);

@@ -458,6 +458,18 @@ TEST_P(SurveyRoundTrip, AnOlderFilesEmptyIdIsReplacedNotDuplicated)
         EXPECT_EQ(WellRows<CDirSurveySet>(Db(), "W"), rows);
         EXPECT_EQ(CountRows("ZQ_DIRECTIONAL_SURVEY", "UWI = 'V' AND ID IS NULL"), 1);
     }
+    // A statement of any other form runs as written: this one matches no row.
+    rs_test::ScratchFile other;
+    {
+        CFile file(other.Path(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << CString(TABLE_SECTION_TAG) << CString("ZQ_DIRECTIONAL_SURVEY")
+           << CString("DELETE FROM ZQ_DIRECTIONAL_SURVEY WHERE UWI = 'W' AND ID = '' AND ID IS NULL") << CString("INSERT")
+           << static_cast<WORD>(0);
+        ar.Close();
+    }
+    ASSERT_TRUE(rs_test::ImportSections(other.Path(), Db(), ServerKind(), kCurrentVersion, "W"));
+    EXPECT_EQ(WellRows<CDirSurveySet>(Db(), "W"), rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SurveySetsDatabase, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

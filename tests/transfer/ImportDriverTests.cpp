@@ -11,7 +11,10 @@
 #include "recordsets/Catalog.h"
 #include "recordsets/FormationSets.h"
 #include "recordsets/LogSets.h"
+#include "recordsets/SurveySets.h"
 #include "recordsets/SymbolSets.h"
+#include "recordsets/TrackSets.h"
+#include "recordsets/WellSets.h"
 #include "recordsets/WellSymbolSets.h"
 #include "tests/recordsets/TableClassTestKit.h"
 #include "tests/support/TestDatabase.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace import_test;
 
@@ -500,6 +504,128 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
     EXPECT_EQ(Rows(Db(), *CRecordsetCatalog::FindClass("CLogTrackSet"), "PRJ_ID = 'L2'"), before["ZQ_LOG_TRACK"]);
 }
 
+TEST_P(ImportDriverTest, AKeyTheServerWouldStoreOtherwiseRefusesTheFile)
+{
+    // PostgreSQL keeps no NUL (it would store "W2" for "W2\0") and refuses the bytes Windows-1252
+    // leaves undefined; SQLite keeps both. A key holding either is refused on every server that
+    // would store it otherwise: the file's well or log, a record's UWI or log, a key an update
+    // looks up with; nothing of the file is stored, and the message names the key.
+    FillWells(Db(), true);
+    std::map<CString, std::vector<std::string>> before;
+    std::map<CString, std::vector<std::string>> beforeW2;
+    for (const CRecordsetClass* entry : Tables()) {
+        before[entry->m_strTableName] = Rows(Db(), *entry, "");
+        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+        if (!WellFilter(*set, 2).IsEmpty())
+            beforeW2[entry->m_strTableName] = Rows(Db(), *entry, WellFilter(*set, 2));
+    }
+    const std::string nul("\0", 1);
+    struct Attack {
+        std::string what;
+        std::string stream;
+        std::string names;   // the key as the refusal quotes it
+        bool refused;        // on this connection
+    };
+    std::vector<Attack> attacks;
+    auto file = [](const std::string& uwi, const std::string& log) {
+        Header h;
+        h.uwi = uwi;
+        h.log = log;
+        return h.Write();
+    };
+    const bool pg = !IsSQLite();
+    auto formation = [](const std::string& uwi) {
+        CFormationSet record(nullptr);
+        record.m_UWI = uwi;
+        record.m_ERA = "NEW";
+        return rs_test::StoreRecord(record);
+    };
+    auto track = [](const std::string& log) {
+        CLogTrackSet record(nullptr);
+        record.m_PRJ_ID = log;
+        record.m_ID = "NEW";
+        return rs_test::StoreRecord(record);
+    };
+    auto log = [](const std::string& id, const std::string& owner) {
+        CProjectSet record(nullptr);
+        record.m_ID = id;
+        record.m_PRIMARY_UWI = owner;
+        return rs_test::StoreRecord(record);
+    };
+    for (const char* mode : {"INSERT", "UPDATE"}) {
+        const std::string m = mode;
+        // The header's well: its well, formation and log records carry it too.
+        for (const auto& [uwi, names, refused] : {std::tuple{"W2" + nul, std::string("'W2\\x00'"), true},
+                                                  std::tuple{std::string("W2\x81"), std::string("'W2\\x81'"), pg}}) {
+            CWellSet well(nullptr);
+            well.m_UWI = uwi;
+            well.m_WELL_NAME = "NEW";
+            Bytes b = file(uwi, "L9");
+            Section(b, "ZQ_FORMATION", "DELETE", 1, m).Raw(formation(uwi));
+            Section(b, "ZQ_WELL", "DELETE", 1, m).Raw(rs_test::StoreRecord(well));
+            Section(b, "ZQ_PROJECT", "DELETE", 1, m).Raw(log("L9", uwi));
+            attacks.push_back({m + " header well " + names, b.Text("[END]").str(), names, refused});
+        }
+        // The header's log, and its track.
+        Bytes b = file("W1", "L2" + nul);
+        Section(b, "ZQ_PROJECT", "DELETE", 1, m).Raw(log("L2" + nul, "W1"));
+        Section(b, "ZQ_LOG_TRACK", "DELETE", 1, m).Raw(track("L2" + nul));
+        attacks.push_back({m + " header log", b.Text("[END]").str(), "'L2\\x00'", true});
+        // A record's well and a record's log in a file of W1 and L1.
+        struct Record {
+            const char* what;
+            const char* table;
+            std::string bytes;
+            const char* names;
+        };
+        for (const Record& r : {Record{"record well", "ZQ_FORMATION", formation("W1" + nul), "'W1\\x00'"},
+                                Record{"record log", "ZQ_LOG_TRACK", track("L1" + nul), "'L1\\x00'"}}) {
+            Bytes f = file("W1", "L1");
+            Section(f, r.table, "DELETE", 1, m).Raw(r.bytes);
+            attacks.push_back({m + " " + r.what, f.Text("[END]").str(), r.names, true});
+        }
+    }
+    // A key of an update's look-up other than the pin: a survey's ID.
+    {
+        CDirSurveySet survey(nullptr);
+        survey.m_UWI = "W1";
+        survey.m_ID = "S" + nul;
+        Bytes b = file("W1", "L1");
+        Section(b, "ZQ_DIRECTIONAL_SURVEY", "DELETE", 1, "UPDATE").Raw(rs_test::StoreRecord(survey));
+        attacks.push_back({"update key", b.Text("[END]").str(), "ID = 'S\\x00'", true});
+    }
+    // A delete statement whose literal the server would read otherwise.
+    {
+        Bytes b = file("W1", "L1");
+        Section(b, "ZQ_FORMATION", "DELETE FROM ZQ_FORMATION WHERE UWI = 'W1' AND ERA = 'X" + nul + "'");
+        attacks.push_back({"statement", b.Text("[END]").str(), "would not read as written", true});
+    }
+    std::stable_partition(attacks.begin(), attacks.end(), [](const Attack& a) { return a.refused; });
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        Pack(a.stream, m_exp);
+        CString error;
+        const int result = Import(&error);
+        if (!a.refused) {
+            // SQLite stores that well as it is: another well than W2, which keeps its rows.
+            EXPECT_EQ(result, 1) << error.GetString();
+            for (const CRecordsetClass* entry : Tables()) {
+                std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+                const CString w2 = WellFilter(*set, 2);
+                if (!w2.IsEmpty()) {
+                    EXPECT_EQ(Rows(Db(), *entry, w2), beforeW2[entry->m_strTableName])
+                        << entry->m_strTableName.GetString();
+                }
+            }
+            continue;
+        }
+        EXPECT_EQ(result, -4);
+        EXPECT_NE(error.Find(a.names.c_str()), -1) << error.GetString();
+        for (const CRecordsetClass* entry : Tables())
+            EXPECT_EQ(Rows(Db(), *entry, ""), before[entry->m_strTableName]) << entry->m_strTableName.GetString();
+    }
+}
+
 TEST_P(ImportDriverTest, AnUpdateRecordWithAnEmptyPinReplacesNoRow)
 {
     // A W1 file in update mode carries, for every pinned table, W2's row (or L2's) with its pin
@@ -522,6 +648,83 @@ TEST_P(ImportDriverTest, AnUpdateRecordWithAnEmptyPinReplacesNoRow)
         EXPECT_TRUE(result == 1 || result == -4) << result << " " << error.GetString();
         EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 2)), other);
         EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 1)), mine);
+    }
+}
+
+// Table classes whose key filter leaves their pin out, as no class of the catalogue does: the
+// update's look-up finds a row of another well (by ERA) or of another log (by ID), which the
+// update must not replace (CWellPin::MayReplaceRow).
+class CFormationByEra : public CFormationSet {
+public:
+    using CFormationSet::CFormationSet;
+    void BuildKeyFilter() override { m_strKeyFilter = "ERA = " + AfxSqlQuoteText(m_ERA); }
+    BOOL ReadsRecordsAhead() const override { return m_bAhead; }
+    BOOL m_bAhead = FALSE;
+};
+
+class CTrackById : public CLogTrackSet {
+public:
+    using CLogTrackSet::CLogTrackSet;
+    void BuildKeyFilter() override { m_strKeyFilter = "ID = " + AfxSqlQuoteText(m_ID); }
+    BOOL ReadsRecordsAhead() const override { return m_bAhead; }
+    BOOL m_bAhead = FALSE;
+};
+
+TEST_P(ImportDriverTest, AnUpdateAddsWhereItsKeyFindsARowOfAnotherWellOrLog)
+{
+    Create({"CFormationSet", "CLogTrackSet", "CProjectSet"});
+    Execute({"INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI) VALUES ('L1', 'W1')",
+             "INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI) VALUES ('L2', 'W2')",
+             "INSERT INTO ZQ_FORMATION (UWI, ERA, STAGE) VALUES ('W2', 'E1', 'theirs'), ('W2', 'E2', 'theirs'), "
+             "('W2', 'E3', 'theirs'), ('W2', 'E4', 'theirs')",
+             "INSERT INTO ZQ_LOG_TRACK (PRJ_ID, ID, REMARK) VALUES ('L2', 'T1', 'theirs'), ('L2', 'T2', 'theirs'), "
+             "('L2', 'T3', 'theirs'), ('L2', 'T4', 'theirs')"});
+    // An update section of the file of W1 and L1, its two records read into `set`.
+    auto import = [this](CExtRecordset& set, const std::vector<std::string>& records) {
+        Bytes b;
+        b.Text("DELETE").Text("UPDATE").Word(static_cast<unsigned>(records.size()));
+        for (const std::string& record : records)
+            b.Raw(record);
+        const std::string path = m_folder.GetPath().str() + "/section";
+        export_test::WriteFile(path, b.str());
+        set.m_strServerKind = ServerKind();
+        set.m_strFileVersion = EXP_VERSION;
+        set.m_strUWI = "W1";
+        set.m_strLogID = "L1";
+        const CWellPinScope importing(&Db());
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        CString error;
+        EXPECT_TRUE(set.ImportTable(&ar, nullptr, TRUE, &error)) << error.GetString();
+    };
+    // Looked up one by one, and two in one query (the rows kept for their records); each key
+    // finds one row, the other well's or log's.
+    for (const BOOL ahead : {FALSE, TRUE}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "one by one");
+        std::vector<std::string> formations, tracks;
+        for (const char* key : ahead ? std::vector<const char*>{"3", "4"} : std::vector<const char*>{"1", "2"}) {
+            CFormationSet formation(nullptr);
+            formation.m_UWI = "W1";
+            formation.m_ERA = CString("E") + key;
+            formation.m_STAGE = "mine";
+            formations.push_back(rs_test::StoreRecord(formation));
+            CLogTrackSet track(nullptr);
+            track.m_PRJ_ID = "L1";
+            track.m_ID = CString("T") + key;
+            track.m_REMARK = "mine";
+            tracks.push_back(rs_test::StoreRecord(track));
+        }
+        CFormationByEra formation(&Db());
+        formation.m_bAhead = ahead;
+        import(formation, formations);
+        CTrackById track(&Db());
+        track.m_bAhead = ahead;
+        import(track, tracks);
+        const long run = ahead ? 2 : 1;
+        EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W2' AND STAGE = 'theirs'"), 4);
+        EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1' AND STAGE = 'mine'"), 2 * run);
+        EXPECT_EQ(CountRows("ZQ_LOG_TRACK", "PRJ_ID = 'L2' AND REMARK = 'theirs'"), 4);
+        EXPECT_EQ(CountRows("ZQ_LOG_TRACK", "PRJ_ID = 'L1' AND REMARK = 'mine'"), 2 * run);
     }
 }
 
