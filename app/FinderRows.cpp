@@ -54,8 +54,10 @@
 #include <climits>
 #include <exception>
 #include <functional>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -483,8 +485,57 @@ void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
     }
 }
 
+BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
+    if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
+        return FALSE;
+    // A window far from both ends waits for keys being read: the order's own query would sort
+    // every well again, beside the read. Near an end that query reads only the first rows.
+    const int far = 10 * kWindowRows;
+    const BOOL wait = first >= far && m_nWellCount - first - count >= far;
+    std::vector<CString> keys;
+    if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
+        return FALSE;
+    CString list;
+    for (const CString& key : keys)
+        list += (list.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(key);
+    CWellSet set(m_pDatabase);
+    OpenSet(set, AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
+    DeleteEntries();
+    ReadEntries(set, static_cast<int>(keys.size()) + 1);
+    set.Close();
+    // Each key's row once (a well changed or deleted since: read by the order's query from now on).
+    std::unordered_map<std::string, CWellEntry*> byKey;
+    BOOL found = m_arrWells.size() == keys.size();
+    for (CWellEntry* entry : m_arrWells)
+        found = found && byKey.emplace(entry->m_strUWI.str(), entry).second;
+    std::vector<CWellEntry*> ordered;
+    for (const CString& key : keys) {
+        auto it = found ? byKey.find(key.str()) : byKey.end();
+        found = found && it != byKey.end();
+        if (found)
+            ordered.push_back(it->second);
+    }
+    if (!found) {
+        m_orderKeys.Drop();   // they no longer describe the table
+        DeleteEntries();
+        return FALSE;
+    }
+    m_arrWells = std::move(ordered);
+    m_nFirstWell = first;
+    return TRUE;
+}
+
+void COpenLogListDlg::StartOrderKeys() {
+    if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
+        m_orderKeys.Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
+    else
+        m_orderKeys.Drop();
+}
+
 void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
                                  const std::vector<CDatabase*>& besides) {
+    if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
+        return;
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
@@ -535,6 +586,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const CString oldFilter = m_strWellFilter;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
+    m_orderKeys.Drop();   // the wells may have changed since
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
         // one is opened beside it: opening a connection costs about what it would spare.
@@ -559,6 +611,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
         if (windowError)
             std::rethrow_exception(windowError);
         m_bWellsQueried = TRUE;
+        StartOrderKeys();
     } catch (CDBException& e) {
         m_strWellFilter = oldFilter;
         m_arrOrder = oldOrder;
@@ -642,5 +695,6 @@ void COpenLogListDlg::OnColumnClick(int column) {
         ShowDatabaseError(e.m_strError);
         return;
     }
+    StartOrderKeys();
     m_lcWells.SetOwnerDataRows(m_nWellCount, selected);
 }

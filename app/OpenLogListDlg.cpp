@@ -471,6 +471,7 @@ void COpenLogListDlg::OnDestroy() {
         DeleteEntries();
     }
     EndCountDatabase();
+    m_orderKeys.End();
     CDialog::OnDestroy();
 }
 

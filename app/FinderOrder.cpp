@@ -1,0 +1,173 @@
+// The finder's ordered keys: the thread that reads them and the windows taken from them.
+#include "app/FinderOrder.h"
+
+#include "platform/odbc/Recordset.h"
+#include "platform/odbc/SqlDialect.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// The UWIs of the wells of ZQ_WELL, in the set's filter and sort.
+class CWellKeySet : public CRecordset {
+public:
+    explicit CWellKeySet(CDatabase* db) : CRecordset(db) {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI); }
+    CString m_UWI;
+};
+
+}  // namespace
+
+CFinderOrderKeys::~CFinderOrderKeys() { End(); }
+
+BOOL CFinderOrderKeys::Start(const CDatabase& source, const CString& filter, const CString& sort, int rows) {
+    std::unique_lock lock(m_mutex);
+    if (!m_thread.joinable()) {
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (std::system_error&) {
+            return FALSE;
+        }
+    }
+    m_pSource = &source;
+    m_strFilter = filter;
+    m_strSort = sort;
+    m_nRows = rows;
+    m_nWanted = m_nWanted + 1;
+    m_nRead = 0;
+    m_keys = Keys();
+    m_changed.notify_all();
+    return TRUE;
+}
+
+void CFinderOrderKeys::Drop() {
+    std::unique_lock lock(m_mutex);
+    if (m_nWanted == 0 && m_nRead == 0)
+        return;
+    m_nRows = -1;   // matches no list
+    m_nWanted = m_nWanted + 1;
+    m_nDone = m_nWanted;   // nothing to read for it
+    m_nRead = 0;
+    m_keys = Keys();
+    m_changed.notify_all();
+}
+
+BOOL CFinderOrderKeys::IsCurrent(const CString& filter, const CString& sort, int rows) const {
+    return rows == m_nRows && filter == m_strFilter && sort == m_strSort;
+}
+
+BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int rows, int first, int count,
+                              std::vector<CString>& keys, BOOL wait) {
+    std::unique_lock lock(m_mutex);
+    if (!IsCurrent(filter, sort, rows))
+        return FALSE;
+    if (wait)
+        m_changed.wait(lock, [&] { return m_nReading != m_nWanted; });
+    if (m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
+        return FALSE;
+    const size_t end = std::min(m_keys.ends.size(), static_cast<size_t>(first) + static_cast<size_t>(std::max(count, 0)));
+    keys.clear();
+    for (size_t i = static_cast<size_t>(first); i < end; ++i) {
+        const uint32_t from = i == 0 ? 0 : m_keys.ends[i - 1];
+        keys.emplace_back(m_keys.text.data() + from, static_cast<int>(m_keys.ends[i] - from));
+    }
+    return TRUE;
+}
+
+BOOL CFinderOrderKeys::WaitUntilRead() {
+    std::unique_lock lock(m_mutex);
+    if (!m_thread.joinable())
+        return FALSE;
+    m_changed.wait(lock, [&] { return m_nDone == m_nWanted || m_bEnd; });
+    return m_nRead != 0 && m_nRead == m_nWanted;
+}
+
+void CFinderOrderKeys::End() {
+    {
+        std::unique_lock lock(m_mutex);
+        m_bEnd = true;
+        m_changed.notify_all();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    m_pDatabase.reset();
+    std::unique_lock lock(m_mutex);
+    m_nDone = m_nWanted;
+    m_nRead = 0;
+    m_keys = Keys();
+    m_bEnd = false;
+}
+
+void CFinderOrderKeys::Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_bEnd || m_nDone != m_nWanted; });
+        if (m_bEnd)
+            break;
+        const unsigned generation = m_nWanted;
+        const CString filter = m_strFilter, sort = m_strSort;
+        const int rows = m_nRows;
+        const CDatabase* source = m_pSource;
+        lock.unlock();
+        Keys keys;
+        BOOL read = FALSE;
+        try {
+            if (!m_pDatabase) {
+                auto db = std::make_unique<CDatabase>();
+                if (db->OpenSameSource(*source)) {
+                    // PostgreSQL's JIT gains nothing on this sort (see CJitOff in FinderRows.cpp).
+                    if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+                        try {
+                            db->ExecuteSQL("SET jit = off");
+                        } catch (CDBException&) {
+                            // a server without the setting
+                        }
+                    }
+                    m_pDatabase = std::move(db);
+                }
+            }
+            if (m_pDatabase) {
+                {
+                    std::unique_lock reading(m_mutex);
+                    if (m_nWanted == generation)
+                        m_nReading = generation;
+                }
+                read = Read(*m_pDatabase, generation, filter, sort, keys);
+            }
+        } catch (CException&) {
+            m_pDatabase.reset();   // a connection that failed: a new one for the next order
+        } catch (std::exception&) {
+            m_pDatabase.reset();
+        }
+        lock.lock();
+        m_nReading = 0;
+        if (m_nDone != m_nWanted && generation == m_nWanted) {
+            m_nDone = generation;
+            if (read && static_cast<int>(keys.ends.size()) == rows) {
+                m_keys = std::move(keys);
+                m_nRead = generation;
+            }
+        }
+        m_changed.notify_all();
+    }
+}
+
+BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys) {
+    CWellKeySet set(&db);
+    set.m_strFilter = filter;
+    set.m_strSort = sort;
+    set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        if (m_nWanted != generation || m_bEnd || set.IsFieldNull(&set.m_UWI))
+            return FALSE;   // a newer order, the end, or a well without a key to find it by
+        keys.text.append(set.m_UWI.GetString(), static_cast<size_t>(set.m_UWI.GetLength()));
+        if (keys.text.size() > UINT32_MAX)
+            return FALSE;
+        keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
+    }
+    set.Close();
+    return TRUE;
+}
