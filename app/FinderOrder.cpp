@@ -5,6 +5,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <algorithm>
+#include <climits>
 #include <system_error>
 #include <utility>
 
@@ -18,6 +19,35 @@ public:
     void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI); }
     CString m_UWI;
 };
+
+// PostgreSQL: the same UWIs as one text, in the order `sort`, each followed by the separator
+// (a UWI holding one gives more keys than wells: no keys).
+constexpr char kSeparator = '\x01';
+class CWellKeyListSet : public CRecordset {
+public:
+    CWellKeyListSet(CDatabase* db, const CString& sort)
+        : CRecordset(db), m_strColumn("string_agg(UWI || chr(1), '' ORDER BY " + sort + ")") {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, m_strColumn, m_keys, INT_MAX / 2); }
+    CString m_strColumn;
+    CString m_keys;
+};
+
+// A connection of the keys' own; NULL when none can be had.
+std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source) {
+    auto db = std::make_unique<CDatabase>();
+    if (!db->OpenSameSource(source))
+        return nullptr;
+    // PostgreSQL's JIT gains nothing on this sort (see CJitOff in FinderRows.cpp).
+    if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+        try {
+            db->ExecuteSQL("SET jit = off");
+        } catch (CDBException&) {
+            // a server without the setting
+        }
+    }
+    return db;
+}
 
 }  // namespace
 
@@ -39,6 +69,9 @@ BOOL CFinderOrderKeys::Start(const CDatabase& source, const CString& filter, con
     m_nWanted = m_nWanted + 1;
     m_nRead = 0;
     m_keys = Keys();
+    m_startAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(kQuietSeconds));
+    m_bHurry = false;
     m_changed.notify_all();
     return TRUE;
 }
@@ -64,8 +97,12 @@ BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int ro
     std::unique_lock lock(m_mutex);
     if (!IsCurrent(filter, sort, rows))
         return FALSE;
-    if (wait)
-        m_changed.wait(lock, [&] { return m_nReading != m_nWanted; });
+    if (wait && m_nRead != m_nWanted && m_nDone != m_nWanted && m_bConnected &&
+        (m_nReading == 0 || m_nReading == m_nWanted)) {
+        m_bHurry = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_bEnd || m_nDone == m_nWanted || (m_nReading != 0 && m_nReading != m_nWanted); });
+    }
     if (m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
         return FALSE;
     const size_t end = std::min(m_keys.ends.size(), static_cast<size_t>(first) + static_cast<size_t>(std::max(count, 0)));
@@ -81,6 +118,8 @@ BOOL CFinderOrderKeys::WaitUntilRead() {
     std::unique_lock lock(m_mutex);
     if (!m_thread.joinable())
         return FALSE;
+    m_bHurry = true;
+    m_changed.notify_all();
     m_changed.wait(lock, [&] { return m_nDone == m_nWanted || m_bEnd; });
     return m_nRead != 0 && m_nRead == m_nWanted;
 }
@@ -95,6 +134,8 @@ void CFinderOrderKeys::End() {
         m_thread.join();
     m_pDatabase.reset();
     std::unique_lock lock(m_mutex);
+    m_bConnected = false;
+    m_bOpenFailed = false;
     m_nDone = m_nWanted;
     m_nRead = 0;
     m_keys = Keys();
@@ -107,42 +148,53 @@ void CFinderOrderKeys::Run() {
         m_changed.wait(lock, [&] { return m_bEnd || m_nDone != m_nWanted; });
         if (m_bEnd)
             break;
+        if (!m_pDatabase) {
+            // Opened at once, for the read to start as soon as it is wanted. A connection that
+            // could not be opened is not tried again: the dialog goes without keys.
+            std::unique_ptr<CDatabase> db;
+            if (!m_bOpenFailed) {
+                const CDatabase* source = m_pSource;
+                lock.unlock();
+                try {
+                    db = OpenKeyDatabase(*source);
+                } catch (CException&) {
+                    db.reset();
+                }
+                lock.lock();
+            }
+            m_pDatabase = std::move(db);
+            m_bConnected = m_pDatabase != nullptr;
+            m_bOpenFailed = !m_bConnected;
+            if (!m_pDatabase) {
+                m_nDone = m_nWanted;
+                m_changed.notify_all();
+            }
+            continue;
+        }
+        if (!m_bHurry && std::chrono::steady_clock::now() < m_startAt) {
+            m_changed.wait_until(lock, m_startAt);
+            continue;
+        }
         const unsigned generation = m_nWanted;
         const CString filter = m_strFilter, sort = m_strSort;
         const int rows = m_nRows;
-        const CDatabase* source = m_pSource;
+        m_nReading = generation;
+        m_changed.notify_all();
         lock.unlock();
         Keys keys;
         BOOL read = FALSE;
+        BOOL failed = FALSE;
         try {
-            if (!m_pDatabase) {
-                auto db = std::make_unique<CDatabase>();
-                if (db->OpenSameSource(*source)) {
-                    // PostgreSQL's JIT gains nothing on this sort (see CJitOff in FinderRows.cpp).
-                    if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-                        try {
-                            db->ExecuteSQL("SET jit = off");
-                        } catch (CDBException&) {
-                            // a server without the setting
-                        }
-                    }
-                    m_pDatabase = std::move(db);
-                }
-            }
-            if (m_pDatabase) {
-                {
-                    std::unique_lock reading(m_mutex);
-                    if (m_nWanted == generation)
-                        m_nReading = generation;
-                }
-                read = Read(*m_pDatabase, generation, filter, sort, keys);
-            }
+            read = Read(*m_pDatabase, generation, filter, sort, keys);
         } catch (CException&) {
-            m_pDatabase.reset();   // a connection that failed: a new one for the next order
+            failed = TRUE;
         } catch (std::exception&) {
-            m_pDatabase.reset();
+            failed = TRUE;
         }
+        if (failed)
+            m_pDatabase.reset();   // a connection that failed: a new one for the next order
         lock.lock();
+        m_bConnected = m_pDatabase != nullptr;
         m_nReading = 0;
         if (m_nDone != m_nWanted && generation == m_nWanted) {
             m_nDone = generation;
@@ -156,6 +208,23 @@ void CFinderOrderKeys::Run() {
 }
 
 BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys) {
+    if (db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+        CWellKeyListSet set(&db, sort);
+        set.m_strFilter = filter;
+        set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+        if (set.IsEOF() || set.IsFieldNull(&set.m_keys))
+            return FALSE;
+        const std::string& text = set.m_keys.str();
+        keys.text.reserve(text.size());
+        for (char c : text) {
+            if (c == kSeparator)
+                keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
+            else
+                keys.text.push_back(c);
+        }
+        set.Close();
+        return text.size() <= UINT32_MAX && !text.empty() && text.back() == kSeparator && m_nWanted == generation;
+    }
     CWellKeySet set(&db);
     set.m_strFilter = filter;
     set.m_strSort = sort;

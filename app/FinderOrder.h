@@ -4,12 +4,17 @@
 // of by the database sorting every well again (a jump to the middle or the end of a list of a
 // million wells).
 //
-// The keys are read once per order, beside the list: Start asks for them and returns at once;
-// the thread reads them while the dialog goes on, and a newer order makes it drop the read in
-// progress (at its next row: the database's own sort is not interrupted). Until they are read, or
-// when they cannot be (no second connection, an error, a count that differs from the list's),
-// Window answers FALSE and the dialog reads the window as it always did; nothing is ever shown.
-// A connection that fails is closed and opened again for the next order.
+// The keys are read once per order, beside the list: Start asks for them and returns at once.
+// The thread opens its connection at once, but starts the read only once the list has shown the
+// order for a moment (kQuietSeconds) or a window far from the list's ends needs the keys: column
+// clicks in quick succession are then not slowed by sorts for orders already gone (the
+// database's own sort is not interrupted; a newer order drops a read at its next row). Until
+// they are read, or when they cannot be (no second connection, an error, a count that differs
+// from the list's), Window answers FALSE and the dialog reads the window as it always did;
+// nothing is ever shown. A connection that fails is closed and opened again for the next order.
+//
+// On PostgreSQL the keys arrive as one text (string_agg in the order), sparing a round trip per
+// hundred rows of the cursor; on SQLite, in this process, row by row.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
 // UWIs of a large table).
@@ -18,6 +23,7 @@
 #include "platform/core/CString.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -43,9 +49,9 @@ public:
     // Forgets the keys and the order asked for.
     void Drop();
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
-    // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, a
-    // read in progress of that order is waited for (not a connection being opened, nor the drop
-    // of an older order's read).
+    // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
+    // read of that order is started at once if it waits for its moment, and waited for (not when
+    // the connection is still being opened, nor while an older order's read is being dropped).
     BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys,
                 BOOL wait);
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
@@ -65,6 +71,9 @@ private:
     BOOL Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys);
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
 
+    // Seconds an order is shown before its keys are read unasked.
+    static constexpr double kQuietSeconds = 0.25;
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_thread;
@@ -75,6 +84,10 @@ private:
     CString m_strFilter;
     CString m_strSort;
     int m_nRows = 0;
+    std::chrono::steady_clock::time_point m_startAt;   // the read's moment
+    bool m_bHurry = false;      // the read is needed now
+    bool m_bConnected = false;  // the thread's connection is open
+    bool m_bOpenFailed = false; // it could not be opened: not tried again
     unsigned m_nReading = 0;    // the generation being read (its query running), 0 when none
     unsigned m_nDone = 0;       // the last generation the thread has finished with
     unsigned m_nRead = 0;       // the generation of m_keys, 0 when none

@@ -522,8 +522,9 @@ TEST_P(FinderTest, WindowsReadByTheOrdersKeysAreThoseTheOrdersQueryReads) {
         COpenLogListDlg& dlg = Open(nullptr, TRUE, nullptr, keys);
         std::vector<Seen> seen;
         auto look = [&] {
-            if (keys)
+            if (keys) {
                 EXPECT_TRUE(dlg.WaitForOrderKeys());
+            }
             Seen s{dlg.m_lcWells.GetItemCount(), dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), {}};
             for (int row : {s.count / 2, s.count - 1})
                 s.uwis.push_back(dlg.m_lcWells.GetItemText(row, 1).GetString());
