@@ -72,7 +72,7 @@ private:
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
 
     // Seconds an order is shown before its keys are read unasked.
-    static constexpr double kQuietSeconds = 0.25;
+    static constexpr double kQuietSeconds = 1.0;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -54,10 +54,8 @@
 #include <climits>
 #include <exception>
 #include <functional>
-#include <string>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -499,28 +497,21 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     for (const CString& key : keys)
         list += (list.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(key);
     CWellSet set(m_pDatabase);
+    set.m_strSort = sort;
     OpenSet(set, AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
     DeleteEntries();
     ReadEntries(set, static_cast<int>(keys.size()) + 1);
     set.Close();
-    // Each key's row once (a well changed or deleted since: read by the order's query from now on).
-    std::unordered_map<std::string, CWellEntry*> byKey;
-    BOOL found = m_arrWells.size() == keys.size();
-    for (CWellEntry* entry : m_arrWells)
-        found = found && byKey.emplace(entry->m_strUWI.str(), entry).second;
-    std::vector<CWellEntry*> ordered;
-    for (const CString& key : keys) {
-        auto it = found ? byKey.find(key.str()) : byKey.end();
-        found = found && it != byKey.end();
-        if (found)
-            ordered.push_back(it->second);
-    }
-    if (!found) {
-        m_orderKeys.Drop();   // they no longer describe the table
+    // The window's rows, ordered by the database, are the keys in their order: otherwise a well
+    // changed or deleted since, and the order's query reads every window from now on.
+    BOOL same = m_arrWells.size() == keys.size();
+    for (size_t i = 0; same && i < keys.size(); ++i)
+        same = m_arrWells[i]->m_strUWI == keys[i];
+    if (!same) {
+        m_orderKeys.Drop();
         DeleteEntries();
         return FALSE;
     }
-    m_arrWells = std::move(ordered);
     m_nFirstWell = first;
     return TRUE;
 }
