@@ -1,7 +1,6 @@
 // The finder's ordered keys: the thread that reads them and the windows taken from them.
 #include "app/FinderOrder.h"
 
-#include "platform/odbc/Recordset.h"
 #include "platform/odbc/SqlDialect.h"
 
 #include <algorithm>
@@ -10,15 +9,6 @@
 #include <utility>
 
 namespace {
-
-// The UWIs of the wells of ZQ_WELL, in the set's filter and sort.
-class CWellKeySet : public CRecordset {
-public:
-    explicit CWellKeySet(CDatabase* db) : CRecordset(db) {}
-    CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI); }
-    CString m_UWI;
-};
 
 // PostgreSQL: the same UWIs as one text, in the order `sort`, each followed by the separator
 // (a UWI holding one gives more keys than wells: no keys).
@@ -225,7 +215,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
         set.Close();
         return text.size() <= UINT32_MAX && !text.empty() && text.back() == kSeparator && m_nWanted == generation;
     }
-    CWellKeySet set(&db);
+    CWellUwiSet set(&db);
     set.m_strFilter = filter;
     set.m_strSort = sort;
     set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);

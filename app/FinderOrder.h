@@ -21,6 +21,7 @@
 #pragma once
 
 #include "platform/core/CString.h"
+#include "platform/odbc/Recordset.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,7 +33,14 @@
 #include <thread>
 #include <vector>
 
-class CDatabase;
+// The UWIs of the wells of ZQ_WELL: in the set's filter and sort, or of the SELECT given to Open.
+class CWellUwiSet : public CRecordset {
+public:
+    explicit CWellUwiSet(CDatabase* db) : CRecordset(db) {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI); }
+    CString m_UWI;
+};
 
 class CFinderOrderKeys {
 public:

@@ -398,21 +398,13 @@ using CFinderCount = CBesideTask<long>;
 namespace {
 
 // The first column of a query's rows as texts (a NULL skipped: it matches no UWI).
-class CTextColumnSet : public CRecordset {
-public:
-    explicit CTextColumnSet(CDatabase* db) : CRecordset(db) {}
-    CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_text); }
-    CString m_text;
-};
-
 std::vector<CString> ReadTexts(CDatabase& db, const CString& sql) {
-    CTextColumnSet set(&db);
+    CWellUwiSet set(&db);
     set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
     std::vector<CString> texts;
     for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
-        if (!set.IsFieldNull(&set.m_text))
-            texts.push_back(set.m_text);
+        if (!set.IsFieldNull(&set.m_UWI))
+            texts.push_back(set.m_UWI);
     set.Close();
     return texts;
 }
