@@ -1,6 +1,7 @@
 // The finder's ordered keys: the thread that reads them and the windows taken from them.
 #include "app/FinderOrder.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/odbc/SqlDialect.h"
 
 #include <algorithm>
@@ -10,30 +11,47 @@
 
 namespace {
 
-// PostgreSQL: the same UWIs as one text, in the order `sort`, each followed by the separator
-// (a UWI holding one gives more keys than wells: no keys).
+// The UWIs of the wells of a filter in an order, as one text: each followed by the separator (a
+// UWI holding one gives more keys than wells: no keys).
 constexpr char kSeparator = '\x01';
 class CWellKeyListSet : public CRecordset {
 public:
-    CWellKeyListSet(CDatabase* db, const CString& sort)
-        : CRecordset(db), m_strColumn("string_agg(UWI || chr(1), '' ORDER BY " + sort + ")") {}
+    explicit CWellKeyListSet(CDatabase* db) : CRecordset(db) {}
     CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, m_strColumn, m_keys, INT_MAX / 2); }
-    CString m_strColumn;
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_keys, INT_MAX / 2); }
     CString m_keys;
 };
 
-// A connection of the keys' own; NULL when none can be had.
-std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source) {
+// The PostgreSQL server process of a connection, for a cancel sent from another.
+class CBackendSet : public CRecordset {
+public:
+    explicit CBackendSet(CDatabase* db) : CRecordset(db) {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "pg_backend_pid()", m_pid); }
+    LONG m_pid = 0;
+};
+
+// A connection of the keys' own, and on PostgreSQL its server process (0: unknown); NULL when
+// none can be had.
+std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backend) {
+    backend = 0;
     auto db = std::make_unique<CDatabase>();
     if (!db->OpenSameSource(source))
         return nullptr;
-    // PostgreSQL's JIT gains nothing on this sort (see CJitOff in FinderRows.cpp).
     if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+        // JIT gains nothing on this sort (see CJitOff in FinderRows.cpp).
         try {
             db->ExecuteSQL("SET jit = off");
         } catch (CDBException&) {
             // a server without the setting
+        }
+        try {
+            CBackendSet set(db.get());
+            set.Open(CRecordset::snapshot, "SELECT pg_backend_pid()", CRecordset::readOnly);
+            backend = set.IsEOF() ? 0 : set.m_pid;
+            set.Close();
+        } catch (CDBException&) {
+            backend = 0;   // no cancel: the end waits for the sort
         }
     }
     return db;
@@ -43,7 +61,7 @@ std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source) {
 
 CFinderOrderKeys::~CFinderOrderKeys() { End(); }
 
-BOOL CFinderOrderKeys::Start(const CDatabase& source, const CString& filter, const CString& sort, int rows) {
+BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows) {
     std::unique_lock lock(m_mutex);
     if (!m_thread.joinable()) {
         try {
@@ -119,6 +137,15 @@ void CFinderOrderKeys::End() {
         std::unique_lock lock(m_mutex);
         m_bEnd = true;
         m_changed.notify_all();
+        // PostgreSQL: the server's sort is cancelled, so that the end does not wait for it (its
+        // error ends the read); the keys' connection is closed below.
+        if (m_nReading != 0 && m_nBackend > 0 && m_pSource && m_pSource->IsOpen()) {
+            try {
+                m_pSource->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", m_nBackend).c_str());
+            } catch (CDBException&) {
+                // the dialog's connection lost or in a failed transaction: the end waits
+            }
+        }
     }
     if (m_thread.joinable())
         m_thread.join();
@@ -145,12 +172,14 @@ void CFinderOrderKeys::Run() {
             if (!m_bOpenFailed) {
                 const CDatabase* source = m_pSource;
                 lock.unlock();
+                long backend = 0;
                 try {
-                    db = OpenKeyDatabase(*source);
+                    db = OpenKeyDatabase(*source, backend);
                 } catch (CException&) {
                     db.reset();
                 }
                 lock.lock();
+                m_nBackend = backend;
             }
             m_pDatabase = std::move(db);
             m_bConnected = m_pDatabase != nullptr;
@@ -198,34 +227,30 @@ void CFinderOrderKeys::Run() {
 }
 
 BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys) {
-    if (db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-        CWellKeyListSet set(&db, sort);
-        set.m_strFilter = filter;
-        set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
-        if (set.IsEOF() || set.IsFieldNull(&set.m_keys))
-            return FALSE;
-        const std::string& text = set.m_keys.str();
-        keys.text.reserve(text.size());
-        for (char c : text) {
-            if (c == kSeparator)
-                keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
-            else
-                keys.text.push_back(c);
-        }
-        set.Close();
-        return text.size() <= UINT32_MAX && !text.empty() && text.back() == kSeparator && m_nWanted == generation;
-    }
-    CWellUwiSet set(&db);
-    set.m_strFilter = filter;
-    set.m_strSort = sort;
-    set.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
-    for (; !set.IsEOF(); set.MoveNext()) {
-        if (m_nWanted != generation || m_bEnd || set.IsFieldNull(&set.m_UWI))
-            return FALSE;   // a newer order, the end, or a well without a key to find it by
-        keys.text.append(set.m_UWI.GetString(), static_cast<size_t>(set.m_UWI.GetLength()));
-        if (keys.text.size() > UINT32_MAX)
-            return FALSE;
-        keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
+    // One text of the keys of the filter's wells in the order: the database's own sort (on
+    // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
+    // one value to fetch instead of a row per well.
+    const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI || chr(1), '')" : "group_concat(UWI || char(1), '')") +
+                        " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
+                        (filter.IsEmpty() ? CString() : " WHERE " + filter) +
+                        " ORDER BY " + sort + ") k";
+    CWellKeyListSet set(&db);
+    set.m_strFilter = postgres ? "1 = 0" : "";
+    set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    if (postgres)
+        set.RequeryFilter("UWI IS NOT NULL");
+    if (set.IsEOF() || set.IsFieldNull(&set.m_keys) || m_nWanted != generation)
+        return FALSE;
+    const std::string& text = set.m_keys.str();
+    if (text.size() > UINT32_MAX || text.back() != kSeparator)
+        return FALSE;
+    keys.text.reserve(text.size());
+    for (char c : text) {
+        if (c == kSeparator)
+            keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
+        else
+            keys.text.push_back(c);
     }
     set.Close();
     return TRUE;

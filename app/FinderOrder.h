@@ -13,8 +13,9 @@
 // from the list's), Window answers FALSE and the dialog reads the window as it always did;
 // nothing is ever shown. A connection that fails is closed and opened again for the next order.
 //
-// On PostgreSQL the keys arrive as one text (string_agg in the order), sparing a round trip per
-// hundred rows of the cursor; on SQLite, in this process, row by row.
+// The keys arrive as one text, sparing a fetch per well (a round trip per hundred rows of
+// PostgreSQL's cursor). When the dialog ends, a PostgreSQL sort in progress is cancelled from
+// the dialog's connection; a SQLite one is waited for.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
 // UWIs of a large table).
@@ -51,9 +52,10 @@ public:
 
     // Asks for the keys of the wells of ZQ_WELL that `filter` selects, ordered by `sort` (whose
     // last term makes the order total), `rows` of them, read on a connection opened like
-    // `source` (which must stay open while the thread may open one). The keys of an earlier order
+    // `source` (which must stay open while the thread may open one, and carries the cancel of a
+    // PostgreSQL sort when the dialog ends). The keys of an earlier order
     // are dropped at once. FALSE, nothing asked, when no thread can be had.
-    BOOL Start(const CDatabase& source, const CString& filter, const CString& sort, int rows);
+    BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
     // Forgets the keys and the order asked for.
     void Drop();
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
@@ -85,7 +87,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_thread;
-    const CDatabase* m_pSource = nullptr;
+    CDatabase* m_pSource = nullptr;
+    long m_nBackend = 0;   // PostgreSQL: the keys' connection's server process, 0 when unknown
     std::unique_ptr<CDatabase> m_pDatabase;   // the thread's alone
     // The request: its generation (0: none), filter, sort and rows.
     std::atomic<unsigned> m_nWanted{0};

@@ -499,7 +499,7 @@ TEST_P(FinderTest, CountsStayOnTheDialogsConnectionWhereASecondWouldNotSeeItsRow
 // Windows read by the keys of the list's order (read beside the list) are the rows the order's
 // own query reads, wherever the list jumps: after the opening, clicks on columns with ties (equal
 // names, depths and missing dates, so that the earlier order decides), a click with a well
-// selected, a filtered search; and a well deleted after the keys were read.
+// selected, filtered searches (one on a date literal); and a well deleted after the keys were read.
 TEST_P(FinderTest, WindowsReadByTheOrdersKeysAreThoseTheOrdersQueryReads) {
     Execute({"DELETE FROM ZQ_WELL"});
     const char* names[] = {"'alpha'", "'Alpha'", "NULL", "'beta'", "''", "'Zed'"};
@@ -542,6 +542,8 @@ TEST_P(FinderTest, WindowsReadByTheOrdersKeysAreThoseTheOrdersQueryReads) {
         look();
         dlg.UserColumnClick(IDC_OLL_WELLS, 3);
         look();
+        dlg.ApplyFilter("SPUD_DATE >= #Dec 1, 1999#");
+        look();
         if (keys) {
             // A well gone since the keys were read: its window, and every later one, is read by
             // the order's query.
@@ -565,7 +567,8 @@ TEST_P(FinderTest, WindowsReadByTheOrdersKeysAreThoseTheOrdersQueryReads) {
         EXPECT_EQ(keyed[i].selected, alone[i].selected);
         EXPECT_EQ(keyed[i].uwis, alone[i].uwis);
     }
-    EXPECT_EQ(alone[7].count, wells * 2 / 3);   // the filtered search
+    EXPECT_EQ(alone[7].count, wells * 2 / 3);   // the filtered searches
+    EXPECT_EQ(alone[9].count, wells / 2);
 }
 
 // The panel: date entry by the field combo, radios switched by typing.
