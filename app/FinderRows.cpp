@@ -381,21 +381,13 @@ using CFinderCount = CBesideTask<long>;
 namespace {
 
 // The first column of a query's rows as texts (a NULL skipped: it matches no UWI).
-class CTextColumnSet : public CRecordset {
-public:
-    explicit CTextColumnSet(CDatabase* db) : CRecordset(db) {}
-    CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_text); }
-    CString m_text;
-};
-
 std::vector<CString> ReadTexts(CDatabase& db, const CString& sql) {
-    CTextColumnSet set(&db);
+    CWellUwiSet set(&db);
     set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
     std::vector<CString> texts;
     for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
-        if (!set.IsFieldNull(&set.m_text))
-            texts.push_back(set.m_text);
+        if (!set.IsFieldNull(&set.m_UWI))
+            texts.push_back(set.m_UWI);
     set.Close();
     return texts;
 }
@@ -466,8 +458,50 @@ void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
     }
 }
 
+BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
+    if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
+        return FALSE;
+    // A window far from both ends waits for keys being read: the order's own query would sort
+    // every well again, beside the read. Near an end that query reads only the first rows.
+    const int far = 10 * kWindowRows;
+    const BOOL wait = first >= far && m_nWellCount - first - count >= far;
+    std::vector<CString> keys;
+    if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
+        return FALSE;
+    CString list;
+    for (const CString& key : keys)
+        list += (list.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(key);
+    CWellSet set(m_pDatabase);
+    set.m_strSort = sort;
+    OpenSet(set, AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
+    DeleteEntries();
+    ReadEntries(set, static_cast<int>(keys.size()) + 1);
+    set.Close();
+    // The window's rows, ordered by the database, are the keys in their order: otherwise a well
+    // changed or deleted since, and the order's query reads every window from now on.
+    BOOL same = m_arrWells.size() == keys.size();
+    for (size_t i = 0; same && i < keys.size(); ++i)
+        same = m_arrWells[i]->m_strUWI == keys[i];
+    if (!same) {
+        m_orderKeys.Drop();
+        DeleteEntries();
+        return FALSE;
+    }
+    m_nFirstWell = first;
+    return TRUE;
+}
+
+void COpenLogListDlg::StartOrderKeys() {
+    if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
+        m_orderKeys.Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
+    else
+        m_orderKeys.Drop();
+}
+
 void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
                                  const std::vector<CDatabase*>& besides) {
+    if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
+        return;
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
@@ -518,6 +552,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const CString oldFilter = m_strWellFilter;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
+    m_orderKeys.Drop();   // the wells may have changed since
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
         // one is opened beside it: opening a connection costs about what it would spare.
@@ -542,6 +577,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
         if (windowError)
             std::rethrow_exception(windowError);
         m_bWellsQueried = TRUE;
+        StartOrderKeys();
     } catch (CDBException& e) {
         m_strWellFilter = oldFilter;
         m_arrOrder = oldOrder;
@@ -626,5 +662,6 @@ void COpenLogListDlg::OnColumnClick(int column) {
         ShowDatabaseError(e.m_strError);
         return;
     }
+    StartOrderKeys();
     m_lcWells.SetOwnerDataRows(m_nWellCount, selected);
 }

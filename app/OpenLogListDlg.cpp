@@ -480,6 +480,7 @@ void COpenLogListDlg::OnDestroy() {
         DeleteEntries();
     }
     EndCountDatabase();
+    m_orderKeys.End();
     CDialog::OnDestroy();
 }
 

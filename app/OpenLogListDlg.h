@@ -20,9 +20,12 @@
 // The counts (of a load, and of the selected well's place after a click) run on a second
 // connection to the same database, on a thread of their own, while the dialog's connection reads
 // the window; without one they run on the dialog's connection, before the window or after it.
+// Once a load or a click has shown its first rows, the UWIs of every well in the new order are
+// read beside the list (FinderOrder.h), and a window elsewhere in the list is then read by them.
 #pragma once
 
 #include "app/FinderConnections.h"
+#include "app/FinderOrder.h"
 #include "db/Connection.h"
 #include "db/DecimalString.h"
 
@@ -156,6 +159,11 @@ public:
     BOOL m_bCountBeside = TRUE;
     // The connections beside the dialog's: 0 for the counts, then (SQLite) the spare ones.
     CFinderConnections m_extraConnections;
+    // FALSE: every window is read by the order's query, never by the order's keys (for tests
+    // that compare the two ways).
+    BOOL m_bOrderKeys = TRUE;
+    // Waits until the keys of the list's order are read (or cannot be); TRUE when they are.
+    BOOL WaitForOrderKeys() { return m_orderKeys.WaitUntilRead(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -170,6 +178,13 @@ private:
                     const std::vector<CDatabase*>& besides = {});
     // Adds up to `count` entries from a set of wells to m_arrWells.
     void ReadEntries(CWellSet& set, int count);
+    // Reads the window as ReadWindow does, by the keys of the list's order; FALSE, nothing read,
+    // when they are not read yet or do not find each row once.
+    BOOL ReadKeyedWindow(int first, int count, const CString& sort);
+    // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
+    // another connection does not see, nor for a list of one window).
+    void StartOrderKeys();
+    CFinderOrderKeys m_orderKeys;
     // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
     // of equal span; empty otherwise, or when the table has too few rows or no rowid.
     std::vector<CString> RowidRanges(size_t parts);

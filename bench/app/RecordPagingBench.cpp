@@ -4,10 +4,12 @@
 // first page again, the pages that start a query against the same query run by the database's own
 // client (sqlite3 on the file, psql in the schema) to its first page, the last page against the
 // client reading the query to its last row.
-// The finder: opening, two searches, Clear Query, column clicks (one with a well selected) and
-// two jumps of the list, each with the rows the list then shows read: its time, this process's CPU
-// time (on SQLite the database's work as well) and the peak memory since the finder started. The table is made by the schema tool's statements, with the indexes the
-// boxes' orders use.
+// The finder: opening, searches, Clear Query, column clicks (one with a well selected) and jumps
+// of the list (at once after a click, and once the order's keys are read; after a search too),
+// each with the rows the list then shows read: its time, the client running the finder's query
+// for that window as an anchor, this process's CPU time (on SQLite the database's work as well)
+// and the peak memory since the finder started. The table is made by the schema tool's
+// statements, with the indexes the boxes' orders use.
 //
 //   record_paging_bench [digits] [sqlite|postgresql]
 // The database is a fresh one of the test fixtures: a SQLite file (XFER_TEST_SCRATCH, or /tmp),
@@ -122,23 +124,26 @@ double TimeCommand(const std::string& command) {
     return seconds;
 }
 
+// The command running a query in the database's own client (psql without JIT, which the
+// application's sessions do without for these queries too).
+std::string ClientCommand(const xfer_test::CTestDatabase& database, const std::string& query) {
+    if (!database.GetPath().empty())
+        return "sqlite3 " + ShellQuote(database.GetPath()) + " " + ShellQuote(query);
+    // The schema of the test database, from its connect text.
+    std::string connect = database.GetConnect().GetString();
+    size_t at = connect.find("search_path TO ");
+    std::string schema = at == std::string::npos ? std::string("public")
+                                                 : connect.substr(at + 15, connect.find('}', at) - at - 15);
+    return "psql -X -q -At -v ON_ERROR_STOP=1 -c " + ShellQuote("SET search_path TO " + schema + "; SET jit = off") +
+           " -c " + ShellQuote(query);
+}
+
 ClientTimes TimeInClient(const xfer_test::CTestDatabase& database, const CString& sql, int pageRows) {
     const std::string plain = PlainQuery(sql).GetString();
     const std::string page = plain + " LIMIT " + std::to_string(pageRows);
-    auto command = [&](const std::string& query) {
-        if (!database.GetPath().empty())
-            return "sqlite3 " + ShellQuote(database.GetPath()) + " " + ShellQuote(query);
-        // The schema of the test database, from its connect text.
-        std::string connect = database.GetConnect().GetString();
-        size_t at = connect.find("search_path TO ");
-        std::string schema = at == std::string::npos ? std::string("public")
-                                                     : connect.substr(at + 15, connect.find('}', at) - at - 15);
-        return "psql -X -q -At -v ON_ERROR_STOP=1 -c " + ShellQuote("SET search_path TO " + schema) + " -c " +
-               ShellQuote(query);
-    };
     ClientTimes times;
-    times.first = TimeCommand(command(page));
-    times.all = TimeCommand(command(plain));
+    times.first = TimeCommand(ClientCommand(database, page));
+    times.all = TimeCommand(ClientCommand(database, plain));
     return times;
 }
 
@@ -246,21 +251,45 @@ static int Run(int argc, char** argv) {
         box.m_set.Close();
     }
     {
-        // The finder over the same wells: each step with the rows the list then shows.
+        // The finder over the same wells: each step with the rows the list then shows, against
+        // the client running the query the finder would run for that window by the list's order
+        // (the first rows of a load or a click; a jump's window with LIMIT and OFFSET, as before
+        // the order's keys were kept). "keys of the order read" waits for the keys after the step
+        // before it (without a jump meanwhile), against the client reading the whole order.
         ResetPeak();
         COpenLogListDlg dlg;
         dlg.m_pDatabase = &db;
         dlg.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
         std::printf("finder over %ld wells, peak memory of each step since the finder started\n", wells);
-        auto step = [&](const char* name, const std::function<void()>& action, int shown = 0) {
+        auto select = [&](const CString& tail) {
+            return std::string("SELECT UWI FROM ZQ_WELL") +
+                   (dlg.m_strWellFilter.IsEmpty() ? std::string() : " WHERE " + dlg.m_strWellFilter.str()) + tail.str();
+        };
+        // The window query of the rows from `shown` on (the window starts a quarter before them).
+        auto windowQuery = [&](int shown) {
+            const int count = dlg.m_lcWells.GetItemCount();
+            const int first = shown == 0 ? 0 : std::max(0, shown - 25);
+            const int end = std::min(first + 100, count);
+            const bool reversed = first > count / 2;
+            return select(" ORDER BY " + dlg.OrderText(dlg.m_arrOrder, reversed) +
+                          AfxFormatC(" LIMIT %d OFFSET %d", end - first, reversed ? count - end : first).c_str());
+        };
+        auto step = [&](const char* name, const std::function<void()>& action, int shown = 0,
+                        const std::function<std::string()>& anchor = nullptr) {
             const double cpu = CpuSeconds();
             double seconds = Seconds([&] {
                 action();
                 ShowRows(dlg, shown);
             });
-            std::printf("  %-38s %7.3f s (this process's CPU %6.3f s)  %7d wells   peak %6.1f MiB\n", name, seconds,
-                        CpuSeconds() - cpu, dlg.m_lcWells.GetItemCount(), PeakMiB());
+            const double used = CpuSeconds() - cpu;
+            const std::string query = anchor ? anchor() : windowQuery(shown);
+            const double client = TimeCommand(ClientCommand(database, query));
+            std::printf("  %-44s %7.3f s  %s %7.3f s  (CPU %6.3f s)  %7d wells  peak %6.1f MiB\n", name, seconds,
+                        postgres ? "psql   " : "sqlite3", client, used, dlg.m_lcWells.GetItemCount(), PeakMiB());
         };
+        auto wholeOrder = [&] { return select(" ORDER BY " + dlg.OrderText(dlg.m_arrOrder)); };
+        auto keysRead = [&] { step("keys of the order read", [&] { dlg.WaitForOrderKeys(); }, 0, wholeOrder); };
+        auto rows = [&] { return dlg.m_lcWells.GetItemCount(); };
         step("opening (all wells by name)", [&] {
             dlg.Create(IDD_OPEN_LOG_LIST, nullptr);
             dlg.ShowWindow(SW_SHOW);
@@ -274,14 +303,27 @@ static int Run(int argc, char** argv) {
         dlg.UserSelect(IDC_OLL_FIELD, 1);
         step("search WELL_NAME LIKE '%Well 12%'", [&] { dlg.UserClick(IDC_OLL_DO_SEARCH); });
         step("Clear Query", [&] { dlg.UserClick(IDC_OLL_CLEAR_QUERY); });
+        keysRead();
+        step("jump to the middle, by name", [] {}, rows() / 2);
         step("column click Well Name", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 0); });
         step("column click Total Depth (all equal)", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 3); });
         step("column click Spud Date (all empty)", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 2); });
         dlg.UserListClick(IDC_OLL_WELLS, 3, 0);
         step("column click Field, a well selected", [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 4); });
-        const int count = dlg.m_lcWells.GetItemCount();
-        step("rows in the middle (a jump)", [] {}, count / 2);
-        step("last rows (a jump)", [] {}, std::max(count - 20, 0));
+        step("jump to the middle at once", [] {}, rows() / 2);
+        keysRead();
+        step("jump to the middle", [] {}, rows() / 2 + 5000);
+        step("Page Down past the rows read", [] {}, rows() / 2 + 5100);
+        step("a click low in the scrollbar", [] {}, rows() * 4 / 5);
+        step("End (the last rows)", [] {}, std::max(rows() - 20, 0));
+        step("Home (the first rows)", [] {}, 0);
+        dlg.UserSelect(IDC_OLL_FIELD, 4);
+        dlg.UserSelect(IDC_OLL_OPERATOR, 0);
+        dlg.UserType(IDC_OLL_SEARCH, "Field 3");
+        step("search FIELD = 'Field 3'", [&] { dlg.UserClick(IDC_OLL_DO_SEARCH); });
+        keysRead();
+        step("jump to the middle of the search", [] {}, rows() / 2);
+        step("End of the search", [] {}, std::max(rows() - 20, 0));
         dlg.DestroyWindow();
     }
     db.Close();

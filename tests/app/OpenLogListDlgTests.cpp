@@ -107,12 +107,15 @@ protected:
     }
     CString Get(const char* key, const char* section = "General") { return app.GetProfileString(section, key, "<none>"); }
     // The finder on the test's connection (or `db`); without `countBeside` its counts run on
-    // that connection alone. Unless the test holds them up (m_openHook), its connections beside
-    // are ready when it returns, so that its steps run beside.
-    COpenLogListDlg& Open(const char* serverKind = nullptr, BOOL countBeside = TRUE, CDatabase* db = nullptr) {
+    // that connection alone, without `orderKeys` its windows are read by the order's query alone.
+    // Unless the test holds them up (m_openHook), its connections beside are ready when it
+    // returns, so that its steps run beside.
+    COpenLogListDlg& Open(const char* serverKind = nullptr, BOOL countBeside = TRUE, CDatabase* db = nullptr,
+                          BOOL orderKeys = TRUE) {
         m_pDlg = std::make_unique<COpenLogListDlg>();
         m_pDlg->m_pDatabase = static_cast<CDynaDatabase*>(db ? db : &Db());
         m_pDlg->m_bCountBeside = countBeside;
+        m_pDlg->m_bOrderKeys = orderKeys;
         m_pDlg->m_extraConnections.m_openHook = m_openHook;
         m_pDlg->m_strServerKind = serverKind ? serverKind : ServerKind();
         EXPECT_TRUE(m_pDlg->Create(IDD_OPEN_LOG_LIST, nullptr));
@@ -677,6 +680,81 @@ TEST_P(FinderTest, CountsStayOnTheDialogsConnectionWhereASecondWouldNotSeeItsRow
     dlg.ApplyFilter("WELL_NAME = 'In memory'");
     EXPECT_EQ(Column(dlg.m_lcWells, 1), std::vector<std::string>{"A1"});
     dlg.DestroyWindow();
+}
+
+// Windows read by the keys of the list's order (read beside the list) are the rows the order's
+// own query reads, wherever the list jumps: after the opening, clicks on columns with ties (equal
+// names, depths and missing dates, so that the earlier order decides), a click with a well
+// selected, filtered searches (one on a date literal); and a well deleted after the keys were read.
+TEST_P(FinderTest, WindowsReadByTheOrdersKeysAreThoseTheOrdersQueryReads) {
+    Execute({"DELETE FROM ZQ_WELL"});
+    const char* names[] = {"'alpha'", "'Alpha'", "NULL", "'beta'", "''", "'Zed'"};
+    const char* dates[] = {"NULL", "'2005-03-15 00:00:00'", "'0999-01-01 00:00:00'", "'1999-12-01 00:00:00'"};
+    const int wells = 330;
+    for (int i = 0; i < wells; ++i)
+        Db().ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, "
+                                           "ASSIGNED_FIELD) VALUES ('W%03d', %s, %s, %s, '%s')",
+                                           (i * 7) % 1000, names[i % 6], i % 5 ? "1500" : "900", dates[(i / 3) % 4],
+                                           i % 3 ? "Leduc" : "Swan")
+                                    .c_str()));
+    struct Seen {
+        int count;
+        int selected;
+        std::vector<std::string> uwis;   // the middle row's window, the last rows, then every row up
+        bool operator==(const Seen&) const = default;
+    };
+    auto run = [&](BOOL keys) {
+        COpenLogListDlg::SortFlag() = 1;
+        COpenLogListDlg& dlg = Open(nullptr, TRUE, nullptr, keys);
+        std::vector<Seen> seen;
+        auto look = [&] {
+            if (keys) {
+                EXPECT_TRUE(dlg.WaitForOrderKeys());
+            }
+            Seen s{dlg.m_lcWells.GetItemCount(), dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), {}};
+            for (int row : {s.count / 2, s.count - 1})
+                s.uwis.push_back(dlg.m_lcWells.GetItemText(row, 1).GetString());
+            for (int row = s.count - 1; row >= 0; --row)
+                s.uwis.push_back(dlg.m_lcWells.GetItemText(row, 1).GetString());
+            seen.push_back(s);
+        };
+        look();
+        for (int column : {0, 3, 2, 2, 0})
+            dlg.UserColumnClick(IDC_OLL_WELLS, column), look();
+        dlg.UserListClick(IDC_OLL_WELLS, 250, 0);
+        dlg.UserColumnClick(IDC_OLL_WELLS, 4);
+        look();
+        dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'");
+        look();
+        dlg.UserColumnClick(IDC_OLL_WELLS, 3);
+        look();
+        dlg.ApplyFilter("SPUD_DATE >= #Dec 1, 1999#");
+        look();
+        if (keys) {
+            // A well gone since the keys were read: its window, and every later one, is read by
+            // the order's query.
+            Execute({"DELETE FROM ZQ_WELL WHERE UWI = 'W014'"});
+            std::vector<std::string> uwis;
+            for (int row = dlg.m_lcWells.GetItemCount() - 1; row >= 0; --row)
+                uwis.push_back(dlg.m_lcWells.GetItemText(row, 1).GetString());
+            EXPECT_EQ(std::count(uwis.begin(), uwis.end(), "W014"), 0);
+            Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, ASSIGNED_FIELD) VALUES "
+                     "('W014', NULL, 1500, NULL, 'Leduc')"});
+        }
+        dlg.DestroyWindow();
+        return seen;
+    };
+    const std::vector<Seen> alone = run(FALSE);
+    const std::vector<Seen> keyed = run(TRUE);
+    ASSERT_EQ(keyed.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        EXPECT_EQ(keyed[i].count, alone[i].count);
+        EXPECT_EQ(keyed[i].selected, alone[i].selected);
+        EXPECT_EQ(keyed[i].uwis, alone[i].uwis);
+    }
+    EXPECT_EQ(alone[7].count, wells * 2 / 3);   // the filtered searches
+    EXPECT_EQ(alone[9].count, wells / 2);
 }
 
 // The panel: date entry by the field combo, radios switched by typing.

@@ -564,6 +564,11 @@ TEST_P(ExportDialogWxTest, AnExportHoldsTheCategoriesTheListShowsSelected) {
         const std::vector<std::vector<const char*>> picks = {{"Home"}, {"Shift+End"}};
         sent = AfxWxClickListRow(records, core);
         for (const auto& keys : picks) {
+            // The export before took the focus to its button, as a click on it does: the keys go
+            // to the list again.
+            dlg.m_lbRecordData.SetFocus();
+            dlg.UpdateWindow();
+            AfxWxSettle(100);
             for (const char* key : keys) {
                 sent = sent && AfxWxPressNamedKey(key);
                 AfxWxSettle(150);

@@ -1,0 +1,107 @@
+// CFinderOrderKeys: the UWIs of every well of the finder's list in the list's current order (its
+// filter and ORDER BY), read by a thread of its own on a connection of its own to the same
+// database, so that a window anywhere in the list is read by the UWIs of its rows alone instead
+// of by the database sorting every well again (a jump to the middle or the end of a list of a
+// million wells).
+//
+// The keys are read once per order, beside the list: Start asks for them and returns at once.
+// The thread opens its connection at once, but starts the read only once the list has shown the
+// order for a moment (kQuietSeconds) or a window far from the list's ends needs the keys: column
+// clicks in quick succession are then not slowed by sorts for orders already gone (the
+// database's own sort is not interrupted; a newer order drops a read at its next row). Until
+// they are read, or when they cannot be (no second connection, an error, a count that differs
+// from the list's), Window answers FALSE and the dialog reads the window as it always did;
+// nothing is ever shown. A connection that fails is closed and opened again for the next order.
+//
+// The keys arrive as one text, sparing a fetch per well (a round trip per hundred rows of
+// PostgreSQL's cursor). When the dialog ends, a PostgreSQL sort in progress is cancelled from
+// the dialog's connection; a SQLite one is waited for.
+//
+// Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
+// UWIs of a large table).
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/odbc/Recordset.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The UWIs of the wells of ZQ_WELL: in the set's filter and sort, or of the SELECT given to Open.
+class CWellUwiSet : public CRecordset {
+public:
+    explicit CWellUwiSet(CDatabase* db) : CRecordset(db) {}
+    CString GetDefaultSQL() override { return "ZQ_WELL"; }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI); }
+    CString m_UWI;
+};
+
+class CFinderOrderKeys {
+public:
+    CFinderOrderKeys() = default;
+    ~CFinderOrderKeys();   // End
+    CFinderOrderKeys(const CFinderOrderKeys&) = delete;
+    CFinderOrderKeys& operator=(const CFinderOrderKeys&) = delete;
+
+    // Asks for the keys of the wells of ZQ_WELL that `filter` selects, ordered by `sort` (whose
+    // last term makes the order total), `rows` of them, read on a connection opened like
+    // `source` (which must stay open while the thread may open one, and carries the cancel of a
+    // PostgreSQL sort when the dialog ends). The keys of an earlier order
+    // are dropped at once. FALSE, nothing asked, when no thread can be had.
+    BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
+    // Forgets the keys and the order asked for.
+    void Drop();
+    // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
+    // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
+    // read of that order is started at once if it waits for its moment, and waited for (not when
+    // the connection is still being opened, nor while an older order's read is being dropped).
+    BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys,
+                BOOL wait);
+    // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
+    BOOL WaitUntilRead();
+    // Ends the thread (after the database's work in progress) and closes its connection; a
+    // later Start begins again.
+    void End();
+
+private:
+    struct Keys {
+        std::string text;                 // the keys one after another
+        std::vector<uint32_t> ends;       // where each ends in `text`
+    };
+    void Run();
+    // Reads the keys of the current request into `keys`; FALSE when a newer request or the end
+    // came first.
+    BOOL Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys);
+    BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
+
+    // Seconds an order is shown before its keys are read unasked.
+    static constexpr double kQuietSeconds = 1.0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+    CDatabase* m_pSource = nullptr;
+    long m_nBackend = 0;   // PostgreSQL: the keys' connection's server process, 0 when unknown
+    std::unique_ptr<CDatabase> m_pDatabase;   // the thread's alone
+    // The request: its generation (0: none), filter, sort and rows.
+    std::atomic<unsigned> m_nWanted{0};
+    CString m_strFilter;
+    CString m_strSort;
+    int m_nRows = 0;
+    std::chrono::steady_clock::time_point m_startAt;   // the read's moment
+    bool m_bHurry = false;      // the read is needed now
+    bool m_bConnected = false;  // the thread's connection is open
+    bool m_bOpenFailed = false; // it could not be opened: not tried again
+    unsigned m_nReading = 0;    // the generation being read (its query running), 0 when none
+    unsigned m_nDone = 0;       // the last generation the thread has finished with
+    unsigned m_nRead = 0;       // the generation of m_keys, 0 when none
+    Keys m_keys;
+    std::atomic<bool> m_bEnd{false};
+};
