@@ -567,6 +567,7 @@ TEST_P(ExportDialogWxTest, AnExportHoldsTheCategoriesTheListShowsSelected) {
             // The export before took the focus to its button, as a click on it does: the keys go
             // to the list again.
             dlg.m_lbRecordData.SetFocus();
+            dlg.Invalidate();
             dlg.UpdateWindow();
             AfxWxSettle(100);
             for (const char* key : keys) {
