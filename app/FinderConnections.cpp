@@ -5,6 +5,20 @@
 
 #include <system_error>
 
+std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabase& source) {
+    auto db = std::make_unique<CDatabase>();
+    if (!db->OpenSameSource(source))
+        return nullptr;
+    if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
+        try {
+            db->ExecuteSQL("SET jit = off");
+        } catch (CDBException&) {
+            // a server without the setting
+        }
+    }
+    return db;
+}
+
 CFinderConnections::~CFinderConnections() { End(); }
 
 void CFinderConnections::Start(CDatabase& source, size_t count) {
@@ -38,26 +52,14 @@ void CFinderConnections::OpenMarked() {
             continue;
         std::unique_ptr<CDatabase> db;
         try {
-            if (!m_openHook || m_openHook()) {
-                db = std::make_unique<CDatabase>();
-                if (!db->OpenSameSource(*m_pSource))
-                    db.reset();
-            }
+            if (!m_openHook || m_openHook())
+                db = OpenFinderConnection(*m_pSource);
         } catch (...) {
             db.reset();
         }
         if (!db) {
             m_states[i] = failed;
             continue;
-        }
-        // PostgreSQL's JIT, off for the connection's life: the finder's queries gain nothing from
-        // it (see CJitOff in FinderRows.cpp), and a count is spared the statements around it.
-        if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-            try {
-                db->ExecuteSQL("SET jit = off");
-            } catch (CDBException&) {
-                // a server without the setting
-            }
         }
         m_connections[i] = std::move(db);
         m_states[i] = ready;

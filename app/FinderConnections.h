@@ -20,6 +20,11 @@
 #include <memory>
 #include <thread>
 
+// A connection to the database `source` is connected to, with its log-in and settings, set for
+// the finder's work (PostgreSQL's JIT off for the connection's life: the finder's queries gain
+// nothing from it, see CJitOff in FinderRows.cpp); nullptr when none can be had.
+std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabase& source);
+
 class CFinderConnections {
 public:
     static constexpr size_t kMaxConnections = 4;

@@ -1,6 +1,8 @@
 // The finder's ordered keys: the thread that reads them and the windows taken from them.
 #include "app/FinderOrder.h"
 
+#include "app/FinderConnections.h"
+
 #include "platform/core/CLocale.h"
 #include "platform/odbc/SqlDialect.h"
 
@@ -35,16 +37,10 @@ public:
 // none can be had.
 std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backend) {
     backend = 0;
-    auto db = std::make_unique<CDatabase>();
-    if (!db->OpenSameSource(source))
+    std::unique_ptr<CDatabase> db = OpenFinderConnection(source);
+    if (!db)
         return nullptr;
     if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-        // JIT gains nothing on this sort (see CJitOff in FinderRows.cpp).
-        try {
-            db->ExecuteSQL("SET jit = off");
-        } catch (CDBException&) {
-            // a server without the setting
-        }
         try {
             CBackendSet set(db.get());
             set.Open(CRecordset::snapshot, "SELECT pg_backend_pid()", CRecordset::readOnly);

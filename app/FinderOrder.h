@@ -6,7 +6,7 @@
 //
 // The keys are read once per order, beside the list: Start asks for them and returns at once.
 // The thread opens its connection at once, but starts the read only once the list has shown the
-// order for a moment (kQuietSeconds) or a window far from the list's ends needs the keys: column
+// order for a moment (kQuietSeconds) or a window asks to wait for them (far from the ends): column
 // clicks in quick succession are then not slowed by sorts for orders already gone (the
 // database's own sort is not interrupted; a newer order drops a read at its next row). Until
 // they are read, or when they cannot be (no second connection, an error, a count that differs

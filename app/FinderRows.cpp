@@ -461,10 +461,13 @@ void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
 BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
     if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
         return FALSE;
-    // A window far from both ends waits for keys being read: the order's own query would sort
-    // every well again, beside the read. Near an end that query reads only the first rows.
+    // A window far from both ends waits for keys being read on SQLite: the order's own query
+    // would sort every well again beside their read, at a greater cost (its sorter keeps every
+    // row up to the window). PostgreSQL sorts for a window by its offset only the rows up to it
+    // (from the nearer end), for less than reading every key costs: the window is read so, and
+    // the keys at their moment. Near an end that query reads only the first rows.
     const int far = 10 * kWindowRows;
-    const BOOL wait = first >= far && m_nWellCount - first - count >= far;
+    const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
     if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
         return FALSE;

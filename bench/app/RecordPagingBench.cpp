@@ -6,9 +6,10 @@
 // client reading the query to its last row.
 // The finder: opening, searches, Clear Query, column clicks (one with a well selected) and jumps
 // of the list (at once after a click, and once the order's keys are read; after a search too),
-// each with the rows the list then shows read: its time, the client running the finder's query
-// for that window as an anchor, this process's CPU time (on SQLite the database's work as well)
-// and the peak memory since the finder started. The table is made by the schema tool's
+// each with the rows the list then shows read: its time, against the time the client gives for
+// the finder's query for that window run in one of its sessions (the database's own time for
+// those rows: the floor of the step), this process's CPU time (on SQLite the database's work as
+// well) and the peak memory since the finder started. The table is made by the schema tool's
 // statements, with the indexes the boxes' orders use.
 //
 //   record_paging_bench [digits] [sqlite|postgresql]
@@ -138,6 +139,32 @@ std::string ClientCommand(const xfer_test::CTestDatabase& database, const std::s
            " -c " + ShellQuote(query);
 }
 
+// The time the client itself gives for a query run in one session (sqlite3's ".timer", psql's
+// "\\timing"): the database's own time for it, without the client's start, the output thrown away.
+// The finder's steps take this as their anchor: what the database needs for the same rows.
+double SessionSeconds(const xfer_test::CTestDatabase& database, const std::string& query) {
+    const bool sqlite = !database.GetPath().empty();
+    std::string command =
+        sqlite ? "printf '%s;\\n' " + ShellQuote(query) + " | sqlite3 -cmd '.timer on' " + ShellQuote(database.GetPath())
+               : ClientCommand(database, "\\timing on") + " -c " + ShellQuote(query);
+    std::FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return 0;
+    char line[4096];
+    double seconds = 0;
+    bool timed = false;
+    while (std::fgets(line, sizeof line, out)) {
+        double value = 0;
+        if (sqlite ? std::sscanf(line, "Run Time: real %lf", &value) == 1 : std::sscanf(line, "Time: %lf ms", &value) == 1) {
+            seconds = sqlite ? value : value / 1000;
+            timed = true;
+        }
+    }
+    if (pclose(out) != 0 || !timed)
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return seconds;
+}
+
 ClientTimes TimeInClient(const xfer_test::CTestDatabase& database, const CString& sql, int pageRows) {
     const std::string plain = PlainQuery(sql).GetString();
     const std::string page = plain + " LIMIT " + std::to_string(pageRows);
@@ -252,7 +279,8 @@ static int Run(int argc, char** argv) {
     }
     {
         // The finder over the same wells: each step with the rows the list then shows, against
-        // the client running the query the finder would run for that window by the list's order
+        // the client timing, in a session of its own, the query the finder would run for that
+        // window by the list's order
         // (the first rows of a load or a click; a jump's window with LIMIT and OFFSET, as before
         // the order's keys were kept). "keys of the order read" waits for the keys after the step
         // before it (without a jump meanwhile), against the client reading the whole order.
@@ -283,9 +311,10 @@ static int Run(int argc, char** argv) {
             });
             const double used = CpuSeconds() - cpu;
             const std::string query = anchor ? anchor() : windowQuery(shown);
-            const double client = TimeCommand(ClientCommand(database, query));
-            std::printf("  %-44s %7.3f s  %s %7.3f s  (CPU %6.3f s)  %7d wells  peak %6.1f MiB\n", name, seconds,
-                        postgres ? "psql   " : "sqlite3", client, used, dlg.m_lcWells.GetItemCount(), PeakMiB());
+            const double client = SessionSeconds(database, query);
+            std::printf("  %-44s %7.3f s  %s %7.3f s  ratio %5.2f  (CPU %6.3f s)  %7d wells  peak %6.1f MiB\n", name,
+                        seconds, postgres ? "psql   " : "sqlite3", client, client >= 0.001 ? seconds / client : 0.0, used,
+                        dlg.m_lcWells.GetItemCount(), PeakMiB());
         };
         auto wholeOrder = [&] { return select(" ORDER BY " + dlg.OrderText(dlg.m_arrOrder)); };
         auto keysRead = [&] { step("keys of the order read", [&] { dlg.WaitForOrderKeys(); }, 0, wholeOrder); };
