@@ -76,9 +76,10 @@ void Fill(CDynaDatabase& db, int digits) {
     db.BeginTrans();
     db.ExecuteSQL(sql);
     db.CommitTrans();
-    // The statistics PostgreSQL's autovacuum keeps for a table that has grown.
+    // The table as PostgreSQL's autovacuum keeps one that has grown: its statistics, and its
+    // rows marked visible (a vacuum meanwhile would take a share of every step's time).
     if (db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
-        db.ExecuteSQL("ANALYZE ZQ_WELL");
+        db.ExecuteSQL("VACUUM ANALYZE ZQ_WELL");
 }
 
 // The query with the table's columns in place of the packed row: "xfer_row(A, B)" becomes
