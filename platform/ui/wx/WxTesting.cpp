@@ -572,14 +572,6 @@ int AfxWxGetNativeListCaret(HWND h) {
     return caret;
 }
 
-BOOL AfxWxHasNativeFocus(HWND h) {
-    wxWindow* win = Native(h);
-    for (wxWindow* focus = wxWindow::FindFocus(); win && focus; focus = focus->GetParent())
-        if (focus == win)
-            return TRUE;
-    return FALSE;
-}
-
 int AfxWxGetNativeCheck(HWND h) {
     auto* check = dynamic_cast<wxCheckBox*>(Native(h));
     if (!check)

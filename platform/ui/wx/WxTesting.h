@@ -137,8 +137,7 @@ BOOL AfxWxDragListRows(HWND hList, int nFrom, int nTo);
 // What the native list shows selected (rows in order), and its caret (focused) row, -1 for none.
 std::vector<int> AfxWxGetNativeListSelection(HWND hList);
 int AfxWxGetNativeListCaret(HWND hList);
-// Whether the native control (or a part of it) has the keyboard focus; a check box's check.
-BOOL AfxWxHasNativeFocus(HWND hWnd);
+// A check box's check, as the native box shows it.
 int AfxWxGetNativeCheck(HWND hButton);
 // Focus, combo boxes and scroll bars as the user meets them.
 // The model control whose native window (or a part of it: a combo's edit) has the keyboard

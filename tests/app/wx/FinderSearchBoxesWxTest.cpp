@@ -3,7 +3,7 @@
 // Alt+Down, Down and Return, stays picked, runs the box's change handler (the date boxes show for
 // the spud date) and the search runs on it; typed text stays as typed and selects the item it
 // names whole, or none; the Operator box's pick is the operator searched with.
-#include "tests/platform/ui/wx/WxTestEnvironment.h"
+#include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/OpenLogListDlg.h"
 #include "app/resources/resource.h"
@@ -11,19 +11,17 @@
 #include "recordsets/LogSets.h"
 #include "recordsets/WellSets.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/ui/WinApp.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "tests/support/TestDatabase.h"
-#include "tools/SchemaSql.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <functional>
 #include <set>
 #include <string>
 
 namespace {
+
+using wx_test::Settle;
 
 // A synthesised event that never arrives ends the dialog after this long.
 const int kLostEventTimeout = 120000;
@@ -53,13 +51,6 @@ const FieldSearch kSearches[] = {
     {7, "PROVINCE_STATE", "BC", FALSE, "PROVINCE_STATE LIKE '%BC%'", kCharlie},
     {8, "LICENSE", "L1001", FALSE, "WELL_NO LIKE '%L1001%'", kAlpha},
 };
-
-// Lets the display deliver what was sent and the model handle it.
-void Settle(int ms = 150) {
-    AfxWxWaitForInput(1000);
-    AfxPumpMessages();
-    AfxWxSettle(ms);
-}
 
 // What the box shows and what the program holds agree: the edit's text, the list's item.
 void ExpectComboAgrees(CDialog& dlg, int id, const char* text, int sel) {
@@ -134,18 +125,15 @@ void TypeInto(CDialog& dlg, int id, const char* text) {
     Settle(200);
 }
 
-class FinderSearchBoxesWxTest : public ::testing::TestWithParam<xfer_test::DatabaseCase> {
+class FinderSearchBoxesWxTest : public ::testing::TestWithParam<xfer_test::DatabaseCase>,
+                                protected wx_test::CWxDatabaseFixture {
 protected:
+    FinderSearchBoxesWxTest() : CWxDatabaseFixture("Search boxes") {}
     void SetUp() override {
         XFER_REQUIRE_DISPLAY();
         if (!xfer_test::IsAvailable(GetParam().kind))
             GTEST_SKIP() << "no PostgreSQL here";
-        m_database = std::make_unique<xfer_test::CTestDatabase>(GetParam().kind);
-        m_database->Open(m_db);
-        CWellSet well(&m_db);
-        CProjectSet project(&m_db);
-        CreateTable(m_db, well);
-        CreateTable(m_db, project);
+        OpenDatabase<CWellSet, CProjectSet>(GetParam().kind, "boxes");
         const char* const columns =
             "INSERT INTO ZQ_WELL (UWI, WELL_NAME, SPUD_DATE, DRILL_TOTAL_DEPTH, ASSIGNED_FIELD, FIELD_POOL_WILDCAT, "
             "HOLE_DIRECTION, PROVINCE_STATE, WELL_NO) VALUES ";
@@ -154,29 +142,14 @@ protected:
               "('100020200202W500', 'Bravo', '2002-03-01 00:00:00', 2000, 'Redwater', 'Wabamun', 'HORIZ', 'SK', 'L2002')",
               "('100030300303W500', 'Charlie', '2003-03-01 00:00:00', 3000, 'Pembina', 'Cardium', 'DEV', 'BC', 'L3003')"})
             m_db.ExecuteSQL((std::string(columns) + values).c_str());
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("boxes") + ".ini";
-        std::ofstream(m_ini) << "[General]\n";
-        m_app.m_pszProfileName = m_ini.c_str();
     }
-    void TearDown() override {
-        m_db.Close();
-        m_database.reset();
-        if (!m_ini.empty())
-            std::remove(m_ini.c_str());
-    }
+    void TearDown() override { CloseDatabase(); }
     // Runs the finder; `act` runs once it is on the screen.
     void RunFinder(const std::function<void(COpenLogListDlg&)>& act) {
         COpenLogListDlg dlg;
         dlg.m_pDatabase = &m_db;
         dlg.m_strServerKind = GetParam().serverKind;
-        CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
-        AfxWxCallAfter([&] {
-            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-            act(dlg);
-            dlg.EndDialog(IDCANCEL);
-        });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        EXPECT_FALSE(timeout.Fired()) << "a synthesised event never arrived";
+        EXPECT_EQ(RunShown(dlg, [&] { act(dlg); }, TRUE, kLostEventTimeout), IDCANCEL);
     }
     static std::set<std::string> Found(COpenLogListDlg& dlg) {
         std::set<std::string> uwis;
@@ -206,11 +179,6 @@ protected:
             ExpectComboAgrees(dlg, IDC_OLL_OPERATOR, "Like", 5);
         }
     }
-
-    CWinApp m_app{"Search boxes"};
-    std::unique_ptr<xfer_test::CTestDatabase> m_database;
-    CDynaDatabase m_db;
-    std::string m_ini;
 };
 
 TEST_P(FinderSearchBoxesWxTest, EachFieldPickedByMouseStaysAndIsSearchedBy) {

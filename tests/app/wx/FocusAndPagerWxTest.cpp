@@ -4,7 +4,7 @@
 // whether the desktop makes such a click page or move the thumb to the point, and a thumb
 // released in between goes to the page it lands on, at an end to the first or the last rows. None
 // of it makes the toolkit write a warning.
-#include "tests/platform/ui/wx/WxTestEnvironment.h"
+#include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/ExtOpenLog.h"
 #include "app/LookupTable.h"
@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,14 +29,9 @@
 
 namespace {
 
-const int kLostEventTimeout = 60000;
-const int kWells = 80;
+using wx_test::Settle;
 
-void Settle(int ms = 150) {
-    AfxWxWaitForInput(1000);
-    AfxPumpMessages();
-    AfxWxSettle(ms);
-}
+const int kWells = 80;
 
 // The scroll codes (and thumb positions) a dialog's pager reported to the program.
 using Scrolls = std::vector<std::pair<UINT, UINT>>;
@@ -54,16 +48,12 @@ public:
     Scrolls m_scrolls;
 };
 
-class FocusAndPagerWxTest : public ::testing::Test {
+class FocusAndPagerWxTest : public ::testing::Test, protected wx_test::CWxDatabaseFixture {
 protected:
+    FocusAndPagerWxTest() : CWxDatabaseFixture("Focus and pager") {}
     void SetUp() override {
         XFER_REQUIRE_DISPLAY();
-        m_database = std::make_unique<xfer_test::CTestDatabase>(xfer_test::DatabaseKind::SQLite);
-        m_database->Open(m_db);
-        CWellSet well(&m_db);
-        CProjectSet project(&m_db);
-        CreateTable(m_db, well);
-        CreateTable(m_db, project);
+        OpenDatabase<CWellSet, CProjectSet>(xfer_test::DatabaseKind::SQLite, "pager");
         // Well n sorts n-th by name and by UWI.
         for (int n = 1; n <= kWells; ++n) {
             char sql[256];
@@ -72,32 +62,12 @@ protected:
                           "'2004-01-11 00:00:00')", n, n);
             m_db.ExecuteSQL(sql);
         }
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("pager") + ".ini";
-        std::ofstream(m_ini) << "[General]\n";
-        m_app.m_pszProfileName = m_ini.c_str();
         m_warps = AfxWxTroughClickWarps();
     }
     void TearDown() override {
         if (wx_test::Started())
             AfxWxSetTroughClickWarps(m_warps);
-        m_db.Close();
-        m_database.reset();
-        if (!m_ini.empty())
-            std::remove(m_ini.c_str());
-    }
-    // Runs the dialog; `act` runs once it is on the screen and must leave it ending, unless it is
-    // ended with Cancel after `act`.
-    static INT_PTR RunShown(CDialog& dlg, const std::function<void()>& act, BOOL cancelAfter = FALSE) {
-        CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
-        AfxWxCallAfter([&] {
-            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-            act();
-            if (cancelAfter)
-                dlg.EndDialog(IDCANCEL);
-        });
-        const INT_PTR result = dlg.DoModal();
-        EXPECT_FALSE(timeout.Fired()) << "a synthesised event never arrived";
-        return result;
+        CloseDatabase();
     }
     static int WellNumber(const CString& text) {
         const int at = text.Find("educ ");   // as listed, or lower-cased
@@ -164,10 +134,6 @@ protected:
     }
     static HWND GetParent(HWND h) { return h->parent; }
 
-    CWinApp m_app{"Focus and pager"};
-    std::unique_ptr<xfer_test::CTestDatabase> m_database;
-    CDynaDatabase m_db;
-    std::string m_ini;
     BOOL m_warps = TRUE;
 };
 

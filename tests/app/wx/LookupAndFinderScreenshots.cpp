@@ -2,7 +2,7 @@
 // small SQLite database: screenshots of a page with typed text, the morning-report lookup, the
 // finder in text and date mode, with location patterns filled in, and its context popup; "Open
 // Log" with a page of wells, paged by a key pressed in the native list.
-#include "tests/platform/ui/wx/WxTestEnvironment.h"
+#include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/ExtOpenLog.h"
 #include "app/LookupTable.h"
@@ -18,25 +18,19 @@
 #include "tools/SchemaSql.h"
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-class LookupAndFinderScreenshots : public ::testing::Test {
+class LookupAndFinderScreenshots : public ::testing::Test, protected wx_test::CWxDatabaseFixture {
 protected:
+    LookupAndFinderScreenshots() : CWxDatabaseFixture("Screenshots") {}
     void SetUp() override {
         XFER_REQUIRE_DISPLAY();
-        m_database = std::make_unique<xfer_test::CTestDatabase>(xfer_test::DatabaseKind::SQLite);
-        m_database->Open(m_db);
-        CWellSet well(&m_db);
-        CMorningReportSet report(&m_db);
-        CProjectSet project(&m_db);
-        CreateTable(m_db, well);
-        CreateTable(m_db, report);
-        CreateTable(m_db, project);
+        OpenDatabase<CWellSet, CMorningReportSet, CProjectSet>(xfer_test::DatabaseKind::SQLite, "shots",
+                                                               "[General]\nMRU1=V  LOG-A\nMRU2=V  CORE-7\nLast MRU=V  CORE\n");
         for (int n = 1; n <= 40; ++n) {
             std::string sql = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, DRILL_TOTAL_DEPTH, SPUD_DATE, ASSIGNED_FIELD) VALUES ('1" +
                               std::to_string(100 + n) + "05104510W500', 'Leduc " + std::to_string(n) + "', " +
@@ -51,24 +45,8 @@ protected:
         }
         m_db.ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('LOG-A', '110105104510W500', 'vert')");
         m_db.ExecuteSQL("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('LOG-B', '110105104510W500', 'vert')");
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("shots") + ".ini";
-        std::ofstream(m_ini) << "[General]\nMRU1=V  LOG-A\nMRU2=V  CORE-7\nLast MRU=V  CORE\n";
-        m_app.m_pszProfileName = m_ini.c_str();
     }
-    void TearDown() override {
-        m_db.Close();
-        m_database.reset();
-        if (!m_ini.empty())
-            std::remove(m_ini.c_str());
-    }
-    // Runs the dialog modally; `act` runs once it is on the screen and must leave it ending.
-    static void RunShown(CDialog& dlg, std::function<void()> act) {
-        AfxWxCallAfter([&] {
-            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-            act();
-        });
-        dlg.DoModal();
-    }
+    void TearDown() override { CloseDatabase(); }
     static void Shoot(HWND h, const char* name, int minWidth, int minHeight) {
         AfxPumpMessages();
         AfxWxSettle(150);
@@ -80,11 +58,6 @@ protected:
         EXPECT_GE(png.height, minHeight);
         EXPECT_GE(png.colours, 3) << "a blank picture";
     }
-
-    CWinApp m_app{"Screenshots"};
-    std::unique_ptr<xfer_test::CTestDatabase> m_database;
-    CDynaDatabase m_db;
-    std::string m_ini;
 };
 
 TEST_F(LookupAndFinderScreenshots, LookupPagesWellsAndMorningReports) {

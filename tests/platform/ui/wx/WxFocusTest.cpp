@@ -13,6 +13,8 @@
 
 namespace {
 
+using wx_test::Settle;
+
 enum : UINT { IDD_FOCUS = 9121, IDC_DEPTH = 131, IDC_APPLY = 132 };
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -40,12 +42,6 @@ public:
     double m_dDepth = 0;
     int m_nApplied = 0;
 };
-
-void Settle(int ms = 150) {
-    AfxWxWaitForInput(1000);
-    AfxPumpMessages();
-    AfxWxSettle(ms);
-}
 
 TEST(WxFocusTest, EnterAndTypingGoWhereTheProgramMovedTheFocus) {
     XFER_REQUIRE_DISPLAY();

@@ -1,6 +1,8 @@
 // Starts the native user interface for the whole test process.
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/wx/WxTesting.h"
 #include "platform/ui/wx/WxUi.h"
 
 #include <cairo.h>
@@ -55,6 +57,12 @@ public:
 }  // namespace
 
 bool Started() { return g_started; }
+
+void Settle(int ms) {
+    AfxWxWaitForInput(1000);
+    AfxPumpMessages();
+    AfxWxSettle(ms);
+}
 
 std::string CommaLocale() {
     const char* name = std::getenv("XFER_TEST_COMMA_LOCALE");

@@ -13,6 +13,9 @@
 namespace wx_test {
 
 bool Started();
+// Lets the display deliver what was sent (waiting up to a second for it), the program handle it,
+// and the windows settle for `ms` more.
+void Settle(int ms = 150);
 // The comma-decimal locale the environment was given (XFER_TEST_COMMA_LOCALE), or empty.
 std::string CommaLocale();
 // A screenshot's path in the build tree's screenshot folder (created when needed).
