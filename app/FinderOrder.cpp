@@ -13,7 +13,7 @@
 
 namespace {
 
-// The UWIs of the wells of a filter in an order, as one text: each followed by the separator (a
+// The UWIs of the wells of a filter in an order, as one text: the separator between two (a
 // UWI holding one gives more keys than wells: no keys).
 constexpr char kSeparator = '\x01';
 class CWellKeyListSet : public CRecordset {
@@ -227,7 +227,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
     // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
     // one value to fetch instead of a row per well.
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-    const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI || chr(1), '')" : "group_concat(UWI || char(1), '')") +
+    const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI, chr(1))" : "group_concat(UWI, char(1))") +
                         " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
                         (filter.IsEmpty() ? CString() : " WHERE " + filter) +
                         " ORDER BY " + sort + ") k";
@@ -239,7 +239,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
     if (set.IsEOF() || set.IsFieldNull(&set.m_keys) || m_nWanted != generation)
         return FALSE;
     const std::string& text = set.m_keys.str();
-    if (text.size() > UINT32_MAX || text.back() != kSeparator)
+    if (text.size() >= UINT32_MAX)
         return FALSE;
     keys.text.reserve(text.size());
     for (char c : text) {
@@ -248,6 +248,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
         else
             keys.text.push_back(c);
     }
+    keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));   // the last key ends the text
     set.Close();
     return TRUE;
 }
