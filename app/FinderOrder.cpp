@@ -16,13 +16,6 @@ namespace {
 // The UWIs of the wells of a filter in an order, as one text: the separator between two (a
 // UWI holding one gives more keys than wells: no keys).
 constexpr char kSeparator = '\x01';
-class CWellKeyListSet : public CRecordset {
-public:
-    explicit CWellKeyListSet(CDatabase* db) : CRecordset(db) {}
-    CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_keys, INT_MAX / 2); }
-    CString m_keys;
-};
 
 // The PostgreSQL server process of a connection, for a cancel sent from another.
 class CBackendSet : public CRecordset {
@@ -231,14 +224,14 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
                         " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
                         (filter.IsEmpty() ? CString() : " WHERE " + filter) +
                         " ORDER BY " + sort + ") k";
-    CWellKeyListSet set(&db);
+    CWellUwiSet set(&db, INT_MAX / 2);
     set.m_strFilter = postgres ? "1 = 0" : "";
     set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
     if (postgres)
         set.RequeryFilter("UWI IS NOT NULL");
-    if (set.IsEOF() || set.IsFieldNull(&set.m_keys) || m_nWanted != generation)
+    if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
         return FALSE;
-    const std::string& text = set.m_keys.str();
+    const std::string& text = set.m_UWI.str();
     if (text.size() >= UINT32_MAX)
         return FALSE;
     keys.text.reserve(text.size());

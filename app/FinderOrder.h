@@ -34,13 +34,18 @@
 #include <thread>
 #include <vector>
 
-// The UWIs of the wells of ZQ_WELL: in the set's filter and sort, or of the SELECT given to Open.
+// The UWIs of the wells of ZQ_WELL: in the set's filter and sort, or the column UWI of the SELECT
+// given to Open (the finder's own queries: the UWIs of a window, the keys of an order as one
+// text), of up to `maxLength` bytes.
 class CWellUwiSet : public CRecordset {
 public:
-    explicit CWellUwiSet(CDatabase* db) : CRecordset(db) {}
+    explicit CWellUwiSet(CDatabase* db, int maxLength = 255) : CRecordset(db), m_nMaxLength(maxLength) {}
     CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "UWI", m_UWI, m_nMaxLength); }
     CString m_UWI;
+
+private:
+    int m_nMaxLength;
 };
 
 class CFinderOrderKeys {
