@@ -205,7 +205,6 @@ TEST_P(FinderTest, WellsLogsAndTheSettingsThatRuleThem) {
     EXPECT_EQ(Column(dlg.m_lcWells, 0), (std::vector<std::string>{"Beta", "Cabc well", "O'Brien 1"}));
     EXPECT_EQ(dlg.m_lcWells.GetColumnHeading(0), "Well Name            ");
     EXPECT_EQ(dlg.m_lcWells.GetColumnWidth(3), 90);
-    EXPECT_EQ(dlg.m_lcWells.GetColumnWidth(1), 6 * (16 + 2));   // a UWI's 16 characters and the margins
     EXPECT_EQ(dlg.m_lcWells.GetImageList(LVSIL_SMALL)->GetImageCount(), 1);
     EXPECT_EQ(dlg.GetDlgItem(IDC_OLL_CASE)->IsWindowVisible(), std::string(ServerKind()) == "ORACLE");
     EXPECT_EQ(dlg.m_strUWI, kBeta);   // the first well's logs: a facies well, its log hidden

@@ -152,8 +152,8 @@ wxWindow* WxCreateControl(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 // Pushes a control's state (text, check) to its native window.
 void WxPushControl(HWND hControl, wxWindow* win);
 // The scroll bar, combo box and list view kinds (WxListKinds.cpp): the native control, NULL for
-// another kind; pushing the model's state, FALSE for another kind; a simple combo's list row
-// height in pixels, 0 for other windows.
+// another kind; pushing the model's state, FALSE for another kind; the row height in pixels of a
+// list box or of a simple combo's list, 0 for other windows.
 wxWindow* WxCreateListKind(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 BOOL WxPushListKind(HWND hControl, wxWindow* win);
 int WxListRowHeight(wxWindow* win);
@@ -169,6 +169,10 @@ BOOL WxListBoxShown(wxWindow* win, std::vector<int>& selected, int& caret);
 BOOL WxListBoxRowRect(wxWindow* win, int row, wxRect& screen);
 BOOL WxListViewShown(wxWindow* win, std::vector<int>& selected, int& caret);
 BOOL WxListViewRowRect(wxWindow* win, int row, int column, wxRect& screen);
+// The first and last rows a list box or list view draws whole (what a user sees of it, scrolled as
+// it is); FALSE for another window or when it shows no row whole.
+BOOL WxListBoxRowsShown(wxWindow* win, int& first, int& last);
+BOOL WxListViewRowsShown(wxWindow* win, int& first, int& last);
 // A list view's row height in pixels; 0 when the window is no list view.
 int WxListViewRowHeight(wxWindow* win);
 // The model's column width (template pixels, rounded up) that shows the text whole in a cell of
@@ -200,6 +204,8 @@ std::vector<uint32_t> WxScreenPixels(const wxRect& area);
 // The native kinds of their own files: list boxes and trees.
 wxWindow* WxCreateListBox(CWxUiDriver& driver, HWND hControl, wxWindow* parent);
 void WxPushListBox(HWND hControl, wxWindow* win);
+// A list box's row height in pixels (every row is as high); 0 for another window.
+int WxListBoxRowHeight(wxWindow* win);
 // The width in pixels a list box needs to show its widest row whole (frame and scroll bar
 // included); 0 for another window.
 int WxListBoxTextWidth(wxWindow* win);

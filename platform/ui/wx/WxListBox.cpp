@@ -62,9 +62,12 @@ public:
     }
 
 protected:
-    wxCoord OnMeasureItem(size_t) const override { return GetCharHeight() + 3; }
+    wxCoord OnMeasureItem(size_t) const override { return RowHeight(); }
 
 public:
+    // Every row is this high: the font's line and a little room for the focus frame.
+    int RowHeight() const { return GetCharHeight() + 3; }
+
     // The width a row's text needs, margins included: what the list must be wide to show it whole.
     int RowWidth(size_t n) const {
         wxClientDC dc(const_cast<CWxListBox*>(this));
@@ -81,7 +84,7 @@ public:
         for (size_t n = 0; n < m_hWnd->items.size(); ++n)
             widest = std::max(widest, RowWidth(n));
         const wxSize border = GetWindowBorderSize();
-        const int rows = static_cast<int>(m_hWnd->items.size()) * OnMeasureItem(0);
+        const int rows = static_cast<int>(m_hWnd->items.size()) * RowHeight();
         const int scrollBar = rows > GetSize().y - border.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
         return widest + border.x + scrollBar;
     }
@@ -230,6 +233,21 @@ public:
         return TRUE;
     }
 
+    // The first and last rows drawn whole in the list's client area, from the rows' places.
+    BOOL RowsShown(int& first, int& last) const {
+        first = last = -1;
+        const wxSize client = GetClientSize();
+        for (size_t i = GetVisibleRowsBegin(); i < GetVisibleRowsEnd() && i < GetItemCount(); ++i) {
+            const wxRect row = GetItemRect(i);
+            if (row.IsEmpty() || row.y < 0 || row.GetBottom() >= client.y)
+                continue;
+            if (first < 0)
+                first = static_cast<int>(i);
+            last = static_cast<int>(i);
+        }
+        return first >= 0;
+    }
+
     // Whether the list shows the model's selection (and, in a multiple-selection list, its caret).
     bool ShowsModel() const {
         HWND h = m_hWnd;
@@ -275,6 +293,16 @@ BOOL WxListBoxShown(wxWindow* win, std::vector<int>& selected, int& caret) {
 BOOL WxListBoxRowRect(wxWindow* win, int row, wxRect& screen) {
     auto* list = dynamic_cast<CWxListBox*>(win);
     return list && list->RowRect(row, screen);
+}
+
+BOOL WxListBoxRowsShown(wxWindow* win, int& first, int& last) {
+    auto* list = dynamic_cast<CWxListBox*>(win);
+    return list && list->RowsShown(first, last);
+}
+
+int WxListBoxRowHeight(wxWindow* win) {
+    auto* list = dynamic_cast<CWxListBox*>(win);
+    return list ? list->RowHeight() : 0;
 }
 
 int WxListBoxTextWidth(wxWindow* win) {

@@ -523,6 +523,34 @@ public:
         return TRUE;
     }
 
+    // The first and last rows drawn whole between the column headings and the list's bottom edge.
+    BOOL RowsShown(int& first, int& last) const {
+        first = last = -1;
+        // The rows' own window: the tallest part of the list (the headings are the other).
+        const wxWindow* rows = nullptr;
+        for (const wxWindow* child : GetChildren())
+            if (!rows || child->GetSize().y > rows->GetSize().y)
+                rows = child;
+        if (!rows)
+            return FALSE;
+        const wxRect area(rows->ClientToScreen(wxPoint(0, 0)), rows->GetClientSize());
+        const long count = GetItemCount();
+        for (long i = std::max(0L, GetTopItem()); i < count; ++i) {
+            wxRect row;
+            if (!GetItemRect(i, row))
+                break;
+            row.SetPosition(ClientToScreen(row.GetPosition()));
+            if (row.y > area.GetBottom())
+                break;
+            if (row.y < area.y || row.GetBottom() > area.GetBottom())
+                continue;
+            if (first < 0)
+                first = static_cast<int>(i);
+            last = static_cast<int>(i);
+        }
+        return first >= 0;
+    }
+
     // Whether the list shows the model's selected rows.
     bool ShowsModel() const {
         HWND h = m_hWnd;
@@ -654,6 +682,11 @@ BOOL WxListViewRowRect(wxWindow* win, int row, int column, wxRect& screen) {
     return list && list->RowRect(row, column, screen);
 }
 
+BOOL WxListViewRowsShown(wxWindow* win, int& first, int& last) {
+    auto* list = dynamic_cast<CWxReportList*>(win);
+    return list && list->RowsShown(first, last);
+}
+
 BOOL WxIsListView(wxWindow* win) { return dynamic_cast<CWxReportList*>(win) != nullptr; }
 
 int WxTemplateCharWidth() { return kTemplateCharWidth; }
@@ -677,5 +710,5 @@ int WxListViewRowHeight(wxWindow* win) {
 int WxListRowHeight(wxWindow* win) {
     if (auto* simple = dynamic_cast<CWxSimpleCombo*>(win))
         return simple->RowHeight();
-    return 0;
+    return WxListBoxRowHeight(win);
 }

@@ -572,6 +572,12 @@ int AfxWxGetNativeListCaret(HWND h) {
     return caret;
 }
 
+BOOL AfxWxGetNativeListRowsShown(HWND h, int& first, int& last) {
+    first = last = -1;
+    wxWindow* win = Native(h);
+    return win && win->IsShownOnScreen() && (WxListBoxRowsShown(win, first, last) || WxListViewRowsShown(win, first, last));
+}
+
 int AfxWxGetNativeCheck(HWND h) {
     auto* check = dynamic_cast<wxCheckBox*>(Native(h));
     if (!check)

@@ -137,6 +137,9 @@ BOOL AfxWxDragListRows(HWND hList, int nFrom, int nTo);
 // What the native list shows selected (rows in order), and its caret (focused) row, -1 for none.
 std::vector<int> AfxWxGetNativeListSelection(HWND hList);
 int AfxWxGetNativeListCaret(HWND hList);
+// The first and last rows the native list draws whole, as it is scrolled now; FALSE (both -1) when
+// it shows no row whole or is no list.
+BOOL AfxWxGetNativeListRowsShown(HWND hList, int& first, int& last);
 // A check box's check, as the native box shows it.
 int AfxWxGetNativeCheck(HWND hButton);
 // Focus, combo boxes and scroll bars as the user meets them.

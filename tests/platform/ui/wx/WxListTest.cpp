@@ -2,7 +2,9 @@
 // server: after each sequence of input a user could make, what the list shows selected is what the
 // model holds (the rows the program acts on), and the model heard the notification the input
 // gives. An owner-data list of a hundred thousand rows reads no more than its shown rows for a
-// typed letter. The toolkit writes nothing on the terminal meanwhile.
+// typed letter. A page key moves by the rows the list draws whole, less one, at every font scale,
+// so Shift with it selects only rows that came on screen. The toolkit writes nothing on the
+// terminal meanwhile.
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
 #include "platform/ui/CDialog.h"
@@ -14,7 +16,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <optional>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,7 +144,7 @@ struct Case {
     const char* name;
     UINT list;
     std::vector<std::string> steps;
-    std::optional<std::vector<int>> selected;   // the rows selected at the end, when the case fixes them
+    std::vector<int> selected;                  // the rows selected at the end
     const char* heard = nullptr;                // a list view's last click notification
     int ownerRows = 3;
     BOOL notified = TRUE;                       // a list box's last step sent LBN_SELCHANGE
@@ -159,9 +161,7 @@ const Case kCases[] = {
     // Single-selection list boxes: every navigation key moves the selection, and notifies.
     {"single: End", IDC_SINGLE, {"click 2", "End"}, std::vector<int>{19}},
     {"single: Home", IDC_SINGLE, {"click 5", "Home"}, std::vector<int>{0}},
-    {"single: Page Down, Page Up", IDC_SINGLE, {"click 1", "PageDown", "PageDown", "PageUp"}, std::nullopt},
     {"single: keypad End, Home, Down", IDC_SINGLE, {"click 3", "KP_End", "KP_Home", "KP_Down"}, std::vector<int>{1}},
-    {"single: keypad Page Down, Up", IDC_SINGLE, {"click 3", "KP_PageDown", "KP_Up"}, std::nullopt},
     {"single: Ctrl+End, Shift+Home", IDC_SINGLE, {"click 3", "Ctrl+End", "Shift+Home"}, std::vector<int>{0}},
     {"single: typed letters", IDC_SINGLE, {"click 0", "c", "c"}, std::vector<int>{3}},
     {"single: Space leaves it", IDC_SINGLE, {"click 4", "Space"}, std::vector<int>{4}, nullptr, 3, FALSE},
@@ -172,7 +172,6 @@ const Case kCases[] = {
     {"multiple: Ctrl+End, Space", IDC_MULTIPLE, {"click 2", "Ctrl+End", "Space"}, std::vector<int>{2, 19}},
     {"multiple: Shift+Up twice", IDC_MULTIPLE, {"click 5", "Shift+Up", "Shift+Up"}, Range(3, 5)},
     {"multiple: keypad End, Space", IDC_MULTIPLE, {"click 3", "KP_End", "Space"}, std::vector<int>{3, 19}},
-    {"multiple: Shift+keypad Page Down", IDC_MULTIPLE, {"click 1", "Shift+PageDown"}, std::nullopt},
     {"multiple: Shift+click", IDC_MULTIPLE, {"click 1", "shift-click 4"}, Range(1, 4)},
     {"multiple: Ctrl+click", IDC_MULTIPLE, {"click 1", "ctrl-click 3"}, std::vector<int>{1, 3}},
     {"multiple: a drag toggles where it began", IDC_MULTIPLE, {"drag 1 5"}, std::vector<int>{1}},
@@ -194,7 +193,6 @@ const Case kCases[] = {
     {"owner: Ctrl+Space", IDC_OWNER, {"click 1", "Ctrl+Space"}, std::vector<int>{}},
     {"owner: Space is no double-click", IDC_OWNER, {"click 1", "Space"}, std::vector<int>{1}, "click 1 column 0"},
     {"owner: End of a hundred thousand rows", IDC_OWNER, {"click 2", "End"}, std::vector<int>{99999}, nullptr, 100000},
-    {"owner: keypad Page Down", IDC_OWNER, {"click 0", "KP_PageDown", "KP_Up"}, std::nullopt, nullptr, 100000},
     {"owner: a typed letter", IDC_OWNER, {"click 2", "r", "R"}, std::vector<int>{2}, nullptr, 100000},
     {"owner: right-click in the second column", IDC_OWNER, {"click 0", "right-click 2:1"}, std::vector<int>{2},
      "click 2 column 1", 100000},
@@ -235,7 +233,8 @@ TEST(WxListTest, DISABLED_EveryInputLeavesTheNativeSelectionOnTheModelsRows) {
             s.native = AfxWxGetNativeListSelection(list);
             s.model = dlg.ModelSelection(c.list);
             s.nativeCaret = AfxWxGetNativeListCaret(list);
-            s.modelCaret = c.list == IDC_MULTIPLE ? dlg.m_multiple.GetCaretIndex() : s.nativeCaret;
+            if (c.list == IDC_SINGLE || c.list == IDC_MULTIPLE)
+                s.modelCaret = (c.list == IDC_SINGLE ? dlg.m_single : dlg.m_multiple).GetCaretIndex();
             s.selChanges = dlg.m_nSelChanges;
             s.heard = dlg.m_heard;
             if (c.list == IDC_MULTIPLE && std::string(c.name) == "multiple: Shift+End")
@@ -251,11 +250,11 @@ TEST(WxListTest, DISABLED_EveryInputLeavesTheNativeSelectionOnTheModelsRows) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(s.sent) << "an input could not be sent";
         EXPECT_EQ(s.native, s.model) << "the list shows other rows than the program acts on";
-        if (c.selected) {
-            EXPECT_EQ(s.model, *c.selected);
-        }
-        EXPECT_EQ(s.nativeCaret, s.modelCaret) << "the caret shown is not the model's";
+        EXPECT_EQ(s.model, c.selected);
+        // A list box's caret is the program's too (the row a key moves from); a list view keeps its
+        // focused row to itself, and the program acts on its selection alone.
         if (c.list == IDC_SINGLE || c.list == IDC_MULTIPLE) {
+            EXPECT_EQ(s.nativeCaret, s.modelCaret) << "the caret shown is not the model's";
             EXPECT_EQ(s.selChanges > 0, c.notified != FALSE);
         }
         if (c.heard) {
@@ -283,6 +282,132 @@ TEST(WxListTest, EveryInputLeavesTheNativeSelectionOnTheModelsRows) {
     wx_test::PngInfo png;
     ASSERT_TRUE(wx_test::ReadPng(wx_test::ScreenshotPath("lists-after-keys.png"), png));
     EXPECT_GE(png.colours, 3) << "a blank picture";
+}
+
+// Page keys: each moves the caret (a single-selection list's selected row) by the rows the list
+// draws whole, less one, or to the list's end; the rows selected at the end, from that step.
+struct PageCase {
+    const char* name;
+    UINT list;
+    std::vector<std::string> steps;
+    std::vector<int> (*selected)(int step);
+    int ownerRows = 3;
+};
+
+const PageCase kPageCases[] = {
+    {"single: Page Down twice, Page Up", IDC_SINGLE, {"click 1", "PageDown", "PageDown", "PageUp"},
+     [](int step) { return std::vector<int>{1 + step}; }},
+    {"single: keypad Page Down, Up", IDC_SINGLE, {"click 3", "KP_PageDown", "KP_Up"},
+     [](int step) { return std::vector<int>{3 + step - 1}; }},
+    {"single: keypad Page Up from the end", IDC_SINGLE, {"click 1", "End", "KP_PageUp"},
+     [](int step) { return std::vector<int>{19 - step}; }},
+    {"multiple: Shift+Page Down twice", IDC_MULTIPLE, {"click 1", "Shift+PageDown", "Shift+PageDown"},
+     [](int step) { return Range(1, 1 + 2 * step); }},
+    {"multiple: Shift+keypad Page Down", IDC_MULTIPLE, {"click 1", "Shift+KP_PageDown"},
+     [](int step) { return Range(1, 1 + step); }},
+    {"multiple: keypad Page Down moves the caret only", IDC_MULTIPLE, {"click 1", "KP_PageDown", "Space"},
+     [](int step) { return std::vector<int>{1, 1 + step}; }},
+    {"report: Page Down to the last row", IDC_REPORT, {"click 0", "PageDown"},
+     [](int step) { return std::vector<int>{std::min(step, 7)}; }},
+    {"owner: Page Down twice", IDC_OWNER, {"click 0", "PageDown", "PageDown"},
+     [](int step) { return std::vector<int>{2 * step}; }, 100000},
+    {"owner: keypad Page Down, Up", IDC_OWNER, {"click 0", "KP_PageDown", "KP_Up"},
+     [](int step) { return std::vector<int>{step - 1}; }, 100000},
+};
+
+// Run at each font scale, each in a process of its own, by the test below.
+TEST(WxListTest, DISABLED_PageKeysMoveByTheRowsShownAtThisFontScale) {
+    XFER_REQUIRE_DISPLAY();
+    CListsDlg dlg;
+    // One page key: the caret before and after, and the rows drawn whole before it.
+    struct Move {
+        std::string key;
+        int from = -1, to = -1, first = -1, last = -1;
+        bool landsShown = false;   // the caret's row is drawn whole after the key
+    };
+    struct Seen {
+        std::vector<Move> moves;
+        std::vector<int> native, model;
+        std::vector<bool> cameOnScreen;   // per row: drawn whole at some time of the case
+        int step = -1;                    // the rows drawn whole, less one
+        BOOL sent = TRUE;
+    };
+    std::vector<Seen> seen(std::size(kPageCases));
+    BOOL shot = FALSE;
+    const char* scale = std::getenv("GDK_DPI_SCALE");
+    const CString shotName = CString("lists-paged-at-") + (scale ? scale : "default") + ".png";
+    CWxTimeout timeout(120000, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        for (size_t i = 0; i < std::size(kPageCases); ++i) {
+            const PageCase& c = kPageCases[i];
+            Seen& s = seen[i];
+            HWND list = dlg.GetDlgItem(static_cast<int>(c.list))->m_hWnd;
+            dlg.Reset(c.list, c.ownerRows);
+            AfxWxSettle(450);
+            const int rows = c.list == IDC_OWNER ? c.ownerRows : c.list == IDC_REPORT ? 8 : 20;
+            s.cameOnScreen.assign(static_cast<size_t>(rows), false);
+            auto look = [&](int& first, int& last) {
+                AfxWxGetNativeListRowsShown(list, first, last);
+                for (int r = std::max(first, 0); r <= last && r < rows; ++r)
+                    s.cameOnScreen[static_cast<size_t>(r)] = true;
+            };
+            for (const std::string& step : c.steps) {
+                Move move{step};
+                move.from = AfxWxGetNativeListCaret(list);
+                look(move.first, move.last);
+                s.sent = s.sent && Act(list, step);
+                AfxWxSettle(step.find("click") != std::string::npos ? 150 : 80);
+                move.to = AfxWxGetNativeListCaret(list);
+                int first = -1, last = -1;
+                look(first, last);
+                move.landsShown = move.to >= first && move.to <= last;
+                if (step.find("Page") != std::string::npos)
+                    s.moves.push_back(move);
+                if (s.step < 0 && last >= 0)
+                    s.step = last - first;
+            }
+            AfxWxSettle(50);
+            s.native = AfxWxGetNativeListSelection(list);
+            s.model = dlg.ModelSelection(c.list);
+            if (std::string(c.name) == "multiple: Shift+Page Down twice")
+                shot = AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath(shotName.GetString()));
+        }
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(timeout.Fired());
+    for (size_t i = 0; i < std::size(kPageCases); ++i) {
+        const PageCase& c = kPageCases[i];
+        const Seen& s = seen[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(s.sent) << "an input could not be sent";
+        ASSERT_GT(s.step, 0) << "the list shows fewer than two rows whole";
+        for (const Move& move : s.moves) {
+            SCOPED_TRACE(move.key);
+            const int end = move.key.find("Down") != std::string::npos ? static_cast<int>(s.cameOnScreen.size()) - 1 : 0;
+            const int drawn = move.last - move.first + 1;
+            EXPECT_EQ(std::abs(move.to - move.from), std::min(drawn - 1, std::abs(end - move.from)))
+                << "from row " << move.from << " to " << move.to << " with rows " << move.first << " to "
+                << move.last << " drawn whole";
+            EXPECT_TRUE(move.landsShown) << "the caret went to a row the list does not show";
+        }
+        EXPECT_EQ(s.native, s.model) << "the list shows other rows than the program acts on";
+        EXPECT_EQ(s.model, c.selected(s.step));
+        for (int row : s.model)
+            EXPECT_TRUE(s.cameOnScreen[static_cast<size_t>(row)]) << "row " << row << " never came on screen";
+    }
+    EXPECT_TRUE(shot);
+}
+
+TEST(WxListTest, PageKeysMoveByTheRowsShownAtEachFontScale) {
+    XFER_REQUIRE_DISPLAY();
+    wx_test::ExpectPassesAtEachFontScale("WxListTest.DISABLED_PageKeysMoveByTheRowsShownAtThisFontScale");
+    for (const char* name : {"lists-paged-at-1.0.png", "lists-paged-at-1.4.png"}) {
+        wx_test::PngInfo png;
+        ASSERT_TRUE(wx_test::ReadPng(wx_test::ScreenshotPath(name), png)) << name;
+        EXPECT_GE(png.colours, 3) << name << ": a blank picture";
+    }
 }
 
 }  // namespace
