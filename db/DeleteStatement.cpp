@@ -387,8 +387,8 @@ CString LiteralValue(const CString& raw, BOOL backslashEscapes)
     return value;
 }
 
-// TRUE when the condition pins the file's well or log. FALSE when its only well term is UWI = '',
-// which names no well: the statement removes nothing. Refuses any other statement.
+// TRUE when the condition pins the file's well or log. FALSE when no term names the file's well
+// but one is UWI = '', which names no well: the statement removes nothing. Refuses any other.
 bool PinsFilesWell(const CParser& parser, const CDeleteStatementWell& well, BOOL backslashEscapes)
 {
     const BOOL byLog = !well.m_strLogColumn.IsEmpty();
