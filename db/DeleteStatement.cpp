@@ -387,7 +387,9 @@ CString LiteralValue(const CString& raw, BOOL backslashEscapes)
     return value;
 }
 
-void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL backslashEscapes)
+// TRUE when the condition pins the file's well or log. FALSE when no term names the file's well
+// but one is UWI = '', which names no well: the statement removes nothing. Refuses any other.
+bool PinsFilesWell(const CParser& parser, const CDeleteStatementWell& well, BOOL backslashEscapes)
 {
     const BOOL byLog = !well.m_strLogColumn.IsEmpty();
     if (!parser.m_hasCondition)
@@ -396,19 +398,24 @@ void RequireWell(const CParser& parser, const CDeleteStatementWell& well, BOOL b
         Refuse("an OR at the top of its condition reaches beyond the file's well");
     const CString pinColumn = byLog ? well.m_strLogColumn : CString("UWI");
     BOOL named = FALSE;
+    BOOL noWell = FALSE;
     for (const auto& [column, raw] : parser.m_wellTerms) {
         if (column != pinColumn)
             continue;
         named = TRUE;
         const CString value = LiteralValue(raw, backslashEscapes);
-        if (!byLog && value.IsEmpty())
-            return;
+        if (!byLog && value.IsEmpty()) {
+            noWell = TRUE;
+            continue;
+        }
         if (byLog && well.m_bLogOfOtherWell)
             continue;
         for (const CString& id : byLog ? well.m_arrLogIDs : well.m_arrUWIs)
             if (!id.IsEmpty() && SamePinKey(value, id))
-                return;
+                return true;
     }
+    if (noWell)
+        return false;
     if (!named)
         Refuse(byLog ? "its condition does not name the file's log (" + pinColumn + " = ...)"
                      : CString("its condition does not name the file's well (UWI = ...)"));
@@ -487,8 +494,9 @@ DeleteStatementAction ValidateDeleteStatement(const CString& statement, const CS
         }
         CParser parser(std::move(tokens));
         parser.Statement(tables);
-        if (well && (well->m_bTableHasUWI || !well->m_strLogColumn.IsEmpty()))
-            RequireWell(parser, *well, backslashEscapes);
+        if (well && (well->m_bTableHasUWI || !well->m_strLogColumn.IsEmpty()) &&
+            !PinsFilesWell(parser, *well, backslashEscapes))
+            return DeleteStatementAction::None;
     } catch (Refusal& refusal) {
         if (reason)
             *reason = refusal.reason;

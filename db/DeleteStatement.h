@@ -17,10 +17,17 @@
 // for a table keyed by a log (ZQ_PROJECT by ID; PRJ_ID; LOG_ID where the table has no UWI) the
 // condition must be a chain of AND terms at its top, one of which is <log column> = '<the file's
 // log>' (not empty), and the file's log must be one of its well; for another table with a UWI
-// column, one of the terms is UWI = '<the file's well>' or UWI = '' (which removes nothing). A
-// statement without a condition, with an OR at its top or without such a term is refused. Tables
-// with neither column (the shared libraries) keep the rule above. So is a statement longer than
-// DELETE_STATEMENT_MAX_LENGTH, before anything of it is looked at.
+// column, one of the terms is UWI = '<the file's well>'. A statement without a condition, with an
+// OR at its top or without such a term is refused. Tables with neither column (the shared
+// libraries) keep the rule above. So is a statement longer than DELETE_STATEMENT_MAX_LENGTH,
+// before anything of it is looked at.
+// UWI = '' names no well. The writer carries it for a table in which the well has no rows, as a
+// statement that removes nothing, yet on the servers '' equals '' and it would remove every row
+// of an empty UWI, rows that other files stored (a plug group without UWI, an update record of
+// an empty key). So a statement with the term UWI = '' at the top and none naming the file's well
+// deletes nothing (None), whatever its other terms and whatever the file's well, an empty one
+// included: rows of no well are no file's own. UWI = '' inside parentheses (under an OR) is not
+// at the top: it pins nothing, and the statement is refused as any without the file's well.
 // Text literals end where the server ends them: with `backslashEscapes` (the connection's
 // CSqlDialect::BackslashEscapes) a backslash keeps the character after it inside the literal.
 #pragma once

@@ -201,7 +201,8 @@ void CImportExport::FollowStreamRead(ULONGLONG position, ULONGLONG length)
 BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* errorText)
 {
     SerializeEnd(ar);
-    ImportSurveyViews(ar, quiet, errorText);
+    CString viewsNotWritten;
+    const BOOL viewsWritten = ImportSurveyViews(ar, quiet, &viewsNotWritten);
 
     m_arrPercentFills.RemoveAll();
     // The file changes rows of its own well and the logs of it only (db/WellPin.h).
@@ -254,9 +255,17 @@ BOOL CImportExport::ImportTableSections(CArchive& ar, BOOL quiet, CString* error
         Report(e.m_strError, quiet, errorText);
         return FALSE;
     }
-    if (stagingSeen && !ImportWellSymbols(m_strUWI)) {
+    // A file that names no well rebuilds no symbols: those of an empty UWI are no file's own.
+    if (stagingSeen && !m_strUWI.IsEmpty() && !ImportWellSymbols(m_strUWI)) {
         if (errorText && errorText->IsEmpty())
             *errorText = kSymbolsFailed;
+        return FALSE;
+    }
+    // Every table is stored, but the file is imported only in part: its text says which views
+    // were not written.
+    if (!viewsWritten) {
+        if (errorText)
+            *errorText = viewsNotWritten;
         return FALSE;
     }
     return TRUE;
@@ -279,7 +288,11 @@ BOOL CImportExport::ImportSurveyViews(CArchive& ar, BOOL quiet, CString* errorTe
         CString failure;
         if (!WriteSurveyView(ar, name, length, failure)) {
             written = FALSE;
-            Report(failure, quiet, errorText);
+            Report(failure, quiet, nullptr);
+            if (failure.Right(1) != ".")
+                failure += ".";
+            if (errorText)
+                *errorText += (errorText->IsEmpty() ? "" : " ") + failure;
         }
         SerializeEnd(ar);
     }

@@ -106,8 +106,9 @@ public:
     // after the sections: "Export file is damaged or incomplete.") and for a table the catalogue
     // does not know ("Unknown table in export file: <name>"); -3 when the units letter (compared
     // without regard to case) is neither the database's nor "G" or "S"; -4 when the header was
-    // refused or the body failed. On every failure the open table is rolled back; the stream
-    // file is deleted on every path, the user's cancel included.
+    // refused or the body failed, and also when every table was stored but a survey view was not
+    // written (the file is imported in part). On every failure the open table is rolled back;
+    // the stream file is deleted on every path, the user's cancel included.
     // The export upper-cases every password, so a file that does not open with m_strPassword is
     // tried with it in upper case before -1 is given; m_strPassword is then the one that opened it.
     // -1 shows nothing (the caller asks for the password); its error text is "Wrong password.
@@ -142,14 +143,17 @@ public:
     // The body: survey views, then while the tag is "[TABLE]" one table section each, read
     // through the catalogue's class with the run's values and followed by the fix-ups; then the
     // end marker, the last table's commit and the well-symbol rebuild when a section of
-    // ZQ_WELL_SYMBOL_STAGING was read. FALSE ends the file (the reason shown unless quiet, in
-    // *errorText when given); a database error of a fix-up ends it the same way.
+    // ZQ_WELL_SYMBOL_STAGING was read and the file names a well. FALSE ends the file (the reason
+    // shown unless quiet, in *errorText when given); a database error of a fix-up ends it the
+    // same way. A survey view not written gives FALSE too, once every table is stored, with the
+    // views' reports in *errorText: the file is imported in part.
     BOOL ImportTableSections(CArchive& ar, BOOL quiet, CString* errorText);
     // The "[VIEWS]" blocks while the tag is one: each bitmap is written whole (an older file of
     // the name is replaced) into <m_strHomeDirectory>\SurveyViews\<UWI>\, the UWI's pieces
     // between separators being folders; a name or UWI that would leave that folder, or a file
-    // that cannot be written, is reported (unless quiet, copied to *errorText) and skipped, and
-    // the blocks after it are read. FALSE when a block was skipped. A view is copied from the
+    // that cannot be written, is reported (unless quiet) and skipped, and the blocks after it are
+    // read. FALSE when a block was skipped; *errorText then holds the reports, one sentence each,
+    // and the body goes on but ends FALSE after the last table. A view is copied from the
     // stream in bounded pieces; one longer than what is left of the stream raises the end-of-file
     // archive exception before anything of it is written, and a view not written whole leaves no
     // new file.

@@ -191,6 +191,35 @@ TEST_P(ImportDlgEngineTest, ATableThatCannotBeStoredIsNotReportedAsSuccess) {
     EXPECT_EQ(0, CountRows("ZQ_LOG_LAYER"));
 }
 
+// A survey view that cannot be written (the test's settings name no home directory) leaves every
+// table of the file stored, yet the file is imported only in part: its line says what was not
+// written, and the run ends as one that did not succeed.
+TEST_P(ImportDlgEngineTest, AViewNotWrittenLeavesTheFilePartlyImported) {
+    {
+        CImportExport unpacker;
+        CString stream;
+        ASSERT_TRUE(unpacker.ExpandExportFile(m_file, stream, app_test::kRoundTripPassword, TRUE, nullptr));
+        std::string bytes = export_test::ReadFile(AfxMapPath(stream).str());
+        const size_t body = bytes.find("\x07[TABLE]");
+        ASSERT_NE(std::string::npos, body);
+        import_test::Bytes view;
+        import_test::View(view, "plan.bmp", "BM");
+        bytes.insert(body, view.str());
+        import_test::Pack(bytes, m_file.GetString(), app_test::kRoundTripPassword);
+    }
+    const std::map<std::string, long> before = app_test::Counts(Db());
+    const CString final = ImportFailing();
+    const CString why = "Failed to open \\SurveyViews\\W1\\plan.bmp: no home directory is set";
+    EXPECT_EQ(why + ".", m_ui.Boxes()[m_ui.Boxes().size() - 2].text);
+    EXPECT_EQ(0, final.Find(why + ".\n\nPartly imported: " + m_file + ": " + why + "; ")) << final;
+    EXPECT_EQ(-1, final.Find("left as it was")) << final;
+    EXPECT_EQ(-1, final.Find("the rest of the file")) << final;
+    EXPECT_EQ((UINT)(MB_OK | MB_ICONERROR), m_ui.Boxes().back().type);
+    const FileAccount account = ReadAccount(final, m_file);
+    EXPECT_GE(account.stored.size(), 80u) << final;
+    ExpectDatabaseAgrees(account, before);
+}
+
 // The export upper-cases every password: the one typed in lower case opens the file, and the
 // dialog keeps the form that did. A file the current password does not open is asked for at
 // once; a password typed that opens it in neither form is told before the prompt comes back.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -163,7 +164,19 @@ TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
     const Case cases[] = {
         {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1'", Action::Execute},
         {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W1 '", Action::Execute},
-        {"DELETE FROM ZQ_WELL_SECTION  WHERE UWI = ''", Action::Execute},
+        // UWI = '' names no well: the statement removes nothing, beside any other term, unless
+        // a term names the file's well.
+        {"DELETE FROM ZQ_WELL_SECTION  WHERE UWI = ''", Action::None},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = '' AND TOP_DEPTH > 1", Action::None},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE TOP_DEPTH > 1 AND uwi='' AND (A = 1 OR B = 2)", Action::None},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = '' AND UWI = 'W2'", Action::None},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = 'W2' AND UWI = ''", Action::None},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = '' AND UWI = 'W1'", Action::Execute},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = '' OR 1 = 1", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = '' OR UWI = 'W1'", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE (UWI = '')", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE (UWI = '' OR UWI = 'W2') AND 1 = 1", Action::Refused},
+        {"DELETE FROM ZQ_WELL_SECTION WHERE UWI = ' '", Action::Refused},
         {"DELETE FROM ZQ_WELL_SECTION WHERE uwi = 'W1' AND (TOP_DEPTH BETWEEN 1 AND 2 OR TOP_DEPTH > 9)",
          Action::Execute},
         {"DELETE FROM ZQ_WELL_SECTION WHERE TOP_DEPTH > 1 AND UWI = 'W1'", Action::Execute},
@@ -193,6 +206,14 @@ TEST(DeleteStatementTest, TablesWithAUwiColumnKeepToTheFilesWell)
         CString reason;
         EXPECT_EQ(ValidateDeleteStatement(c.statement, "ZQ_WELL_SECTION", &reason, FALSE, &well), c.expected)
             << reason.GetString();
+    }
+    // A file that names no well owns no row of an empty UWI either.
+    well.m_arrUWIs = {""};
+    for (const auto& [statement, expected] : {std::pair{"DELETE FROM ZQ_T  WHERE UWI = ''", Action::None},
+                                              std::pair{"DELETE FROM ZQ_T WHERE UWI = '' AND ID = 'x'", Action::None},
+                                              std::pair{"DELETE FROM ZQ_T WHERE UWI = 'W1'", Action::Refused}}) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(ValidateDeleteStatement(statement, "ZQ_T", nullptr, FALSE, &well), expected);
     }
     // An apostrophe in the well's UWI is compared as the server reads the literal.
     well.m_arrUWIs = {"O'Brien\\1"};

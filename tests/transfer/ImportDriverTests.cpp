@@ -168,8 +168,9 @@ bool NotFilled(const CString& table)
 }
 
 // Creates every table; each holds one row of distinct values for well W1 (log L1) and, where it
-// has a UWI or a log column and `otherWell` is set, one of well W2 (log L2).
-void FillWells(CDatabase& db, bool otherWell)
+// has a UWI or a log column and `otherWell` is set, one of well W2 (log L2); with `noWell`, a
+// table pinned by its UWI also holds a row of an empty UWI (log L0).
+void FillWells(CDatabase& db, bool otherWell, bool noWell = false)
 {
     for (const CRecordsetClass* entry : Tables()) {
         std::unique_ptr<CExtRecordset> set(entry->Create(&db));
@@ -177,8 +178,10 @@ void FillWells(CDatabase& db, bool otherWell)
         // Links and staged symbols carry files from the home directory, which the test has not.
         if (NotFilled(set->GetDefaultSQL()))
             continue;
-        for (const char* uwi : {"W1", "W2"}) {
+        for (const char* uwi : {"W1", "W2", ""}) {
             if (std::string(uwi) == "W2" && (!otherWell || WellFilter(*set, 2).IsEmpty()))
+                continue;
+            if (std::string(uwi).empty() && (!noWell || PinColumn(*set) != "UWI"))
                 continue;
             CString names, values;
             int i = 0;
@@ -190,7 +193,7 @@ void FillWells(CDatabase& db, bool otherWell)
                 if (c.name == "UWI" || c.name == "PRIMARY_UWI")
                     value = CString("'") + uwi + "'";
                 else if (c.name == "PRJ_ID" || c.name == "LOG_ID" || (c.name == "ID" && set->GetDefaultSQL() == "ZQ_PROJECT"))
-                    value = std::string(uwi) == "W1" ? "'L1'" : "'L2'";
+                    value = std::string(uwi) == "W1" ? "'L1'" : std::string(uwi) == "W2" ? "'L2'" : "'L0'";
                 else if (c.name == "TOP_DEPTH")
                     value = "150";
                 if (value.IsEmpty())
@@ -283,6 +286,104 @@ TEST_P(ImportDriverTest, ExportedWellArrivesWholeOnEveryServerKindAndTwiceWithou
     CString error;
     EXPECT_EQ(engine->Import(FALSE, TRUE, &error), -1);
     EXPECT_EQ(CountRows("ZQ_WELL_SECTION", "UWI = 'W1'"), 1);
+}
+
+// UWI = '' names no well: the writer carries it for a table in which the well has no rows. Rows of
+// an empty UWI that other files stored (a plug group of no well, an update record of an empty
+// key) stay in every table, whether the statement comes from the writer, from a hand-made file of
+// the well with other terms beside it, or from a file that names no well; the file's own well is
+// replaced as before.
+TEST_P(ImportDriverTest, AStatementThatNamesNoWellRemovesNothing)
+{
+    // Well W1 without surveys or percent layers: their sections carry the writer's UWI = ''.
+    xfer_test::CTestDatabase source(xfer_test::DatabaseKind::SQLite);
+    CDatabase sourceDb;
+    source.Open(sourceDb);
+    FillWells(sourceDb, false);
+    sourceDb.ExecuteSQL("DELETE FROM ZQ_DIRECTIONAL_SURVEY");
+    sourceDb.ExecuteSQL("DELETE FROM ZQ_PERCENT_LAYER");
+    {
+        CImportExport exporter;
+        exporter.m_pDatabase = &sourceDb;
+        exporter.m_strServerKind = SERVER_JET;
+        exporter.m_strUWI = "W1";
+        exporter.m_strLogID = "L1";
+        exporter.m_strStorageUnits = "Metric";
+        exporter.m_bEntireWell = TRUE;
+        exporter.m_bLogConfiguration = TRUE;
+        exporter.m_strExportFile = m_exp.c_str();
+        exporter.m_strPassword = "pw";
+        ASSERT_TRUE(exporter.Export());
+    }
+    // The target holds W1, W2 and, in every table pinned by its UWI, a row of no well.
+    FillWells(Db(), true, true);
+    std::map<CString, std::vector<std::string>> noWell, otherWell, unchanged;
+    for (const CRecordsetClass* entry : Tables()) {
+        std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+        const CString table = entry->m_strTableName;
+        if (PinColumn(*set) == "UWI" && !NotFilled(table)) {
+            noWell[table] = Rows(Db(), *entry, "UWI = ''");
+            EXPECT_EQ(noWell[table].size(), 1u) << table.GetString();
+        }
+        if (!WellFilter(*set, 2).IsEmpty())
+            otherWell[table] = Rows(Db(), *entry, WellFilter(*set, 2));
+    }
+    EXPECT_EQ(noWell.size(), 89u);   // every table pinned by a UWI that the test fills
+    for (const char* table : {"ZQ_DIRECTIONAL_SURVEY", "ZQ_PERCENT_LAYER"})
+        unchanged[table] = Rows(Db(), *CRecordsetCatalog::FindTable(table), "UWI = 'W1'");
+    auto expectKept = [&] {
+        for (const auto& [table, rows] : noWell)
+            EXPECT_EQ(Rows(Db(), *CRecordsetCatalog::FindTable(table), "UWI = ''"), rows) << table.GetString();
+        for (const auto& [table, rows] : otherWell) {
+            const CRecordsetClass* entry = CRecordsetCatalog::FindTable(table);
+            std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+            EXPECT_EQ(Rows(Db(), *entry, WellFilter(*set, 2)), rows) << table.GetString();
+        }
+    };
+
+    // The writer's file, twice: W1 is replaced, and where its statement names no well, kept.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        CString error;
+        ASSERT_EQ(Import(&error), 1) << error.GetString();
+        expectKept();
+        for (const CRecordsetClass* entry : Tables()) {
+            const CString table = entry->m_strTableName;
+            // The digit rows follow the points the curve records carry, by server kind.
+            if (NotExported(table) || table == "ZQ_DIGITAL_CURVE_DIGIT")
+                continue;
+            SCOPED_TRACE(table.GetString());
+            std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
+            const CString filter = WellFilter(*set, 1);
+            EXPECT_EQ(Rows(Db(), *entry, filter),
+                      unchanged.count(table) ? unchanged[table] : Rows(sourceDb, *entry, filter));
+        }
+    }
+
+    // Hand-made files of W1, and one that names no well, whose every section pinned by a UWI
+    // carries UWI = '' alone or beside other terms: all rows stay. The one that names no well
+    // carries staged symbols too, and rebuilds no symbols of an empty UWI.
+    std::map<CString, std::vector<std::string>> all;
+    for (const CRecordsetClass* entry : Tables())
+        all[entry->m_strTableName] = Rows(Db(), *entry, "");
+    for (const char* uwi : {"W1", ""}) {
+        for (const char* condition : {" WHERE UWI = ''", " WHERE UWI = '' AND 1 = 1", " WHERE 1 = 1 AND UWI = '' AND UWI = 'W2'"}) {
+            SCOPED_TRACE(std::string(uwi) + condition);
+            Header h;
+            h.uwi = uwi;
+            Bytes b = h.Write();
+            for (const auto& [table, rows] : noWell)
+                if (CImportExport::FindCatalogClass(table) && table != "ZQ_ANNOTATION")
+                    Section(b, table.str(), "DELETE FROM " + table.str() + condition);
+            if (!*uwi)
+                Section(b, "ZQ_WELL_SYMBOL_STAGING", "DELETE");
+            Pack(b.Text("[END]").str(), m_exp);
+            CString error;
+            ASSERT_EQ(Import(&error), 1) << error.GetString();
+            for (const CRecordsetClass* entry : Tables())
+                EXPECT_EQ(Rows(Db(), *entry, ""), all[entry->m_strTableName]) << entry->m_strTableName.GetString();
+        }
+    }
 }
 
 // A file of well W1 with one section of ZQ_WELL_SECTION carrying the statement and no rows.

@@ -414,9 +414,12 @@ TEST_F(SurveyViewImportTest, NamesThatLeaveTheFolderAreSkippedAndTheRestIsRead) 
                           Case{"W1/../..", "x.bmp"}, Case{"", "x.bmp"}, Case{"W1", "a\\..\\..\\x.bmp"}}) {
         SCOPED_TRACE(std::string(c.uwi) + " " + c.name);
         error.Empty();
-        // The next block is still read.
-        EXPECT_EQ(Import(Views(c.uwi, {{c.name, "evil"}, {"ok.bmp", "fine"}}), FALSE, TRUE, &error), 1);
+        // The next block is still read; the file is imported in part, and its text names the
+        // views not written: the second as well where the UWI leaves the folder.
+        EXPECT_EQ(Import(Views(c.uwi, {{c.name, "evil"}, {"ok.bmp", "fine"}}), FALSE, TRUE, &error), -4);
+        EXPECT_EQ(error.Find("The survey view "), 0) << error.GetString();
         EXPECT_NE(error.Find("was not written"), -1) << error.GetString();
+        EXPECT_EQ(error.Find("ok.bmp") >= 0, std::string(c.uwi) != "W1") << error.GetString();
     }
     EXPECT_FALSE(Exists(m_home + "/x.bmp"));
     EXPECT_FALSE(Exists(m_dir + "/x.bmp"));
@@ -425,13 +428,19 @@ TEST_F(SurveyViewImportTest, NamesThatLeaveTheFolderAreSkippedAndTheRestIsRead) 
     // A link planted in the well's folder is not followed.
     ASSERT_EQ(symlink((m_dir + "/target.bmp").c_str(), (m_home + "/SurveyViews/W1/link.bmp").c_str()), 0);
     ui.AnswerBox(IDOK);
-    EXPECT_EQ(Import(Views("W1", {{"link.bmp", "evil"}}), FALSE, FALSE), 1);
+    EXPECT_EQ(Import(Views("W1", {{"link.bmp", "evil"}}), FALSE, FALSE), -4);
     EXPECT_FALSE(Exists(m_dir + "/target.bmp"));
-    // Without a home directory nothing is written, and the import says so.
+    // Without a home directory nothing is written, and the import says so, once for each view,
+    // in a box of its own unless quiet.
     engine.m_strHomeDirectory.Empty();
     error.Empty();
-    EXPECT_EQ(Import(Views("W1", {{"b.bmp", "x"}}), FALSE, TRUE, &error), 1);
-    EXPECT_NE(error.Find("no home directory"), -1) << error.GetString();
+    ui.AnswerBox(IDOK);
+    ui.AnswerBox(IDOK);
+    EXPECT_EQ(Import(Views("W1", {{"b.bmp", "x"}, {"c.bmp", "y"}}), FALSE, FALSE, &error), -4);
+    const std::string home = "\\SurveyViews\\W1\\";
+    EXPECT_EQ(error, ("Failed to open " + home + "b.bmp: no home directory is set. Failed to open " + home +
+                      "c.bmp: no home directory is set.").c_str());
+    EXPECT_EQ(ui.Boxes().back().text, ("Failed to open " + home + "c.bmp: no home directory is set.").c_str());
 }
 
 TEST_F(SurveyViewImportTest, LargeViewsAreCopiedWholeAndOnesLongerThanTheStreamAreRefused) {
