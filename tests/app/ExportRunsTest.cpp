@@ -506,8 +506,9 @@ TEST_P(BackupAllTest, StopsOrStaysSilentWhenAStepFails) {
         EXPECT_EQ(c.settingsCopied, std::filesystem::exists(m_out + "/zqgeology32-Mar05-18.ibf"));
         EXPECT_FALSE(dlg.m_bBackupAll);
         // A message that names the error log names one that lists the well.
-        if (c.boxes.back().find("are listed in ") != std::string::npos)
+        if (c.boxes.back().find("are listed in ") != std::string::npos) {
             EXPECT_NE(std::string::npos, ReadAll("errlog.txt").find("| UWI: W1 |"));
+        }
     }
 }
 

@@ -525,8 +525,9 @@ TEST_P(ImportDlgEngineTest, ATableAtTwoPlacesOfAFileIsAccountedForByItsParts) {
     EXPECT_EQ(1, CountRows("ZQ_RTF_ANNOTATION", "GROUP_ID = 'lithtext' AND TEXT_DESC = 'old lith'"));
     for (const auto& [table, rows] : app_test::Counts(Db()))
         if (std::find(account.stored.begin(), account.stored.end(), table) == account.stored.end() &&
-            table != "ZQ_RTF_ANNOTATION")
+            table != "ZQ_RTF_ANNOTATION") {
             EXPECT_EQ(before.at(table), rows) << table << " is not said to be stored";
+        }
 
     // The rerun, and a whole import of the file into an empty database.
     Execute({IsSQLite() ? "DROP TRIGGER zq_lithtext_frozen" : "DROP TRIGGER zq_lithtext_frozen ON ZQ_RTF_ANNOTATION"});
