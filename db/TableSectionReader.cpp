@@ -369,10 +369,11 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
                                                    : ValidateDeleteStatement(statement, table, &reason,
                                                                              backslashEscapes, &well);
             // The server must read the statement as it was checked.
-            if (action == DeleteStatementAction::Execute &&
-                db.FindByteStoredOtherwise(statement.str()) != std::string_view::npos) {
+            const size_t otherwise = db.FindByteStoredOtherwise(statement.str());
+            if (action == DeleteStatementAction::Execute && otherwise != std::string_view::npos) {
                 action = DeleteStatementAction::Refused;
-                reason = "a text in it holds a byte the database would not read as written";
+                reason.Format("a text in it holds the byte 0x%02X, which the database would not read as written",
+                              static_cast<unsigned>(static_cast<unsigned char>(statement[static_cast<int>(otherwise)])));
             }
             // Month-name date literals are read as dates only where they meet a date column.
             std::vector<CString> dateColumns;

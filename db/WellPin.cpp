@@ -149,14 +149,19 @@ CString CWellPin::CheckRecord() const
     if (!m_bWholeFile)
         return CString();
     // The keys first: any comparison of a key the server would store otherwise means nothing.
-    const std::pair<const CString*, const char*> keys[] = {
-        {m_pUWI, " names the well "}, {m_pLog, " names the log "}, {m_pOwner, " gives its log to the well "}};
-    for (const auto& [member, names] : keys) {
-        if (!member)
+    const struct {
+        const CString* member;
+        const char* names;
+        CString column;
+    } keys[] = {{m_pUWI, " names the well ", "UWI"},
+                {m_pLog, " names the log ", m_statement.m_strLogColumn},
+                {m_pOwner, " gives its log to the well ", "PRIMARY_UWI"}};
+    for (const auto& key : keys) {
+        if (!key.member)
             continue;
-        const CString refused = KeyStoredOtherwise(*m_set.m_pDatabase, *member);
+        const CString refused = KeyStoredOtherwise(*m_set.m_pDatabase, *key.member);
         if (!refused.IsEmpty())
-            return "a record of " + m_strTable + names + refused;
+            return "a record of " + m_strTable + key.names + "in its column " + key.column + ", " + refused;
     }
     const CString& fileWell = m_set.m_strUWI;
     if (!m_statement.m_strLogColumn.IsEmpty()) {
@@ -211,14 +216,15 @@ CString CWellPin::CheckKey() const
     if (filter.IsEmpty())
         return CString();
     const CDatabase& db = *m_set.m_pDatabase;
-    // The key filter is built of the values up to a NUL: the values themselves are checked.
-    if (db.FindByteStoredOtherwise(filter.str()) != std::string_view::npos)
-        return "a record of " + m_strTable + " has the key " + KeyStoredOtherwise(db, filter);
+    // The values of the columns the filter names, so that the refusal names the column; then the
+    // filter itself (built of the values up to a NUL).
     for (const auto& [name, value] : m_textColumns) {
         if (db.FindByteStoredOtherwise(value->str()) == std::string_view::npos || !NamesColumn(filter.str(), name.str()))
             continue;
         return "a record of " + m_strTable + " has the key " + name + " = " + KeyStoredOtherwise(db, *value);
     }
+    if (db.FindByteStoredOtherwise(filter.str()) != std::string_view::npos)
+        return "a record of " + m_strTable + " has the key " + KeyStoredOtherwise(db, filter);
     return CString();
 }
 

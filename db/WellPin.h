@@ -67,7 +67,8 @@ public:
 
     // Empty when the record the set holds keeps to the file's well and log; otherwise why not,
     // naming the table and the well or log ("a record of ZQ_FORMATION belongs to the well 'W2',
-    // not to the file's well 'W1'").
+    // not to the file's well 'W1'"); for a key the server would store otherwise also its column
+    // and the byte (KeyStoredOtherwise).
     CString CheckRecord() const;
     // Empty when the server stores the key of the record the set holds as read: the key filter
     // (m_strKeyFilter, of update mode) and every text column it names, with the record's value;

@@ -29,12 +29,11 @@ char32_t CodePoint(unsigned char byte)
     return (byte >= 0x80 && byte < 0xA0) ? kHigh[byte - 0x80] : byte;
 }
 
-// The five undefined bytes' code points give those bytes back; the rest outside gives '?'.
+// A code point outside the mapping gives '?'.
 char ByteOf(char32_t cp)
 {
-    if (const std::optional<unsigned char> byte = Cp1252ByteOf(cp))
-        return static_cast<char>(*byte);
-    return cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] == cp ? static_cast<char>(cp) : '?';
+    const std::optional<unsigned char> byte = Cp1252ByteOf(cp);
+    return byte ? static_cast<char>(*byte) : '?';
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -57,8 +56,7 @@ std::optional<unsigned char> Cp1252ByteOf(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<unsigned char>(cp);
-    if (cp <= 0xFF)
-        return std::nullopt;   // 0x80 to 0x9F stand for other characters or for none
+    // 0x80 to 0x9F stand for other characters, but for the five undefined bytes (in the table).
     const auto* found = std::lower_bound(kHighByCodePoint.begin(), kHighByCodePoint.end(), cp,
                                          [](const auto& entry, char32_t c) { return entry.first < c; });
     if (found == kHighByCodePoint.end() || found->first != cp)

@@ -23,10 +23,15 @@ IMPLEMENT_DYNAMIC(CDatabase, CObject)
 
 namespace {
 
+// The session's encoding as the connection opens: the bytes of CString themselves. On a UTF-8
+// database the session is switched to UTF-8 right after (kUtf8Setting) and the layer converts
+// at the edge as on SQLite (CSqlDialect::TextIsUtf8): the server's conversion from WIN1252
+// refuses the five bytes Windows-1252 leaves undefined, where the layer's gives each its control
+// character (U+0081...), which the database stores and gives back, so that every byte but NUL
+// is kept. The server then spends nothing on converting each row's text either; the client
+// converts what is not ASCII.
 const char kEncodingSetting[] = "SET client_encoding TO 'WIN1252'";
-// A read-ahead's fetches may take the database's UTF-8 texts as they are (SetFetchUtf8): the
-// server then spends nothing on converting each row's text, the client converts what is not ASCII.
-const char kFetchUtf8Setting[] = "SET client_encoding TO 'UTF8'";
+const char kUtf8Setting[] = "SET client_encoding TO 'UTF8'";
 const char kServerEncodingProbe[] = "SHOW server_encoding";
 // Text literals take a backslash as an ordinary character, as the system's quoting and its check
 // of delete statements assume; a database or role default of "off" is overridden per session.
@@ -346,45 +351,6 @@ void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, bool utf8, CStrin
     }
 }
 
-std::string ToDriverText(const CDatabase& db, std::string_view text)
-{
-    if (!db.GetDialect().TextIsUtf8())
-        return std::string(text);
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return Utf8FromCp1252(text);
-    return std::string(text);
-}
-
-void ToDriverText(const CDatabase& db, std::string_view text, std::string& out)
-{
-    if (db.GetDialect().TextIsUtf8()) {
-        for (char c : text) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                out = Utf8FromCp1252(text);
-                return;
-            }
-        }
-    }
-    out.assign(text);
-}
-
-std::string ToDriverText(const CDatabase& db, const char* text)
-{
-    return ToDriverText(db, std::string_view(text ? text : ""));
-}
-
-CString FromDriverText(const CDatabase& db, const char* text, size_t length)
-{
-    std::string_view view(text, length);
-    if (db.GetDialect().TextIsUtf8()) {
-        for (char c : view)
-            if (static_cast<unsigned char>(c) >= 0x80)
-                return CString(Cp1252FromUtf8(view));
-    }
-    return CString(view);
-}
-
 void CStatement::Allocate(CDatabase& db)
 {
     const SQLRETURN r = TryAllocate(db);
@@ -624,11 +590,13 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
         CheckLiteralRules();
         QueryValue(kPlanProbe, m_planRule);   // left empty where the server has no such setting
         // What the database does with the client's bytes (FindByteStoredOtherwise); unknown
-        // counts as converted.
+        // counts as converted. A UTF-8 database is sent and read in UTF-8 (kUtf8Setting).
         std::string encoding;
-        if (QueryValue(kServerEncodingProbe, encoding))
-            m_nServerUtf8 = encoding == "UTF8" ? 1 : 0;
+        QueryValue(kServerEncodingProbe, encoding);
         m_bServerKeepsBytes = encoding == "WIN1252" || encoding == "SQL_ASCII";
+        CStatement st;
+        if (encoding == "UTF8" && SQL_SUCCEEDED(ExecuteDirect(kUtf8Setting, st)))
+            m_dialect.SetTextUtf8(TRUE);
     }
     m_strOpenedWith = connect;
     return TRUE;
@@ -737,18 +705,10 @@ bool CDatabase::QueryValue(const char* sql, std::string& value)
     return true;
 }
 
-bool CDatabase::ServerTextIsUtf8()
-{
-    if (m_nServerUtf8 < 0) {
-        std::string value;
-        m_nServerUtf8 = QueryValue(kServerEncodingProbe, value) && value == "UTF8" ? 1 : 0;
-    }
-    return m_nServerUtf8 == 1;
-}
-
 size_t CDatabase::FindByteStoredOtherwise(std::string_view text) const
 {
-    const bool undefinedConverted = m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !m_bServerKeepsBytes;
+    const bool undefinedConverted =
+        m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !m_bServerKeepsBytes && !m_dialect.TextIsUtf8();
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (byte == 0)
@@ -808,17 +768,6 @@ const CDatabase::ColumnTypes* CDatabase::FindColumnTypes(const std::string& tabl
     }
     const auto found = m_columnTypes.find(table);
     return found == m_columnTypes.end() ? nullptr : &found->second;
-}
-
-bool CDatabase::SetFetchUtf8(bool on)
-{
-    if (m_hdbc == nullptr)
-        return false;
-    CStatement st;
-    const bool done = SQL_SUCCEEDED(ExecuteDirect(on ? kFetchUtf8Setting : kEncodingSetting, st));
-    if (done)
-        m_bFetchUtf8 = on;
-    return done;
 }
 
 RETCODE CDatabase::ExecuteDirect(const char* sql, CStatement& st)
@@ -899,9 +848,7 @@ void CDatabase::Disconnect()
     SQLDisconnect(m_hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
-    m_nServerUtf8 = -1;
     m_bServerKeepsBytes = false;
-    m_bFetchUtf8 = false;
     KeepColumnTypes(false);
 }
 
@@ -1075,9 +1022,6 @@ void CDatabase::SettleReadAhead(const CRecordset* except)
     if (m_pReadingAhead == nullptr || m_pReadingAhead == except)
         return;
     m_pReadingAhead->WaitForReadAhead();
-    // Whatever comes next is sent and read in the session's own encoding.
-    if (m_bFetchUtf8)
-        SetFetchUtf8(false);
 }
 
 void CDatabase::UnregisterRecordset(CRecordset* set)

@@ -6,7 +6,9 @@
 //     connect text when missing (bytea as long binaries; results read through a server cursor, so
 //     a large table never sits whole in memory), Protocol=7.4-2 (a failed statement inside a
 //     transaction rolls back only itself), and client_encoding is set to WIN1252 through
-//     ConnSettings (after the settings the connect text or the data source already has).
+//     ConnSettings (after the settings the connect text or the data source already has); on a
+//     database whose encoding is UTF8, Open then sets it to UTF8 and texts are converted at the
+//     edge, as on SQLite (CSqlDialect::TextIsUtf8), so that every byte but NUL is kept.
 //   - SQLite (the SQLite3 driver): StepAPI=1 (rows are stepped, not loaded whole) and
 //     LoadExt=<absolute path of the project's SQL-functions extension> are added; the extension
 //     is then called once, and Open raises a CDBException when it did not load.
@@ -161,11 +163,12 @@ public:
     // not store, nor compare in a statement, as that very byte; std::string_view::npos when there
     // is none, so that what the server stores and matches is the text a check compared. Every key
     // check asks here. A NUL on every DBMS: PostgreSQL keeps none in a text and ends a statement
-    // at one, and a file reads alike on every server. On PostgreSQL also the five bytes that
-    // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which its conversion from
-    // the WIN1252 client refuses, unless the database keeps the client's bytes as they are (its
-    // encoding WIN1252 or SQL_ASCII, read at connect). SQLite keeps every other byte (through
-    // UTF-8 and back, see Codepage.h).
+    // at one, and a file reads alike on every server. Every other byte is kept by SQLite and by
+    // a UTF-8 PostgreSQL database (through UTF-8 and back, see Codepage.h), and by a PostgreSQL
+    // database that keeps the client's bytes as they are (its encoding WIN1252 or SQL_ASCII, read
+    // at connect). A PostgreSQL database of any other encoding also refuses the five bytes that
+    // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which the server's
+    // conversion from the WIN1252 session refuses.
     size_t FindByteStoredOtherwise(std::string_view text) const;
 
     // Runs one statement (rewritten by the dialect adapter; `dateColumns` names the date columns
@@ -210,14 +213,6 @@ public:
     CRecordset* GetReadingAhead() const { return m_pReadingAhead; }
     void SettleReadAhead(const CRecordset* except = nullptr);
     unsigned GetCursorGeneration() const { return m_nCursorGeneration; }
-    // PostgreSQL, for the fetches of a set reading ahead (FetchEncoding.cpp): whether the
-    // database's texts are UTF-8 (asked once), and the session's client encoding switched to
-    // UTF-8 (`on`) or back to WIN1252. Switching runs its statement at once, without settling a
-    // fetch ahead: the thread that fetches ahead switches, while it alone uses the connection.
-    // Switching back fails quietly (false), the connection then still marked UTF-8.
-    bool ServerTextIsUtf8();
-    bool SetFetchUtf8(bool on);
-    bool GetFetchUtf8() const { return m_bFetchUtf8; }
     unsigned GetStatementGeneration() const { return m_nStatementGeneration; }
     // PostgreSQL: the type names of the columns of the tables a plain name reaches, all read from
     // the server's catalogue in one query when first asked for while they are kept (an export
@@ -268,9 +263,7 @@ private:
     CSqlDialect m_dialect;
     std::vector<CRecordset*> m_recordsets;
     CRecordset* m_pReadingAhead = nullptr;
-    int m_nServerUtf8 = -1;      // -1 not asked yet
     bool m_bServerKeepsBytes = false;   // PostgreSQL stores the client's WIN1252 bytes unconverted
-    bool m_bFetchUtf8 = false;   // the session's client encoding is UTF-8, not WIN1252
     bool m_bKeepColumnTypes = false;
     bool m_bColumnTypesRead = false;
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table

@@ -12,13 +12,18 @@ namespace odbc_internal {
 // The diagnostic records of a handle as CDBException texts.
 void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, bool utf8, CString& error,
                      CString& stateNativeOrigin);
-// The text as the driver takes it (UTF-8 on SQLite, the bytes themselves elsewhere).
+// Texts at the edge (DriverText.cpp). The text as the driver takes it: UTF-8 where the
+// connection's texts are (CSqlDialect::TextIsUtf8), the bytes themselves elsewhere.
 std::string ToDriverText(const CDatabase& db, const char* text);
 std::string ToDriverText(const CDatabase& db, std::string_view text);
 // The same into `out`, reusing its buffer.
 void ToDriverText(const CDatabase& db, std::string_view text, std::string& out);
-// A text the driver returned, as CString bytes (Windows-1252).
+// A text the driver returned, as CString bytes (Windows-1252); raises a CDBException for a
+// character PostgreSQL's WIN1252 session could not give.
 CString FromDriverText(const CDatabase& db, const char* text, size_t length);
+// The same into `value`, into its own buffer: a walk over many rows then allocates nothing for
+// texts no longer than the row before's.
+void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value);
 
 // A statement handle owned by its holder; freed with it.
 class CStatement {

@@ -278,7 +278,6 @@ void CRecordsetImpl::Execute(bool requery)
         } while (r == SQL_STILL_EXECUTING);
     } else {
         SizeLongGroups();
-        BeginFetchUtf8();
         CLongValueGroups groups(*this);
         r = SQLExecute(h);
     }

@@ -229,8 +229,7 @@ public:
     // rows, moves and errors are those of a walk without it (a block's error is raised when the
     // walk reaches that block); anything else that uses the connection waits for the fetch
     // first. Elsewhere it does nothing. Off after Close; asked while the set is closed, it holds
-    // for the run the next Open starts (whose query may then have its rows sent as the
-    // database stores them, see FetchEncoding.cpp).
+    // for the run the next Open starts.
     void SetReadAhead(BOOL readAhead);
     // Internal to the layer: waits for the block being fetched ahead, if any; the block is kept
     // for the walk.

@@ -205,35 +205,6 @@ void CRecordsetImpl::Exchange(CFieldExchange& fx, int index)
     }
 }
 
-namespace {
-
-bool IsAscii(const char* text, size_t length)
-{
-    uint64_t bits = 0;
-    size_t i = 0;
-    for (; i + sizeof bits <= length; i += sizeof bits) {
-        uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        bits |= word;
-    }
-    for (; i < length; ++i)
-        bits |= static_cast<unsigned char>(text[i]);
-    return (bits & 0x8080808080808080ULL) == 0;
-}
-
-} // namespace
-
-// A fetched text into a member, as FromDriverText converts it, into the member's own buffer:
-// a walk over many rows then allocates nothing for texts no longer than the row before's.
-void CRecordsetImpl::AssignDriverText(CString& value, const char* data, size_t length)
-{
-    if (Db().GetDialect().TextIsUtf8() && !IsAscii(data, length)) {
-        value = FromDriverText(Db(), data, length);
-        return;
-    }
-    std::memcpy(value.GetBufferSetLength(static_cast<int>(length)), data, length);
-}
-
 void CRecordsetImpl::Fixup(FieldInfo& f)
 {
     if (f.column == 0 || pos < 0)
@@ -255,7 +226,7 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
         }
         size_t length = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width)
                             ? std::strlen(data) : static_cast<size_t>(ind);
-        AssignDriverText(value, data, length);
+        FromDriverText(Db(), data, length, value);
         if (f.numericColumn && value.FindOneOf("eE") >= 0)
             value = CString(PlainDecimal(value.str()));
         if (value.GetLength() > f.maxLength && f.maxLength > 0)

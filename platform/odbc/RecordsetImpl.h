@@ -72,10 +72,6 @@ TIMESTAMP_STRUCT TimestampFromTime(const CTime& time);
 void FreeBlock(HGLOBAL& block);
 HGLOBAL CopyBlock(HGLOBAL source, SIZE_T length);
 bool SameBytes(HGLOBAL a, SIZE_T lengthA, HGLOBAL b, SIZE_T lengthB);
-// UTF-8 text converted in place to Windows-1252 as the PostgreSQL server converts it for a
-// WIN1252 client; the converted length. A character without a byte of its own raises the
-// server's error.
-size_t Utf8ToWin1252(char* text, size_t length);
 
 struct FieldInfo {
     CString name;
@@ -299,11 +295,6 @@ struct CRecordsetImpl {
     bool aheadStop = false;              // the job ends after the fetch it makes
     bool aheadAtEnd = false;
     std::exception_ptr aheadError;
-    // PostgreSQL: a set that reads ahead takes the database's UTF-8 texts (FetchEncoding.cpp),
-    // converted as the server would have; not once anything else used the connection between
-    // two of the set's fetches (utf8Refused).
-    bool utf8Refused = false;
-    bool fetchedUtf8 = false;   // the block being read came as UTF-8
     // PostgreSQL: a set's date fields are selected after the row's text and read by
     // the driver (packedApart, in their order); each row's values of them follow its text in the
     // block, and are unpacked into packedStamps (one per field).
@@ -436,7 +427,6 @@ struct CRecordsetImpl {
     int FieldIndex(void* address);
     void Exchange(CFieldExchange& fx, int index);
     void Fixup(FieldInfo& f);
-    void AssignDriverText(CString& value, const char* data, size_t length);
     void FixupLong(FieldInfo& f);
     void ReadLongBinaryRest(FieldInfo& f, const char* piece, size_t got, size_t total);
     void MarkForAddNew(FieldInfo& f);
@@ -502,8 +492,6 @@ struct CRecordsetImpl {
     void FetchAhead();
     bool ReadsAheadNext() const;
     bool TakeReadAhead(BlockSlot& slot, long end);
-    void BeginFetchUtf8();
-    void EndFetchUtf8();
     void Bind();
     void BindSlot(int slot);
     void KeepBlocks();

@@ -445,7 +445,6 @@ size_t CRecordsetImpl::TakeBoundRow(BlockSlot& slot, SQLULEN row, SQLULEN asked)
     if (length < 0)
         ThrowMalformed();
     const size_t text = static_cast<size_t>(length);
-    const size_t from = slot.packedSize;
     if (text >= packedWidth) {
         SQLHSTMT h = select.Get();
         SQLRETURN r = SQLSetPos(h, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
@@ -457,10 +456,6 @@ size_t CRecordsetImpl::TakeBoundRow(BlockSlot& slot, SQLULEN row, SQLULEN asked)
         std::memcpy(slot.memory.get() + slot.packedSize, &packedTexts[row * packedWidth], text);
         slot.packedSize += text;
         slot.rowEnds.push_back(slot.packedSize);
-    }
-    if (fetchedUtf8) {
-        slot.packedSize = from + Utf8ToWin1252(slot.memory.get() + from, slot.packedSize - from);
-        slot.rowEnds.back() = slot.packedSize;
     }
     if (packedApart.empty())
         return text;
@@ -608,7 +603,6 @@ SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& a
     SQLHSTMT h = select.Get();
     SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
     BindPackedRowset(h, asked);
-    fetchedUtf8 = Db().GetFetchUtf8();
     packedFetched = 0;
     SQLRETURN r = SQLFetch(h);
     if (r == SQL_NO_DATA) {

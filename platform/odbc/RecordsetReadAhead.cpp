@@ -24,19 +24,14 @@ void CRecordset::SetReadAhead(BOOL readAhead)
 {
     CRecordsetImpl& impl = *m_pImpl;
     impl.readAhead = readAhead != FALSE;
-    if (impl.readAhead) {
+    if (impl.readAhead)
         impl.StartReadAhead();
-    } else {
+    else
         impl.SettleReadAhead();
-        impl.EndFetchUtf8();
-    }
 }
 
-// Another use of the connection comes between the set's fetches: they stay in the session's
-// encoding from now on, so that the two do not switch it back and forth.
 void CRecordset::WaitForReadAhead()
 {
-    m_pImpl->utf8Refused = true;
     m_pImpl->SettleReadAhead();
 }
 
@@ -45,11 +40,8 @@ void CRecordset::WaitForReadAhead()
 void CRecordsetImpl::StartReadAhead()
 {
     if (!readAhead || !PacksRecordText() || exhausted || aheadWorker.joinable() || aheadAtEnd || aheadError ||
-        !select || rowsFetched == 0 || generation != Db().GetCursorGeneration()) {
-        if (!ReadsAheadNext())
-            EndFetchUtf8();
+        !select || rowsFetched == 0 || generation != Db().GetCursorGeneration())
         return;
-    }
     // The thread uses the connection alone: another set's fetch ahead or batch being sent is
     // waited for first.
     Db().WaitForSentInserts();
@@ -105,9 +97,6 @@ void CRecordsetImpl::FetchAhead()
         if (atEnd)
             break;
     }
-    // Past the set's last row, or after an error, the session's own encoding again.
-    if ((aheadAtEnd || aheadError) && Db().GetFetchUtf8())
-        Db().SetFetchUtf8(false);
     std::lock_guard<std::mutex> lock(aheadMutex);
     aheadRunning = false;
     aheadReady.notify_all();
@@ -148,7 +137,6 @@ void CRecordsetImpl::DropReadAhead()
     aheadError = nullptr;
     if (rs.m_pDatabase != nullptr)
         Db().SettleReadAhead(&rs);   // another set's fetch ahead: the query runs next
-    EndFetchUtf8();
 }
 
 // Ends the worker's thread and frees its blocks (the set closes).

@@ -216,6 +216,7 @@ CSqlDialect::CSqlDialect(const char* dbmsName)
         m_dbms = dbmsPostgreSQL;
     else
         m_dbms = dbmsOther;
+    m_bTextUtf8 = m_dbms == dbmsSQLite;
 }
 
 BOOL CSqlDialect::IsPlainIdentifier(const char* text)

@@ -70,9 +70,14 @@ public:
     // TRUE when the name is reserved on this DBMS (PostgreSQL's reserved key words).
     BOOL IsReserved(const char* name) const;
 
-    // SQLite keeps dates as text and UTF-8 text; PostgreSQL takes both natively (WIN1252).
+    // SQLite keeps dates as text; PostgreSQL takes them natively.
     BOOL DatesAsText() const { return m_dbms == dbmsSQLite; }
-    BOOL TextIsUtf8() const { return m_dbms == dbmsSQLite; }
+    // TRUE when texts go to and come from the driver in UTF-8, converted at the edge (see
+    // OdbcInternal.h): always on SQLite; on PostgreSQL when the database's texts are UTF-8, the
+    // session then in UTF-8 too (CDatabase sets it after connecting). Otherwise the bytes
+    // themselves (a PostgreSQL session in WIN1252).
+    BOOL TextIsUtf8() const { return m_bTextUtf8; }
+    void SetTextUtf8(BOOL utf8) { m_bTextUtf8 = utf8; }
     // The hidden row identifier ("rowid", "ctid"), or NULL when the DBMS has none we know.
     const char* GetRowIdColumn() const;
     // The WHERE condition that finds a row by its identifier given as a text parameter.
@@ -84,6 +89,7 @@ public:
 private:
     Dbms m_dbms;
     BOOL m_bBackslashEscapes = FALSE;
+    BOOL m_bTextUtf8;
 };
 
 // Empty when the dialect adapter knows the DBMS of this SQL_DBMS_NAME (SQLite, PostgreSQL);

@@ -67,6 +67,13 @@ std::vector<DatabaseCase> DatabaseKindCases()
             {DatabaseKind::PostgreSQL, "SYBASE", "PostgreSQL_SYBASE"}};
 }
 
+std::vector<DatabaseCase> EncodingCases()
+{
+    std::vector<DatabaseCase> cases = DatabaseKindCases();
+    cases.push_back({DatabaseKind::PostgreSQL, "SYBASE", "PostgreSQL_SQL_ASCII", "SQL_ASCII"});
+    return cases;
+}
+
 std::string DatabaseCaseName(const ::testing::TestParamInfo<DatabaseCase>& info)
 {
     return info.param.name;
@@ -96,7 +103,7 @@ std::string UniqueName(const char* prefix)
     return std::string(prefix) + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
 }
 
-CTestDatabase::CTestDatabase(DatabaseKind kind) : m_kind(kind)
+CTestDatabase::CTestDatabase(DatabaseKind kind, const char* encoding) : m_kind(kind)
 {
     if (kind == DatabaseKind::SQLite) {
         m_path = ScratchFolder() + "/" + UniqueName("xfer_test") + ".db";
@@ -104,6 +111,18 @@ CTestDatabase::CTestDatabase(DatabaseKind kind) : m_kind(kind)
         std::string dsn = Env("XFER_TEST_SQLITE_DSN");
         std::string connect = dsn.empty() ? "Driver=" + SqliteDriverPath() + ";" : "DSN=" + dsn + ";";
         m_connect = CString("ODBC;" + connect + "Database=" + m_path + ";Timeout=5000;");
+        return;
+    }
+    if (encoding != nullptr) {
+        m_ownDatabase = UniqueName("xfer_enc");
+        m_server = std::make_unique<CDatabase>();
+        m_server->Open(nullptr, FALSE, FALSE, CString("ODBC;" + PgBaseConnect()));
+        m_server->ExecuteSQL(CString("CREATE DATABASE " + m_ownDatabase + " ENCODING '" + encoding +
+                                     "' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"));
+        m_connect = CString("ODBC;" + PgBaseConnect() + "Database=" + m_ownDatabase + ";");
+        Open(*(m_admin = std::make_unique<CDatabase>()));
+        for (const CString& statement : AfxSqlFunctionDefinitions(m_admin->GetDBMSName()))
+            m_admin->ExecuteSQL(statement);
         return;
     }
     m_schema = UniqueName("t");
@@ -124,7 +143,12 @@ CTestDatabase::~CTestDatabase()
         return;
     }
     try {
-        m_admin->ExecuteSQL(CString("DROP SCHEMA " + m_schema + " CASCADE"));
+        if (m_server) {
+            m_admin.reset();
+            m_server->ExecuteSQL(CString("DROP DATABASE " + m_ownDatabase + " WITH (FORCE)"));
+        } else {
+            m_admin->ExecuteSQL(CString("DROP SCHEMA " + m_schema + " CASCADE"));
+        }
     } catch (CDBException&) {
     }
 }
@@ -148,7 +172,7 @@ void DatabaseTest::SetUp()
 {
     if (!IsAvailable(Kind()))
         GTEST_SKIP() << "PostgreSQL is not set up here (XFER_TEST_PG_DSN); run scripts/test";
-    m_database = std::make_unique<CTestDatabase>(Kind());
+    m_database = std::make_unique<CTestDatabase>(Kind(), GetParam().encoding);
     m_db = MakeConnection();
     m_database->Open(*m_db);
 }

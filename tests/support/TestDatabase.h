@@ -6,13 +6,17 @@
 //     the test database, first on the connection's search path, holding the functions of
 //     AfxSqlFunctionDefinitions; dropped with everything in it afterwards (measured: a schema costs
 //     a few milliseconds, CREATE and DROP DATABASE about a tenth of a second).
+//   - PostgreSQL in another encoding than the test database's UTF8 (a case's `encoding`): a new
+//     database of that encoding in the same cluster, dropped afterwards.
 // Names carry the process id and a counter, so tests running in parallel never meet.
 //
 // DatabaseTest runs one test body on each database case:
 //   INSTANTIATE_TEST_SUITE_P(Databases, MyTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
 //                            xfer_test::DatabaseCaseName);
 // DatabaseKindCases: SQLite as "MICROSOFT JET" and PostgreSQL as "SYBASE"; AllDatabaseCases adds
-// PostgreSQL as "ORACLE". PostgreSQL cases skip (GTEST_SKIP) when its variables are not set.
+// PostgreSQL as "ORACLE"; EncodingCases adds to DatabaseKindCases a PostgreSQL database in
+// SQL_ASCII, which keeps the client's bytes. PostgreSQL cases skip (GTEST_SKIP) when its
+// variables are not set.
 #pragma once
 
 #include "platform/odbc/Database.h"
@@ -32,10 +36,12 @@ struct DatabaseCase {
     DatabaseKind kind;
     const char* serverKind;   // "MICROSOFT JET", "SYBASE" or "ORACLE"
     const char* name;         // for test names: "SQLite_JET", "PostgreSQL_SYBASE", ...
+    const char* encoding = nullptr;   // PostgreSQL: a database of its own in this encoding
 };
 
 std::vector<DatabaseCase> AllDatabaseCases();
 std::vector<DatabaseCase> DatabaseKindCases();
+std::vector<DatabaseCase> EncodingCases();
 std::string DatabaseCaseName(const ::testing::TestParamInfo<DatabaseCase>& info);
 void PrintTo(const DatabaseCase& c, std::ostream* os);
 
@@ -48,8 +54,9 @@ std::string UniqueName(const char* prefix);
 
 class CTestDatabase {
 public:
-    // Creates the database; raises CDBException when the server refuses.
-    explicit CTestDatabase(DatabaseKind kind);
+    // Creates the database (PostgreSQL: in `encoding` when given); raises CDBException when the
+    // server refuses.
+    explicit CTestDatabase(DatabaseKind kind, const char* encoding = nullptr);
     ~CTestDatabase();
     CTestDatabase(const CTestDatabase&) = delete;
     CTestDatabase& operator=(const CTestDatabase&) = delete;
@@ -69,6 +76,8 @@ private:
     CString m_connect;
     std::string m_path;
     std::string m_schema;
+    std::string m_ownDatabase;            // the database made for an encoding
+    std::unique_ptr<CDatabase> m_server;  // the connection that drops it
     std::unique_ptr<CDatabase> m_admin;
 };
 

@@ -607,10 +607,10 @@ TEST_P(ImportDriverTest, AFileChangesNothingOfAnotherWellOrItsLogs)
 
 TEST_P(ImportDriverTest, AKeyTheServerWouldStoreOtherwiseRefusesTheFile)
 {
-    // PostgreSQL keeps no NUL (it would store "W2" for "W2\0") and refuses the bytes Windows-1252
-    // leaves undefined; SQLite keeps both. A key holding either is refused on every server that
-    // would store it otherwise: the file's well or log, a record's UWI or log, a key an update
-    // looks up with; nothing of the file is stored, and the message names the key.
+    // PostgreSQL keeps no NUL (it would store "W2" for "W2\0"). A key holding one is refused on
+    // every server: the file's well or log, a record's UWI or log, a key an update looks up with;
+    // nothing of the file is stored, and the message names the key. A byte Windows-1252 leaves
+    // undefined is kept by every database here, and so is such a key.
     FillWells(Db(), true);
     std::map<CString, std::vector<std::string>> before;
     std::map<CString, std::vector<std::string>> beforeW2;
@@ -634,7 +634,6 @@ TEST_P(ImportDriverTest, AKeyTheServerWouldStoreOtherwiseRefusesTheFile)
         h.log = log;
         return h.Write();
     };
-    const bool pg = !IsSQLite();
     auto formation = [](const std::string& uwi) {
         CFormationSet record(nullptr);
         record.m_UWI = uwi;
@@ -657,7 +656,7 @@ TEST_P(ImportDriverTest, AKeyTheServerWouldStoreOtherwiseRefusesTheFile)
         const std::string m = mode;
         // The header's well: its well, formation and log records carry it too.
         for (const auto& [uwi, names, refused] : {std::tuple{"W2" + nul, std::string("'W2\\x00'"), true},
-                                                  std::tuple{std::string("W2\x81"), std::string("'W2\\x81'"), pg}}) {
+                                                  std::tuple{std::string("W2\x81"), std::string("'W2\\x81'"), false}}) {
             CWellSet well(nullptr);
             well.m_UWI = uwi;
             well.m_WELL_NAME = "NEW";
@@ -708,7 +707,7 @@ TEST_P(ImportDriverTest, AKeyTheServerWouldStoreOtherwiseRefusesTheFile)
         CString error;
         const int result = Import(&error);
         if (!a.refused) {
-            // SQLite stores that well as it is: another well than W2, which keeps its rows.
+            // That well is stored as it is: another well than W2, which keeps its rows.
             EXPECT_EQ(result, 1) << error.GetString();
             for (const CRecordsetClass* entry : Tables()) {
                 std::unique_ptr<CExtRecordset> set(entry->Create(nullptr));
@@ -1071,6 +1070,93 @@ TEST(UpdateLookupTest, TheKeyFilterOfEveryPinnedTableNamesItsPin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ImportDriverTest, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
+                         xfer_test::DatabaseCaseName);
+
+// The import on databases of every encoding: SQLite, PostgreSQL in UTF-8 and in SQL_ASCII.
+class ImportTextBytesTest : public ImportDriverTest {};
+
+// Texts of every byte but NUL, in a key (a record's UWI, a track's log and ID, a fill's ID) and
+// in a column outside it, of a current file (a track inserted, then updated) and of an older one:
+// each is stored as read, a track read back is the file's record byte for byte. A NUL in a key refuses the table, the message
+// naming the table, the column and the byte.
+TEST_P(ImportTextBytesTest, EveryByteButNulIsStoredAsReadInKeysAndOtherColumns)
+{
+    Create({"CFormationSet", "CLogTrackSet", "CPercentFillSet", "CProjectSet"});
+    int n = 0;
+    for (const char* byte : {"plain", "\x81", "\x8D", "\x8F", "\x90", "\x9D", "\x80", "\xFF", "\xC3\x81"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(byte)));
+        const std::string uwi = "W" + std::string(byte) + std::to_string(++n);
+        const std::string log = "L" + std::string(byte) + std::to_string(n);
+        Header h;
+        h.uwi = uwi;
+        h.log = log;
+        // A record of the well, inserted.
+        CFormationSet formation(nullptr);
+        formation.m_UWI = uwi.c_str();
+        formation.m_ERA = "E";
+        formation.m_STAGE = ("stage" + std::string(byte)).c_str();
+        Bytes f = h.Write();
+        Section(f, "ZQ_FORMATION", "DELETE", 1).Raw(rs_test::StoreRecord(formation));
+        Pack(f.Text("[END]").str(), m_exp);
+        CString error;
+        ASSERT_EQ(Import(&error), 1) << error.GetString();
+        CFormationSet readBack(&Db());
+        readBack.m_strFilter = "UWI = " + AfxSqlQuoteText(uwi.c_str());
+        ASSERT_TRUE(readBack.Open());
+        ASSERT_FALSE(readBack.IsEOF());
+        EXPECT_EQ(readBack.m_UWI.str(), uwi);
+        EXPECT_EQ(readBack.m_STAGE.str(), "stage" + std::string(byte));
+        // A track of the log, inserted, then updated: its key (the log, its ID) finds the row.
+        for (const char* mode : {"INSERT", "UPDATE"}) {
+            CLogTrackSet track(nullptr);
+            track.m_PRJ_ID = log.c_str();
+            track.m_LOG_CONFIG_ID = "C";
+            track.m_ID = ("T" + std::string(byte)).c_str();
+            track.m_REMARK = (mode + std::string(byte)).c_str();
+            const std::string stored = rs_test::StoreRecord(track);
+            Bytes t = h.Write();
+            Section(t, "ZQ_LOG_TRACK", "DELETE", 1, mode).Raw(stored);
+            Pack(t.Text("[END]").str(), m_exp);
+            ASSERT_EQ(Import(&error), 1) << mode << " " << error.GetString();
+            CLogTrackSet set(&Db());
+            set.m_strFilter = "PRJ_ID = " + AfxSqlQuoteText(log.c_str());
+            ASSERT_TRUE(set.Open());
+            ASSERT_FALSE(set.IsEOF());
+            EXPECT_EQ(rs_test::StoreRecord(set), stored) << mode;
+            set.MoveNext();
+            EXPECT_TRUE(set.IsEOF()) << mode;   // the update replaced the row the insert stored
+        }
+        // A file before 7.1: its fills in their older form, stored with the file's log.
+        const std::string id = "F" + std::string(byte);
+        const std::string gradient = std::string(byte) + "g";
+        Header old;
+        old.version = "7.0.1.0";
+        old.appVersion = false;
+        Bytes b = old.Write();
+        Section(b, "ZQ_PERCENT_FILL", "DELETE FROM ZQ_PERCENT_FILL WHERE LOG_ID = 'L1'", 1).Raw(OldPercentFill(id, gradient));
+        Section(b, "ZQ_PROJECT", "DELETE");
+        Pack(b.Text("[END]").str(), m_exp);
+        ASSERT_EQ(Import(&error), 1) << error.GetString();
+        EXPECT_EQ(CountRows("ZQ_PERCENT_FILL", ("ID = " + AfxSqlQuoteText(id.c_str()) + " AND GRADIENT = " +
+                                                AfxSqlQuoteText(gradient.c_str()) + " AND LOG_ID = 'L1'")
+                                                   .GetString()),
+                  1);
+    }
+    // A NUL in a record's UWI.
+    CFormationSet record(nullptr);
+    record.m_UWI = std::string("W1\0", 3);
+    record.m_ERA = "E";
+    Bytes b = Header().Write();
+    Section(b, "ZQ_FORMATION", "DELETE", 1).Raw(rs_test::StoreRecord(record));
+    Pack(b.Text("[END]").str(), m_exp);
+    CString error;
+    EXPECT_EQ(Import(&error), -4);
+    for (const char* named : {"ZQ_FORMATION", "column UWI", "'W1\\x00'", "byte 0x00"})
+        EXPECT_NE(error.Find(named), -1) << named << ": " << error.GetString();
+    EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ImportTextBytesTest, ::testing::ValuesIn(xfer_test::EncodingCases()),
                          xfer_test::DatabaseCaseName);
 
 TEST(ImportCatalogTest, NamesFindTheirClassesWithoutRegardToCase)

@@ -217,13 +217,15 @@ TEST(Codepage, EveryByteSurvivesTheRoundTrips)
     EXPECT_EQ(Utf16FromCp1252("\x80"), u"\u20ac");
 }
 
-// The strict look-up fails where the lenient conversion writes '?' or keeps an undefined byte.
+// The strict look-up fails where the lenient conversion writes '?'; the five undefined bytes'
+// control characters give those bytes back.
 TEST(Codepage, ByteOfACodePointOrNone)
 {
     const std::optional<unsigned char> none;
     const std::pair<char32_t, std::optional<unsigned char>> cases[] = {
-        {U'A', 'A'}, {0x20AC, 0x80}, {0x0178, 0x9F}, {0x00A0, 0xA0}, {0x00FF, 0xFF},
-        {0x0080, none}, {0x0081, none}, {0x009D, none}, {0x0100, none}, {0x4E2D, none}, {0x1F600, none},
+        {U'A', 'A'},  {0x20AC, 0x80}, {0x0178, 0x9F}, {0x00A0, 0xA0}, {0x00FF, 0xFF}, {0x0081, 0x81},
+        {0x008D, 0x8D}, {0x008F, 0x8F}, {0x0090, 0x90}, {0x009D, 0x9D}, {0x0080, none}, {0x0082, none},
+        {0x009F, none}, {0x0100, none}, {0x4E2D, none}, {0x1F600, none},
     };
     for (const auto& [cp, byte] : cases) {
         SCOPED_TRACE(static_cast<unsigned>(cp));

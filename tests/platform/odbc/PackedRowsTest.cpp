@@ -595,16 +595,16 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
 }
 
 // Reading ahead, asked before the set opens as an export asks it, on a UTF-8 database: the rows
-// come in UTF-8 and are converted here; the texts must be the bytes the session's WIN1252 gives,
-// every character Windows-1252 has, in short rows and in rows past the binding's width. A
-// character it lacks fails where it fails without reading ahead, statements between two moves
-// are sent and read in WIN1252, and the session is in WIN1252 again after the walk.
-TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheSessionsBytes)
+// come in UTF-8 and are converted here; the texts must be the bytes a walk without reading ahead
+// gives, every byte from 0x80 to 0xFF (the five Windows-1252 leaves undefined too), in short rows
+// and in rows past the binding's width. A character Windows-1252 lacks fails where it fails
+// without reading ahead, and statements between two moves are sent and read alike.
+TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheStoredBytes)
 {
-    std::string high;   // every byte from 0x80 to 0xFF that stands for a character
+    ASSERT_TRUE(Db().GetDialect().TextIsUtf8());
+    std::string high;   // every byte from 0x80 to 0xFF
     for (int c = 0x80; c <= 0xFF; ++c)
-        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
-            high += static_cast<char>(c);
+        high += static_cast<char>(c);
     Execute({"CREATE TABLE XT_CP (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT TEXT, D_REAL DOUBLE PRECISION, "
              "D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT)",
              ("INSERT INTO XT_CP SELECT g, CASE WHEN g % 97 = 5 THEN repeat('" + high + "', 20) "
@@ -617,36 +617,32 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheSessionsBytes)
         set.m_strSort = "SEQ";
         set.SetReadAhead(readAhead);
         EXPECT_TRUE(set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
-        const bool utf8 = Db().GetFetchUtf8();
         for (; !set.IsEOF(); set.MoveNext()) {
             rows.push_back(Read(set));
             if (interleave && rows.size() == 450) {
                 // Statements between two moves, with texts beyond ASCII either way.
                 EXPECT_EQ(CountRows("XT_CP", "T_SHORT = '\xE9\x80' AND D_TEXT LIKE 'x\xFF%'"), 225);
-                EXPECT_FALSE(Db().GetFetchUtf8());
             }
         }
-        return utf8;
     };
-    const bool serverUtf8 = Db().ServerTextIsUtf8();
     for (const char* filter : {"SEQ >= 0", "T_SHORT IS NULL OR T_SHORT = '\xE9\x80'"}) {
         SCOPED_TRACE(filter);
         std::vector<RowValues> plain, ahead;
-        EXPECT_FALSE(walk(filter, false, plain, true));
-        // A query text beyond ASCII is sent in the session's encoding.
-        EXPECT_EQ(walk(filter, true, ahead, true), serverUtf8 && filter[0] == 'S');
+        walk(filter, false, plain, true);
+        walk(filter, true, ahead, true);
         ASSERT_EQ(ahead.size(), 900u);
         ASSERT_EQ(plain.size(), 900u);
         for (size_t i = 0; i < plain.size(); ++i)
             ExpectSame(ahead[i], plain[i]);
-        EXPECT_FALSE(Db().GetFetchUtf8());
-        EXPECT_EQ(CountRows("XT_CP", "SEQ = 0 AND current_setting('client_encoding') = 'WIN1252'"), 1);
+        std::string repeated;
+        for (int i = 0; i < 20; ++i)
+            repeated += high;
+        EXPECT_EQ(plain[5].texts[0], repeated);
     }
 
     // A character Windows-1252 lacks, in a block fetched ahead: the rows before its block are
-    // read, then the error the server gives for it. (Without reading ahead the server fails in
-    // the middle of the fetch, which the driver does not survive.)
-    ASSERT_TRUE(serverUtf8);
+    // read, then the error the server gives for it in a WIN1252 session. (Without reading ahead
+    // the conversion fails in the middle of a block just the same.)
     Execute({"UPDATE XT_CP SET T_SHORT = 'a' || chr(20013) WHERE SEQ = 700"});
     std::vector<RowValues> rows;
     try {
@@ -659,16 +655,15 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheSessionsBytes)
     }
     EXPECT_GE(rows.size(), 100u);   // at least the first block, which comes with the query
     EXPECT_LE(rows.size(), 700u);
-    EXPECT_FALSE(Db().GetFetchUtf8());
     EXPECT_EQ(CountRows("XT_CP", "T_SHORT = '\xE9\x80'"), 224);
 }
 
 // A row holding a character Windows-1252 lacks, met by a keyed look-up (its rows come with the
-// query, whether one or many): the look-up raises the server's error, and the connection goes on
-// serving statements and look-ups.
+// query, whether one or many): reaching it raises the error a WIN1252 session gives, and the
+// connection goes on serving statements and look-ups.
 TEST_P(PackedRecordTextTest, LookupOfATextTheSessionsEncodingLacksRaisesTheServersError)
 {
-    ASSERT_TRUE(Db().ServerTextIsUtf8());
+    ASSERT_TRUE(Db().GetDialect().TextIsUtf8());
     Execute({"CREATE TABLE XT_LACK (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT TEXT, D_REAL DOUBLE PRECISION, "
              "D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT)",
              "INSERT INTO XT_LACK SELECT g, 'r' || g, g, CASE WHEN g = 450 THEN 'a' || chr(20013) END, g / 4.0, "
@@ -688,7 +683,9 @@ TEST_P(PackedRecordTextTest, LookupOfATextTheSessionsEncodingLacksRaisesTheServe
         set.m_strFilter = "SEQ = 0";
         ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, c.options));
         try {
-            set.RequeryFilter(c.filter);
+            // The rows before it are read; the error comes with the row that holds it.
+            for (set.RequeryFilter(c.filter); !set.IsEOF(); set.MoveNext())
+                ASSERT_LT(set.m_seq, 450);
             ADD_FAILURE() << "no error";
         } catch (CDBException& e) {
             EXPECT_NE(e.m_strError.Find("0xe4 0xb8 0xad in encoding \"UTF8\" has no equivalent in encoding \"WIN1252\""),
