@@ -1,8 +1,9 @@
 // The "Open Well" finder's search boxes as a user works them under a real display, on SQLite and
 // PostgreSQL: each field of "Choose field to search" picked from its dropped list by mouse, and by
 // Alt+Down, Down and Return, stays picked, runs the box's change handler (the date boxes show for
-// the spud date) and the search runs on it; typed text stays as typed and selects the item it
-// names whole, or none; the Operator box's pick is the operator searched with.
+// the spud date) and the search runs on it; typed text stays in order, and text naming a field
+// whole is that field's pick (text naming none asks for a field at Search); the Operator box's
+// pick is the operator searched with; a server's message is shown as it stands.
 #include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/OpenLogListDlg.h"
@@ -298,6 +299,28 @@ TEST_P(FinderSearchBoxesWxTest, AFieldTypedWholeIsPickedAndNoFieldIsAskedFor) {
         EXPECT_EQ(dlg.m_strLastClause, "unchanged");
         EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
     });
+}
+
+// The server's message of a refused reload, ending in ";" of its own, is shown with that one only.
+TEST_P(FinderSearchBoxesWxTest, AServerMessageEndingInASemicolonIsShownAsItStands) {
+    if (GetParam().kind != xfer_test::DatabaseKind::PostgreSQL)
+        GTEST_SKIP() << "a function that raises is PostgreSQL's";
+    m_db.ExecuteSQL("CREATE FUNCTION XT_STOP() RETURNS text AS $$ BEGIN RAISE EXCEPTION 'stop here;'; END $$ "
+                    "LANGUAGE plpgsql");
+    CString told;
+    BOOL saved = FALSE;
+    RunFinder([&](COpenLogListDlg& dlg) {
+        AfxWxWhenBoxShows([&] {
+            told = AfxWxGetShownBoxText();
+            saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("open-well-server-message.png"));
+            AfxWxAnswerShownBox(IDOK);
+        });
+        dlg.ApplyFilter("UWI = XT_STOP()");
+        Settle(300);
+        AfxWxWhenBoxShows(nullptr);
+    });
+    EXPECT_EQ(told, "ERROR: stop here;\nError while executing the query");
+    EXPECT_TRUE(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FinderSearchBoxesWxTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

@@ -3,6 +3,8 @@
 // mid-import with its bar partly filled, then cancelled through the real Cancel button); of
 // the Export dialog with a well, Core expanded, an interval and a file name, of "Exporting..."
 // and of the Backup All question. A real click on a list row must toggle it through the model.
+// Nothing highlighted is told by the Import dialog's buttons; a log the database does not hold,
+// opened in the real finder, is named alone.
 // Help asked for in the modal Export window shows above it, takes input and closes as a window does.
 #include "tests/app/ExportDlgTestKit.h"
 #include "platform/ui/UiDriver.h"
