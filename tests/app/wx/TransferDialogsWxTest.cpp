@@ -401,8 +401,9 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         dlg.UserClick(IDC_IMPORT_ALL);
-        // The question, the two entire-well questions, then the final message.
-        std::vector<int> answers = {IDYES, IDYES, IDNO};
+        // The question, the entire-well question (one file: none about later files), then the
+        // final message.
+        std::vector<int> answers = {IDYES, IDYES};
         std::function<void()> answer = [&] {
             if (!answers.empty()) {
                 const int next = answers.front();
@@ -481,9 +482,7 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
         const CString text = boxes.back();
         if (text.Find("\n\nPartly imported: ") >= 0)
             accountSaved = AfxWxSaveShownBox(wx_test::ScreenshotPath("import-account.png"));
-        AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES
-                            : text.Find("ignore") >= 0                                 ? IDNO
-                                                                                       : IDOK);
+        AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES : IDOK);
     };
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
