@@ -104,7 +104,7 @@ void CConnectDatabaseDlg::OnConnect()
     if (!UpdateData(TRUE))
         return;
     if (m_strSelection.IsEmpty()) {
-        AfxMessageBox(IDS_DB_LOGIN_MISSING);
+        AfxMessageBox(IDS_DB_LOGIN_MISSING, MB_ICONEXCLAMATION);
         return;
     }
     // The entry's own data source name: a name holding "(" still opens.
@@ -117,7 +117,7 @@ void CConnectDatabaseDlg::OnConnect()
         }
     // A server needs both; a SQLite file has no log-in, and connects with whatever is typed.
     if ((m_strUserID.IsEmpty() || m_strPassword.IsEmpty()) && AfxDataSourceTakesLogIn(dsn)) {
-        AfxMessageBox(IDS_DB_LOGIN_MISSING);
+        AfxMessageBox(IDS_DB_LOGIN_MISSING, MB_ICONEXCLAMATION);
         return;
     }
     if (open < 0)
@@ -141,14 +141,14 @@ void CConnectDatabaseDlg::OnConnect()
         delete m_pDatabase;
         m_pDatabase = nullptr;
         connect.Empty();
-        AfxMessageBox(IDS_DB_LOGIN_FAILED);
+        AfxMessageBox(IDS_DB_LOGIN_FAILED, MB_ICONSTOP);
         return;
     }
     connect.Empty();
     if (!opened) {
         delete m_pDatabase;
         m_pDatabase = nullptr;
-        AfxMessageBox(IDS_DB_LOGIN_CANCELLED);
+        AfxMessageBox(IDS_DB_LOGIN_CANCELLED, MB_ICONEXCLAMATION);
         return;
     }
     m_strDSN = dsn;

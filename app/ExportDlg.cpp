@@ -404,10 +404,8 @@ void CExportDlg::OnLog() {
     if (RunLogFinder(log, recent, uwi) != IDOK)
         return;
     CString id = log.Mid(3);
-    CString shown = log;   // the entry looked up, as the finder showed it
     if (id.IsEmpty()) {
         id = recent.Mid(3);
-        shown = recent;
         uwi.Empty();
     }
     CProjectSet project(m_pDatabase);
@@ -418,7 +416,7 @@ void CExportDlg::OnLog() {
         filter.Text(" and PRIMARY_UWI = ", uwi);
     project.m_strFilter = filter;
     if (!project.Open(CExtRecordset::snapshot) || project.IsEOF()) {
-        ::MessageBox(nullptr, "The log " + shown + " is not in the database.\nPlease choose from an existing well",
+        ::MessageBox(nullptr, "The log " + id + " is not in the database.\nPlease choose from an existing well",
                      kSystemMessage, MB_OK | MB_ICONERROR);
         return;
     }

@@ -40,6 +40,7 @@ const char kNoPassword[] = "no password was given that opens it";
 const char kDeclined[] = "the import of the entire well was declined";
 const char kFailed[] = "the import failed";
 const char kSystemMessage[] = "System Message";
+const char kNoneHighlighted[] = "No files are highlighted.";
 const char kHelpTopic[] = "::/Chapter One-File Menu.htm#o>OmbraSuite Help";
 const char kJetServer[] = "MICROSOFT JET";
 
@@ -304,7 +305,16 @@ void CImportDlg::OnExcludeFiles() {
     m_editHeader.SetWindowText("");
 }
 
+BOOL CImportDlg::AnyRowHighlighted() {
+    if (m_lbFiles.GetSelCount() > 0)
+        return TRUE;
+    MessageBox(kNoneHighlighted, kSystemMessage, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
 void CImportDlg::OnDeleteFiles() {
+    if (!AnyRowHighlighted())
+        return;
     if (MessageBox("Do you really want to PERMANENTLY DELETE the highlighted files from your disk?", kSystemMessage,
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -370,6 +380,8 @@ void CImportDlg::OnTimeOfExport() {
 void CImportDlg::OnGoToExport() { EndDialog(IDC_GO_TO_EXPORT); }
 
 void CImportDlg::OnStartImport() {
+    if (!AnyRowHighlighted())
+        return;
     if (MessageBox("Do you really want to IMPORT the highlighted files?", kSystemMessage,
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -391,6 +403,7 @@ void CImportDlg::OnStartImport() {
     engine->m_strDatabaseUnits = m_strDatabaseUnits;
     engine->m_strHomeDirectory = AfxGetHomeDirectory();
     engine->m_pCancelState = &s_nImportCancelState;
+    engine->m_bSeveralFiles = paths.size() >= 2;
     engine->m_nImportMethod = m_strServerKind == kJetServer ? AfxGetSettingInt("General", "Import Method", 2) : 1;
 
     auto* progress = new CProgressDlg(this);

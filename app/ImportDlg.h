@@ -83,6 +83,8 @@ private:
     void RemoveRow(int row);
     // The exact path of a row's file.
     CString RowPath(int row) const;
+    // TRUE when a row is highlighted; otherwise tells the user that none is.
+    BOOL AnyRowHighlighted();
     // The row that stands for the file at `path`, compared as the file system identifies files
     // (another text, a link or a folder given twice still name the one file); by exact path when
     // the file cannot be reached. -1 when no row does.

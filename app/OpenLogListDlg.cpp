@@ -113,6 +113,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
     ON_BN_CLICKED(IDC_OLL_BY_FIELD, &COpenLogListDlg::OnByField);
     ON_CBN_SELCHANGE(IDC_OLL_FIELD, &COpenLogListDlg::OnFieldSelChange);
     ON_CBN_SELENDOK(IDC_OLL_FIELD, &COpenLogListDlg::OnTakeData);
+    ON_CBN_EDITCHANGE(IDC_OLL_FIELD, &COpenLogListDlg::OnFieldEditChange);
     ON_EN_CHANGE(IDC_OLL_SEARCH, &COpenLogListDlg::OnSearchChanged);
     ON_CBN_SELCHANGE(IDC_OLL_OPERATOR, &COpenLogListDlg::OnSearchChanged);
     for (UINT id : {IDC_DLS_SURVEY, IDC_DLS_LSD, IDC_DLS_LOC_EX, IDC_DLS_SEC, IDC_DLS_TOWNSHIP, IDC_DLS_MER, IDC_DLS_OA,

@@ -207,6 +207,9 @@ private:
     BOOL IsPostgreSQL() const;
     void ShowDatabaseError(const CString& text);
     void OnFieldSelChange();
+    // Text typed into the field combo: one that names a field is that field's pick; one that
+    // names none shows the search string entry.
+    void OnFieldEditChange();
     void OnTakeData();
     void OnByField();
     void OnLogsSelChange();

@@ -11,12 +11,15 @@
 #include "platform/core/Time.h"
 #include "platform/odbc/Database.h"
 #include "platform/odbc/SqlText.h"
+#include "platform/ui/UiDriver.h"
 
 #include <cctype>
 
 namespace {
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+const char kChooseField[] = "Choose a field to search.";
 
 // One place of a location pattern: the text padded with leading zeros to `width` when it is
 // shorter (only for places that pad), or one "_" per character when empty. The padded text is
@@ -94,8 +97,10 @@ BOOL COpenLogListDlg::SearchByField(CString& value) {
         value = AfxUpperCp1252(value);
     BOOL wild = value.Find('%') >= 0 || value.Find('_') >= 0;
     int index = m_cbField.GetCurSel();
-    if (index < 0)
+    if (index < 0) {
+        AfxMessageBox(kChooseField, MB_ICONEXCLAMATION);
         return FALSE;
+    }
     CString field;
     GetSearchField(field);
     if (!m_bCaseSensitive && m_bOracle)
@@ -252,6 +257,22 @@ void COpenLogListDlg::OnFieldSelChange() {
     UpdateData(TRUE);
     SetTextEntry(m_cbField.GetCurSel() != 2);
     SetSearchMode(0);
+}
+
+void COpenLogListDlg::OnFieldEditChange() {
+    // The list selects the item the text names whole, ignoring case. The item then takes its own
+    // text, so that the box and its list show the field as a pick of it does.
+    int index = m_cbField.GetCurSel();
+    if (index < 0) {
+        SetTextEntry(TRUE);
+        return;
+    }
+    CString typed, item;
+    m_cbField.GetWindowText(typed);
+    m_cbField.GetLBText(index, item);
+    if (typed != item)
+        m_cbField.SetCurSel(index);
+    OnFieldSelChange();
 }
 
 void COpenLogListDlg::OnSearchChanged() { SetSearchMode(0); }

@@ -358,6 +358,9 @@ public:
     CProgressDlg* m_pProgressDlg;         // not owned
     CKeyPresence* m_pKeyPresence;         // a batch's table contents, or NULL; not owned
     BOOL m_bAskEntireWell;
+    // TRUE when the run imports two or more files: only then does the entire-well question offer
+    // to be left out for the files that follow.
+    BOOL m_bSeveralFiles = FALSE;
     CString m_strHomeDirectory;           // the suite's home directory, no trailing backslash
     CMapStringToString m_mapSymbolNames;
     CString m_strWellUWIOverride;

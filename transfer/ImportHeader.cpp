@@ -114,9 +114,10 @@ BOOL CImportExport::LoadHeader(CArchive& ar, BOOL headerOnly, BOOL quiet)
                           "database will be OVERWRITTEN. Continue?",
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FALSE;
-        m_bAskEntireWell = AfxMessageBox("Do you wish to ignore 'IMPORT ENTIRE WELL...' message for subsequent "
-                                         "wells if two or more export files are selected?",
-                                         MB_YESNO | MB_ICONQUESTION) != IDYES;
+        if (m_bSeveralFiles)
+            m_bAskEntireWell = AfxMessageBox("Do you wish to ignore 'IMPORT ENTIRE WELL...' message for subsequent "
+                                             "wells if two or more export files are selected?",
+                                             MB_YESNO | MB_ICONQUESTION) != IDYES;
     }
 
     if (CompareVersion("1.92", ">=")) {

@@ -339,6 +339,10 @@ void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, bool utf8, CStrin
         }
         while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
             text.pop_back();
+        // psqlODBC ends the server's message with ";" before a line of its own: a message that
+        // ends in ";" itself is not given a second one.
+        for (size_t at = text.find(";;\n"); at != std::string::npos; at = text.find(";;\n", at + 1))
+            text.erase(at + 1, 1);
         if (utf8)
             text = Cp1252FromUtf8(text);
         if (!error.IsEmpty())

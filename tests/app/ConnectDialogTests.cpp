@@ -198,6 +198,10 @@ TEST_F(ConnectDialogTest, LogInMessagesKeepTheDialogOpen)
     });
     for (const auto& box : m_driver.Boxes())
         EXPECT_STREQ(box.caption, "Ombra*Log Data Transfer");
+    // Each box has its icon: the length message a warning, the failed log-in a stop.
+    ASSERT_EQ(m_driver.Boxes().size(), 2u);
+    EXPECT_EQ(m_driver.Boxes()[0].type & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_driver.Boxes()[1].type & MB_ICONMASK, (UINT)MB_ICONSTOP);
     EXPECT_EQ(m_app->GetProfileString("General", "Database Name", "<none>"), CString("<none>"));
 }
 
@@ -241,6 +245,8 @@ TEST_F(ConnectDialogTest, AnEmptyLogInConnectsToASqliteFileAndNotToAServer)
             EXPECT_EQ(dlg.m_pDatabase != nullptr, !server);
             EXPECT_TRUE(!dlg.m_pDatabase || dlg.m_pDatabase->IsOpen());
             EXPECT_EQ(m_driver.Boxes().size() - boxes, server ? 1u : 0u);
+            if (server)
+                EXPECT_EQ(m_driver.Boxes().back().type, (UINT)(MB_OK | MB_ICONEXCLAMATION));
         }
     }
 }
@@ -258,6 +264,7 @@ TEST_F(ConnectDialogTest, ACancelledLogInPromptShowsItsMessage)
         d.UserClick(IDCANCEL);
     });
     EXPECT_EQ(m_driver.Boxes().size(), 1u);
+    EXPECT_EQ(m_driver.Boxes().back().type, (UINT)(MB_OK | MB_ICONEXCLAMATION));
 }
 
 TEST_F(ConnectDialogTest, HelpShowsTheConnectTopic)

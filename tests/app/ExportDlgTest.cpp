@@ -288,16 +288,16 @@ TEST_P(ExportDlgTest, LogAndWellFromTheFinderAndTheLookup) {
     dlg.m_strUWI = "W1";
     CString logName, logType, uwi, wellName, units, logAfterWell;
     Run(dlg, [&](CTestExportDlg& d) {
-        // A log the database does not hold: its text as the finder shows it.
+        // A log the database does not hold: named alone, without the type letter the finder shows.
         d.finderResult = IDOK;
         d.finderLog = "H  GONE";
-        m_ui.ExpectBox("The log H  GONE is not in the database.\nPlease choose from an existing well", IDOK);
+        m_ui.ExpectBox("The log GONE is not in the database.\nPlease choose from an existing well", IDOK);
         d.UserClick(IDC_EXPORT_LOG);
         EXPECT_EQ(nullptr, m_ui.Boxes().back().owner);
-        // A recent log of another database, taken for an empty pick, is named as the finder shows it.
+        // A recent log of another database, taken for an empty pick, is named alone too.
         d.finderLog = "";
         d.finderRecent = "V  ELSEWHERE";
-        m_ui.ExpectBox("The log V  ELSEWHERE is not in the database.\nPlease choose from an existing well", IDOK);
+        m_ui.ExpectBox("The log ELSEWHERE is not in the database.\nPlease choose from an existing well", IDOK);
         d.UserClick(IDC_EXPORT_LOG);
         // The recent entry stands in for an empty pick, and its well is not required.
         d.finderLog = "";

@@ -49,7 +49,8 @@ public:
     std::function<CString(const CapturedExport&)> fileError;
     // The engine's own export, after onExport (when set) let it go on.
     BOOL realExport = FALSE;
-    // The finder's and the lookup's answers.
+    // The finder's and the lookup's answers; with realFinder, the finder itself runs.
+    BOOL realFinder = FALSE;
     INT_PTR finderResult = IDCANCEL;
     CString finderLog, finderRecent, finderUWI;
     INT_PTR lookupResult = IDCANCEL;
@@ -81,6 +82,8 @@ protected:
         return realExport ? CExportDlg::RunExport(e) : TRUE;
     }
     INT_PTR RunLogFinder(CString& log, CString& recent, CString& uwi) override {
+        if (realFinder)
+            return CExportDlg::RunLogFinder(log, recent, uwi);
         log = finderLog;
         recent = finderRecent;
         uwi = finderUWI;

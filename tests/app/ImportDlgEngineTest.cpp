@@ -113,7 +113,6 @@ protected:
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox(kQuestion, IDYES);
             m_ui.ExpectBox(kEntireWell, IDYES);
-            m_ui.ExpectBox(kIgnoreLater, IDNO);
             if (whole) {
                 m_ui.ExpectBox("Data has been imported successfully.", IDOK);
             } else {
@@ -174,7 +173,6 @@ TEST_P(ImportDlgEngineTest, ATableThatCannotBeStoredIsNotReportedAsSuccess) {
         d.UserClick(IDC_IMPORT_ALL);
         m_ui.ExpectBox(kQuestion, IDYES);
         m_ui.ExpectBox(kEntireWell, IDYES);
-        m_ui.ExpectBox(kIgnoreLater, IDNO);
         m_ui.AnswerBox(IDOK);   // the database's own error text
         // The body failed: no password is asked for; the final message begins with that error.
         m_ui.AnswerBox(IDOK);
@@ -230,7 +228,6 @@ TEST_P(ImportDlgEngineTest, PasswordsTriedAsTypedAndInUpperCase) {
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox(kQuestion, IDYES);
             m_ui.ExpectBox(kEntireWell, IDYES);
-            m_ui.ExpectBox(kIgnoreLater, IDNO);
             m_ui.ExpectBox("Data has been imported successfully.", IDOK);
             d.UserClick(IDC_IMPORT_START);
             kept = d.m_strCurrentPassword;
@@ -262,6 +259,30 @@ TEST_P(ImportDlgEngineTest, PasswordsTriedAsTypedAndInUpperCase) {
         "bad");
     EXPECT_EQ(2, prompts);
     EXPECT_EQ("PW", kept);
+}
+
+// Whether to leave the entire-well question out for the files that follow is asked only of a run
+// of two or more files: one file highlighted of two listed is not asked it; with both, Yes leaves
+// the question out for the second.
+TEST_P(ImportDlgEngineTest, LaterFilesAreOfferedOnlyToARunOfSeveralFiles) {
+    ASSERT_TRUE(app_test::ExportWell(m_sourceDb, SERVER_JET, m_scratch.File("W2.exp")));
+    Run([&](CImportDlg& d) {
+        ASSERT_EQ(2, d.m_lbFiles.GetCount());
+        d.UserSelect(IDC_IMPORT_FILES, 0);
+        m_ui.ExpectBox(kQuestion, IDYES);
+        m_ui.ExpectBox(kEntireWell, IDYES);
+        m_ui.ExpectBox("Data has been imported successfully.", IDOK);
+        d.UserClick(IDC_IMPORT_START);
+        EXPECT_EQ("", m_ui.Unused());
+
+        d.UserClick(IDC_IMPORT_ALL);
+        m_ui.ExpectBox(kQuestion, IDYES);
+        m_ui.ExpectBox(kEntireWell, IDYES);
+        m_ui.ExpectBox(kIgnoreLater, IDYES);
+        m_ui.ExpectBox("Data has been imported successfully.", IDOK);
+        d.UserClick(IDC_IMPORT_START);
+    });
+    EXPECT_EQ(1, CountRows("ZQ_WELL"));
 }
 
 // A file that is no export file, or a damaged one, is said to be so and ends the run as a
@@ -300,7 +321,7 @@ TEST_P(ImportDlgEngineTest, AFileThatIsNoExportFileIsToldAndNotAskedForAPassword
             d.UserClick(IDC_IMPORT_ALL);
             m_ui.ExpectBox(kQuestion, IDYES);
             m_ui.ExpectBox(kEntireWell, IDYES);
-            m_ui.ExpectBox(kIgnoreLater, IDNO);
+            m_ui.ExpectBox(kIgnoreLater, IDNO);   // two files are highlighted
             m_ui.ExpectBox(c.text, IDOK);   // the engine's box
             const CString why = CString(c.text).Left(static_cast<int>(std::strlen(c.text)) - 1);
             m_ui.ExpectBox(c.text + CString("\n\nImported: ") + m_file + "\nNot imported: " + second + ": " + why + ".",
@@ -376,7 +397,6 @@ TEST_P(ImportDlgEngineTest, CancelInsideALongSectionLeavesEachTableAsBeforeOrAsI
         d.UserClick(IDC_IMPORT_ALL);
         m_ui.ExpectBox(kQuestion, IDYES);
         m_ui.ExpectBox(kEntireWell, IDYES);
-        m_ui.ExpectBox(kIgnoreLater, IDNO);
         m_ui.AnswerBox(IDOK);
         d.UserClick(IDC_IMPORT_START);
     });

@@ -285,9 +285,6 @@ TEST_F(ImportDlgTest, DeleteFilesRemovesTheListedFileAfterItsRowWasLowerCased) {
     for (int i = 0; i < 10; ++i)
         AddFile(dlg, "Well" + std::to_string(i) + ".EXP", {""});
     Run(dlg, [&](CTestImportDlg& d) {
-        // The question comes even with nothing highlighted.
-        m_ui.ExpectBox("Do you really want to PERMANENTLY DELETE the highlighted files from your disk?", IDNO);
-        d.UserClick(IDC_IMPORT_DELETE);
         d.UserSelect(IDC_IMPORT_FILES, 5);   // read: the row is now lower case
         d.m_lbFiles.SetSel(6, TRUE);
         m_ui.ExpectBox("Do you really want to PERMANENTLY DELETE the highlighted files from your disk?", IDYES);
@@ -551,14 +548,26 @@ TEST_F(ImportDlgTest, AFailureInsideTheTablesEndsWithWhatEachFileLeft) {
     EXPECT_EQ("System Message", m_ui.Boxes().back().caption);
 }
 
-TEST_F(ImportDlgTest, StartImportWithNothingHighlightedAsksAndDoesNothing) {
-    CTestImportDlg dlg;
-    AddFile(dlg, "a.exp");
-    Run(dlg, [&](CTestImportDlg& d) {
-        m_ui.ExpectBox("Do you really want to IMPORT the highlighted files?", IDYES);
-        d.UserClick(IDC_IMPORT_START);
-    });
-    EXPECT_TRUE(dlg.calls.empty());
+// With no row highlighted, whether the list has rows or none, Delete Files and Start Import say so
+// and ask nothing; no file is touched or read.
+TEST_F(ImportDlgTest, NothingHighlightedIsToldAndNothingIsAskedOrDone) {
+    for (BOOL listed : {FALSE, TRUE}) {
+        SCOPED_TRACE(listed ? "rows listed" : "no rows");
+        CTestImportDlg dlg;
+        if (listed)
+            AddFile(dlg, "a.exp");
+        Run(dlg, [&](CTestImportDlg& d) {
+            EXPECT_EQ(listed ? 1 : 0, d.m_lbFiles.GetCount());
+            for (int button : {IDC_IMPORT_DELETE, IDC_IMPORT_START}) {
+                m_ui.ExpectBox("No files are highlighted.", IDOK);
+                d.UserClick(button);
+                EXPECT_EQ((UINT)(MB_OK | MB_ICONEXCLAMATION), m_ui.Boxes().back().type);
+                EXPECT_EQ("System Message", m_ui.Boxes().back().caption);
+            }
+        });
+        EXPECT_TRUE(dlg.calls.empty());
+        EXPECT_TRUE(!listed || m_scratch.Exists("a.exp"));
+    }
 }
 
 TEST_F(ImportDlgTest, GoToExportEndsWith1039AndTheFolderIsWrittenBack) {

@@ -784,6 +784,58 @@ TEST_P(FinderTest, PanelSwitchesEntryAndSearchKind) {
     EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
 }
 
+// Text typed into "Choose field to search" that names a field (in any case) is that field's
+// pick: the item's own text, the date boxes for the spud date, the search on that field. Text that
+// names none shows the search string entry, and Search then asks for a field.
+TEST_P(FinderTest, TypedFieldActsAsItsPick) {
+    COpenLogListDlg& dlg = Open();
+    auto dateShown = [&] { return dlg.GetDlgItem(IDC_OLL_YEAR)->IsWindowVisible(); };
+    auto fieldText = [&] {
+        CString text;
+        dlg.m_cbField.GetWindowText(text);
+        return text;
+    };
+    dlg.UserType(IDC_DLS_LSD, "5");   // the DLS/NTS kind, which a field's pick sets back
+    dlg.UserType(IDC_OLL_FIELD, "spud_date");
+    EXPECT_EQ(dlg.m_cbField.GetCurSel(), 2);
+    EXPECT_EQ(fieldText(), "SPUD_DATE");
+    EXPECT_TRUE(dateShown());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_OLL_SEARCH)->IsWindowVisible());
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_OLL_BY_FIELD), 1u);
+    dlg.UserType(IDC_OLL_YEAR, "2005");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(dlg.m_strLastClause, std::string(ServerKind()) == "ORACLE"
+                                       ? "trunc(SPUD_DATE, 'YYYY')=to_date('1-Jan-2005', 'DD-MON-YYYY')"
+                                       : "Year([SPUD_DATE]) =2005");
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), std::vector<std::string>{kO});
+
+    // Typed over a picked spud date: on the way, no field and the search string; then the UWI.
+    dlg.UserSelect(IDC_OLL_FIELD, 2);
+    dlg.UserType(IDC_OLL_FIELD, "uw");
+    EXPECT_EQ(dlg.m_cbField.GetCurSel(), -1);
+    EXPECT_FALSE(dateShown());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_OLL_SEARCH)->IsWindowVisible());
+    dlg.UserType(IDC_OLL_FIELD, "uwi");
+    EXPECT_EQ(fieldText(), "UWI");
+    EXPECT_EQ(dlg.m_cbField.GetCurSel(), 0);
+    EXPECT_FALSE(dateShown());
+    dlg.UserType(IDC_OLL_SEARCH, "1004");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(dlg.m_strLastClause, std::string(ServerKind()) == "ORACLE" ? "upper(UWI)  LIKE '%1004%'"
+                                                                         : "UWI LIKE '%1004%'");
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), std::vector<std::string>{kO});
+
+    // No field: Search says to choose one, and the list stays.
+    dlg.UserType(IDC_OLL_FIELD, "depth");
+    EXPECT_EQ(fieldText(), "depth");
+    dlg.m_strLastClause = "unchanged";
+    driver.ExpectBox("Choose a field to search.");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(driver.Boxes().back().type & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(dlg.m_strLastClause, "unchanged");
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), std::vector<std::string>{kO});
+}
+
 // One search: what the user does, the clause per server kind, and the wells it finds.
 struct Search {
     const char* name;

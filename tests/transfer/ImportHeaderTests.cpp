@@ -275,9 +275,15 @@ TEST_F(ImportHeaderTest, WholeWellQuestionsAreAskedOncePerPressWhenTheUserSaysSo
     h.entireWell = "Yes";
     h.unitsValue = "Imperial";
     const std::string stream = h.Write().Text("[END]").str();
-    ui.ExpectBox("About to IMPORT ENTIRE WELL data. All information associated with this well in the database "
-                 "will be OVERWRITTEN. Continue?",
-                 IDYES);
+    const char* const entireWell = "About to IMPORT ENTIRE WELL data. All information associated with this well in the "
+                                   "database will be OVERWRITTEN. Continue?";
+    // A run of one file is not offered to leave the question out for later files.
+    ui.ExpectBox(entireWell, IDYES);
+    ui.ExpectBox("Import failed due to imcompatible database units.");
+    EXPECT_EQ(Import(stream, FALSE, FALSE), -3);
+    EXPECT_TRUE(engine.m_bAskEntireWell);
+    engine.m_bSeveralFiles = TRUE;
+    ui.ExpectBox(entireWell, IDYES);
     ui.ExpectBox("Do you wish to ignore 'IMPORT ENTIRE WELL...' message for subsequent wells if two or more export "
                  "files are selected?",
                  IDNO);
@@ -290,7 +296,7 @@ TEST_F(ImportHeaderTest, WholeWellQuestionsAreAskedOncePerPressWhenTheUserSaysSo
     EXPECT_EQ(Import(stream, FALSE, FALSE), -3);
     ui.AnswerBox(IDOK);   // only the units message
     EXPECT_EQ(Import(stream, FALSE, FALSE), -3);
-    EXPECT_EQ(ui.Boxes().size(), 7u);
+    EXPECT_EQ(ui.Boxes().size(), 2u + 7u);
     // No to the first question refuses the file.
     engine.m_bAskEntireWell = TRUE;
     ui.AnswerBox(IDNO);

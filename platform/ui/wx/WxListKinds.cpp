@@ -64,14 +64,18 @@ void PushItems(TList* list, HWND h) {
 // The drop-down combo: its list's active item is the model's selection when the edit shows that
 // item's text as it stands, none otherwise (a typed "uwi" selects "UWI" in the model, while the
 // edit keeps what was typed). Setting the active item writes its text into the edit; the text
-// is written only when it still differs, the caret then at its end.
+// is written only when it still differs. Either way the caret goes to its end, so that typing goes
+// on after it.
 void PushDropDown(wxComboBox* combo, HWND h) {
     PushItemTexts(combo, h);
     const wxString text = WxFromCp1252(h->text);
     const int sel = h->curSel;
     const int active = sel >= 0 && sel < static_cast<int>(combo->GetCount()) && combo->GetString(sel) == text ? sel : wxNOT_FOUND;
-    if (combo->GetSelection() != active)
+    if (combo->GetSelection() != active) {
         combo->SetSelection(active);   // none keeps the edit's text
+        if (active != wxNOT_FOUND)
+            combo->SetInsertionPointEnd();
+    }
     if (combo->GetValue() != text) {
         combo->ChangeValue(text);
         combo->SetInsertionPointEnd();

@@ -1,8 +1,9 @@
 // The "Open Well" finder's search boxes as a user works them under a real display, on SQLite and
 // PostgreSQL: each field of "Choose field to search" picked from its dropped list by mouse, and by
 // Alt+Down, Down and Return, stays picked, runs the box's change handler (the date boxes show for
-// the spud date) and the search runs on it; typed text stays as typed and selects the item it
-// names whole, or none; the Operator box's pick is the operator searched with.
+// the spud date) and the search runs on it; typed text stays in order, and text naming a field
+// whole is that field's pick (text naming none asks for a field at Search); the Operator box's
+// pick is the operator searched with; a server's message is shown as it stands.
 #include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/OpenLogListDlg.h"
@@ -218,9 +219,10 @@ TEST_P(FinderSearchBoxesWxTest, TypedTextStaysInOrderAndSelectsTheItemItNames) {
     RunFinder([&](COpenLogListDlg& dlg) {
         TypeInto(dlg, IDC_OLL_FIELD, "abc");
         ExpectComboAgrees(dlg, IDC_OLL_FIELD, "abc", -1);
-        // The field named whole, in any case: the search runs on it.
+        // The field named whole, in any case: its item, as a pick of it shows it; the search runs
+        // on it.
         TypeInto(dlg, IDC_OLL_FIELD, "well_name");
-        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "well_name", 1);
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "WELL_NAME", 1);
         TypeInto(dlg, IDC_OLL_SEARCH, "Bravo");
         ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
         Settle(300);
@@ -235,6 +237,90 @@ TEST_P(FinderSearchBoxesWxTest, TypedTextStaysInOrderAndSelectsTheItemItNames) {
         ExpectComboAgrees(dlg, IDC_OLL_MONTH, "mar", 2);
         ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-typed-month.png"));
     });
+}
+
+// A field typed whole does what its pick does: the date boxes for the spud date, and the list
+// opens on the field typed (Alt+Down, Down reaches the field after it). Typed text that names no
+// field shows the search string, and Search without a field asks for one.
+TEST_P(FinderSearchBoxesWxTest, AFieldTypedWholeIsPickedAndNoFieldIsAskedFor) {
+    RunFinder([&](COpenLogListDlg& dlg) {
+        auto dateShown = [&] {
+            for (int id : {IDC_OLL_MONTH, IDC_OLL_DAY, IDC_OLL_YEAR})
+                EXPECT_EQ(AfxWxIsNativeShown(dlg.GetDlgItem(id)->m_hWnd), dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+            EXPECT_NE(AfxWxIsNativeShown(dlg.GetDlgItem(IDC_OLL_SEARCH)->m_hWnd),
+                      AfxWxIsNativeShown(dlg.GetDlgItem(IDC_OLL_YEAR)->m_hWnd));
+            return AfxWxIsNativeShown(dlg.GetDlgItem(IDC_OLL_YEAR)->m_hWnd);
+        };
+        TypeInto(dlg, IDC_OLL_FIELD, "spud_date");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "SPUD_DATE", 2);
+        EXPECT_TRUE(dateShown());
+        ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-field-typed-spud-date.png"));
+        PickByMouse(dlg, IDC_OLL_OPERATOR, 0);
+        TypeInto(dlg, IDC_OLL_YEAR, "2002");
+        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
+        Settle(300);
+        EXPECT_EQ(dlg.m_strLastClause, "Year([SPUD_DATE]) =2002");
+        EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
+
+        // Over the picked spud date, "uwi": the search string again, and the list on UWI.
+        PickByMouse(dlg, IDC_OLL_FIELD, 2);
+        EXPECT_TRUE(dateShown());
+        TypeInto(dlg, IDC_OLL_FIELD, "uwi");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "UWI", 0);
+        EXPECT_FALSE(dateShown());
+        PickByKeys(dlg, IDC_OLL_FIELD, 0, 1);
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "WELL_NAME", 1);
+
+        // A text that names no field, after the spud date: no date boxes; Search asks for a field.
+        PickByMouse(dlg, IDC_OLL_FIELD, 2);
+        TypeInto(dlg, IDC_OLL_FIELD, "spud");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "spud", -1);
+        EXPECT_FALSE(dateShown());
+        // Typing goes on after a field's own text: the caret stayed at its end.
+        TypeInto(dlg, IDC_OLL_FIELD, "field_x");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "FIELD_x", -1);
+        ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-field-typed-no-field.png"));
+        dlg.m_strLastClause = "unchanged";
+        CString asked;
+        CWxShownBox shown;
+        BOOL saved = FALSE;
+        AfxWxWhenBoxShows([&] {
+            asked = AfxWxGetShownBoxText();
+            AfxWxDescribeShownBox(shown);
+            saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("open-well-choose-a-field.png"));
+            AfxWxAnswerShownBox(IDOK);
+        });
+        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
+        Settle(300);
+        AfxWxWhenBoxShows(nullptr);
+        EXPECT_EQ(asked, "Choose a field to search.");
+        EXPECT_EQ(shown.icon, "warning");
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(dlg.m_strLastClause, "unchanged");
+        EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
+    });
+}
+
+// The server's message of a refused reload, ending in ";" of its own, is shown with that one only.
+TEST_P(FinderSearchBoxesWxTest, AServerMessageEndingInASemicolonIsShownAsItStands) {
+    if (GetParam().kind != xfer_test::DatabaseKind::PostgreSQL)
+        GTEST_SKIP() << "a function that raises is PostgreSQL's";
+    m_db.ExecuteSQL("CREATE FUNCTION XT_STOP() RETURNS text AS $$ BEGIN RAISE EXCEPTION 'stop here;'; END $$ "
+                    "LANGUAGE plpgsql");
+    CString told;
+    BOOL saved = FALSE;
+    RunFinder([&](COpenLogListDlg& dlg) {
+        AfxWxWhenBoxShows([&] {
+            told = AfxWxGetShownBoxText();
+            saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("open-well-server-message.png"));
+            AfxWxAnswerShownBox(IDOK);
+        });
+        dlg.ApplyFilter("UWI = XT_STOP()");
+        Settle(300);
+        AfxWxWhenBoxShows(nullptr);
+    });
+    EXPECT_EQ(told, "ERROR: stop here;\nError while executing the query");
+    EXPECT_TRUE(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FinderSearchBoxesWxTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),

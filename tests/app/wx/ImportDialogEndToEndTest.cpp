@@ -14,6 +14,7 @@
 #include "platform/ui/wx/WxTesting.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
     dlg.m_pDatabase = &targetDb;
     dlg.m_strServerKind = serverKind;
     dlg.m_strDatabaseUnits = "M";
-    int boxes = 0;
+    std::vector<CString> told;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
@@ -71,10 +72,13 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
         });
         AfxWxCallAfter(enterPassword);
         dlg.UserSelect(IDC_IMPORT_FILES, 0);
-        // Yes to each box: the question, the engine's two questions before an entire well, then
-        // the final message. A box more would be a failure the engine reported.
+        // Yes to each box: the question, the engine's question before an entire well (of one
+        // file, it does not offer to leave the question out for later files), then the final
+        // message. A box more would be a failure the engine reported.
         std::function<void()> answerYes = [&] {
-            ++boxes;
+            told.push_back(AfxWxGetShownBoxText());
+            if (told.back().Find("ENTIRE WELL") >= 0)
+                EXPECT_TRUE(AfxWxSaveShownBox(wx_test::ScreenshotPath("import-entire-well-one-file.png")));
             AfxWxWhenBoxShows(answerYes);
             AfxWxAnswerShownBox(IDYES);
         };
@@ -85,7 +89,10 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
     });
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_FALSE(timeout.Fired());
-    EXPECT_EQ(4, boxes);
+    ASSERT_EQ(3u, told.size());
+    EXPECT_EQ("Do you really want to IMPORT the highlighted files?", told[0]);
+    EXPECT_EQ(0, told[1].Find("About to IMPORT ENTIRE WELL data."));
+    EXPECT_EQ("Data has been imported successfully.", told[2]);
     const std::map<std::string, long> imported = app_test::Counts(targetDb);
     EXPECT_EQ(app_test::Counts(directDb), imported);
     const std::map<std::string, long> expected = app_test::ExpectedAfterImport(app_test::Counts(sourceDb), serverKind);

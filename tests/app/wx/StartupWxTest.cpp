@@ -1,7 +1,7 @@
 // The program's own windows on the test display: the Connect dialog with the data sources of the
-// test run, start-up's "Failed to connect to database." after Cancel, the help viewer at the
-// Connect topic, the folder picker with "/" and a mount expanded, and the About box (rendered for
-// the resource check only: the program never shows it).
+// test run and its messages with their icons, start-up's "Failed to connect to database." after
+// Cancel, the help viewer at the Connect topic, the folder picker with "/" and a mount expanded,
+// and the About box (rendered for the resource check only: the program never shows it).
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
 #include "app/AboutDlg.h"
@@ -9,6 +9,7 @@
 #include "app/DirectoryDialog.h"
 #include "app/ImpExpApp.h"
 #include "app/resources/resource.h"
+#include "platform/odbc/Database.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxProgram.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -140,6 +142,50 @@ TEST_F(StartupWxTest, ConnectAfterEndConnectsToTheHighlightedSource)
     EXPECT_EQ(last, held) << "the program holds another source than the one shown";
     EXPECT_EQ(result, IDC_CONNECT);
     EXPECT_EQ(dlg.m_strDSN, "ZZ_ZQGEOLOGY_KEYS_C");
+}
+
+// Connect's messages on the screen, each with its icon: a server's source without a password, and
+// a password the server refuses.
+TEST_F(StartupWxTest, ConnectMessagesShowTheirIcons)
+{
+    const char* pgDsn = std::getenv("XFER_TEST_PG_DSN");
+    if (!pgDsn)
+        GTEST_SKIP() << "PostgreSQL is not started here (run scripts/test)";
+    CConnectDatabaseDlg dlg;
+    std::vector<CString> told;
+    std::vector<CString> icons;
+    BOOL saved = FALSE;
+    auto record = [&] {
+        told.push_back(AfxWxGetShownBoxText());
+        CWxShownBox shown;
+        AfxWxDescribeShownBox(shown);
+        icons.push_back(shown.icon);
+        if (told.size() == 1)
+            saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("connect-login-missing.png"));
+        AfxWxAnswerShownBox(IDOK);
+    };
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        const CString entry = CString(pgDsn) + " (" + AfxGetDataSourceDescription(pgDsn) + ")";
+        dlg.UserSelect(IDC_DATA_SOURCES, dlg.m_listDataSources.FindStringExact(-1, entry));
+        dlg.UserType(IDC_USER_ID, "xfer");
+        for (const char* password : {"", "not-the-password"}) {
+            dlg.UserType(IDC_PASSWORD, password);
+            AfxWxWhenBoxShows(record);
+            AfxWxClickControl(dlg.GetDlgItem(IDC_CONNECT)->m_hWnd);
+            AfxWxSettle(300);
+        }
+        AfxWxWhenBoxShows(nullptr);
+        dlg.EndDialog(IDCANCEL);
+    });
+    CWxTimeout timeout(kLostEventTimeout * 3, [&] { dlg.EndDialog(-1); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_EQ((std::vector<CString>{"DB: User ID or password missing.",
+                                    "DB: Invalid user ID or password or system error. Please try again."}),
+              told);
+    EXPECT_EQ((std::vector<CString>{"warning", "error"}), icons);
+    EXPECT_TRUE(saved);
 }
 
 TEST_F(StartupWxTest, CancelOnConnectEndsStartUpWithItsMessage)

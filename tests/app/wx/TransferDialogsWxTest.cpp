@@ -3,6 +3,8 @@
 // mid-import with its bar partly filled, then cancelled through the real Cancel button); of
 // the Export dialog with a well, Core expanded, an interval and a file name, of "Exporting..."
 // and of the Backup All question. A real click on a list row must toggle it through the model.
+// Nothing highlighted is told by the Import dialog's buttons; a log the database does not hold,
+// opened in the real finder, is named alone.
 // Help asked for in the modal Export window shows above it, takes input and closes as a window does.
 #include "tests/app/ExportDlgTestKit.h"
 #include "platform/ui/UiDriver.h"
@@ -240,6 +242,49 @@ TEST_F(TransferDialogsWxTest, DeleteAndExcludeFilesActOnTheHighlightedRowsOnly) 
     }
 }
 
+// Delete Files and Start Import clicked with no row highlighted, in an empty list and in one with
+// rows: the box says nothing is highlighted, with its icon, and nothing is asked or done.
+TEST_F(TransferDialogsWxTest, NothingHighlightedIsToldByDeleteAndStartImport) {
+    for (BOOL listed : {FALSE, TRUE}) {
+        SCOPED_TRACE(listed ? "rows listed" : "no rows");
+        if (listed)
+            m_scratch.Write("kept.exp");
+        app_test::CTestImportDlg dlg;
+        dlg.files[m_scratch.Path() + "/kept.exp"] = {};
+        std::vector<CString> told;
+        std::vector<CWxShownBox> shown;
+        CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
+        AfxWxCallAfter([&] {
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            EXPECT_EQ(listed ? 1 : 0, dlg.m_lbFiles.GetCount());
+            for (int button : {IDC_IMPORT_DELETE, IDC_IMPORT_START}) {
+                AfxWxWhenBoxShows([&, button] {
+                    told.push_back(AfxWxGetShownBoxText());
+                    shown.emplace_back();
+                    AfxWxDescribeShownBox(shown.back());
+                    if (listed && button == IDC_IMPORT_START)
+                        EXPECT_TRUE(AfxWxSaveShownBox(wx_test::ScreenshotPath("import-nothing-highlighted.png")));
+                    AfxWxAnswerShownBox(IDOK);
+                });
+                EXPECT_TRUE(AfxWxClickControl(dlg.GetDlgItem(button)->m_hWnd));
+                AfxWxSettle(300);
+            }
+            AfxWxWhenBoxShows(nullptr);
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_FALSE(timeout.Fired());
+        EXPECT_EQ((std::vector<CString>{"No files are highlighted.", "No files are highlighted."}), told);
+        for (const CWxShownBox& box : shown) {
+            EXPECT_EQ("System Message", box.title);
+            EXPECT_EQ("warning", box.icon);
+            EXPECT_EQ(std::vector<CString>{"OK"}, box.buttons);
+        }
+        EXPECT_TRUE(dlg.calls.empty());
+        EXPECT_TRUE(!listed || std::filesystem::exists(m_scratch.Path() + "/kept.exp"));
+    }
+}
+
 // The run of Start Import as native windows: Cancel clicked on the real progress window while
 // the Import dialog is modal behind it stops the run at the engine's next test.
 TEST_F(TransferDialogsWxTest, CancelClickedOnTheProgressWindowStopsTheRun) {
@@ -356,8 +401,9 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
     AfxWxCallAfter([&] {
         EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
         dlg.UserClick(IDC_IMPORT_ALL);
-        // The question, the two entire-well questions, then the final message.
-        std::vector<int> answers = {IDYES, IDYES, IDNO};
+        // The question, the entire-well question (one file: none about later files), then the
+        // final message.
+        std::vector<int> answers = {IDYES, IDYES};
         std::function<void()> answer = [&] {
             if (!answers.empty()) {
                 const int next = answers.front();
@@ -436,9 +482,7 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
         const CString text = boxes.back();
         if (text.Find("\n\nPartly imported: ") >= 0)
             accountSaved = AfxWxSaveShownBox(wx_test::ScreenshotPath("import-account.png"));
-        AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES
-                            : text.Find("ignore") >= 0                                 ? IDNO
-                                                                                       : IDOK);
+        AfxWxAnswerShownBox(text.Find("Continue?") >= 0 || text.Find("really want") >= 0 ? IDYES : IDOK);
     };
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
@@ -465,10 +509,10 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
     expectedRow.MakeLower();
     EXPECT_EQ(expectedRow, invalidRow);
     EXPECT_EQ("PW", keptPassword);
-    ASSERT_GE(boxes.size(), 6u);
+    ASSERT_GE(boxes.size(), 5u);
     EXPECT_EQ("Invalid export file.", boxes[0]);
-    // No message before the prompt: the question, the two entire-well questions, the database's
-    // error, the final message.
+    // No message before the prompt: the question, the entire-well question (one file: not the
+    // one about later files), the database's error, the final message.
     EXPECT_EQ("Do you really want to IMPORT the highlighted files?", boxes[1]);
     const CString& error = boxes[boxes.size() - 2];
     EXPECT_FALSE(error.IsEmpty());
@@ -701,6 +745,43 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowClosesByItsCloseBoxAltF4A
         EXPECT_TRUE(way.closed) << "the help window stayed";
         EXPECT_TRUE(way.exportRunsOn);
     }
+}
+
+// A recent log that the database does not hold, opened in the real finder over the Export window:
+// the message names the log alone, without the type letter the recent list shows.
+TEST_P(ExportDialogWxTest, ALogNotInTheDatabaseIsNamedAlone) {
+    AfxGetApp()->WriteProfileString("General", "MRU1", "V  BRAVO-LOG-2");
+    app_test::CTestExportDlg dlg;
+    OnTheWell(dlg);
+    dlg.realFinder = TRUE;
+    BOOL picked = FALSE, saved = FALSE;
+    CString told;
+    CWxTimeout timeout(kLostEventTimeout * 3, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        AfxWxCallAfter([&] {
+            CDialog* finder = CDialog::FindOpen(IDD_OPEN_LOG_LIST);
+            ASSERT_NE(nullptr, finder);
+            EXPECT_TRUE(AfxWxWaitUntilActive(finder->m_hWnd, 5000));
+            picked = AfxWxClickListRow(finder->GetDlgItem(IDC_OLL_RECENT)->m_hWnd, 0);
+            AfxWxSettle(200);
+            AfxWxWhenBoxShows([&] {
+                told = AfxWxGetShownBoxText();
+                saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("export-log-not-in-database.png"));
+                AfxWxAnswerShownBox(IDOK);
+            });
+            EXPECT_TRUE(AfxWxClickControl(finder->GetDlgItem(IDOK)->m_hWnd));
+        });
+        dlg.UserClick(IDC_EXPORT_LOG);
+        AfxWxSettle(300);
+        AfxWxWhenBoxShows(nullptr);
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(timeout.Fired());
+    EXPECT_TRUE(picked);
+    EXPECT_EQ("The log BRAVO-LOG-2 is not in the database.\nPlease choose from an existing well", told);
+    EXPECT_TRUE(saved);
 }
 
 // "Export All Wells" asks for the folder in the chooser: the first time it opens in the settings'

@@ -187,6 +187,25 @@ TEST_P(ConnectionTest, ALostConnectionIsToldFromAStatementsOwnError)
     EXPECT_TRUE(second.IsLost());
 }
 
+// A server's message that ends in ";" is given as it stands, followed by the driver's own line.
+TEST_P(ConnectionTest, AMessageEndingInASemicolonKeepsOnlyItsOwn)
+{
+    Execute({SampleTableDDL(Kind())});
+    if (IsSQLite())
+        Execute({"CREATE TRIGGER XT_STOP BEFORE INSERT ON XT_SAMPLE BEGIN SELECT RAISE(ABORT, 'stop here;'); END"});
+    else
+        Execute({"CREATE FUNCTION XT_STOP() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'stop here;'; END $$ "
+                 "LANGUAGE plpgsql",
+                 "CREATE TRIGGER XT_STOP BEFORE INSERT ON XT_SAMPLE FOR EACH ROW EXECUTE FUNCTION XT_STOP()"});
+    try {
+        Db().ExecuteSQL("INSERT INTO XT_SAMPLE (NAME) VALUES ('x')");
+        ADD_FAILURE() << "the insert ran";
+    } catch (CDBException& e) {
+        EXPECT_GE(e.m_strError.Find("stop here;"), 0) << e.m_strError.GetString();
+        EXPECT_LT(e.m_strError.Find(";;"), 0) << e.m_strError.GetString();
+    }
+}
+
 // SQLite's database in memory, or its temporary one, belongs to its connection: a second one
 // would not see its data.
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
