@@ -181,6 +181,10 @@ private:
     // Reads the window as ReadWindow does, by the keys of the list's order; FALSE, nothing read,
     // when they are not read yet or do not find each row once.
     BOOL ReadKeyedWindow(int first, int count, const CString& sort);
+    // Reads the window around the well `uwi` in the list's order (its place counted, the rows
+    // nearest before and after it read by their first rows each way); its row, -1 when it is no
+    // longer there (the first rows read instead). `besides`: the connections beside the dialog's.
+    int ReadAroundWell(const CString& uwi, const std::vector<CDatabase*>& besides);
     // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
     // another connection does not see, nor for a list of one window).
     void StartOrderKeys();

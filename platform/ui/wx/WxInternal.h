@@ -169,6 +169,8 @@ BOOL WxListBoxShown(wxWindow* win, std::vector<int>& selected, int& caret);
 BOOL WxListBoxRowRect(wxWindow* win, int row, wxRect& screen);
 BOOL WxListViewShown(wxWindow* win, std::vector<int>& selected, int& caret);
 BOOL WxListViewRowRect(wxWindow* win, int row, int column, wxRect& screen);
+// The first row a list view shows and the rows it shows whole; FALSE for another window.
+BOOL WxListViewPage(wxWindow* win, int& top, int& rows);
 // A list view's row height in pixels; 0 when the window is no list view.
 int WxListViewRowHeight(wxWindow* win);
 // The model's column width (template pixels, rounded up) that shows the text whole in a cell of

@@ -564,6 +564,9 @@ private:
             if (selected >= 0)
                 SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         }
+        const int ensure = AfxListTakeOwnerDataShown(m_hWnd);
+        if (ensure >= 0 && ensure < rows)
+            EnsureVisible(ensure);
         if (rows > 0)
             RefreshItems(GetTopItem(), std::min<long>(rows - 1, GetTopItem() + GetCountPerPage()));
     }
@@ -647,6 +650,15 @@ BOOL WxListViewShown(wxWindow* win, std::vector<int>& selected, int& caret) {
     if (list)
         list->Shown(selected, caret);
     return list != nullptr;
+}
+
+BOOL WxListViewPage(wxWindow* win, int& top, int& rows) {
+    auto* list = dynamic_cast<CWxReportList*>(win);
+    if (!list)
+        return FALSE;
+    top = static_cast<int>(list->GetTopItem());
+    rows = static_cast<int>(list->GetCountPerPage());
+    return TRUE;
 }
 
 BOOL WxListViewRowRect(wxWindow* win, int row, int column, wxRect& screen) {

@@ -572,6 +572,21 @@ int AfxWxGetNativeListCaret(HWND h) {
     return caret;
 }
 
+BOOL AfxWxClickListHeader(HWND h, int column) {
+    auto* list = dynamic_cast<wxListCtrl*>(Native(h));
+    if (!list || !list->IsShownOnScreen() || column < 0 || column >= list->GetColumnCount())
+        return FALSE;
+    int x = 0;
+    for (int c = 0; c < column; ++c)
+        x += list->GetColumnWidth(c);
+    return AfxWxClickControlAt(h, x + std::min(list->GetColumnWidth(column) / 2, 20), 8);
+}
+
+BOOL AfxWxGetNativeListPage(HWND h, int& top, int& rows) {
+    wxWindow* win = Native(h);
+    return win && WxListViewPage(win, top, rows);
+}
+
 int AfxWxGetNativeCheck(HWND h) {
     auto* check = dynamic_cast<wxCheckBox*>(Native(h));
     if (!check)

@@ -137,6 +137,10 @@ BOOL AfxWxDragListRows(HWND hList, int nFrom, int nTo);
 // What the native list shows selected (rows in order), and its caret (focused) row, -1 for none.
 std::vector<int> AfxWxGetNativeListSelection(HWND hList);
 int AfxWxGetNativeListCaret(HWND hList);
+// Clicks the header of a column of a list view, near its left end, through the display server.
+BOOL AfxWxClickListHeader(HWND hList, int column);
+// The first row a native list view shows and the rows it shows whole; FALSE for another window.
+BOOL AfxWxGetNativeListPage(HWND hList, int& top, int& rows);
 // A check box's check, as the native box shows it.
 int AfxWxGetNativeCheck(HWND hButton);
 // Focus, combo boxes and scroll bars as the user meets them.
