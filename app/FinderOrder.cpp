@@ -72,11 +72,26 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_nWanted = m_nWanted + 1;
     m_nRead = 0;
     m_keys = Keys();
-    m_startAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(kQuietSeconds));
+    m_startAt = QuietUntil();
     m_bHurry = false;
     m_changed.notify_all();
     return TRUE;
+}
+
+std::chrono::steady_clock::time_point CFinderOrderKeys::QuietUntil() {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuietSeconds));
+}
+
+void CFinderOrderKeys::Postpone() {
+    std::unique_lock lock(m_mutex);
+    if (m_bHurry || m_nDone == m_nWanted)
+        return;   // waited for, or nothing to read
+    m_startAt = QuietUntil();
+    if (m_nReading == m_nWanted && m_nPostponed != m_nReading) {
+        m_nPostponed = m_nReading;
+        CancelRead();
+    }
 }
 
 void CFinderOrderKeys::Drop() {
@@ -220,14 +235,20 @@ void CFinderOrderKeys::Run() {
         } catch (std::exception&) {
             failed = TRUE;
         }
-        // A connection that failed: a new one for the next order; a read cancelled for a newer
-        // order (or the end) keeps it.
-        if (failed && m_nWanted == generation && !m_bEnd)
-            m_pDatabase.reset();
         lock.lock();
+        // A connection that failed: a new one for the next order; a read cancelled for a newer
+        // order, a step or the end keeps it. A read put off is read again at its new moment.
+        const BOOL postponed = m_nPostponed == generation;
+        m_nPostponed = 0;
+        if (failed && m_nWanted == generation && !m_bEnd && !postponed)
+            m_pDatabase.reset();
         m_bConnected = m_pDatabase != nullptr;
         m_nReading = 0;
         m_nToken = 0;
+        if (postponed && !read && generation == m_nWanted && !m_bEnd) {
+            m_changed.notify_all();
+            continue;
+        }
         if (m_nDone != m_nWanted && generation == m_nWanted) {
             m_nDone = generation;
             if (read && static_cast<int>(keys.ends.size()) == rows) {
@@ -244,15 +265,16 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
     // One text of the keys of the filter's wells in the order: the database's own sort (on
     // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
     // one value to fetch instead of a row per well. On SQLite each row asks whether the read is
-    // still wanted (xfer_going), so that CancelRead stops its scan.
+    // still wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
+    // stops it.
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
     CString where = postgres ? filter : CString(AfxFormatC("xfer_going(%lld)", token).c_str());
     if (!postgres && !filter.IsEmpty())
         where += " AND (" + filter + ")";
     const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI, chr(1))" : "group_concat(UWI, char(1))") +
                         " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
-                        (where.IsEmpty() ? CString() : " WHERE " + where) +
-                        " ORDER BY " + sort + ") k";
+                        (where.IsEmpty() ? CString() : " WHERE " + where) + " ORDER BY " + sort + ") k" +
+                        (postgres ? CString() : CString(AfxFormatC(" WHERE xfer_going(%lld)", token).c_str()));
     CWellUwiSet set(&db, INT_MAX / 2);
     set.m_strFilter = postgres ? "1 = 0" : "";
     set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);

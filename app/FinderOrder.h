@@ -64,6 +64,10 @@ public:
     BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
     // Forgets the keys and the order asked for.
     void Drop();
+    // A step the user waits for runs (a window read by the order's query): the read of the keys
+    // waits for another quiet moment, and a read in flight is cancelled to be read again then
+    // (not when a window waits for the keys).
+    void Postpone();
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
     // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
     // read of that order is started at once if it waits for its moment, and waited for (not when
@@ -86,8 +90,9 @@ private:
     // came first.
     BOOL Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort, Keys& keys);
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
-    // Cancels the server's work of the read in flight (PostgreSQL); with m_mutex held.
+    // Cancels the read in flight; with m_mutex held.
     void CancelRead();
+    static std::chrono::steady_clock::time_point QuietUntil();
 
     // Seconds an order is shown before its keys are read unasked.
     static constexpr double kQuietSeconds = 1.0;
@@ -109,6 +114,7 @@ private:
     bool m_bOpenFailed = false; // it could not be opened: not tried again
     unsigned m_nReading = 0;    // the generation being read (its query running), 0 when none
     long long m_nToken = 0;     // SQLite: the token that stops that read (xfer_going), 0 when none
+    unsigned m_nPostponed = 0;  // the generation whose read in flight was put off, 0 when none
     unsigned m_nDone = 0;       // the last generation the thread has finished with
     unsigned m_nRead = 0;       // the generation of m_keys, 0 when none
     Keys m_keys;
