@@ -147,7 +147,7 @@ BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int ro
     keys.clear();
     for (size_t i = static_cast<size_t>(first); i < end; ++i) {
         const uint32_t from = i == 0 ? 0 : m_keys.ends[i - 1];
-        keys.emplace_back(m_keys.text.data() + from, static_cast<int>(m_keys.ends[i] - from));
+        keys.emplace_back(m_keys.text.GetString() + from, static_cast<int>(m_keys.ends[i] - from));
     }
     return TRUE;
 }
@@ -229,7 +229,7 @@ void CFinderOrderKeys::Run() {
         BOOL read = FALSE;
         BOOL failed = FALSE;
         try {
-            read = Read(*m_pDatabase, generation, token, filter, sort, keys);
+            read = Read(*m_pDatabase, generation, token, filter, sort, rows, keys);
         } catch (CException&) {
             failed = TRUE;
         } catch (std::exception&) {
@@ -261,7 +261,7 @@ void CFinderOrderKeys::Run() {
 }
 
 BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
-                            Keys& keys) {
+                            int rows, Keys& keys) {
     // One text of the keys of the filter's wells in the order: the database's own sort (on
     // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
     // one value to fetch instead of a row per well. On SQLite each row asks whether the read is
@@ -282,17 +282,23 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         set.RequeryFilter("UWI IS NOT NULL");
     if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
         return FALSE;
-    const std::string& text = set.m_UWI.str();
-    if (text.size() >= UINT32_MAX)
+    // Packed in place: the separators taken out of the text read, where each key ends noted.
+    CString& text = set.m_UWI;
+    const int length = text.GetLength();
+    if (static_cast<size_t>(length) >= UINT32_MAX)
         return FALSE;
-    keys.text.reserve(text.size());
-    for (char c : text) {
-        if (c == kSeparator)
-            keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
+    keys.ends.reserve(static_cast<size_t>(std::max(rows, 0)));
+    char* p = text.GetBuffer(length);
+    uint32_t packed = 0;
+    for (int i = 0; i < length; ++i) {
+        if (p[i] == kSeparator)
+            keys.ends.push_back(packed);
         else
-            keys.text.push_back(c);
+            p[packed++] = p[i];
     }
-    keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));   // the last key ends the text
+    keys.ends.push_back(packed);   // the last key ends the text
+    text.ReleaseBuffer(static_cast<int>(packed));
+    keys.text = std::move(text);
     set.Close();
     return TRUE;
 }

@@ -19,7 +19,8 @@
 // PostgreSQL's cursor). When the dialog ends, a read in progress is cancelled the same way.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
-// UWIs of a large table).
+// UWIs of a large table), packed in place in the text read; an older order's keys are freed before
+// a newer order's are read.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -82,13 +83,14 @@ public:
 
 private:
     struct Keys {
-        std::string text;                 // the keys one after another
+        CString text;                     // the keys one after another
         std::vector<uint32_t> ends;       // where each ends in `text`
     };
     void Run();
     // Reads the keys of the current request into `keys`; FALSE when a newer request or the end
     // came first.
-    BOOL Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort, Keys& keys);
+    BOOL Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort, int rows,
+              Keys& keys);
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
     // Cancels the read in flight; with m_mutex held.
     void CancelRead();

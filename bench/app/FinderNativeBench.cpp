@@ -18,6 +18,9 @@
 #include "platform/ui/wx/WxTesting.h"
 #include "platform/ui/wx/WxUi.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -148,15 +151,31 @@ static int Run(int argc, char** argv) {
         std::fprintf(stderr, "PostgreSQL: XFER_TEST_PG_DSN, _UID and _PWD are not set\n");
         return 1;
     }
+    xfer_test::CTestDatabase database(kind);
+    // The wells are made by a process of their own, so that this one's memory is the finder's.
+    const double fill = Seconds([&] {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            CDynaDatabase filling;
+            OpenDatabase(database, filling);
+            Fill(filling, digits);
+            filling.Close();
+            _exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "the wells could not be made\n");
+            std::exit(1);
+        }
+    });
+    CDynaDatabase db;
+    database.Open(db);
     if (!AfxWxStartUi(argc, argv)) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
     AfxWxSetTroughClickWarps(TRUE);   // a click in the scroll bar's trough moves the thumb there
-    xfer_test::CTestDatabase database(kind);
-    CDynaDatabase db;
-    OpenDatabase(database, db);
-    const double fill = Seconds([&] { Fill(db, digits); });
     std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs\n", digits,
                 postgres ? "PostgreSQL" : "SQLite", fill, runs);
     ResetPeak();
