@@ -478,10 +478,11 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
         return FALSE;
     // A window far from both ends waits for keys being read on SQLite: the order's own query
     // would sort every well again beside their read, at a greater cost (its sorter keeps every
-    // row up to the window). PostgreSQL sorts for a window by its offset only the rows up to it
-    // (from the nearer end), for less than reading every key costs: the window is read so, and
-    // the keys at their moment. Near an end that query reads only the first rows.
-    const int far = 10 * kWindowRows;
+    // row up to the window, which costs more than the keys from about a quarter of the list in).
+    // PostgreSQL sorts for a window by its offset only the rows up to it (from the nearer end),
+    // for less than reading every key costs: the window is read so, and the keys at their moment.
+    // Near an end that query reads only the first rows.
+    const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
     const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
     if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())

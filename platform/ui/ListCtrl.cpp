@@ -248,6 +248,7 @@ BOOL CListCtrl::DeleteAllItems() {
     if (COwnerData* od = OwnerData(m_hWnd)) {
         od->count = 0;
         od->selected = -1;
+        od->shown = 0;   // rows given again show from the first, as in an emptied list
     }
     m_hWnd->items.clear();
     ++m_hWnd->changes;

@@ -17,7 +17,8 @@
 // number of rows and a text source, which every reader of a cell (GetItemText, the display) asks
 // for the texts of row n; item data is 0, rows cannot be inserted, changed or sorted, and the list
 // keeps only which row is selected. SetOwnerDataRows sets the number and the selection without
-// notifications, as a list whose rows were replaced or reordered shows them.
+// notifications, as a list whose rows were replaced or reordered shows them; after DeleteAllItems
+// the rows given again show from the first.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
