@@ -493,7 +493,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     CWellSet set(m_pDatabase);
     set.m_strSort = sort;
     OpenSet(set, AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
-    DeleteEntries();
+    DeleteWindow();
     ReadEntries(set, static_cast<int>(keys.size()) + 1);
     set.Close();
     // The window's rows, ordered by the database, are the keys in their order: otherwise a well
@@ -554,7 +554,7 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                        AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
         OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
     }
-    DeleteEntries();
+    DeleteWindow();
     m_nFirstWell = first;
     ReadEntries(set, rowCount);
     set.Close();
@@ -573,6 +573,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
     m_orderKeys.Drop();   // the wells may have changed since
+    DeleteEntries();
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
         // one is opened beside it: opening a connection costs about what it would spare.
@@ -611,8 +612,19 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
     if (row < 0 || row >= m_nWellCount)
         return nullptr;
     if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size())) {
+        if (row >= m_nPrevFirstWell && row < m_nPrevFirstWell + static_cast<int>(m_arrPrevWells.size())) {
+            std::swap(m_arrWells, m_arrPrevWells);
+            std::swap(m_nFirstWell, m_nPrevFirstWell);
+            return m_arrWells[static_cast<size_t>(row - m_nFirstWell)];
+        }
         if (!m_bWellsQueried || !m_pDatabase)
             return nullptr;
+        // The window read last is kept beside the new one.
+        for (CWellEntry* entry : m_arrPrevWells)
+            delete entry;
+        m_arrPrevWells.clear();
+        std::swap(m_arrWells, m_arrPrevWells);
+        m_nPrevFirstWell = m_nFirstWell;
         try {
             ReadWindow(std::max(0, row - kWindowRows / 4), kWindowRows);
         } catch (CDBException&) {
@@ -665,7 +677,7 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
     CWellSet set(m_pDatabase);
     set.m_strSort = OrderText(m_arrOrder);
     OpenSet(set, window, postgres);
-    DeleteEntries();
+    DeleteWindow();
     ReadEntries(set, kWindowRows + 1);
     set.Close();
     long before = 0;
@@ -689,9 +701,11 @@ void COpenLogListDlg::OnColumnClick(int column) {
     std::vector<CFinderSortTerm> order = ClickOrder(m_arrOrder, column, SortFlag() == 1);
     int selected = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
     const CWellEntry* entry = selected >= 0 ? WellAt(selected) : nullptr;
+    const BOOL wellSelected = entry != nullptr;
     const CString selectedUWI = entry ? entry->m_strUWI : CString();
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     m_orderKeys.Drop();   // an older order's keys no longer serve, nor does their read
+    DeleteEntries();      // nor do its rows
     CWaitCursor wait;
     try {
         // The selected well keeps its selection at its new place, with the rows around it read.
@@ -702,7 +716,7 @@ void COpenLogListDlg::OnColumnClick(int column) {
             if (db)
                 besides.push_back(db);
         m_arrOrder = order;
-        if (entry) {
+        if (wellSelected) {
             selected = ReadAroundWell(selectedUWI, besides);
         } else {
             ReadWindow(0, kWindowRows,
