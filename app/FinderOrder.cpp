@@ -17,14 +17,22 @@ namespace {
 // UWI holding one gives more keys than wells: no keys).
 constexpr char kSeparator = '\x01';
 
-// The PostgreSQL server process of a connection, for a cancel sent from another.
-class CBackendSet : public CRecordset {
+// A number a query gives as its column V: the PostgreSQL server process of a connection, for a
+// cancel sent from another; the stop of a SQLite read (a SELECT is run as its row is read).
+class CNumberSet : public CRecordset {
 public:
-    explicit CBackendSet(CDatabase* db) : CRecordset(db) {}
-    CString GetDefaultSQL() override { return "ZQ_WELL"; }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "pg_backend_pid()", m_pid); }
-    LONG m_pid = 0;
+    explicit CNumberSet(CDatabase* db) : CRecordset(db) {}
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "V", m_value); }
+    LONG m_value = 0;
 };
+
+LONG QueryNumber(CDatabase& db, const CString& sql) {
+    CNumberSet set(&db);
+    set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    const LONG value = set.IsEOF() ? 0 : set.m_value;
+    set.Close();
+    return value;
+}
 
 // A connection of the keys' own, and on PostgreSQL its server process (0: unknown); NULL when
 // none can be had.
@@ -35,10 +43,7 @@ std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backen
         return nullptr;
     if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         try {
-            CBackendSet set(db.get());
-            set.Open(CRecordset::snapshot, "SELECT pg_backend_pid()", CRecordset::readOnly);
-            backend = set.IsEOF() ? 0 : set.m_pid;
-            set.Close();
+            backend = QueryNumber(*db, "SELECT pg_backend_pid() AS V");
         } catch (CDBException&) {
             backend = 0;   // no cancel: the end waits for the sort
         }
@@ -59,6 +64,7 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
             return FALSE;
         }
     }
+    CancelRead();   // an older order's read would compete with the steps of this one
     m_pSource = &source;
     m_strFilter = filter;
     m_strSort = sort;
@@ -66,23 +72,58 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_nWanted = m_nWanted + 1;
     m_nRead = 0;
     m_keys = Keys();
-    m_startAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(kQuietSeconds));
+    m_startAt = QuietUntil();
     m_bHurry = false;
     m_changed.notify_all();
     return TRUE;
+}
+
+std::chrono::steady_clock::time_point CFinderOrderKeys::QuietUntil() {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuietSeconds));
+}
+
+void CFinderOrderKeys::Postpone() {
+    std::unique_lock lock(m_mutex);
+    if (m_bHurry || m_nDone == m_nWanted)
+        return;   // waited for, or nothing to read
+    m_startAt = QuietUntil();
+    if (m_nReading == m_nWanted && m_nPostponed != m_nReading) {
+        m_nPostponed = m_nReading;
+        CancelRead();
+    }
 }
 
 void CFinderOrderKeys::Drop() {
     std::unique_lock lock(m_mutex);
     if (m_nWanted == 0 && m_nRead == 0)
         return;
+    CancelRead();
     m_nRows = -1;   // matches no list
     m_nWanted = m_nWanted + 1;
     m_nDone = m_nWanted;   // nothing to read for it
     m_nRead = 0;
     m_keys = Keys();
     m_changed.notify_all();
+}
+
+void CFinderOrderKeys::CancelRead() {
+    // From the dialog's connection, on the dialog's thread: PostgreSQL's server process of the
+    // read is cancelled; SQLite's statement is stopped at its next row by its token (xfer_going).
+    // Either way its error ends the read.
+    if (m_nReading == 0 || !m_pSource || !m_pSource->IsOpen())
+        return;
+    const BOOL postgres = m_pSource->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    if (postgres ? m_nBackend <= 0 : m_nToken == 0)
+        return;
+    try {
+        if (postgres)
+            m_pSource->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", m_nBackend).c_str());
+        else
+            QueryNumber(*m_pSource, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nToken).c_str());
+    } catch (CDBException&) {
+        // the dialog's connection lost or in a failed transaction: the read goes on to its end
+    }
 }
 
 BOOL CFinderOrderKeys::IsCurrent(const CString& filter, const CString& sort, int rows) const {
@@ -106,7 +147,7 @@ BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int ro
     keys.clear();
     for (size_t i = static_cast<size_t>(first); i < end; ++i) {
         const uint32_t from = i == 0 ? 0 : m_keys.ends[i - 1];
-        keys.emplace_back(m_keys.text.data() + from, static_cast<int>(m_keys.ends[i] - from));
+        keys.emplace_back(m_keys.text.GetString() + from, static_cast<int>(m_keys.ends[i] - from));
     }
     return TRUE;
 }
@@ -126,15 +167,7 @@ void CFinderOrderKeys::End() {
         std::unique_lock lock(m_mutex);
         m_bEnd = true;
         m_changed.notify_all();
-        // PostgreSQL: the server's sort is cancelled, so that the end does not wait for it (its
-        // error ends the read); the keys' connection is closed below.
-        if (m_nReading != 0 && m_nBackend > 0 && m_pSource && m_pSource->IsOpen()) {
-            try {
-                m_pSource->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", m_nBackend).c_str());
-            } catch (CDBException&) {
-                // the dialog's connection lost or in a failed transaction: the end waits
-            }
-        }
+        CancelRead();   // the keys' connection is closed below
     }
     if (m_thread.joinable())
         m_thread.join();
@@ -186,24 +219,36 @@ void CFinderOrderKeys::Run() {
         const unsigned generation = m_nWanted;
         const CString filter = m_strFilter, sort = m_strSort;
         const int rows = m_nRows;
+        static std::atomic<long long> s_nTokens{0};
+        const long long token = ++s_nTokens;
         m_nReading = generation;
+        m_nToken = token;
         m_changed.notify_all();
         lock.unlock();
         Keys keys;
         BOOL read = FALSE;
         BOOL failed = FALSE;
         try {
-            read = Read(*m_pDatabase, generation, filter, sort, keys);
+            read = Read(*m_pDatabase, generation, token, filter, sort, rows, keys);
         } catch (CException&) {
             failed = TRUE;
         } catch (std::exception&) {
             failed = TRUE;
         }
-        if (failed)
-            m_pDatabase.reset();   // a connection that failed: a new one for the next order
         lock.lock();
+        // A connection that failed: a new one for the next order; a read cancelled for a newer
+        // order, a step or the end keeps it. A read put off is read again at its new moment.
+        const BOOL postponed = m_nPostponed == generation;
+        m_nPostponed = 0;
+        if (failed && m_nWanted == generation && !m_bEnd && !postponed)
+            m_pDatabase.reset();
         m_bConnected = m_pDatabase != nullptr;
         m_nReading = 0;
+        m_nToken = 0;
+        if (postponed && !read && generation == m_nWanted && !m_bEnd) {
+            m_changed.notify_all();
+            continue;
+        }
         if (m_nDone != m_nWanted && generation == m_nWanted) {
             m_nDone = generation;
             if (read && static_cast<int>(keys.ends.size()) == rows) {
@@ -215,15 +260,21 @@ void CFinderOrderKeys::Run() {
     }
 }
 
-BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys) {
+BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
+                            int rows, Keys& keys) {
     // One text of the keys of the filter's wells in the order: the database's own sort (on
     // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
-    // one value to fetch instead of a row per well.
+    // one value to fetch instead of a row per well. On SQLite each row asks whether the read is
+    // still wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
+    // stops it.
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    CString where = postgres ? filter : CString(AfxFormatC("xfer_going(%lld)", token).c_str());
+    if (!postgres && !filter.IsEmpty())
+        where += " AND (" + filter + ")";
     const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI, chr(1))" : "group_concat(UWI, char(1))") +
                         " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
-                        (filter.IsEmpty() ? CString() : " WHERE " + filter) +
-                        " ORDER BY " + sort + ") k";
+                        (where.IsEmpty() ? CString() : " WHERE " + where) + " ORDER BY " + sort + ") k" +
+                        (postgres ? CString() : CString(AfxFormatC(" WHERE xfer_going(%lld)", token).c_str()));
     CWellUwiSet set(&db, INT_MAX / 2);
     set.m_strFilter = postgres ? "1 = 0" : "";
     set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
@@ -231,17 +282,23 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
         set.RequeryFilter("UWI IS NOT NULL");
     if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
         return FALSE;
-    const std::string& text = set.m_UWI.str();
-    if (text.size() >= UINT32_MAX)
+    // Packed in place: the separators taken out of the text read, where each key ends noted.
+    CString& text = set.m_UWI;
+    const int length = text.GetLength();
+    if (static_cast<size_t>(length) >= UINT32_MAX)
         return FALSE;
-    keys.text.reserve(text.size());
-    for (char c : text) {
-        if (c == kSeparator)
-            keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
+    keys.ends.reserve(static_cast<size_t>(std::max(rows, 0)));
+    char* p = text.GetBuffer(length);
+    uint32_t packed = 0;
+    for (int i = 0; i < length; ++i) {
+        if (p[i] == kSeparator)
+            keys.ends.push_back(packed);
         else
-            keys.text.push_back(c);
+            p[packed++] = p[i];
     }
-    keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));   // the last key ends the text
+    keys.ends.push_back(packed);   // the last key ends the text
+    text.ReleaseBuffer(static_cast<int>(packed));
+    keys.text = std::move(text);
     set.Close();
     return TRUE;
 }

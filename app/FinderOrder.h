@@ -7,18 +7,20 @@
 // The keys are read once per order, beside the list: Start asks for them and returns at once.
 // The thread opens its connection at once, but starts the read only once the list has shown the
 // order for a moment (kQuietSeconds) or a window asks to wait for them (far from the ends): column
-// clicks in quick succession are then not slowed by sorts for orders already gone (the
-// database's own sort is not interrupted; a newer order drops a read at its next row). Until
+// clicks in quick succession are then not slowed by sorts for orders already gone: a newer order,
+// or a step that drops the keys, cancels the read of an older one (PostgreSQL's server process
+// cancelled, SQLite's scan stopped at its next row), so that it never competes with the step the
+// user waits for. Until
 // they are read, or when they cannot be (no second connection, an error, a count that differs
 // from the list's), Window answers FALSE and the dialog reads the window as it always did;
 // nothing is ever shown. A connection that fails is closed and opened again for the next order.
 //
 // The keys arrive as one text, sparing a fetch per well (a round trip per hundred rows of
-// PostgreSQL's cursor). When the dialog ends, a PostgreSQL sort in progress is cancelled from
-// the dialog's connection; a SQLite one is waited for.
+// PostgreSQL's cursor). When the dialog ends, a read in progress is cancelled the same way.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
-// UWIs of a large table).
+// UWIs of a large table), packed in place in the text read; an older order's keys are freed before
+// a newer order's are read.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -63,6 +65,10 @@ public:
     BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
     // Forgets the keys and the order asked for.
     void Drop();
+    // A step the user waits for runs (a window read by the order's query): the read of the keys
+    // waits for another quiet moment, and a read in flight is cancelled to be read again then
+    // (not when a window waits for the keys).
+    void Postpone();
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
     // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
     // read of that order is started at once if it waits for its moment, and waited for (not when
@@ -77,14 +83,18 @@ public:
 
 private:
     struct Keys {
-        std::string text;                 // the keys one after another
+        CString text;                     // the keys one after another
         std::vector<uint32_t> ends;       // where each ends in `text`
     };
     void Run();
     // Reads the keys of the current request into `keys`; FALSE when a newer request or the end
     // came first.
-    BOOL Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys);
+    BOOL Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort, int rows,
+              Keys& keys);
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
+    // Cancels the read in flight; with m_mutex held.
+    void CancelRead();
+    static std::chrono::steady_clock::time_point QuietUntil();
 
     // Seconds an order is shown before its keys are read unasked.
     static constexpr double kQuietSeconds = 1.0;
@@ -105,6 +115,8 @@ private:
     bool m_bConnected = false;  // the thread's connection is open
     bool m_bOpenFailed = false; // it could not be opened: not tried again
     unsigned m_nReading = 0;    // the generation being read (its query running), 0 when none
+    long long m_nToken = 0;     // SQLite: the token that stops that read (xfer_going), 0 when none
+    unsigned m_nPostponed = 0;  // the generation whose read in flight was put off, 0 when none
     unsigned m_nDone = 0;       // the last generation the thread has finished with
     unsigned m_nRead = 0;       // the generation of m_keys, 0 when none
     Keys m_keys;

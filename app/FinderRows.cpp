@@ -21,6 +21,12 @@
 //     those with one as they were).
 // The order ends with UWI, so that every window of rows reads the same order.
 //
+// A click with a well selected shows that well selected at its new place, in view: the wells
+// before it in the new order are counted (one scan, no sort), and the window around it is read as
+// the nearest wells before it (the first rows of the reverse order among the wells before it) and
+// the well with the nearest after it (the first rows of the order among the others): the first
+// rows of one scan each, where the rows up to a place far down would need the order's whole sort.
+//
 // PostgreSQL runs a query through a cursor (as the driver sends every SELECT) without a parallel
 // plan. The queries that compute keys for every well (the windows of a column click's order, the
 // count of the wells before the selected one) are sent whole instead (CRecordset::RequeryFilter),
@@ -227,31 +233,40 @@ CString COpenLogListDlg::OrderText(const std::vector<CFinderSortTerm>& order, BO
     return text;
 }
 
+namespace {
+
+// The wells ordered before the well `uwi` in `order` (`before`), or that well and those after it:
+// the first term that differs puts a well before or after (NULL counting as the smallest or the
+// largest value as the ORDER BY counts it; a term never NULL is spared those tests, and an
+// evaluation per well). One flat CASE, however many terms: nested conditions overflow SQLite's
+// parser.
+CString PlaceCondition(const std::vector<CFinderSortTerm>& order, const CString& uwi, BOOL postgres, BOOL before) {
+    CString text = "CASE";
+    for (const CFinderSortTerm& term : order) {
+        CString a = TermText(term, postgres);
+        CString v = "(SELECT " + a + " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(uwi) + " LIMIT 1)";
+        CString earlier = a + (term.m_bDescending ? " > " : " < ") + v;
+        if (term.m_bNeverNull && term.m_nSpudDateScope == 0) {
+            text += " WHEN " + earlier + " THEN 1 WHEN " + a + " <> " + v + " THEN 0";
+            continue;
+        }
+        BOOL nullFirst = NullSmallest(term, postgres) != term.m_bDescending;
+        text += " WHEN " + earlier + " OR (" + a + (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
+                (nullFirst ? " IS NOT NULL)" : " IS NULL)") + " THEN 1 WHEN NOT (" + a +
+                (postgres ? " IS NOT DISTINCT FROM " : " IS ") + v + ") THEN 0";
+    }
+    return text + (before ? " ELSE 0 END = 1" : " ELSE 0 END = 0");
+}
+
+}  // namespace
+
 long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order,
                                  const CString& beforeUWI) {
     CWellCountSet set(&db);
     CString where = filter;
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
     if (order) {
-        // Ordered before the well: the first term that differs puts it before or after (NULL
-        // counting as the smallest or the largest value as the ORDER BY counts it; a term never
-        // NULL is spared those tests, and an evaluation per well). One flat CASE, however many
-        // terms: nested conditions overflow SQLite's parser.
-        CString before = "CASE";
-        for (const CFinderSortTerm& term : *order) {
-            CString a = TermText(term, postgres);
-            CString v = "(SELECT " + a + " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(beforeUWI) + " LIMIT 1)";
-            CString earlier = a + (term.m_bDescending ? " > " : " < ") + v;
-            if (term.m_bNeverNull && term.m_nSpudDateScope == 0) {
-                before += " WHEN " + earlier + " THEN 1 WHEN " + a + " <> " + v + " THEN 0";
-                continue;
-            }
-            BOOL nullFirst = NullSmallest(term, postgres) != term.m_bDescending;
-            before += " WHEN " + earlier + " OR (" + a + (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
-                      (nullFirst ? " IS NOT NULL)" : " IS NULL)") + " THEN 1 WHEN NOT (" + a +
-                      (postgres ? " IS NOT DISTINCT FROM " : " IS ") + v + ") THEN 0";
-        }
-        before += " ELSE 0 END = 1";
+        const CString before = PlaceCondition(*order, beforeUWI, postgres, TRUE);
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
     OpenSet(set, where, postgres && order != nullptr, jitOff);
@@ -463,10 +478,11 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
         return FALSE;
     // A window far from both ends waits for keys being read on SQLite: the order's own query
     // would sort every well again beside their read, at a greater cost (its sorter keeps every
-    // row up to the window). PostgreSQL sorts for a window by its offset only the rows up to it
-    // (from the nearer end), for less than reading every key costs: the window is read so, and
-    // the keys at their moment. Near an end that query reads only the first rows.
-    const int far = 10 * kWindowRows;
+    // row up to the window, which costs more than the keys from about a quarter of the list in).
+    // PostgreSQL sorts for a window by its offset only the rows up to it (from the nearer end),
+    // for less than reading every key costs: the window is read so, and the keys at their moment.
+    // Near an end that query reads only the first rows.
+    const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
     const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
     if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
@@ -477,7 +493,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     CWellSet set(m_pDatabase);
     set.m_strSort = sort;
     OpenSet(set, AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
-    DeleteEntries();
+    DeleteWindow();
     ReadEntries(set, static_cast<int>(keys.size()) + 1);
     set.Close();
     // The window's rows, ordered by the database, are the keys in their order: otherwise a well
@@ -505,6 +521,7 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
+    m_orderKeys.Postpone();   // the keys' read would compete with this one
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
@@ -537,7 +554,7 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                        AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
         OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
     }
-    DeleteEntries();
+    DeleteWindow();
     m_nFirstWell = first;
     ReadEntries(set, rowCount);
     set.Close();
@@ -556,6 +573,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
     m_orderKeys.Drop();   // the wells may have changed since
+    DeleteEntries();
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
         // one is opened beside it: opening a connection costs about what it would spare.
@@ -594,8 +612,19 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
     if (row < 0 || row >= m_nWellCount)
         return nullptr;
     if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size())) {
+        if (row >= m_nPrevFirstWell && row < m_nPrevFirstWell + static_cast<int>(m_arrPrevWells.size())) {
+            std::swap(m_arrWells, m_arrPrevWells);
+            std::swap(m_nFirstWell, m_nPrevFirstWell);
+            return m_arrWells[static_cast<size_t>(row - m_nFirstWell)];
+        }
         if (!m_bWellsQueried || !m_pDatabase)
             return nullptr;
+        // The window read last is kept beside the new one.
+        for (CWellEntry* entry : m_arrPrevWells)
+            delete entry;
+        m_arrPrevWells.clear();
+        std::swap(m_arrWells, m_arrPrevWells);
+        m_nPrevFirstWell = m_nFirstWell;
         try {
             ReadWindow(std::max(0, row - kWindowRows / 4), kWindowRows);
         } catch (CDBException&) {
@@ -608,56 +637,91 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
     return m_arrWells[static_cast<size_t>(row - m_nFirstWell)];
 }
 
+int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatabase*>& besides) {
+    const BOOL postgres = IsPostgreSQL();
+    // The place: the wells before it counted beside; on SQLite with connections enough, in two
+    // ranges of the table's rows, each on one of its own.
+    auto count = [&](const CString& filter) {
+        return [filter, order = m_arrOrder, uwi](CDatabase& db, BOOL second) { return CountWells(db, second, filter, &order, uwi); };
+    };
+    const std::vector<CString> ranges = besides.size() >= 3 ? RowidRanges(2) : std::vector<CString>();
+    std::vector<std::unique_ptr<CFinderCount>> place;
+    if (ranges.empty())
+        place.push_back(std::make_unique<CFinderCount>(m_extraConnections, besides.empty() ? nullptr : besides[0],
+                                                       *m_pDatabase, count(m_strWellFilter)));
+    for (size_t i = 0; i < ranges.size(); ++i)
+        place.push_back(std::make_unique<CFinderCount>(m_extraConnections, besides[i + 1], *m_pDatabase,
+                                                       count(AndFilter(m_strWellFilter, ranges[i]))));
+    // The window: the wells nearest before it (the reverse order's first) and the well with those
+    // after it (the order's first), each the first rows of one scan instead of a sort of every
+    // well. The rows before are read beside when a connection is free for them.
+    const int above = kWindowRows / 2;
+    auto rows = [&](BOOL before, int limit) {
+        return "SELECT UWI FROM ZQ_WELL WHERE " + AndFilter(m_strWellFilter, PlaceCondition(m_arrOrder, uwi, postgres, before)) +
+               " ORDER BY " + OrderText(m_arrOrder, before) + AfxFormatC(" LIMIT %d", limit).c_str();
+    };
+    CString window;
+    if (!ranges.empty()) {
+        CBesideTask<std::vector<CString>> earlier(m_extraConnections, besides[0], *m_pDatabase,
+                                                  [sql = rows(TRUE, above)](CDatabase& db, BOOL) { return ReadTexts(db, sql); });
+        std::vector<CString> keys = ReadTexts(*m_pDatabase, rows(FALSE, kWindowRows - above));
+        for (const CString& key : earlier.Result())
+            keys.push_back(key);
+        for (const CString& key : keys)
+            window += (window.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(key);
+        window = "UWI IN (" + (window.IsEmpty() ? CString("NULL") : window) + ")";
+    } else {
+        window = "UWI IN (SELECT UWI FROM (" + rows(FALSE, kWindowRows - above) + ") a UNION ALL SELECT UWI FROM (" +
+                 rows(TRUE, above) + ") b)";
+    }
+    CWellSet set(m_pDatabase);
+    set.m_strSort = OrderText(m_arrOrder);
+    OpenSet(set, window, postgres);
+    DeleteWindow();
+    ReadEntries(set, kWindowRows + 1);
+    set.Close();
+    long before = 0;
+    for (auto& part : place)
+        before += part->Result();
+    auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(), [&](const CWellEntry* e) { return e->m_strUWI == uwi; });
+    const long at = static_cast<long>(found - m_arrWells.begin());
+    if (found == m_arrWells.end() || at > before || before - at + static_cast<long>(m_arrWells.size()) > m_nWellCount) {
+        // The well gone since, or the table changed between the count and the rows: the first
+        // rows, read as for a click without a well.
+        ReadWindow(0, kWindowRows);
+        return found == m_arrWells.end() ? -1 : static_cast<int>(before);
+    }
+    m_nFirstWell = static_cast<int>(before - at);
+    return static_cast<int>(before);
+}
+
 void COpenLogListDlg::OnColumnClick(int column) {
     if (!m_bWellsQueried || !m_pDatabase || m_nWellCount == 0)
         return;
     std::vector<CFinderSortTerm> order = ClickOrder(m_arrOrder, column, SortFlag() == 1);
     int selected = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
     const CWellEntry* entry = selected >= 0 ? WellAt(selected) : nullptr;
+    const BOOL wellSelected = entry != nullptr;
     const CString selectedUWI = entry ? entry->m_strUWI : CString();
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
+    m_orderKeys.Drop();   // an older order's keys no longer serve, nor does their read
+    DeleteEntries();      // nor do its rows
     CWaitCursor wait;
     try {
-        // The selected well's place is counted beside the window, in case it is not in it. On
-        // SQLite the window is read in ranges of the table's rows, each on a connection of its
-        // own: in two, the place counted in the same two on two more connections, or in as many
-        // as there are connections.
-        auto count = [&](const CString& filter) {
-            return [filter, order, selectedUWI](CDatabase& db, BOOL second) {
-                return CountWells(db, second, filter, &order, selectedUWI);
-            };
-        };
+        // The selected well keeps its selection at its new place, with the rows around it read.
+        // Without one, the first rows: on SQLite in ranges of the table's rows, each on a
+        // connection of its own.
         std::vector<CDatabase*> besides;
         for (CDatabase* db : {CountDatabase(), SpareDatabase(0), SpareDatabase(1)})
             if (db)
                 besides.push_back(db);
-        std::vector<CString> ranges;
-        std::vector<std::unique_ptr<CFinderCount>> place;
-        if (IsComputedOrder(order) && !IsPostgreSQL()) {
-            if (!entry)
-                ranges = RowidRanges(besides.size() + 1);
-            else if (besides.size() >= 3)
-                ranges = RowidRanges(2);
-        }
-        if (entry && ranges.empty()) {
-            place.push_back(
-                std::make_unique<CFinderCount>(m_extraConnections, CountDatabase(), *m_pDatabase, count(m_strWellFilter)));
-        } else if (entry) {
-            for (size_t i = 0; i < ranges.size(); ++i)
-                place.push_back(std::make_unique<CFinderCount>(m_extraConnections, besides[i + 1], *m_pDatabase,
-                                                               count(AndFilter(m_strWellFilter, ranges[i]))));
-        }
         m_arrOrder = order;
-        ReadWindow(0, kWindowRows, ranges, besides);
-        // The selected well keeps its selection at its new place: in the first rows, or counted.
-        if (entry) {
-            auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(),
-                                      [&](const CWellEntry* e) { return e->m_strUWI == selectedUWI; });
-            long before = 0;
-            if (found == m_arrWells.end())
-                for (auto& part : place)
-                    before += part->Result();
-            selected = found != m_arrWells.end() ? static_cast<int>(found - m_arrWells.begin()) : static_cast<int>(before);
+        if (wellSelected) {
+            selected = ReadAroundWell(selectedUWI, besides);
+        } else {
+            ReadWindow(0, kWindowRows,
+                       IsComputedOrder(order) && !IsPostgreSQL() ? RowidRanges(besides.size() + 1) : std::vector<CString>(),
+                       besides);
         }
     } catch (CDBException& e) {
         m_arrOrder = oldOrder;
@@ -667,4 +731,6 @@ void COpenLogListDlg::OnColumnClick(int column) {
     }
     StartOrderKeys();
     m_lcWells.SetOwnerDataRows(m_nWellCount, selected);
+    if (selected >= 0)
+        m_lcWells.EnsureVisible(selected, FALSE);
 }

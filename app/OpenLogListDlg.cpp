@@ -134,6 +134,13 @@ int& COpenLogListDlg::SortFlag() {
 }
 
 void COpenLogListDlg::DeleteEntries() {
+    DeleteWindow();
+    for (CWellEntry* entry : m_arrPrevWells)
+        delete entry;
+    m_arrPrevWells.clear();
+}
+
+void COpenLogListDlg::DeleteWindow() {
     for (CWellEntry* entry : m_arrWells)
         delete entry;
     m_arrWells.clear();

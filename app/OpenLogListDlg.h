@@ -14,7 +14,8 @@
 //
 // The wells list holds no rows of its own (an owner-data list): a load counts the wells of the
 // filter, and the rows are read a window at a time, as the list shows them, by a query ordered by
-// the database (FinderRows.cpp). m_arrWells holds the entries of the window read last. A column
+// the database (FinderRows.cpp). m_arrWells holds the entries of the window read last, and
+// m_arrPrevWells those of the one before it (a selection moved far asks for its old row too). A column
 // click orders the query as the list's stable sort with CompareWells would order the rows before
 // it (ties keep the order they had; see FinderRows.cpp), and the selected well stays selected.
 // The counts (of a load, and of the selected well's place after a click) run on a second
@@ -143,6 +144,8 @@ public:
     // The wells list's rows (FinderRows.cpp).
     int m_nWellCount = 0;        // rows of the list
     int m_nFirstWell = 0;        // the row of m_arrWells[0]
+    std::vector<CWellEntry*> m_arrPrevWells;   // the window read before, in the same order
+    int m_nPrevFirstWell = 0;
     BOOL m_bWellsQueried = FALSE;   // a load has run: the list shows the query below
     CString m_strWellFilter;
     std::vector<CFinderSortTerm> m_arrOrder;   // first term first; UWI last
@@ -170,7 +173,9 @@ protected:
 
 private:
     void InsertWellRows();
+    // Deletes both windows' entries (the list's rows changed or go); DeleteWindow the last one's.
     void DeleteEntries();
+    void DeleteWindow();
     // Reads the window of rows [first, first + count) of the query into m_arrWells; the database
     // error goes on. With `ranges` (RowidRanges) a first window is read as the first rows of each
     // range, the first on the dialog's connection and the others on `besides`, one each.
@@ -181,6 +186,10 @@ private:
     // Reads the window as ReadWindow does, by the keys of the list's order; FALSE, nothing read,
     // when they are not read yet or do not find each row once.
     BOOL ReadKeyedWindow(int first, int count, const CString& sort);
+    // Reads the window around the well `uwi` in the list's order (its place counted, the rows
+    // nearest before and after it read by their first rows each way); its row, -1 when it is no
+    // longer there (the first rows read instead). `besides`: the connections beside the dialog's.
+    int ReadAroundWell(const CString& uwi, const std::vector<CDatabase*>& besides);
     // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
     // another connection does not see, nor for a list of one window).
     void StartOrderKeys();

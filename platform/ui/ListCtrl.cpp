@@ -5,6 +5,7 @@
 #include "platform/ui/WndState.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
@@ -68,6 +69,7 @@ namespace {
 struct COwnerData {
     int count = 0;
     int selected = -1;
+    int shown = -1;   // the row to scroll to, -1 for none
     ListTextSource text;
 };
 
@@ -246,6 +248,7 @@ BOOL CListCtrl::DeleteAllItems() {
     if (COwnerData* od = OwnerData(m_hWnd)) {
         od->count = 0;
         od->selected = -1;
+        od->shown = 0;   // rows given again show from the first, as in an emptied list
     }
     m_hWnd->items.clear();
     ++m_hWnd->changes;
@@ -361,6 +364,20 @@ void CListCtrl::SetOwnerDataRows(int nItems, int nSelected) {
         od->selected = nSelected >= 0 && nSelected < od->count ? nSelected : -1;
         ++m_hWnd->changes;
     }
+}
+
+BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
+    COwnerData* od = OwnerData(m_hWnd);
+    if (!od || nItem < 0 || nItem >= od->count)
+        return FALSE;
+    od->shown = nItem;
+    ++m_hWnd->changes;
+    return TRUE;
+}
+
+int AfxListTakeOwnerDataShown(HWND h) {
+    COwnerData* od = AfxIsWindow(h) ? OwnerData(h) : nullptr;
+    return od ? std::exchange(od->shown, -1) : -1;
 }
 
 BOOL AfxListOwnerData(HWND h, int& nItems, int& nSelected) {

@@ -17,7 +17,8 @@
 // number of rows and a text source, which every reader of a cell (GetItemText, the display) asks
 // for the texts of row n; item data is 0, rows cannot be inserted, changed or sorted, and the list
 // keeps only which row is selected. SetOwnerDataRows sets the number and the selection without
-// notifications, as a list whose rows were replaced or reordered shows them.
+// notifications, as a list whose rows were replaced or reordered shows them; after DeleteAllItems
+// the rows given again show from the first.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
@@ -115,12 +116,17 @@ public:
     BOOL IsOwnerData() const;
     void SetTextSource(ListTextSource source);
     void SetOwnerDataRows(int nItems, int nSelected);
+    // Owner-data lists: the display scrolls, as little as it takes, to show the row at its next
+    // update. FALSE for another list or a row it does not have.
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK);
 };
 
 // An owner-data list's rows for a display: the number, the selected row (-1 for none) and the text
 // of a cell. FALSE for a window that is no owner-data list.
 BOOL AfxListOwnerData(HWND hList, int& nItems, int& nSelected);
 CString AfxListOwnerDataText(HWND hList, int nItem, int nSubItem);
+// The row an owner-data list was last asked to show (EnsureVisible), -1 for none; asked once.
+int AfxListTakeOwnerDataShown(HWND hList);
 
 // The model's stable merge sort of list views (see above), on any sequence of elements.
 template <class T, class Compare>

@@ -14,7 +14,13 @@
  *                                  as columns v0, v1, ...; INSERT ... SELECT ... FROM xfer_rows(?)
  *                                  stores a whole batch through one short statement
  *   xfer_row(v0, v1, ...)          the values as one text laid out as xferrow.h says: a SELECT of
- *                                  many columns read through the driver as one column */
+ *                                  many columns read through the driver as one column
+ *   xfer_going(token)              1 until xfer_stop(token) was run on any connection of the
+ *                                  process, then an error "stopped": a long statement that has it
+ *                                  in its WHERE is stopped from another connection (the last 16
+ *                                  tokens stopped are kept; a token is a number the caller makes
+ *                                  unique)
+ *   xfer_stop(token)               1; see xfer_going */
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
@@ -658,6 +664,35 @@ static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_text64(c, out, (sqlite3_uint64)(p - out), sqlite3_free, SQLITE_UTF8);
 }
 
+/* The tokens stopped last, shared by every connection of the process (the library is loaded
+ * once); 0 marks a free place. */
+#define STOPPED_TOKENS 16
+static sqlite3_int64 gStopped[STOPPED_TOKENS];
+static unsigned gNextStopped;
+
+static void Stop(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    const sqlite3_int64 token = sqlite3_value_int64(argv[0]);
+    (void)argc;
+    if (token != 0)
+        __atomic_store_n(&gStopped[__atomic_fetch_add(&gNextStopped, 1, __ATOMIC_RELAXED) % STOPPED_TOKENS], token,
+                         __ATOMIC_RELEASE);
+    sqlite3_result_int(c, 1);
+}
+
+static void Going(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    const sqlite3_int64 token = sqlite3_value_int64(argv[0]);
+    int i;
+    (void)argc;
+    for (i = 0; i < STOPPED_TOKENS; ++i)
+        if (token != 0 && __atomic_load_n(&gStopped[i], __ATOMIC_ACQUIRE) == token) {
+            sqlite3_result_error(c, "stopped", -1);
+            return;
+        }
+    sqlite3_result_int(c, 1);
+}
+
 #ifdef _WIN32
 __declspec(dllexport)
 #endif
@@ -686,5 +721,10 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
         rc = sqlite3_create_module(db, "xfer_rows", &gRowsModule, NULL);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfer_row", -1, flags, NULL, Row, NULL, NULL);
+    /* Not deterministic: evaluated for each row. */
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "xfer_going", 1, SQLITE_UTF8, NULL, Going, NULL, NULL);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "xfer_stop", 1, SQLITE_UTF8, NULL, Stop, NULL, NULL);
     return rc;
 }

@@ -596,6 +596,9 @@ private:
             if (selected >= 0)
                 SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         }
+        const int ensure = AfxListTakeOwnerDataShown(m_hWnd);
+        if (ensure >= 0 && ensure < rows)
+            EnsureVisible(ensure);
         if (rows > 0)
             RefreshItems(GetTopItem(), std::min<long>(rows - 1, GetTopItem() + GetCountPerPage()));
     }

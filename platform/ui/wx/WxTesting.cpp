@@ -578,6 +578,16 @@ BOOL AfxWxGetNativeListRowsShown(HWND h, int& first, int& last) {
     return win && win->IsShownOnScreen() && (WxListBoxRowsShown(win, first, last) || WxListViewRowsShown(win, first, last));
 }
 
+BOOL AfxWxClickListHeader(HWND h, int column) {
+    auto* list = dynamic_cast<wxListCtrl*>(Native(h));
+    if (!list || !list->IsShownOnScreen() || column < 0 || column >= list->GetColumnCount())
+        return FALSE;
+    int x = 0;
+    for (int c = 0; c < column; ++c)
+        x += list->GetColumnWidth(c);
+    return AfxWxClickControlAt(h, x + std::min(list->GetColumnWidth(column) / 2, 20), 8);
+}
+
 int AfxWxGetNativeCheck(HWND h) {
     auto* check = dynamic_cast<wxCheckBox*>(Native(h));
     if (!check)

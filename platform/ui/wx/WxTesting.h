@@ -140,6 +140,8 @@ int AfxWxGetNativeListCaret(HWND hList);
 // The first and last rows the native list draws whole, as it is scrolled now; FALSE (both -1) when
 // it shows no row whole or is no list.
 BOOL AfxWxGetNativeListRowsShown(HWND hList, int& first, int& last);
+// Clicks the header of a column of a list view, near its left end, through the display server.
+BOOL AfxWxClickListHeader(HWND hList, int column);
 // A check box's check, as the native box shows it.
 int AfxWxGetNativeCheck(HWND hButton);
 // Focus, combo boxes and scroll bars as the user meets them.

@@ -2,6 +2,9 @@
 // extension check, transactions, the data-source listing.
 #include "SampleSets.h"
 
+#include "platform/core/CLocale.h"
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -148,6 +151,55 @@ TEST_P(ConnectionTest, ASecondConnectionToTheSameSourceWorksBesideTheFirst)
     CDatabase closed;
     EXPECT_FALSE(second.OpenSameSource(closed));
     EXPECT_FALSE(second.IsOpen());
+}
+
+// SQLite: a statement that asks xfer_going(token) row by row fails once another connection of the
+// process runs xfer_stop(token), while it runs or before; other tokens go on.
+TEST_P(ConnectionTest, ASqliteStatementIsStoppedByItsTokenFromAnotherConnection)
+{
+    if (!IsSQLite())
+        GTEST_SKIP() << "the stop is SQLite's";
+    CDatabase second;
+    ASSERT_TRUE(second.OpenSameSource(Db()));
+    auto counting = [](long long token) {
+        return CString(AfxFormatC("SELECT count(*) AS N FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE xfer_going(%lld) AND i < %d) SELECT i FROM n)",
+                                  token, 200000000).c_str());
+    };
+    // The count of a query's rows (read to its end).
+    class CCountSet : public CRecordset {
+    public:
+        explicit CCountSet(CDatabase* db) : CRecordset(db) {}
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "N", m_n); }
+        LONG m_n = 0;
+    };
+    auto run = [&](const CString& sql, CDatabase* db = nullptr) {
+        CCountSet set(db ? db : &second);
+        set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        const long n = set.IsEOF() ? -1 : set.m_n;
+        set.Close();
+        return n;
+    };
+    const long long token = 7000000000LL + std::rand() % 1000000;
+    CString error;
+    std::thread thread([&] {
+        try {
+            run(counting(token));
+        } catch (CDBException& e) {
+            error = e.m_strError;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(CString(AfxFormatC("SELECT xfer_stop(%lld) AS N", token).c_str()), &Db()), 1);
+    thread.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+    EXPECT_NE(error.Find("stopped"), -1) << error.GetString();
+    // Stopped before it starts; another token runs to its end.
+    EXPECT_THROW(run(counting(token)), CDBException);
+    EXPECT_EQ(run("SELECT count(*) AS N FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE xfer_going(1) AND i < 1000) SELECT i FROM n)"),
+              1000);
 }
 
 // A connection is lost when it is closed, or when the server ended its session (PostgreSQL): the
