@@ -245,8 +245,9 @@ TEST_F(ConnectDialogTest, AnEmptyLogInConnectsToASqliteFileAndNotToAServer)
             EXPECT_EQ(dlg.m_pDatabase != nullptr, !server);
             EXPECT_TRUE(!dlg.m_pDatabase || dlg.m_pDatabase->IsOpen());
             EXPECT_EQ(m_driver.Boxes().size() - boxes, server ? 1u : 0u);
-            if (server)
+            if (server) {
                 EXPECT_EQ(m_driver.Boxes().back().type, (UINT)(MB_OK | MB_ICONEXCLAMATION));
+            }
         }
     }
 }

@@ -77,8 +77,9 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
         // message. A box more would be a failure the engine reported.
         std::function<void()> answerYes = [&] {
             told.push_back(AfxWxGetShownBoxText());
-            if (told.back().Find("ENTIRE WELL") >= 0)
+            if (told.back().Find("ENTIRE WELL") >= 0) {
                 EXPECT_TRUE(AfxWxSaveShownBox(wx_test::ScreenshotPath("import-entire-well-one-file.png")));
+            }
             AfxWxWhenBoxShows(answerYes);
             AfxWxAnswerShownBox(IDYES);
         };

@@ -262,8 +262,9 @@ TEST_F(TransferDialogsWxTest, NothingHighlightedIsToldByDeleteAndStartImport) {
                     told.push_back(AfxWxGetShownBoxText());
                     shown.emplace_back();
                     AfxWxDescribeShownBox(shown.back());
-                    if (listed && button == IDC_IMPORT_START)
+                    if (listed && button == IDC_IMPORT_START) {
                         EXPECT_TRUE(AfxWxSaveShownBox(wx_test::ScreenshotPath("import-nothing-highlighted.png")));
+                    }
                     AfxWxAnswerShownBox(IDOK);
                 });
                 EXPECT_TRUE(AfxWxClickControl(dlg.GetDlgItem(button)->m_hWnd));
