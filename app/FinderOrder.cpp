@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
 namespace {
 
-// The UWIs of the wells of a filter in an order, as one text: the separator between two (a
-// UWI holding one gives more keys than wells: no keys).
+// The UWIs of the wells of a filter in an order, as one text: the separator between two.
 constexpr char kSeparator = '\x01';
 
 // The PostgreSQL server process of a connection, for a cancel sent from another.
@@ -28,7 +28,7 @@ public:
 
 // A connection of the keys' own, and on PostgreSQL its server process (0: unknown); NULL when
 // none can be had.
-std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backend) {
+std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& backend) {
     backend = 0;
     std::unique_ptr<CDatabase> db = OpenFinderConnection(source);
     if (!db)
@@ -46,20 +46,43 @@ std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backen
     return db;
 }
 
+// Cancels the statement of the PostgreSQL server process `backend` from a connection opened like
+// `source`, on a thread of its own that nobody waits for.
+void CancelBackend(const CDatabaseSource& source, long backend) {
+    try {
+        std::thread([source, backend] {
+            CFinderThreadCount running;
+            try {
+                if (std::unique_ptr<CDatabase> db = OpenFinderConnection(source))
+                    db->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", backend).c_str());
+            } catch (CException&) {
+                // the sort ends on its own
+            }
+        }).detach();
+    } catch (std::system_error&) {
+        // no thread: the sort ends on its own
+    }
+}
+
 }  // namespace
 
 CFinderOrderKeys::~CFinderOrderKeys() { End(); }
 
 BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows) {
     std::unique_lock lock(m_mutex);
+    if (m_bLeft)
+        return FALSE;
     if (!m_thread.joinable()) {
         try {
-            m_thread = std::thread([this] { Run(); });
+            m_thread = std::thread([self = shared_from_this()] {
+                CFinderThreadCount running;
+                self->Run();
+            });
         } catch (std::system_error&) {
             return FALSE;
         }
     }
-    m_pSource = &source;
+    m_source = source.GetSource();
     m_strFilter = filter;
     m_strSort = sort;
     m_nRows = rows;
@@ -122,18 +145,21 @@ BOOL CFinderOrderKeys::WaitUntilRead() {
 }
 
 void CFinderOrderKeys::End() {
+    bool busy = false;
     {
         std::unique_lock lock(m_mutex);
         m_bEnd = true;
         m_changed.notify_all();
-        // PostgreSQL: the server's sort is cancelled, so that the end does not wait for it (its
-        // error ends the read); the keys' connection is closed below.
-        if (m_nReading != 0 && m_nBackend > 0 && m_pSource && m_pSource->IsOpen()) {
-            try {
-                m_pSource->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", m_nBackend).c_str());
-            } catch (CDBException&) {
-                // the dialog's connection lost or in a failed transaction: the end waits
-            }
+        // PostgreSQL: the server's sort is cancelled (its error ends the read), from a connection
+        // of its own on a thread of its own: neither a server that answers slowly nor one that
+        // has stopped answering holds the end up.
+        if (m_nReading != 0 && m_nBackend > 0)
+            CancelBackend(m_source, m_nBackend);
+        busy = m_nReading != 0 || m_bOpening;
+        if (busy && m_thread.joinable()) {
+            m_bLeft = true;
+            m_thread.detach();   // it holds the object until it ends
+            return;
         }
     }
     if (m_thread.joinable())
@@ -156,23 +182,32 @@ void CFinderOrderKeys::Run() {
             break;
         if (!m_pDatabase) {
             // Opened at once, for the read to start as soon as it is wanted. A connection that
-            // could not be opened is not tried again: the dialog goes without keys.
+            // could not be opened is tried again for an order asked for after the retry's wait:
+            // meanwhile the dialog goes without keys.
             std::unique_ptr<CDatabase> db;
-            if (!m_bOpenFailed) {
-                const CDatabase* source = m_pSource;
+            const bool retry = !m_bOpenFailed || std::chrono::steady_clock::now() - m_openFailedAt >=
+                                                     std::chrono::duration<double>(CFinderConnections::kRetrySeconds);
+            if (retry) {
+                const CDatabaseSource source = m_source;
+                m_bOpening = true;
                 lock.unlock();
                 long backend = 0;
                 try {
-                    db = OpenKeyDatabase(*source, backend);
+                    db = OpenKeyDatabase(source, backend);
                 } catch (CException&) {
                     db.reset();
                 }
                 lock.lock();
+                m_bOpening = false;
                 m_nBackend = backend;
+                if (m_bEnd)
+                    break;   // closed here: the dialog has ended
+                m_bOpenFailed = db == nullptr;
+                if (!db)
+                    m_openFailedAt = std::chrono::steady_clock::now();
             }
             m_pDatabase = std::move(db);
             m_bConnected = m_pDatabase != nullptr;
-            m_bOpenFailed = !m_bConnected;
             if (!m_pDatabase) {
                 m_nDone = m_nWanted;
                 m_changed.notify_all();
@@ -218,9 +253,13 @@ void CFinderOrderKeys::Run() {
 BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& filter, const CString& sort, Keys& keys) {
     // One text of the keys of the filter's wells in the order: the database's own sort (on
     // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
-    // one value to fetch instead of a row per well.
+    // one value to fetch instead of a row per well. It begins with the count of the wells and of
+    // their UWIs ("wells,UWIs" and the separator): the keys are each well's UWI only when the
+    // three agree (a NULL UWI gives no key, a UWI holding the separator more than one).
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-    const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI, chr(1))" : "group_concat(UWI, char(1))") +
+    const CString separator = postgres ? "chr(1)" : "char(1)";
+    const CString sql = "SELECT COUNT(*) || ',' || COUNT(UWI) || " + separator + " || COALESCE(" +
+                        (postgres ? "string_agg" : "group_concat") + "(UWI, " + separator + "), '')" +
                         " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
                         (filter.IsEmpty() ? CString() : " WHERE " + filter) +
                         " ORDER BY " + sort + ") k";
@@ -232,16 +271,20 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, const CString& f
     if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
         return FALSE;
     const std::string& text = set.m_UWI.str();
-    if (text.size() >= UINT32_MAX)
+    const size_t counted = text.find(kSeparator);
+    unsigned long long wells = 0, uwis = 0;
+    if (counted == std::string::npos || text.size() >= UINT32_MAX ||
+        std::sscanf(text.substr(0, counted).c_str(), "%llu,%llu", &wells, &uwis) != 2 || wells != uwis)
         return FALSE;
-    keys.text.reserve(text.size());
-    for (char c : text) {
-        if (c == kSeparator)
+    keys.text.reserve(text.size() - counted - 1);
+    for (size_t i = counted + 1; i < text.size(); ++i) {
+        if (text[i] == kSeparator)
             keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));
         else
-            keys.text.push_back(c);
+            keys.text.push_back(text[i]);
     }
-    keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));   // the last key ends the text
+    if (wells > 0)
+        keys.ends.push_back(static_cast<uint32_t>(keys.text.size()));   // the last key ends the text
     set.Close();
-    return TRUE;
+    return keys.ends.size() == uwis;
 }

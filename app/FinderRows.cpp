@@ -469,7 +469,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     const int far = 10 * kWindowRows;
     const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
-    if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
+    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
         return FALSE;
     CString list;
     for (const CString& key : keys)
@@ -486,7 +486,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     for (size_t i = 0; same && i < keys.size(); ++i)
         same = m_arrWells[i]->m_strUWI == keys[i];
     if (!same) {
-        m_orderKeys.Drop();
+        m_orderKeys->Drop();
         DeleteEntries();
         return FALSE;
     }
@@ -496,9 +496,9 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
 
 void COpenLogListDlg::StartOrderKeys() {
     if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
-        m_orderKeys.Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
+        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
     else
-        m_orderKeys.Drop();
+        m_orderKeys->Drop();
 }
 
 void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
@@ -555,7 +555,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const CString oldFilter = m_strWellFilter;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
-    m_orderKeys.Drop();   // the wells may have changed since
+    m_orderKeys->Drop();   // the wells may have changed since
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
         // one is opened beside it: opening a connection costs about what it would spare.
@@ -580,6 +580,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
         if (windowError)
             std::rethrow_exception(windowError);
         m_bWellsQueried = TRUE;
+        m_bRowErrorTold = FALSE;
         StartOrderKeys();
     } catch (CDBException& e) {
         m_strWellFilter = oldFilter;
@@ -598,8 +599,19 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
             return nullptr;
         try {
             ReadWindow(std::max(0, row - kWindowRows / 4), kWindowRows);
-        } catch (CDBException&) {
-            DeleteEntries();   // a row that cannot be read shows empty
+            m_bRowErrorTold = FALSE;
+        } catch (CDBException& e) {
+            // A row that cannot be read shows empty. Its error is told after the drawing that
+            // asked for the row, unless an error has been told since the last read that
+            // succeeded (not for each row the list draws, nor after a step's own message).
+            DeleteEntries();
+            if (!m_bRowErrorTold) {
+                m_bRowErrorTold = TRUE;   // also once the box has been asked for
+                AfxGetUiDriver()->RunLater([alive = std::weak_ptr<int>(m_pAlive), this, text = e.m_strError] {
+                    if (alive.lock())
+                        ShowDatabaseError(text);
+                });
+            }
             return nullptr;
         }
         if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size()))
