@@ -120,13 +120,18 @@ Answer AskServer(const CDatabaseSource& from, long backend, DWORD seconds) {
 }
 
 // Milliseconds a socket has waited for an answer since it last sent; 0 when its last data
-// came in after that.
+// came in after that. The times are counted in the system's ticks: a request sent in the tick
+// its last data came in waits when what it sent is not yet acknowledged, or was acknowledged
+// alone (a server's answer carries the acknowledgement of the request).
 unsigned WaitedMs(int fd) {
     tcp_info info{};
     socklen_t length = sizeof info;
     if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
         return 0;
-    return info.tcpi_last_data_sent < info.tcpi_last_data_recv ? info.tcpi_last_data_sent : 0;
+    const bool sentLast = info.tcpi_last_data_sent < info.tcpi_last_data_recv ||
+                          (info.tcpi_last_data_sent == info.tcpi_last_data_recv &&
+                           (info.tcpi_unacked > 0 || info.tcpi_last_ack_recv < info.tcpi_last_data_recv));
+    return sentLast ? std::max(info.tcpi_last_data_sent, 1u) : 0;
 }
 
 class CWatch {

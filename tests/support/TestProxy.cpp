@@ -7,12 +7,17 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
+
+extern char** environ;
 
 namespace xfer_test {
 
@@ -122,6 +127,28 @@ constexpr int kMaxLinks = 64;
     }
 }
 
+// The proxy's process is the test binary itself started again: before anything else runs there,
+// this finds its variable and serves (a process forked from the test process alone could find the
+// locks of the test's other threads held).
+const char kServeVariable[] = "XFER_TEST_PROXY_SERVE";
+
+struct CServeIfAsked {
+    CServeIfAsked() {
+        const char* serve = std::getenv(kServeVariable);
+        if (!serve)
+            return;
+        int listener = -1, control = -1, port = 0;
+        char host[256] = "";
+        if (std::sscanf(serve, "%d %d %d %255s", &listener, &control, &port, host) != 4)
+            _exit(2);
+        sockaddr_storage target{};
+        socklen_t length = 0;
+        if (!Resolve(host, port, target, length))
+            _exit(2);
+        Serve(listener, control, target, length);
+    }
+} g_serveIfAsked;
+
 }  // namespace
 
 CTestProxy::CTestProxy(const std::string& host, int port) {
@@ -134,27 +161,34 @@ CTestProxy::CTestProxy(const std::string& host, int port) {
         listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("the proxy cannot listen");
     m_nPort = ntohs(address.sin_port);
-    sockaddr_storage target{};
-    socklen_t targetLength = 0;
     int pair[2];
-    if (!Resolve(host, port, target, targetLength))
-        throw std::runtime_error("the proxy's target is unknown");
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
         throw std::runtime_error("no control socket for the proxy");
-    m_pid = fork();
-    if (m_pid == 0) {
-        close(pair[0]);
-        Serve(listener, pair[1], target, targetLength);
-    }
+    const std::string serve = std::string(kServeVariable) + "=" + std::to_string(listener) + " " +
+                              std::to_string(pair[1]) + " " + std::to_string(port) + " " + host;
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e)
+        environment.push_back(*e);
+    environment.push_back(const_cast<char*>(serve.c_str()));
+    environment.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* const arguments[] = {self, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pair[0]);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, self, &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
     close(listener);
     close(pair[1]);
     m_control = pair[0];
-    if (m_pid < 0)
+    m_pid = pid;
+    if (failed != 0)
         throw std::runtime_error("no process for the proxy");
 }
 
 CTestProxy::~CTestProxy() {
-    close(m_control);
+    close(m_control);   // its process ends
     int status = 0;
     waitpid(m_pid, &status, 0);
 }
