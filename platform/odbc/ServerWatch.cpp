@@ -81,6 +81,7 @@ struct Watched {
     CDatabaseSource source;
     long backend;
     bool cut = false;
+    std::chrono::steady_clock::time_point askAfter{};   // the server said it was working
 };
 
 enum class Answer { working, silent };
@@ -102,7 +103,7 @@ Answer AskServer(const CDatabaseSource& from, long backend, DWORD seconds) {
     // moment ago may have an answer on its way.
     const std::string sql = AfxFormatC(
         "SELECT CASE WHEN state = 'active' AND wait_event IS DISTINCT FROM 'ClientWrite' THEN 'w' "
-        "WHEN state <> 'active' AND clock_timestamp() - state_change < interval '2 seconds' THEN 'w' "
+        "WHEN state <> 'active' AND clock_timestamp() - state_change < interval '1 second' THEN 'w' "
         "ELSE 's' END FROM pg_stat_activity WHERE pid = %ld", backend);
     SQLRETURN r = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     char state[4] = "s";
@@ -156,20 +157,28 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(
                 std::clamp(static_cast<int>(g_silenceSeconds.load() * 250), 100, 1000)));
             std::vector<Watched> waiting;
+            const auto now = std::chrono::steady_clock::now();
             {
                 std::lock_guard lock(m_mutex);
                 for (const Watched& w : m_watched) {
                     Ends ends;
-                    if (!w.cut && ReadEnds(w.socket, ends) && ends == w.ends &&
+                    if (!w.cut && now >= w.askAfter && ReadEnds(w.socket, ends) && ends == w.ends &&
                         WaitedMs(w.socket) >= g_silenceSeconds.load() * 1000)
                         waiting.push_back(w);
                 }
             }
             for (const Watched& w : waiting) {
-                if (AskServer(w.source, w.backend, g_probeSeconds.load()) == Answer::working)
-                    continue;
+                const Answer answer = AskServer(w.source, w.backend, g_probeSeconds.load());
                 std::lock_guard lock(m_mutex);
                 for (Watched& still : m_watched) {
+                    if (answer == Answer::working) {
+                        // Asked again once the wait before asking has passed once more.
+                        if (still.key == w.key)
+                            still.askAfter = std::chrono::steady_clock::now() +
+                                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(g_silenceSeconds.load()));
+                        continue;
+                    }
                     Ends ends;
                     if (still.key == w.key && still.socket == w.socket && !still.cut && ReadEnds(w.socket, ends) &&
                         ends == w.ends && WaitedMs(w.socket) > 0) {
