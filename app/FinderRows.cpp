@@ -37,8 +37,9 @@
 // cannot be had (a SQLite database in memory, a failed log-in) or while the dialog's connection
 // is in a transaction (whose rows only it sees), the count runs on the dialog's connection as it
 // always did: before the window of a load, after the window of a click and only when the selected
-// well is not in it. Work that fails beside (its session ended, the server restarted) runs again
-// on the dialog's connection, so that the user sees only the errors of the dialog's own.
+// well is not in it. Work that fails beside (its session ended, the server restarted, the server
+// stopped answering: see CDatabase) runs again on the dialog's connection, so that the user sees
+// only the errors of the dialog's own.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"

@@ -41,8 +41,10 @@
 // the request takes; when its session is idle (the answer went astray), gone, or when the server
 // cannot be asked at all, the connection's socket is shut down. The call waiting on it then fails
 // with the driver's connection error, which IsLost counts as lost. A silent server is so found
-// within about kServerSilenceSeconds + kServerProbeSeconds + 1 second. A connection through a
-// local socket, and SQLite, are not watched.
+// within about kServerSilenceSeconds + kServerProbeSeconds + 1 second. The connection's socket is
+// the one its log-in added to the process: the log-ins of PostgreSQL connections (the watch's
+// own too) run one at a time, each bounded by its log-in timeout. A connection through a local
+// socket, and SQLite, are not watched.
 //
 // Errors: every failure of a driver call raises CDBException with the driver's own texts. A
 // statement that touches no row (SQL_NO_DATA) and a truncation warning (SQL_SUCCESS_WITH_INFO)
