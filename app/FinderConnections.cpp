@@ -3,9 +3,11 @@
 
 #include "platform/odbc/SqlDialect.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
-std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabase& source) {
+std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabaseSource& source) {
     auto db = std::make_unique<CDatabase>();
     if (!db->OpenSameSource(source))
         return nullptr;
@@ -19,62 +21,124 @@ std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabase& source) {
     return db;
 }
 
+namespace {
+
+struct ThreadCount {
+    std::mutex mutex;
+    std::condition_variable none;
+    int running = 0;
+};
+
+ThreadCount& Threads() {
+    static ThreadCount* count = new ThreadCount;   // never destroyed: a thread may end after exit began
+    return *count;
+}
+
+}  // namespace
+
+CFinderThreadCount::CFinderThreadCount() {
+    std::lock_guard lock(Threads().mutex);
+    ++Threads().running;
+}
+
+CFinderThreadCount::~CFinderThreadCount() {
+    std::lock_guard lock(Threads().mutex);
+    if (--Threads().running == 0)
+        Threads().none.notify_all();
+}
+
+void CFinderThreadCount::WaitForNone() {
+    std::unique_lock lock(Threads().mutex);
+    Threads().none.wait(lock, [] { return Threads().running == 0; });
+}
+
+// The connections and their states. The opening thread writes a connection marked `opening`
+// and then its state; the dialog's thread touches only the others. Once `ended`, the thread keeps
+// nothing it opens.
+struct CFinderConnections::CShared {
+    CDatabaseSource source;
+    std::function<BOOL()> openHook;
+    std::array<std::unique_ptr<CDatabase>, kMaxConnections> connections;
+    std::array<std::atomic<int>, kMaxConnections> states{};
+    std::array<std::chrono::steady_clock::time_point, kMaxConnections> failedAt{};
+    std::atomic<bool> opening{false};
+    std::atomic<bool> ended{false};
+
+    // Opens the connections marked `opening`, on the opening thread.
+    void OpenMarked() {
+        for (size_t i = 0; i < kMaxConnections && !ended; ++i) {
+            if (states[i] != CFinderConnections::opening)
+                continue;
+            std::unique_ptr<CDatabase> db;
+            try {
+                if (!openHook || openHook())
+                    db = OpenFinderConnection(source);
+            } catch (...) {
+                db.reset();
+            }
+            if (ended)
+                break;   // closed here: the dialog has gone on without it
+            if (!db) {
+                failedAt[i] = std::chrono::steady_clock::now();
+                states[i] = CFinderConnections::failed;
+                continue;
+            }
+            connections[i] = std::move(db);
+            states[i] = CFinderConnections::ready;
+        }
+    }
+};
+
+CFinderConnections::CFinderConnections()
+    : m_retryAfter(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(kRetrySeconds))) {}
+
 CFinderConnections::~CFinderConnections() { End(); }
 
 void CFinderConnections::Start(CDatabase& source, size_t count) {
-    if (m_pSource)
+    if (m_bStarted)
         return;
-    m_pSource = &source;
+    m_bStarted = TRUE;
+    m_pShared = std::make_shared<CShared>();
+    m_pShared->source = source.GetSource();
     for (size_t i = 0; i < kMaxConnections; ++i)
-        m_states[i] = i < count ? opening : none;
+        m_pShared->states[i] = i < count ? opening : none;
     Launch();
 }
 
 void CFinderConnections::Launch() {
-    m_bOpening = true;
+    std::shared_ptr<CShared> shared = m_pShared;
+    shared->openHook = m_openHook;
+    shared->opening = true;
     try {
-        m_opener = std::thread([this] {
-            OpenMarked();
-            m_bOpening = false;
+        m_opener = std::thread([shared] {
+            CFinderThreadCount running;
+            shared->OpenMarked();
+            shared->opening = false;
         });
     } catch (std::system_error&) {
         // No thread to be had: no connection beside (opening one here would hold the step up).
-        for (auto& state : m_states)
-            if (state == opening)
-                state = failed;
-        m_bOpening = false;
+        for (size_t i = 0; i < kMaxConnections; ++i)
+            if (shared->states[i] == opening) {
+                shared->failedAt[i] = std::chrono::steady_clock::now();
+                shared->states[i] = failed;
+            }
+        shared->opening = false;
     }
 }
 
-void CFinderConnections::OpenMarked() {
-    for (size_t i = 0; i < kMaxConnections; ++i) {
-        if (m_states[i] != opening)
-            continue;
-        std::unique_ptr<CDatabase> db;
-        try {
-            if (!m_openHook || m_openHook())
-                db = OpenFinderConnection(*m_pSource);
-        } catch (...) {
-            db.reset();
-        }
-        if (!db) {
-            m_states[i] = failed;
-            continue;
-        }
-        m_connections[i] = std::move(db);
-        m_states[i] = ready;
-    }
-}
-
-void CFinderConnections::ReopenLost() {
-    if (m_bOpening)
+void CFinderConnections::Reopen() {
+    if (!m_pShared || m_pShared->opening)
         return;   // once the opening in flight has ended
+    const auto now = std::chrono::steady_clock::now();
     BOOL reopen = FALSE;
-    for (auto& state : m_states)
-        if (state == lost) {
+    for (size_t i = 0; i < kMaxConnections; ++i) {
+        auto& state = m_pShared->states[i];
+        if (state == lost || (state == failed && now - m_pShared->failedAt[i] >= m_retryAfter)) {
             state = opening;
             reopen = TRUE;
         }
+    }
     if (!reopen)
         return;
     if (m_opener.joinable())
@@ -83,25 +147,26 @@ void CFinderConnections::ReopenLost() {
 }
 
 CDatabase* CFinderConnections::Ready(size_t index) {
-    if (!m_pSource || index >= kMaxConnections)
+    if (!m_pShared || index >= kMaxConnections)
         return nullptr;
-    ReopenLost();
-    if (m_states[index] != ready)
+    Reopen();
+    if (m_pShared->states[index] != ready)
         return nullptr;
-    CDatabase* db = m_connections[index].get();
+    CDatabase* db = m_pShared->connections[index].get();
     return db && db->IsOpen() ? db : nullptr;
 }
 
 void CFinderConnections::Failed(CDatabase* db, const CDBException& error) {
+    if (!m_pShared)
+        return;
     for (size_t i = 0; i < kMaxConnections; ++i) {
-        if (m_states[i] != ready || m_connections[i].get() != db)
+        if (m_pShared->states[i] != ready || m_pShared->connections[i].get() != db)
             continue;
         if (!db->IsLost(&error))
             return;
-        m_connections[i]->Close();
-        m_connections[i].reset();
-        m_states[i] = lost;
-        ReopenLost();
+        m_pShared->connections[i].reset();
+        m_pShared->states[i] = lost;
+        Reopen();
         return;
     }
 }
@@ -112,11 +177,20 @@ void CFinderConnections::WaitOpened() {
 }
 
 void CFinderConnections::End() {
-    if (m_opener.joinable())
-        m_opener.join();
-    for (size_t i = 0; i < kMaxConnections; ++i) {
-        m_connections[i].reset();
-        m_states[i] = none;
+    m_bStarted = FALSE;
+    if (!m_pShared)
+        return;
+    m_pShared->ended = true;
+    for (size_t i = 0; i < kMaxConnections; ++i)
+        if (m_pShared->states[i] != opening) {
+            m_pShared->connections[i].reset();
+            m_pShared->states[i] = none;
+        }
+    if (m_opener.joinable()) {
+        if (m_pShared->opening)
+            m_opener.detach();   // it closes what it opens and ends on its own
+        else
+            m_opener.join();
     }
-    m_pSource = nullptr;
+    m_pShared.reset();
 }

@@ -5,8 +5,9 @@
 // never waits for a log-in (a server slow to accept, or refusing, one), it runs on the dialog's
 // connection meanwhile. A connection whose work failed is given back (Failed): when it is lost
 // (CDatabase::IsLost) it is closed and opened again, beside, for the steps that follow; a
-// connection that cannot be opened is not tried again. End (and the destructor) waits for an
-// opening in flight and closes them all: nothing is left when the dialog ends.
+// connection that could not be opened is tried again once kRetrySeconds have passed. End (and
+// the destructor) closes them all at once: an opening in flight is not waited for, its thread
+// closes what it opens and ends on its own; nothing of it is used again.
 //
 // Only the dialog's thread calls these members; the work given a connection has ended before its
 // connection is given back.
@@ -16,35 +17,51 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 
-// A connection to the database `source` is connected to, with its log-in and settings, set for
+// A connection to the database `source` was taken from, with its log-in and settings, set for
 // the finder's work (PostgreSQL's JIT off for the connection's life: the finder's queries gain
 // nothing from it, see CJitOff in FinderRows.cpp); nullptr when none can be had.
-std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabase& source);
+std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabaseSource& source);
+
+// The finder's threads that may outlive the dialog (openings, the order's keys) count themselves
+// here while they run.
+class CFinderThreadCount {
+public:
+    CFinderThreadCount();
+    ~CFinderThreadCount();
+    CFinderThreadCount(const CFinderThreadCount&) = delete;
+    CFinderThreadCount& operator=(const CFinderThreadCount&) = delete;
+    // For tests: waits until every such thread has ended.
+    static void WaitForNone();
+};
 
 class CFinderConnections {
 public:
     static constexpr size_t kMaxConnections = 4;
+    // Seconds before a connection that could not be opened is tried again.
+    static constexpr double kRetrySeconds = 30.0;
 
-    CFinderConnections() = default;
+    CFinderConnections();
     ~CFinderConnections();
     CFinderConnections(const CFinderConnections&) = delete;
     CFinderConnections& operator=(const CFinderConnections&) = delete;
 
     // Starts opening `count` connections (at most kMaxConnections) to the database `source` is
-    // connected to, with its log-in and settings; once, until End. `source` stays open until End.
+    // connected to, with its log-in and settings; once, until End.
     void Start(CDatabase& source, size_t count);
-    BOOL IsStarted() const { return m_pSource != nullptr; }
+    BOOL IsStarted() const { return m_bStarted; }
     // Connection `index`, open and ready; nullptr while it is being opened, when it could not be
-    // had, or when it was not asked for. Never waits. Starts opening again the ones found lost.
+    // had, or when it was not asked for. Never waits. Starts opening again the ones found lost,
+    // and the ones that could not be opened once their retry is due.
     CDatabase* Ready(size_t index);
     // A connection whose work raised `error`: closed when the error or the driver says it is lost,
     // to be opened again beside the steps that follow; kept when the error was the work's own.
     void Failed(CDatabase* db, const CDBException& error);
-    // Waits for an opening in flight and closes every connection; Start may then run again.
+    // Closes every connection, without waiting for an opening in flight; Start may then run again.
     void End();
 
     // For tests: waits until no opening is in flight.
@@ -52,19 +69,19 @@ public:
     // For tests: called on the opening thread before each connection opens; FALSE fails that
     // opening (as a refused log-in), and a hook that waits holds the opening up.
     std::function<BOOL()> m_openHook;
+    // For tests: the wait before an opening that failed is tried again.
+    std::chrono::steady_clock::duration m_retryAfter;
 
 private:
     enum State { none, opening, ready, failed, lost };
-    // Opens the connections marked `opening`, on the opening thread.
-    void OpenMarked();
+    struct CShared;   // what the opening thread shares, kept until it ends
     // Starts the opening thread for the connections marked `opening` (the previous one has ended).
     void Launch();
-    // Starts opening again the connections found lost, unless an opening is in flight.
-    void ReopenLost();
+    // Starts opening again the connections found lost, and the failed ones whose retry is due,
+    // unless an opening is in flight.
+    void Reopen();
 
-    CDatabase* m_pSource = nullptr;
-    std::array<std::unique_ptr<CDatabase>, kMaxConnections> m_connections;
-    std::array<std::atomic<int>, kMaxConnections> m_states{};
-    std::atomic<bool> m_bOpening{false};
+    std::shared_ptr<CShared> m_pShared;
+    BOOL m_bStarted = FALSE;
     std::thread m_opener;
 };

@@ -8,13 +8,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace {
 
-// The UWIs of the wells of a filter in an order, as one text: the separator between two (a
-// UWI holding one gives more keys than wells: no keys).
+// The UWIs of the wells of a filter in an order, as one text: the separator between two.
 constexpr char kSeparator = '\x01';
 
 // A number a query gives as its column V: the PostgreSQL server process of a connection, for a
@@ -36,7 +38,7 @@ LONG QueryNumber(CDatabase& db, const CString& sql) {
 
 // A connection of the keys' own, and on PostgreSQL its server process (0: unknown); NULL when
 // none can be had.
-std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backend) {
+std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& backend) {
     backend = 0;
     std::unique_ptr<CDatabase> db = OpenFinderConnection(source);
     if (!db)
@@ -51,21 +53,45 @@ std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabase& source, long& backen
     return db;
 }
 
+// Cancels the statement of the PostgreSQL server process `backend` from a connection opened like
+// `source`, on a thread of its own that nobody waits for.
+void CancelBackend(const CDatabaseSource& source, long backend) {
+    try {
+        std::thread([source, backend] {
+            CFinderThreadCount running;
+            try {
+                if (std::unique_ptr<CDatabase> db = OpenFinderConnection(source))
+                    db->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", backend).c_str());
+            } catch (CException&) {
+                // the sort ends on its own
+            }
+        }).detach();
+    } catch (std::system_error&) {
+        // no thread: the sort ends on its own
+    }
+}
+
 }  // namespace
 
 CFinderOrderKeys::~CFinderOrderKeys() { End(); }
 
 BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows) {
     std::unique_lock lock(m_mutex);
+    if (m_bLeft)
+        return FALSE;
     if (!m_thread.joinable()) {
         try {
-            m_thread = std::thread([this] { Run(); });
+            m_thread = std::thread([self = shared_from_this()] {
+                CFinderThreadCount running;
+                self->Run();
+            });
         } catch (std::system_error&) {
             return FALSE;
         }
     }
     CancelRead();   // an older order's read would compete with the steps of this one
     m_pSource = &source;
+    m_source = source.GetSource();
     m_strFilter = filter;
     m_strSort = sort;
     m_nRows = rows;
@@ -108,21 +134,22 @@ void CFinderOrderKeys::Drop() {
 }
 
 void CFinderOrderKeys::CancelRead() {
-    // From the dialog's connection, on the dialog's thread: PostgreSQL's server process of the
-    // read is cancelled; SQLite's statement is stopped at its next row by its token (xfer_going).
-    // Either way its error ends the read.
-    if (m_nReading == 0 || !m_pSource || !m_pSource->IsOpen())
+    // On the dialog's thread: PostgreSQL's server process of the read is cancelled from a
+    // connection of its own (CancelBackend), so that a silent dialog connection holds nothing up;
+    // SQLite's statement is stopped at its next row by its token (xfer_going), from the dialog's
+    // connection. Either way its error ends the read.
+    if (m_nReading == 0)
         return;
-    const BOOL postgres = m_pSource->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-    if (postgres ? m_nBackend <= 0 : m_nToken == 0)
+    if (m_nBackend > 0) {
+        CancelBackend(m_source, m_nBackend);
+        return;
+    }
+    if (m_nToken == 0 || !m_pSource || !m_pSource->IsOpen())
         return;
     try {
-        if (postgres)
-            m_pSource->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", m_nBackend).c_str());
-        else
-            QueryNumber(*m_pSource, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nToken).c_str());
+        QueryNumber(*m_pSource, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nToken).c_str());
     } catch (CDBException&) {
-        // the dialog's connection lost or in a failed transaction: the read goes on to its end
+        // the dialog's connection in a failed transaction: the read goes on to its end
     }
 }
 
@@ -163,11 +190,22 @@ BOOL CFinderOrderKeys::WaitUntilRead() {
 }
 
 void CFinderOrderKeys::End() {
+    bool busy = false;
     {
         std::unique_lock lock(m_mutex);
         m_bEnd = true;
         m_changed.notify_all();
-        CancelRead();   // the keys' connection is closed below
+        // The read in flight is stopped (PostgreSQL's sort cancelled from a connection of its own
+        // on a thread of its own: neither a server that answers slowly nor one that has stopped
+        // answering holds the end up), and neither it nor a log-in is waited for.
+        CancelRead();
+        m_pSource = nullptr;
+        busy = m_nReading != 0 || m_bOpening;
+        if (busy && m_thread.joinable()) {
+            m_bLeft = true;
+            m_thread.detach();   // it holds the object until it ends
+            return;
+        }
     }
     if (m_thread.joinable())
         m_thread.join();
@@ -189,23 +227,32 @@ void CFinderOrderKeys::Run() {
             break;
         if (!m_pDatabase) {
             // Opened at once, for the read to start as soon as it is wanted. A connection that
-            // could not be opened is not tried again: the dialog goes without keys.
+            // could not be opened is tried again for an order asked for after the retry's wait:
+            // meanwhile the dialog goes without keys.
             std::unique_ptr<CDatabase> db;
-            if (!m_bOpenFailed) {
-                const CDatabase* source = m_pSource;
+            const bool retry = !m_bOpenFailed || std::chrono::steady_clock::now() - m_openFailedAt >=
+                                                     std::chrono::duration<double>(CFinderConnections::kRetrySeconds);
+            if (retry) {
+                const CDatabaseSource source = m_source;
+                m_bOpening = true;
                 lock.unlock();
                 long backend = 0;
                 try {
-                    db = OpenKeyDatabase(*source, backend);
+                    db = OpenKeyDatabase(source, backend);
                 } catch (CException&) {
                     db.reset();
                 }
                 lock.lock();
+                m_bOpening = false;
                 m_nBackend = backend;
+                if (m_bEnd)
+                    break;   // closed here: the dialog has ended
+                m_bOpenFailed = db == nullptr;
+                if (!db)
+                    m_openFailedAt = std::chrono::steady_clock::now();
             }
             m_pDatabase = std::move(db);
             m_bConnected = m_pDatabase != nullptr;
-            m_bOpenFailed = !m_bConnected;
             if (!m_pDatabase) {
                 m_nDone = m_nWanted;
                 m_changed.notify_all();
@@ -264,14 +311,18 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
                             int rows, Keys& keys) {
     // One text of the keys of the filter's wells in the order: the database's own sort (on
     // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
-    // one value to fetch instead of a row per well. On SQLite each row asks whether the read is
-    // still wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
-    // stops it.
+    // one value to fetch instead of a row per well. It begins with the count of the wells and of
+    // their UWIs ("wells,UWIs" and the separator): the keys are each well's UWI only when the
+    // three agree (a NULL UWI gives no key, a UWI holding the separator more than one). On SQLite
+    // each row asks whether the read is still wanted (xfer_going), as it is scanned and as it
+    // leaves the sort, so that CancelRead stops it.
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
     CString where = postgres ? filter : CString(AfxFormatC("xfer_going(%lld)", token).c_str());
     if (!postgres && !filter.IsEmpty())
         where += " AND (" + filter + ")";
-    const CString sql = CString("SELECT ") + (postgres ? "string_agg(UWI, chr(1))" : "group_concat(UWI, char(1))") +
+    const CString separator = postgres ? "chr(1)" : "char(1)";
+    const CString sql = "SELECT COUNT(*) || ',' || COUNT(UWI) || " + separator + " || COALESCE(" +
+                        (postgres ? "string_agg" : "group_concat") + "(UWI, " + separator + "), '')" +
                         " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
                         (where.IsEmpty() ? CString() : " WHERE " + where) + " ORDER BY " + sort + ") k" +
                         (postgres ? CString() : CString(AfxFormatC(" WHERE xfer_going(%lld)", token).c_str()));
@@ -282,23 +333,29 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         set.RequeryFilter("UWI IS NOT NULL");
     if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
         return FALSE;
-    // Packed in place: the separators taken out of the text read, where each key ends noted.
+    // Packed in place: the counts and the separators taken out of the text read, where each key
+    // ends noted.
     CString& text = set.m_UWI;
     const int length = text.GetLength();
-    if (static_cast<size_t>(length) >= UINT32_MAX)
+    const std::string_view whole(text.GetString(), static_cast<size_t>(length));
+    const size_t counted = whole.find(kSeparator);
+    unsigned long long wells = 0, uwis = 0;
+    if (counted == std::string_view::npos || static_cast<size_t>(length) >= UINT32_MAX ||
+        std::sscanf(std::string(whole.substr(0, counted)).c_str(), "%llu,%llu", &wells, &uwis) != 2 || wells != uwis)
         return FALSE;
     keys.ends.reserve(static_cast<size_t>(std::max(rows, 0)));
     char* p = text.GetBuffer(length);
     uint32_t packed = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = static_cast<int>(counted) + 1; i < length; ++i) {
         if (p[i] == kSeparator)
             keys.ends.push_back(packed);
         else
             p[packed++] = p[i];
     }
-    keys.ends.push_back(packed);   // the last key ends the text
+    if (wells > 0)
+        keys.ends.push_back(packed);   // the last key ends the text
     text.ReleaseBuffer(static_cast<int>(packed));
     keys.text = std::move(text);
     set.Close();
-    return TRUE;
+    return keys.ends.size() == uwis;
 }

@@ -12,11 +12,15 @@
 // cancelled, SQLite's scan stopped at its next row), so that it never competes with the step the
 // user waits for. Until
 // they are read, or when they cannot be (no second connection, an error, a count that differs
-// from the list's), Window answers FALSE and the dialog reads the window as it always did;
+// from the list's, a well without a UWI or a UWI holding the keys' separator), Window answers FALSE and the dialog reads the window as it always did;
 // nothing is ever shown. A connection that fails is closed and opened again for the next order.
 //
 // The keys arrive as one text, sparing a fetch per well (a round trip per hundred rows of
-// PostgreSQL's cursor). When the dialog ends, a read in progress is cancelled the same way.
+// PostgreSQL's cursor). When the dialog ends, a read in progress is cancelled the same way (a
+// PostgreSQL sort from a connection of its own); neither it nor a SQLite sort nor a log-in is
+// waited for: the thread keeps the object (shared with it) until it has finished on its own
+// connection and closed it. A connection that could not be opened is tried again for an order
+// asked for once CFinderConnections::kRetrySeconds have passed.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
 // UWIs of a large table), packed in place in the text read; an older order's keys are freed before
@@ -50,7 +54,7 @@ private:
     int m_nMaxLength;
 };
 
-class CFinderOrderKeys {
+class CFinderOrderKeys : public std::enable_shared_from_this<CFinderOrderKeys> {
 public:
     CFinderOrderKeys() = default;
     ~CFinderOrderKeys();   // End
@@ -59,9 +63,9 @@ public:
 
     // Asks for the keys of the wells of ZQ_WELL that `filter` selects, ordered by `sort` (whose
     // last term makes the order total), `rows` of them, read on a connection opened like
-    // `source` (which must stay open while the thread may open one, and carries the cancel of a
-    // PostgreSQL sort when the dialog ends). The keys of an earlier order
-    // are dropped at once. FALSE, nothing asked, when no thread can be had.
+    // `source` (taken now: it may close afterwards). The keys of an earlier order are dropped at
+    // once. FALSE, nothing asked, when no thread can be had. The object must be
+    // owned by a std::shared_ptr, which the thread shares.
     BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
     // Forgets the keys and the order asked for.
     void Drop();
@@ -77,9 +81,11 @@ public:
                 BOOL wait);
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
     BOOL WaitUntilRead();
-    // Ends the thread (after the database's work in progress) and closes its connection; a
-    // later Start begins again.
+    // Ends the thread and closes its connection; a later Start begins again. When the thread is
+    // opening its connection or reading, it is not waited for: it ends on its own, and the object
+    // is then left to it (IsLeft), never to be started again.
     void End();
+    BOOL IsLeft() const { return m_bLeft; }
 
 private:
     struct Keys {
@@ -102,7 +108,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_thread;
-    CDatabase* m_pSource = nullptr;
+    CDatabaseSource m_source;   // what the thread's connection (and a cancel's) is opened like
+    CDatabase* m_pSource = nullptr;   // the dialog's connection, from Start to End (a SQLite read's stop)
     long m_nBackend = 0;   // PostgreSQL: the keys' connection's server process, 0 when unknown
     std::unique_ptr<CDatabase> m_pDatabase;   // the thread's alone
     // The request: its generation (0: none), filter, sort and rows.
@@ -113,7 +120,10 @@ private:
     std::chrono::steady_clock::time_point m_startAt;   // the read's moment
     bool m_bHurry = false;      // the read is needed now
     bool m_bConnected = false;  // the thread's connection is open
-    bool m_bOpenFailed = false; // it could not be opened: not tried again
+    bool m_bOpening = false;    // it is being opened
+    bool m_bOpenFailed = false; // it could not be opened (at m_openFailedAt)
+    std::chrono::steady_clock::time_point m_openFailedAt;
+    bool m_bLeft = false;       // End left the thread to end on its own
     unsigned m_nReading = 0;    // the generation being read (its query running), 0 when none
     long long m_nToken = 0;     // SQLite: the token that stops that read (xfer_going), 0 when none
     unsigned m_nPostponed = 0;  // the generation whose read in flight was put off, 0 when none

@@ -43,8 +43,9 @@
 // cannot be had (a SQLite database in memory, a failed log-in) or while the dialog's connection
 // is in a transaction (whose rows only it sees), the count runs on the dialog's connection as it
 // always did: before the window of a load, after the window of a click and only when the selected
-// well is not in it. Work that fails beside (its session ended, the server restarted) runs again
-// on the dialog's connection, so that the user sees only the errors of the dialog's own.
+// well is not in it. Work that fails beside (its session ended, the server restarted, the server
+// stopped answering: see CDatabase) runs again on the dialog's connection, so that the user sees
+// only the errors of the dialog's own.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -485,7 +486,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
     const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
-    if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
+    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
         return FALSE;
     CString list;
     for (const CString& key : keys)
@@ -502,7 +503,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     for (size_t i = 0; same && i < keys.size(); ++i)
         same = m_arrWells[i]->m_strUWI == keys[i];
     if (!same) {
-        m_orderKeys.Drop();
+        m_orderKeys->Drop();
         DeleteEntries();
         return FALSE;
     }
@@ -512,16 +513,16 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
 
 void COpenLogListDlg::StartOrderKeys() {
     if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
-        m_orderKeys.Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
+        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
     else
-        m_orderKeys.Drop();
+        m_orderKeys->Drop();
 }
 
 void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
-    m_orderKeys.Postpone();   // the keys' read would compete with this one
+    m_orderKeys->Postpone();   // the keys' read would compete with this one
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
@@ -572,7 +573,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const CString oldFilter = m_strWellFilter;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
-    m_orderKeys.Drop();   // the wells may have changed since
+    m_orderKeys->Drop();   // the wells may have changed since
     DeleteEntries();
     try {
         // The first load (the dialog's opening) counts on the dialog's connection while the second
@@ -598,6 +599,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
         if (windowError)
             std::rethrow_exception(windowError);
         m_bWellsQueried = TRUE;
+        m_bRowErrorTold = FALSE;
         StartOrderKeys();
     } catch (CDBException& e) {
         m_strWellFilter = oldFilter;
@@ -627,8 +629,19 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
         m_nPrevFirstWell = m_nFirstWell;
         try {
             ReadWindow(std::max(0, row - kWindowRows / 4), kWindowRows);
-        } catch (CDBException&) {
-            DeleteEntries();   // a row that cannot be read shows empty
+            m_bRowErrorTold = FALSE;
+        } catch (CDBException& e) {
+            // A row that cannot be read shows empty. Its error is told after the drawing that
+            // asked for the row, unless an error has been told since the last read that
+            // succeeded (not for each row the list draws, nor after a step's own message).
+            DeleteEntries();
+            if (!m_bRowErrorTold) {
+                m_bRowErrorTold = TRUE;   // also once the box has been asked for
+                AfxGetUiDriver()->RunLater([alive = std::weak_ptr<int>(m_pAlive), this, text = e.m_strError] {
+                    if (alive.lock())
+                        ShowDatabaseError(text);
+                });
+            }
             return nullptr;
         }
         if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size()))
@@ -704,7 +717,7 @@ void COpenLogListDlg::OnColumnClick(int column) {
     const BOOL wellSelected = entry != nullptr;
     const CString selectedUWI = entry ? entry->m_strUWI : CString();
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
-    m_orderKeys.Drop();   // an older order's keys no longer serve, nor does their read
+    m_orderKeys->Drop();   // an older order's keys no longer serve, nor does their read
     DeleteEntries();      // nor do its rows
     CWaitCursor wait;
     try {

@@ -125,6 +125,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
 
 COpenLogListDlg::~COpenLogListDlg() {
     EndCountDatabase();
+    m_orderKeys->End();
     DeleteEntries();
 }
 
@@ -259,7 +260,10 @@ void COpenLogListDlg::InsertListColumn(LPCTSTR heading, int column, int width, i
     m_lcWells.InsertColumn(column, &lvc);
 }
 
-void COpenLogListDlg::ShowDatabaseError(const CString& text) { ShowMessage(nullptr, text, "", MB_OK); }
+void COpenLogListDlg::ShowDatabaseError(const CString& text) {
+    m_bRowErrorTold = TRUE;
+    ShowMessage(nullptr, text, "", MB_OK);
+}
 
 void COpenLogListDlg::InsertWellRows() { m_lcWells.SetOwnerDataRows(m_nWellCount, -1); }
 
@@ -488,8 +492,14 @@ void COpenLogListDlg::OnDestroy() {
         DeleteEntries();
     }
     EndCountDatabase();
-    m_orderKeys.End();
+    EndOrderKeys();
     CDialog::OnDestroy();
+}
+
+void COpenLogListDlg::EndOrderKeys() {
+    m_orderKeys->End();
+    if (m_orderKeys->IsLeft())
+        m_orderKeys = std::make_shared<CFinderOrderKeys>();
 }
 
 void COpenLogListDlg::OnTakeData() { UpdateData(TRUE); }

@@ -166,7 +166,7 @@ public:
     // that compare the two ways).
     BOOL m_bOrderKeys = TRUE;
     // Waits until the keys of the list's order are read (or cannot be); TRUE when they are.
-    BOOL WaitForOrderKeys() { return m_orderKeys.WaitUntilRead(); }
+    BOOL WaitForOrderKeys() { return m_orderKeys->WaitUntilRead(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -193,7 +193,10 @@ private:
     // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
     // another connection does not see, nor for a list of one window).
     void StartOrderKeys();
-    CFinderOrderKeys m_orderKeys;
+    // The keys' reader; a new one once the dialog has ended (an ended one may be left to its
+    // thread: EndOrderKeys).
+    std::shared_ptr<CFinderOrderKeys> m_orderKeys = std::make_shared<CFinderOrderKeys>();
+    void EndOrderKeys();
     // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
     // of equal span; empty otherwise, or when the table has too few rows or no rowid.
     std::vector<CString> RowidRanges(size_t parts);
@@ -214,6 +217,11 @@ private:
     CDatabase* SpareDatabase(size_t index);
     void OnColumnClick(int column);
     BOOL IsPostgreSQL() const;
+    // A database error has been told since the last window read: a row that cannot be read is
+    // not told again.
+    BOOL m_bRowErrorTold = FALSE;
+    // Lives as long as the dialog, for what runs later (RunLater).
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     void ShowDatabaseError(const CString& text);
     void OnFieldSelChange();
     // Text typed into the field combo: one that names a field is that field's pick; one that

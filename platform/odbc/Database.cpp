@@ -6,11 +6,13 @@
 #include "platform/core/Codepage.h"
 #include "platform/odbc/OdbcInternal.h"
 #include "platform/odbc/Recordset.h"
+#include "platform/odbc/ServerWatch.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -41,6 +43,7 @@ const char kExtensionProbe[] = "SELECT xfersql_version()";
 // The planning rule (PlanForAnyValues): read once as the connection opens; while a batched
 // insert is sent, its statement planned once for any values.
 const char kPlanProbe[] = "SHOW plan_cache_mode";
+const char kBackendProbe[] = "SELECT pg_backend_pid()";
 const char kPlanSetting[] = "SET plan_cache_mode TO ";
 const char kAnyValues[] = "force_generic_plan";
 // The columns of every table and view a plain name reaches (FindColumnTypes), one line each:
@@ -542,6 +545,7 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     DriverKind kind = DriverOfConnect(attrs);
     if (Attribute* dsnAttr = FindAttribute(attrs, "DSN"))
         m_strDSN = CString(Unbrace(dsnAttr->value));
+    int socket = -1;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string full = CompleteConnect(connect.str(), kind, m_dwBusyTimeout);
         m_dwLockWait = kind == DriverKind::sqlite ? LockWaitOf(full) : 0;
@@ -556,8 +560,13 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
             SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         SQLCHAR out[4096] = "";
         SQLSMALLINT outLength = 0;
+        std::optional<CServerLogIn> logIn;   // a server's connection: its socket is watched
+        if (kind == DriverKind::postgres)
+            logIn.emplace();
         r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(full.data()), SQL_NTS, out,
                              sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+        socket = logIn && SQL_SUCCEEDED(r) ? logIn->NewSocket() : -1;
+        logIn.reset();
         if (r == SQL_NO_DATA) {      // a log-in dialog was cancelled
             SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
             m_hdbc = nullptr;
@@ -603,6 +612,9 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
             m_dialect.SetTextUtf8(TRUE);
     }
     m_strOpenedWith = connect;
+    std::string backend;
+    if (socket >= 0 && m_bWatched && m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && QueryValue(kBackendProbe, backend))
+        WatchConnection(this, socket, GetSource(), std::strtol(backend.c_str(), nullptr, 10));
     return TRUE;
 }
 
@@ -635,10 +647,32 @@ BOOL CDatabase::OpenSameSource(const CDatabase& source)
 {
     if (&source == this)
         return FALSE;
+    return OpenSameSource(source.GetSource());
+}
+
+CDatabaseSource CDatabase::GetSource() const
+{
+    CDatabaseSource source;
+    if (!IsOpen())
+        return source;
+    source.m_strOpenedWith = m_strOpenedWith;
+    source.m_strDBMSName = m_strDBMSName;
+    source.m_strDatabaseName = GetDatabaseName();
+    source.m_nDbms = m_dialect.GetDbms();
+    source.m_dwLoginTimeout = m_dwLoginTimeout;
+    source.m_dwBusyTimeout = m_dwBusyTimeout;
+    source.m_dwQueryTimeout = m_dwQueryTimeout;
+    source.m_bUseCursorLib = m_bUseCursorLib;
+    source.m_bReadOnly = m_bReadOnly;
+    return source;
+}
+
+BOOL CDatabase::OpenSameSource(const CDatabaseSource& source)
+{
     Close();
-    if (!source.IsOpen() || source.m_strOpenedWith.IsEmpty())
+    if (!source.IsValid())
         return FALSE;
-    if (source.m_dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+    if (source.m_nDbms == CSqlDialect::dbmsSQLite) {
         // A database in memory, or the temporary one of an empty name, is the connection's own.
         std::vector<Attribute> attrs = ParseConnect(source.m_strOpenedWith.str());
         std::string file;
@@ -659,7 +693,7 @@ BOOL CDatabase::OpenSameSource(const CDatabase& source)
         Close();
         return FALSE;
     }
-    if (m_strDBMSName != source.m_strDBMSName || GetDatabaseName() != source.GetDatabaseName()) {
+    if (m_strDBMSName != source.m_strDBMSName || GetDatabaseName() != source.m_strDatabaseName) {
         Close();
         return FALSE;
     }
@@ -849,6 +883,7 @@ void CDatabase::Disconnect()
 {
     if (m_hdbc == nullptr)
         return;
+    UnwatchConnection(this);
     SQLDisconnect(m_hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;

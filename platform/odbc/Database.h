@@ -36,6 +36,18 @@
 // for another program's lock; an error that met such a lock (SQLite's codes 5 and 6) begins
 // with the line AFX_SQL_DATABASE_IN_USE, then the driver's text.
 //
+// A server that stops answering (PostgreSQL over TCP): a connection whose socket has sent a
+// request and received nothing for kServerSilenceSeconds is looked into from a connection of the
+// watch's own (logged in like it within kServerProbeSeconds): when the server says it is working
+// on the request (its session active, not blocked writing to us), the wait goes on, however long
+// the request takes; when its session is idle (the answer went astray), gone, or when the server
+// cannot be asked at all, the connection's socket is shut down. The call waiting on it then fails
+// with the driver's connection error, which IsLost counts as lost. A silent server is so found
+// within about kServerSilenceSeconds + kServerProbeSeconds + 1 second. The connection's socket is
+// the one its log-in added to the process: the log-ins of PostgreSQL connections (the watch's
+// own too) run one at a time, each bounded by its log-in timeout. A connection through a local
+// socket, and SQLite, are not watched.
+//
 // Errors: every failure of a driver call raises CDBException with the driver's own texts. A
 // statement that touches no row (SQL_NO_DATA) and a truncation warning (SQL_SUCCESS_WITH_INFO)
 // are successes.
@@ -96,6 +108,34 @@ public:
 // Raises one of the layer's own errors with its text.
 [[noreturn]] void AfxThrowDBException(RETCODE retCode, const char* text);
 
+// What OpenSameSource takes of a connection (its connect text, password included, its options
+// and timeouts), kept apart from it: a connection like it can be opened after it has closed, by a
+// thread its owner no longer waits for. Its texts never leave the layer.
+class CDatabaseSource {
+public:
+    // FALSE when taken from a connection that was not open.
+    BOOL IsValid() const { return !m_strOpenedWith.IsEmpty(); }
+    void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
+
+private:
+    friend class CDatabase;
+    CString m_strOpenedWith;
+    CString m_strDBMSName;
+    CString m_strDatabaseName;
+    int m_nDbms = 0;
+    DWORD m_dwLoginTimeout = 15;
+    DWORD m_dwBusyTimeout = 20;
+    DWORD m_dwQueryTimeout = 0;
+    BOOL m_bUseCursorLib = FALSE;
+    BOOL m_bReadOnly = FALSE;
+};
+
+// The bounds of the watch over a server that stops answering (see the top of this file).
+constexpr double kServerSilenceSeconds = 10.0;
+constexpr DWORD kServerProbeSeconds = 10;
+// For tests: other bounds for the connections opened from now on (0, 0: the ones above).
+void AfxSetServerSilenceBounds(double silenceSeconds, DWORD probeSeconds);
+
 class CDatabase : public CObject {
     DECLARE_DYNAMIC(CDatabase)
 public:
@@ -150,6 +190,9 @@ public:
     // same data (a SQLite database in memory or a temporary one) or when connecting fails.
     // `source` is neither opened nor closed meanwhile.
     BOOL OpenSameSource(const CDatabase& source);
+    // The same from what GetSource took of a connection, which may have closed since.
+    BOOL OpenSameSource(const CDatabaseSource& source);
+    CDatabaseSource GetSource() const;
     // The database (SQL_DATABASE_NAME), or the DSN when the driver gives none.
     CString GetDatabaseName() const;
     // SQL_DBMS_NAME, for example "SQLite" or "PostgreSQL"; empty when not open.
@@ -223,6 +266,8 @@ public:
     using ColumnTypes = std::unordered_map<std::string, std::string>;
     void KeepColumnTypes(bool keep);
     const ColumnTypes* FindColumnTypes(const std::string& table);
+    // Internal: FALSE for the watch's own connections, which are not watched.
+    void SetWatched(bool watched) { m_bWatched = watched; }
 
 protected:
     BOOL Connect(const CString& connect, BOOL readOnly);
@@ -265,6 +310,7 @@ private:
     CRecordset* m_pReadingAhead = nullptr;
     bool m_bServerKeepsBytes = false;   // PostgreSQL stores the client's WIN1252 bytes unconverted
     bool m_bKeepColumnTypes = false;
+    bool m_bWatched = true;
     bool m_bColumnTypesRead = false;
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
 };

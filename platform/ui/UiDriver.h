@@ -8,6 +8,7 @@
 #include "platform/core/CString.h"
 #include "platform/ui/UiTypes.h"
 
+#include <functional>
 #include <stdexcept>
 
 class CDialog;
@@ -32,6 +33,9 @@ public:
     virtual int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) = 0;
     // Dispatches whatever the user did since the last pump; may run any handler, re-entrantly.
     virtual void PumpMessages() = 0;
+    // Runs `action` once the event in hand has been handled (a message box asked for while a
+    // control draws itself); headless: at once.
+    virtual void RunLater(std::function<void()> action) { action(); }
 
     // A top-level window or custom child was created or is being destroyed.
     virtual void WindowCreated(HWND) {}

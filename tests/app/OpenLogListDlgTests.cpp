@@ -12,17 +12,20 @@
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestProxy.h"
 #include "tools/SchemaSql.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -96,6 +99,7 @@ protected:
         if (m_pDlg && m_pDlg->GetSafeHwnd())
             m_pDlg->DestroyWindow();
         m_pDlg.reset();
+        CFinderThreadCount::WaitForNone();   // the finder's threads left to end on their own
         CTime::SetClock(nullptr);
         std::remove(m_ini.c_str());
         AfxSetAppName(nullptr);   // the resource title again for the tests that follow
@@ -596,28 +600,98 @@ TEST_P(FinderTest, ASearchThatOnlyTheDialogsConnectionCanCountIsCountedThere) {
     EXPECT_NE(dlg.m_extraConnections.Ready(0), nullptr);   // kept: the failure was the query's
 }
 
-// The finder ends while a connection beside is still being opened: its end waits for the opening
-// and closes what it opened.
-TEST_P(FinderTest, AFinderEndsWhileAConnectionBesideOpens) {
+// The finder ends at once while a connection beside is still being opened: the opening thread,
+// released afterwards, closes what it opened and ends on its own.
+TEST_P(FinderTest, AFinderEndsAtOnceWhileAConnectionBesideOpens) {
     auto gate = std::make_shared<CGate>();
     m_openHook = [gate] { return gate->Wait(); };
     COpenLogListDlg& dlg = Open();
     EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
-    std::thread release([gate] {
-        while (!gate->IsHolding())
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!gate->IsHolding())
+        std::this_thread::yield();
+    std::promise<void> ended;
+    std::thread release([gate, done = ended.get_future()] {
+        done.wait_for(std::chrono::seconds(20));   // no longer than that, if the end waits
         gate->Release();
     });
     dlg.DestroyWindow();
     m_pDlg.reset();
+    EXPECT_TRUE(gate->IsHolding());   // ended with the log-in still held
+    ended.set_value();
     release.join();
+    CFinderThreadCount::WaitForNone();
     EXPECT_TRUE(gate->WasLeft());
     m_openHook = nullptr;
 }
 
+// A connection beside that could not be opened is opened again by a later step once its retry
+// is due, and not before.
+TEST_P(FinderTest, AConnectionBesideThatCouldNotBeOpenedIsTriedAgain) {
+    auto refusals = std::make_shared<std::atomic<int>>(1);
+    m_openHook = [refusals] { return (*refusals)-- > 0 ? FALSE : TRUE; };
+    COpenLogListDlg& dlg = Open();
+    dlg.m_extraConnections.WaitOpened();
+    EXPECT_EQ(dlg.m_extraConnections.Ready(0), nullptr);
+    dlg.m_extraConnections.WaitOpened();
+    EXPECT_EQ(dlg.m_extraConnections.Ready(0), nullptr);   // not yet due
+    dlg.m_extraConnections.m_retryAfter = std::chrono::steady_clock::duration::zero();
+    dlg.ApplyFilter("");   // a step: the opening is tried again beside it
+    dlg.m_extraConnections.WaitOpened();
+    EXPECT_NE(dlg.m_extraConnections.Ready(0), nullptr);
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), (std::vector<std::string>{kO, kAbc, kBeta}));
+    m_openHook = nullptr;
+}
+
+// The finder ends at once while the keys of its order are being sorted: the sort (slowed by the
+// search's own condition, which costs the load as much) finishes on its own connection.
+TEST_P(FinderTest, AFinderEndsAtOnceWhileItsOrdersKeysAreSorted) {
+    FillWells();
+    COpenLogListDlg& dlg = Open();
+    const char* slow = IsSQLite()
+        ? "(SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+          "WHERE x < 20000 + length(UWI)) SELECT x FROM c)) > 0"
+        : "(SELECT COUNT(*) FROM generate_series(1, 200000 + length(UWI))) > 0";
+    const auto loadStart = std::chrono::steady_clock::now();
+    dlg.ApplyFilter(slow);
+    const auto load = std::chrono::steady_clock::now() - loadStart;
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // the keys' read has begun
+    const auto endStart = std::chrono::steady_clock::now();
+    dlg.DestroyWindow();
+    const auto end = std::chrono::steady_clock::now() - endStart;
+    m_pDlg.reset();
+    EXPECT_LT(end, load / 4) << std::chrono::duration<double>(load).count() << " s to load";
+    CFinderThreadCount::WaitForNone();
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+// A UWI holding the keys' separator and a well without a UWI: the keys are not used, and every
+// window between the two holds the rows the order's query gives there.
+TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
+    FillWells();
+    Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES (NULL, 'name 040 no uwi')",
+             IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W' || char(1) || 'X', 'name 200 split')"
+                        : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W' || chr(1) || 'X', 'name 200 split')"});
+    std::vector<std::string> expected;
+    {
+        CWellSet wells(&Db());
+        wells.m_strSort = "WELL_NAME, UWI";
+        wells.Open(CRecordset::snapshot);
+        for (; !wells.IsEOF(); wells.MoveNext())
+            expected.push_back(wells.m_UWI.GetString());
+    }
+    ASSERT_EQ(expected.size(), 232u);
+    ASSERT_EQ(expected[41], "");   // the well without a UWI, then the separator's
+    ASSERT_EQ(expected[202], std::string("W\x01X"));
+    COpenLogListDlg& dlg = Open();
+    EXPECT_FALSE(dlg.WaitForOrderKeys());
+    for (int row = 230; row >= 60; --row)
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << row;
+}
+
 // The dialog's own connection lost (PostgreSQL: its session ended) is told once by each step
-// that meets it, in the database's words, whatever runs beside.
+// that meets it, in the database's words, whatever runs beside; rows that cannot be read are
+// told once (scrolling), and not again by a step that tells its own.
 TEST_P(FinderTest, ALostDialogConnectionIsToldOncePerStep) {
     if (IsSQLite())
         return;   // a SQLite connection is not lost
@@ -632,6 +706,10 @@ TEST_P(FinderTest, ALostDialogConnectionIsToldOncePerStep) {
         // the session ends as the statement runs
     }
     const std::function<void()> steps[] = {
+        [&] {   // scrolling down the list, every row drawn
+            for (int row = 100; row < 230; ++row)
+                EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1), "");
+        },
         [&] { dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'"); },
         [&] { dlg.UserColumnClick(IDC_OLL_WELLS, 0); },
         [&] {
@@ -650,6 +728,65 @@ TEST_P(FinderTest, ALostDialogConnectionIsToldOncePerStep) {
     EXPECT_TRUE(own.IsLost());
     dlg.DestroyWindow();
     m_pDlg.reset();
+}
+
+// Connections to a server that stops answering (a proxy between that stops forwarding; the
+// watch's bounds short here): connections beside that fall silent are dropped and their work is
+// done again on the dialog's, which shows what it shows without them and no message; the
+// dialog's own connection silent is told once, and the finder then ends at once.
+TEST_P(FinderTest, SilentConnectionsAreFoundAndTreatedAsLost) {
+    if (IsSQLite())
+        return;   // no server
+    FillWells();
+    AfxSetServerSilenceBounds(1.0, 2);
+    xfer_test::CTestProxy proxy(xfer_test::PgHost(), xfer_test::PgPort());
+    CDynaDatabase own;
+    own.SetLoginTimeout(2);
+    ASSERT_TRUE(own.Open(nullptr, FALSE, FALSE,
+                         Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
+    auto leduc = [&](COpenLogListDlg& dlg) {
+        dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'");
+        dlg.UserListClick(IDC_OLL_WELLS, 10, 0);
+        dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+        return Seen{dlg.m_lcWells.GetItemCount(), Column(dlg.m_lcWells, 1), dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED)};
+    };
+    const Seen expected = [&] {
+        COpenLogListDlg::SortFlag() = 1;
+        COpenLogListDlg& dlg = Open(nullptr, FALSE);
+        Seen seen = leduc(dlg);
+        dlg.DestroyWindow();
+        return seen;
+    }();
+    ASSERT_EQ(expected.count, 153);
+    {
+        SCOPED_TRACE("connections beside silent");
+        COpenLogListDlg::SortFlag() = 1;
+        COpenLogListDlg& dlg = Open(nullptr, TRUE, &own);
+        ASSERT_NE(dlg.m_extraConnections.Ready(0), nullptr);
+        ASSERT_GE(proxy.GetConnectionCount(), 2u);
+        for (size_t i = 1; i < proxy.GetConnectionCount(); ++i)
+            proxy.Silence(i);
+        EXPECT_EQ(leduc(dlg), expected);
+        EXPECT_TRUE(driver.Boxes().empty());
+        dlg.DestroyWindow();
+    }
+    {
+        SCOPED_TRACE("the dialog's own connection silent");
+        COpenLogListDlg& dlg = Open(nullptr, TRUE, &own);
+        proxy.SilenceAll();
+        driver.AnswerBox(IDOK);
+        dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'");
+        for (int row = 100; row < 230; ++row)
+            dlg.m_lcWells.GetItemText(row, 1);
+        EXPECT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_TRUE(own.IsLost());
+        const auto start = std::chrono::steady_clock::now();
+        dlg.DestroyWindow();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+    m_pDlg.reset();
+    CFinderThreadCount::WaitForNone();
+    AfxSetServerSilenceBounds(0, 0);
 }
 
 // Where a second connection would not see the dialog's rows, the counts stay on the dialog's

@@ -519,6 +519,13 @@ INT_PTR CWxUiDriver::RunModal(CDialog& dlg) {
     return life->wnd ? dlg.GetModalResult() : static_cast<INT_PTR>(IDCANCEL);
 }
 
+void CWxUiDriver::RunLater(std::function<void()> action) {
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(action));
+    else
+        action();
+}
+
 int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) {
     SyncAll();
     wxWindow* owner = hOwner ? NativeOf(TopOf(hOwner)) : nullptr;

@@ -74,6 +74,7 @@ TEST(FinderColumnsWx, DISABLED_AUwiShowsWholeAtThisFontScale) {
         dlg.EndDialog(IDCANCEL);
     });
     dlg.DoModal();
+    CFinderThreadCount::WaitForNone();
     db.Close();
     std::remove(ini.c_str());
 }

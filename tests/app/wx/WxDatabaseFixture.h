@@ -5,6 +5,7 @@
 
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
+#include "app/FinderConnections.h"
 #include "db/Connection.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/WinApp.h"
@@ -35,8 +36,10 @@ protected:
         std::ofstream(m_ini) << settings;
         m_app.m_pszProfileName = m_ini.c_str();
     }
-    // Closes the database and removes the settings file (whatever OpenDatabase got to).
+    // Closes the database and removes the settings file (whatever OpenDatabase got to), once
+    // the threads a finder left to end on their own have ended.
     void CloseDatabase() {
+        CFinderThreadCount::WaitForNone();
         m_db.Close();
         m_database.reset();
         if (!m_ini.empty())

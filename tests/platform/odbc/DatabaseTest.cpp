@@ -1,6 +1,7 @@
 // CDatabase on real drivers: connecting and its failures, the options added per driver, the
 // extension check, transactions, the data-source listing.
 #include "SampleSets.h"
+#include "tests/support/TestProxy.h"
 
 #include "platform/core/CLocale.h"
 
@@ -260,6 +261,40 @@ TEST_P(ConnectionTest, AMessageEndingInASemicolonKeepsOnlyItsOwn)
 
 // SQLite's database in memory, or its temporary one, belongs to its connection: a second one
 // would not see its data.
+// A server that stops answering (a proxy between that stops forwarding: one connection, the
+// server behind it still up; then every connection) is found within the watch's bounds (short
+// ones here) and its connection is lost; a server that answers slowly is waited for, however
+// long it takes.
+TEST_P(ConnectionTest, AServerThatStopsAnsweringIsFoundAndItsConnectionLost)
+{
+    if (IsSQLite())
+        return;   // no server
+    AfxSetServerSilenceBounds(1.0, 2);
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every connection silent" : "one connection silent");
+        CTestProxy proxy(PgHost(), PgPort());
+        CDatabase db;
+        db.SetLoginTimeout(2);
+        ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE,
+                            Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
+        db.ExecuteSQL("SELECT pg_sleep(2.5)");   // longer than the wait before the server is asked
+        if (all)
+            proxy.SilenceAll();
+        else
+            proxy.Silence(0);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            db.ExecuteSQL("SELECT 1");
+            ADD_FAILURE() << "a silent server answered";
+        } catch (CDBException& e) {
+            EXPECT_TRUE(db.IsLost(&e)) << e.m_strStateNativeOrigin.GetString();
+        }
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(waited, 1.0 + 2 + 3) << waited;
+    }
+    AfxSetServerSilenceBounds(0, 0);
+}
+
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
 {
     CTestDatabase database(DatabaseKind::SQLite);

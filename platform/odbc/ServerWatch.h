@@ -1,0 +1,33 @@
+// Internal to platform/odbc: the watch over connections to a server (PostgreSQL) that stops
+// answering, see "A server that stops answering" in Database.h.
+#pragma once
+
+#include "platform/odbc/Database.h"
+
+#include <memory>
+#include <vector>
+
+namespace odbc_internal {
+
+// A log-in of a connection to be watched. The log-ins of such connections (and the watch's own
+// questions to the server) run one at a time: the connection's socket is then the one socket the
+// log-in added to the process.
+class CServerLogIn {
+public:
+    CServerLogIn();    // waits for the log-ins in flight; takes the process's sockets
+    ~CServerLogIn();
+    CServerLogIn(const CServerLogIn&) = delete;
+    CServerLogIn& operator=(const CServerLogIn&) = delete;
+    // The TCP socket the log-in added; -1 when it added none or more than one.
+    int NewSocket() const;
+
+private:
+    std::vector<int> m_before;
+};
+
+// Watches `socket`, the connection `key`'s to the server `source` reaches, whose session is the
+// server process `backend`, until Unwatch.
+void WatchConnection(const CDatabase* key, int socket, const CDatabaseSource& source, long backend);
+void UnwatchConnection(const CDatabase* key);
+
+} // namespace odbc_internal
