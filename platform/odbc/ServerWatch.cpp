@@ -94,7 +94,7 @@ Answer AskServer(const CDatabaseSource& from, long backend, DWORD seconds) {
     CDatabase probe;
     probe.SetWatched(false);
     if (!probe.OpenSameSource(source))
-        return Answer::silent;   // the server cannot be asked either   // the server cannot be asked either
+        return Answer::silent;   // the server cannot be asked either
     SQLHSTMT st = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, probe.m_hdbc, &st)))
         return Answer::silent;
