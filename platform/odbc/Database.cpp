@@ -546,6 +546,9 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     if (Attribute* dsnAttr = FindAttribute(attrs, "DSN"))
         m_strDSN = CString(Unbrace(dsnAttr->value));
     int socket = -1;
+    // A server's connection: its socket is watched once its log-in and the questions below have
+    // been answered, all of which are bounded by the log-in timeout meanwhile.
+    std::optional<CServerLogIn> logIn;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string full = CompleteConnect(connect.str(), kind, m_dwBusyTimeout);
         m_dwLockWait = kind == DriverKind::sqlite ? LockWaitOf(full) : 0;
@@ -560,13 +563,13 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
             SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         SQLCHAR out[4096] = "";
         SQLSMALLINT outLength = 0;
-        std::optional<CServerLogIn> logIn;   // a server's connection: its socket is watched
         if (kind == DriverKind::postgres)
-            logIn.emplace();
+            logIn.emplace(m_dwLoginTimeout);
+        else
+            logIn.reset();
         r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(full.data()), SQL_NTS, out,
                              sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
         socket = logIn && SQL_SUCCEEDED(r) ? logIn->NewSocket() : -1;
-        logIn.reset();
         if (r == SQL_NO_DATA) {      // a log-in dialog was cancelled
             SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
             m_hdbc = nullptr;
@@ -615,6 +618,7 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     std::string backend;
     if (socket >= 0 && m_bWatched && m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && QueryValue(kBackendProbe, backend))
         WatchConnection(this, socket, GetSource(), std::strtol(backend.c_str(), nullptr, 10));
+    logIn.reset();
     return TRUE;
 }
 

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -209,17 +210,44 @@ void AfxSetServerSilenceBounds(double silenceSeconds, DWORD probeSeconds) {
 
 namespace odbc_internal {
 
-CServerLogIn::CServerLogIn() {
+CServerLogIn::CServerLogIn(DWORD seconds) {
     LogInLock().lock();
     m_before = TcpSockets();
+    if (seconds == 0)
+        return;
+    try {
+        m_bound = std::thread([this, seconds] {
+            std::unique_lock lock(m_mutex);
+            if (m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_bEnded; }))
+                return;
+            for (const int socket : AddedSockets())
+                shutdown(socket, SHUT_RDWR);   // the call waiting on it fails
+        });
+    } catch (std::system_error&) {
+        // no thread: the log-in has the driver's own bound alone
+    }
 }
 
-CServerLogIn::~CServerLogIn() { LogInLock().unlock(); }
+CServerLogIn::~CServerLogIn() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_bEnded = true;
+    }
+    m_ended.notify_all();
+    if (m_bound.joinable())
+        m_bound.join();
+    LogInLock().unlock();
+}
 
-int CServerLogIn::NewSocket() const {
+std::vector<int> CServerLogIn::AddedSockets() const {
     std::vector<int> added;
     const std::vector<int> now = TcpSockets();
     std::set_difference(now.begin(), now.end(), m_before.begin(), m_before.end(), std::back_inserter(added));
+    return added;
+}
+
+int CServerLogIn::NewSocket() const {
+    const std::vector<int> added = AddedSockets();
     return added.size() == 1 ? added[0] : -1;
 }
 

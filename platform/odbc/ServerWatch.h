@@ -4,17 +4,22 @@
 
 #include "platform/odbc/Database.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace odbc_internal {
 
 // A log-in of a connection to be watched. The log-ins of such connections (and the watch's own
 // questions to the server) run one at a time: the connection's socket is then the one socket the
-// log-in added to the process.
+// log-in added to the process. A log-in, with the questions the connection asks before it is
+// watched, lasts at most `seconds` (0: no bound): then the sockets it added are shut down, so that
+// a server that stops answering half-way through holds neither it nor the log-ins after it.
 class CServerLogIn {
 public:
-    CServerLogIn();    // waits for the log-ins in flight; takes the process's sockets
+    explicit CServerLogIn(DWORD seconds);   // waits for the log-ins in flight; takes the process's sockets
     ~CServerLogIn();
     CServerLogIn(const CServerLogIn&) = delete;
     CServerLogIn& operator=(const CServerLogIn&) = delete;
@@ -22,7 +27,13 @@ public:
     int NewSocket() const;
 
 private:
+    std::vector<int> AddedSockets() const;
+
     std::vector<int> m_before;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_bEnded = false;
+    std::thread m_bound;
 };
 
 // Watches `socket`, the connection `key`'s to the server `source` reaches, whose session is the

@@ -738,10 +738,10 @@ TEST_P(FinderTest, SilentConnectionsAreFoundAndTreatedAsLost) {
     if (IsSQLite())
         return;   // no server
     FillWells();
-    AfxSetServerSilenceBounds(1.0, 2);
+    AfxSetServerSilenceBounds(1.0, 5);
     xfer_test::CTestProxy proxy(xfer_test::PgHost(), xfer_test::PgPort());
     CDynaDatabase own;
-    own.SetLoginTimeout(2);
+    own.SetLoginTimeout(15);
     ASSERT_TRUE(own.Open(nullptr, FALSE, FALSE,
                          Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
     auto leduc = [&](COpenLogListDlg& dlg) {

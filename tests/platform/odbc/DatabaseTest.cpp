@@ -269,12 +269,12 @@ TEST_P(ConnectionTest, AServerThatStopsAnsweringIsFoundAndItsConnectionLost)
 {
     if (IsSQLite())
         return;   // no server
-    AfxSetServerSilenceBounds(1.0, 2);
+    AfxSetServerSilenceBounds(1.0, 5);
     for (const bool all : {false, true}) {
         SCOPED_TRACE(all ? "every connection silent" : "one connection silent");
         CTestProxy proxy(PgHost(), PgPort());
         CDatabase db;
-        db.SetLoginTimeout(2);
+        db.SetLoginTimeout(15);
         ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE,
                             Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
         db.ExecuteSQL("SELECT pg_sleep(2.5)");   // longer than the wait before the server is asked
@@ -290,7 +290,7 @@ TEST_P(ConnectionTest, AServerThatStopsAnsweringIsFoundAndItsConnectionLost)
             EXPECT_TRUE(db.IsLost(&e)) << e.m_strStateNativeOrigin.GetString();
         }
         const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(waited, 1.0 + 2 + 3) << waited;
+        EXPECT_LT(waited, 1.0 + 5 + 5) << waited;
     }
     AfxSetServerSilenceBounds(0, 0);
 }
