@@ -85,7 +85,7 @@ struct Watched {
     std::chrono::steady_clock::time_point askAfter{};   // the server said it was working
 };
 
-enum class Answer { working, silent };
+enum class Answer { working, silent, unreachable };
 
 // Asks the server, from a connection of the watch's own, whether the session `backend` is
 // working on a request.
@@ -95,7 +95,7 @@ Answer AskServer(const CDatabaseSource& from, long backend, DWORD seconds) {
     CDatabase probe;
     probe.SetWatched(false);
     if (!probe.OpenSameSource(source))
-        return Answer::silent;   // the server cannot be asked either
+        return Answer::unreachable;   // the server cannot be asked either
     SQLHSTMT st = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, probe.m_hdbc, &st)))
         return Answer::silent;
@@ -168,8 +168,16 @@ private:
                         waiting.push_back(w);
                 }
             }
+            // A server that could not be asked is not asked again in the same round for its other
+            // connections: each would wait out the bound of a log-in once more.
+            std::vector<sockaddr_storage> unreachable;
             for (const Watched& w : waiting) {
-                const Answer answer = AskServer(w.source, w.backend, g_probeSeconds.load());
+                const bool known = std::any_of(unreachable.begin(), unreachable.end(), [&w](const sockaddr_storage& peer) {
+                    return std::memcmp(&peer, &w.ends.peer, sizeof peer) == 0;
+                });
+                const Answer answer = known ? Answer::unreachable : AskServer(w.source, w.backend, g_probeSeconds.load());
+                if (answer == Answer::unreachable && !known)
+                    unreachable.push_back(w.ends.peer);
                 std::lock_guard lock(m_mutex);
                 for (Watched& still : m_watched) {
                     if (answer == Answer::working) {

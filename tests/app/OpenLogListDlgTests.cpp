@@ -741,7 +741,7 @@ TEST_P(FinderTest, SilentConnectionsAreFoundAndTreatedAsLost) {
     AfxSetServerSilenceBounds(1.0, 5);
     xfer_test::CTestProxy proxy(xfer_test::PgHost(), xfer_test::PgPort());
     CDynaDatabase own;
-    own.SetLoginTimeout(15);
+    own.SetLoginTimeout(5);
     ASSERT_TRUE(own.Open(nullptr, FALSE, FALSE,
                          Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
     auto leduc = [&](COpenLogListDlg& dlg) {
