@@ -114,6 +114,21 @@ std::vector<std::string> Rows(CDatabase& db, const CRecordsetClass& entry, const
 
 class ImportDriverTest : public xfer_test::DatabaseTest {
 protected:
+    // Well W1 with its log L1 of `source` (SQLite) exported whole to m_exp, password "pw".
+    bool ExportWellOne(CDatabase& source)
+    {
+        CImportExport exporter;
+        exporter.m_pDatabase = &source;
+        exporter.m_strServerKind = SERVER_JET;
+        exporter.m_strUWI = "W1";
+        exporter.m_strLogID = "L1";
+        exporter.m_strStorageUnits = "Metric";
+        exporter.m_bEntireWell = TRUE;
+        exporter.m_bLogConfiguration = TRUE;
+        exporter.m_strExportFile = m_exp.c_str();
+        exporter.m_strPassword = "pw";
+        return exporter.Export();
+    }
     void SetUp() override
     {
         DatabaseTest::SetUp();
@@ -222,19 +237,7 @@ TEST_P(ImportDriverTest, ExportedWellArrivesWholeOnEveryServerKindAndTwiceWithou
     // A layer of the well's log may show another well's curve.
     sourceDb.ExecuteSQL("INSERT INTO ZQ_LOG_LAYER (PRJ_ID, LOG_CONFIG_ID, TRACK_ID, ID, UWI) "
                         "VALUES ('L1', 'C', 'T', 'OTHER', 'W2')");
-    {
-        CImportExport exporter;
-        exporter.m_pDatabase = &sourceDb;
-        exporter.m_strServerKind = SERVER_JET;
-        exporter.m_strUWI = "W1";
-        exporter.m_strLogID = "L1";
-        exporter.m_strStorageUnits = "Metric";
-        exporter.m_bEntireWell = TRUE;
-        exporter.m_bLogConfiguration = TRUE;
-        exporter.m_strExportFile = m_exp.c_str();
-        exporter.m_strPassword = "pw";
-        ASSERT_TRUE(exporter.Export());
-    }
+    ASSERT_TRUE(ExportWellOne(sourceDb));
     // The target holds another well and its log, which the import leaves alone.
     FillWells(Db(), true);
     std::map<CString, std::vector<std::string>> otherWell;
@@ -302,19 +305,7 @@ TEST_P(ImportDriverTest, AStatementThatNamesNoWellRemovesNothing)
     FillWells(sourceDb, false);
     sourceDb.ExecuteSQL("DELETE FROM ZQ_DIRECTIONAL_SURVEY");
     sourceDb.ExecuteSQL("DELETE FROM ZQ_PERCENT_LAYER");
-    {
-        CImportExport exporter;
-        exporter.m_pDatabase = &sourceDb;
-        exporter.m_strServerKind = SERVER_JET;
-        exporter.m_strUWI = "W1";
-        exporter.m_strLogID = "L1";
-        exporter.m_strStorageUnits = "Metric";
-        exporter.m_bEntireWell = TRUE;
-        exporter.m_bLogConfiguration = TRUE;
-        exporter.m_strExportFile = m_exp.c_str();
-        exporter.m_strPassword = "pw";
-        ASSERT_TRUE(exporter.Export());
-    }
+    ASSERT_TRUE(ExportWellOne(sourceDb));
     // The target holds W1, W2 and, in every table pinned by its UWI, a row of no well.
     FillWells(Db(), true, true);
     std::map<CString, std::vector<std::string>> noWell, otherWell, unchanged;
