@@ -130,4 +130,15 @@ inline void ResetPeak() {
     }
 }
 
+// A bench's main: `run`, a database error printed and the exit status 1 instead of an end by an
+// exception.
+inline int RunPrintingFailure(int (*run)(int, char**), int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (CException& e) {
+        std::fprintf(stderr, "failed: %s\n", e.GetMessageText().GetString());
+        return 1;
+    }
+}
+
 }  // namespace finder_bench

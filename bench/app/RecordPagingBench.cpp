@@ -117,14 +117,7 @@ void ShowRows(COpenLogListDlg& dlg, int first) {
 
 static int Run(int argc, char** argv);
 
-int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (CException& e) {
-        std::fprintf(stderr, "failed: %s\n", e.GetMessageText().GetString());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return finder_bench::RunPrintingFailure(Run, argc, argv); }
 
 
 static int Run(int argc, char** argv) {
