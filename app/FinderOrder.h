@@ -41,8 +41,8 @@
 #include <vector>
 
 // The UWIs of the wells of ZQ_WELL: in the set's filter and sort, or the column UWI of the SELECT
-// given to Open (the finder's own queries: the UWIs of a window, the keys of an order as one
-// text), of up to `maxLength` bytes.
+// given to Open (the finder's own queries: the rowids of a window's rows as texts, the keys of an
+// order as one text), of up to `maxLength` bytes.
 class CWellUwiSet : public CRecordset {
 public:
     explicit CWellUwiSet(CDatabase* db, int maxLength = 255) : CRecordset(db), m_nMaxLength(maxLength) {}

@@ -396,7 +396,7 @@ using CFinderCount = CBesideTask<long>;
 
 namespace {
 
-// The first column of a query's rows as texts (a NULL skipped: it matches no UWI).
+// The first column of a query's rows as texts, a NULL skipped (the UWI of ReadTexts' set).
 std::vector<CString> ReadTexts(CDatabase& db, const CString& sql) {
     CWellUwiSet set(&db);
     set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
@@ -411,6 +411,26 @@ std::vector<CString> ReadTexts(CDatabase& db, const CString& sql) {
 // A filter and one more term.
 CString AndFilter(const CString& filter, const CString& term) {
     return filter.IsEmpty() ? term : "(" + filter + ") AND " + term;
+}
+
+// A window's wells are found again by their rows' own identities, never NULL where a UWI may be
+// (a well without one would match no UWI, and the rows after it would show one place early):
+// SQLite's rowid, PostgreSQL's ctid (fixed for the length of the statement that reads them).
+// The column `id` of a query of the finder's.
+CString RowIdColumn(BOOL postgres) { return postgres ? "ctid AS id" : "rowid AS id"; }
+
+// The wells whose row identities the query `ids` gives as its column id.
+CString RowsWithIds(const CString& ids, BOOL postgres) {
+    return (postgres ? "ctid = ANY(ARRAY(SELECT id FROM (" : "rowid IN (SELECT id FROM (") + ids + (postgres ? ") i))" : ") i)");
+}
+
+// SQLite: the wells of the rowids read as texts (SELECT CAST(rowid AS TEXT) AS UWI ...).
+CString RowsWithRowids(const std::vector<CString>& rowids) {
+    CString list;
+    for (const CString& rowid : rowids)
+        if (!rowid.IsEmpty() && rowid.SpanIncluding("-0123456789") == rowid)
+            list += (list.IsEmpty() ? "" : ", ") + rowid;
+    return list.IsEmpty() ? CString("1 = 0") : "rowid IN (" + list + ")";
 }
 
 }  // namespace
@@ -534,26 +554,24 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
         // The first rows of each range of the table, the first on the dialog's connection and
         // each other on one beside it: the first rows of the whole are among them.
         auto part = [&](const CString& range) {
-            return "SELECT UWI FROM ZQ_WELL WHERE " + AndFilter(m_strWellFilter, range) + " ORDER BY " +
-                   OrderText(m_arrOrder) + AfxFormatC(" LIMIT %d", rowCount).c_str();
+            return "SELECT CAST(rowid AS TEXT) AS UWI FROM ZQ_WELL WHERE " + AndFilter(m_strWellFilter, range) +
+                   " ORDER BY " + OrderText(m_arrOrder) + AfxFormatC(" LIMIT %d", rowCount).c_str();
         };
         std::vector<std::unique_ptr<CBesideTask<std::vector<CString>>>> others;
         for (size_t i = 1; i < ranges.size(); ++i)
             others.push_back(std::make_unique<CBesideTask<std::vector<CString>>>(
                 m_extraConnections, besides[i - 1], *m_pDatabase, [sql = part(ranges[i])](CDatabase& db, BOOL) { return ReadTexts(db, sql); }));
-        std::vector<CString> uwis = ReadTexts(*m_pDatabase, part(ranges[0]));
+        std::vector<CString> rowids = ReadTexts(*m_pDatabase, part(ranges[0]));
         for (auto& other : others)
-            for (const CString& uwi : other->Result())
-                uwis.push_back(uwi);
-        CString list;
-        for (const CString& uwi : uwis)
-            list += (list.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(uwi);
-        OpenSet(set, list.IsEmpty() ? CString("1 = 0") : AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
+            for (const CString& rowid : other->Result())
+                rowids.push_back(rowid);
+        OpenSet(set, RowsWithRowids(rowids), FALSE);
     } else {
-        CString rows = "SELECT UWI FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
-                       " ORDER BY " + OrderText(m_arrOrder, reversed) +
-                       AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
-        OpenSet(set, "UWI IN (" + rows + ")", IsPostgreSQL() && IsComputedOrder(m_arrOrder));
+        const BOOL postgres = IsPostgreSQL();
+        CString rows = "SELECT " + RowIdColumn(postgres) + " FROM ZQ_WELL" +
+                       (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) + " ORDER BY " +
+                       OrderText(m_arrOrder, reversed) + AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
+        OpenSet(set, RowsWithIds(rows, postgres), postgres && IsComputedOrder(m_arrOrder));
     }
     DeleteWindow();
     m_nFirstWell = first;
@@ -669,23 +687,25 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
     // after it (the order's first), each the first rows of one scan instead of a sort of every
     // well. The rows before are read beside when a connection is free for them.
     const int above = kWindowRows / 2;
-    auto rows = [&](BOOL before, int limit) {
-        return "SELECT UWI FROM ZQ_WELL WHERE " + AndFilter(m_strWellFilter, PlaceCondition(m_arrOrder, uwi, postgres, before)) +
-               " ORDER BY " + OrderText(m_arrOrder, before) + AfxFormatC(" LIMIT %d", limit).c_str();
+    auto rows = [&](const CString& column, BOOL before, int limit) {
+        return "SELECT " + column + " FROM ZQ_WELL WHERE " +
+               AndFilter(m_strWellFilter, PlaceCondition(m_arrOrder, uwi, postgres, before)) + " ORDER BY " +
+               OrderText(m_arrOrder, before) + AfxFormatC(" LIMIT %d", limit).c_str();
     };
     CString window;
     if (!ranges.empty()) {
+        const CString rowid = "CAST(rowid AS TEXT) AS UWI";
         CBesideTask<std::vector<CString>> earlier(m_extraConnections, besides[0], *m_pDatabase,
-                                                  [sql = rows(TRUE, above)](CDatabase& db, BOOL) { return ReadTexts(db, sql); });
-        std::vector<CString> keys = ReadTexts(*m_pDatabase, rows(FALSE, kWindowRows - above));
-        for (const CString& key : earlier.Result())
-            keys.push_back(key);
-        for (const CString& key : keys)
-            window += (window.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(key);
-        window = "UWI IN (" + (window.IsEmpty() ? CString("NULL") : window) + ")";
+                                                  [sql = rows(rowid, TRUE, above)](CDatabase& db, BOOL) { return ReadTexts(db, sql); });
+        std::vector<CString> rowids = ReadTexts(*m_pDatabase, rows(rowid, FALSE, kWindowRows - above));
+        for (const CString& earlierRowid : earlier.Result())
+            rowids.push_back(earlierRowid);
+        window = RowsWithRowids(rowids);
     } else {
-        window = "UWI IN (SELECT UWI FROM (" + rows(FALSE, kWindowRows - above) + ") a UNION ALL SELECT UWI FROM (" +
-                 rows(TRUE, above) + ") b)";
+        const CString id = RowIdColumn(postgres);
+        window = RowsWithIds("SELECT id FROM (" + rows(id, FALSE, kWindowRows - above) + ") a UNION ALL SELECT id FROM (" +
+                                 rows(id, TRUE, above) + ") b",
+                             postgres);
     }
     CWellSet set(m_pDatabase);
     set.m_strSort = OrderText(m_arrOrder);

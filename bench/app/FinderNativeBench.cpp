@@ -3,7 +3,9 @@
 // opening, searches, Clear Query, column clicks with no well selected and with one the new order
 // puts far down, End / Home / Page Down / a click low in the scroll bar at once after a click,
 // jumps to the middle at once and once the order's keys are read. Each step is timed from its
-// input to the last cell of the rows it shows (the list asks for them as it draws), `runs` times,
+// input (the moment its click or key press is sent to the display server, past the input
+// simulator's own pause before it) to the last cell of the rows it shows (the list asks for them
+// as it draws), `runs` times,
 // and printed as its median and range beside the database's own client timing the finder's query
 // for those rows in a session of its own (its anchor); then this process's peak resident memory.
 // Needs a display (bench/app/finder starts one).
@@ -73,8 +75,10 @@ public:
              Clock::now() < limit && Clock::now() - m_lastRead < std::chrono::milliseconds(200);)
             AfxWxSettle(10);
         m_reads = 0;
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
         input();
+        // From the moment the click or key was sent, not from the simulator's own wait before it.
+        start = std::max(start, AfxWxLastInputSent());
         // A step reads its rows as soon as its handler has run (the loop runs the handler inside
         // a settle); a step that draws nothing new gives up after a few seconds without any.
         for (Clock::time_point busy = Clock::now(); Clock::now() - start < std::chrono::seconds(120);) {

@@ -127,6 +127,19 @@ void FromDriverText(const CDatabase& db, const char* text, size_t length, CStrin
         value.ReleaseBuffer(static_cast<int>(Utf8ToWin1252(buffer, length)));
 }
 
+void FromDriverTextInPlace(const CDatabase& db, CString& value)
+{
+    const size_t length = static_cast<size_t>(value.GetLength());
+    if (!db.GetDialect().TextIsUtf8() || IsAscii(value.GetString(), length))
+        return;
+    if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
+        value = CString(Cp1252FromUtf8(std::string_view(value.GetString(), length)));
+        return;
+    }
+    char* buffer = value.GetBuffer(static_cast<int>(length));
+    value.ReleaseBuffer(static_cast<int>(Utf8ToWin1252(buffer, length)));
+}
+
 CString FromDriverText(const CDatabase& db, const char* text, size_t length)
 {
     CString value;

@@ -24,6 +24,9 @@ CString FromDriverText(const CDatabase& db, const char* text, size_t length);
 // The same into `value`, into its own buffer: a walk over many rows then allocates nothing for
 // texts no longer than the row before's.
 void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value);
+// The same for a text read into `value` as the driver gave it, converted where it lies (a copy
+// only for a SQLite text that is not ASCII).
+void FromDriverTextInPlace(const CDatabase& db, CString& value);
 
 // A statement handle owned by its holder; freed with it.
 class CStatement {

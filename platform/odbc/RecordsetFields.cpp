@@ -317,10 +317,13 @@ void CRecordsetImpl::FixupLong(FieldInfo& f)
             size = got;
             break;
         }
-        if (first && binary && ind > 0 && static_cast<size_t>(ind) > room) {
-            // The driver told the whole length: the rest goes straight into the value's block,
-            // so that a long value is never held twice.
-            ReadLongBinaryRest(f, piece, got, static_cast<size_t>(ind));
+        if (first && ind > 0 && static_cast<size_t>(ind) > room) {
+            // The driver told the whole length: the rest goes straight into the value's own
+            // memory, so that a long value is never held twice.
+            if (binary)
+                ReadLongBinaryRest(f, piece, got, static_cast<size_t>(ind));
+            else
+                ReadLongTextRest(f, piece, got, static_cast<size_t>(ind));
             return;
         }
         if (gathered.empty() && ind > 0 && static_cast<size_t>(ind) > room)
@@ -387,6 +390,48 @@ void CRecordsetImpl::ReadLongBinaryRest(FieldInfo& f, const char* piece, size_t 
             break;
     }
     value.m_dwDataLength = done;
+}
+
+// A long text whose length the driver told with its first piece: the member's buffer is sized to
+// it and the rest read into it (each piece ends with the driver's NUL, which the next overwrites),
+// growing should the driver have more; then converted where it lies.
+void CRecordsetImpl::ReadLongTextRest(FieldInfo& f, const char* piece, size_t got, size_t total)
+{
+    SQLHSTMT h = select.Get();
+    CString& value = f.Value<CString>();
+    f.isNull = false;
+    f.isDirty = false;
+    char* out = value.GetBufferSetLength(static_cast<int>(total));
+    std::memcpy(out, piece, got);
+    size_t done = got;
+    for (;;) {
+        if (done == total) {
+            total += kChunk;   // more than the driver told: grow by a piece at a time
+            out = value.GetBufferSetLength(static_cast<int>(total));
+        }
+        SQLLEN ind = 0;
+        SQLRETURN r = SQLGetData(h, static_cast<SQLUSMALLINT>(f.column), SQL_C_CHAR, out + done,
+                                 static_cast<SQLLEN>(total - done + 1), &ind);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(r)) {
+            value.Empty();
+            Db().ThrowDBException(r, h);
+        }
+        const size_t room = total - done;
+        done += (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) > room) ? room : static_cast<size_t>(ind);
+        if (r == SQL_SUCCESS)
+            break;
+    }
+    value.ReleaseBuffer(static_cast<int>(done));
+    try {
+        FromDriverTextInPlace(Db(), value);
+    } catch (CException&) {
+        value.Empty();
+        throw;
+    }
+    if (value.GetLength() > f.maxLength && f.maxLength > 0)
+        value = value.Left(f.maxLength);
 }
 
 void CRecordsetImpl::MarkForEdit(FieldInfo& f)

@@ -429,6 +429,7 @@ struct CRecordsetImpl {
     void Fixup(FieldInfo& f);
     void FixupLong(FieldInfo& f);
     void ReadLongBinaryRest(FieldInfo& f, const char* piece, size_t got, size_t total);
+    void ReadLongTextRest(FieldInfo& f, const char* piece, size_t got, size_t total);
     void MarkForAddNew(FieldInfo& f);
     void MarkForEdit(FieldInfo& f);
     void Restore(FieldInfo& f);

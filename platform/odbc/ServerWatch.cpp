@@ -85,7 +85,10 @@ struct Watched {
     std::chrono::steady_clock::time_point askAfter{};   // the server said it was working
 };
 
-enum class Answer { working, silent, unreachable };
+// The server's answer on a session: working on its request, or not (silent); or no answer: the
+// server could not be reached within the bound of a log-in, or it answered but told nothing of
+// the session (untold: it refused the log-in, at its limit of connections say, or the question).
+enum class Answer { working, untold, silent, unreachable };
 
 // Asks the server, from a connection of the watch's own, whether the session `backend` is
 // working on a request.
@@ -94,11 +97,16 @@ Answer AskServer(const CDatabaseSource& from, long backend, DWORD seconds) {
     source.SetLoginTimeout(seconds);
     CDatabase probe;
     probe.SetWatched(false);
-    if (!probe.OpenSameSource(source))
-        return Answer::unreachable;   // the server cannot be asked either
+    const auto asked = std::chrono::steady_clock::now();
+    if (!probe.OpenSameSource(source)) {
+        // A log-in that failed well within its bound was answered (refused); one that did not is
+        // a server that cannot be asked either.
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        return took < seconds / 2.0 ? Answer::untold : Answer::unreachable;
+    }
     SQLHSTMT st = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, probe.m_hdbc, &st)))
-        return Answer::silent;
+        return Answer::untold;
     SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
     // Working: active and not blocked writing its answer; an idle session that went idle a
     // moment ago may have an answer on its way.
@@ -117,7 +125,7 @@ Answer AskServer(const CDatabaseSource& from, long backend, DWORD seconds) {
     if (r == SQL_NO_DATA)
         return Answer::silent;   // the session is gone
     if (!SQL_SUCCEEDED(r))
-        return Answer::working;   // the server answers, but not this: it is not silent
+        return Answer::untold;   // the server answers, but not this
     return state[0] == 'w' ? Answer::working : Answer::silent;
 }
 
@@ -180,7 +188,7 @@ private:
                     unreachable.push_back(w.ends.peer);
                 std::lock_guard lock(m_mutex);
                 for (Watched& still : m_watched) {
-                    if (answer == Answer::working) {
+                    if (answer == Answer::working || answer == Answer::untold) {
                         // Asked again once the wait before asking has passed once more.
                         if (still.key == w.key)
                             still.askAfter = std::chrono::steady_clock::now() +

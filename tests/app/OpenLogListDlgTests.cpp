@@ -666,27 +666,44 @@ TEST_P(FinderTest, AFinderEndsAtOnceWhileItsOrdersKeysAreSorted) {
 }
 
 // A UWI holding the keys' separator and a well without a UWI: the keys are not used, and every
-// window between the two holds the rows the order's query gives there.
+// window holds the rows the order's query gives there, whether read by its offset (from either
+// end), as the first rows of a click's order (on SQLite in ranges of the table) or around a
+// selected well.
 TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
     FillWells();
     Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES (NULL, 'name 040 no uwi')",
              IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W' || char(1) || 'X', 'name 200 split')"
                         : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W' || chr(1) || 'X', 'name 200 split')"});
-    std::vector<std::string> expected;
-    {
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg& dlg = Open();
+    EXPECT_FALSE(dlg.WaitForOrderKeys());
+    // The rows of the window the step read (from `first`, the well without a UWI among them),
+    // then every row from the end.
+    auto expectRows = [&](const char* step, int first) {
+        std::vector<std::string> expected;
         CWellSet wells(&Db());
-        wells.m_strSort = "WELL_NAME, UWI";
+        wells.m_strSort = dlg.OrderText(dlg.m_arrOrder);
         wells.Open(CRecordset::snapshot);
         for (; !wells.IsEOF(); wells.MoveNext())
             expected.push_back(wells.m_UWI.GetString());
-    }
-    ASSERT_EQ(expected.size(), 232u);
-    ASSERT_EQ(expected[41], "");   // the well without a UWI, then the separator's
-    ASSERT_EQ(expected[202], std::string("W\x01X"));
-    COpenLogListDlg& dlg = Open();
+        ASSERT_EQ(expected.size(), 232u);
+        const auto missing = std::find(expected.begin(), expected.end(), "") - expected.begin();
+        ASSERT_TRUE(missing >= first && missing < first + 100) << step;
+        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 232) << step;
+        for (int row = first; row < std::min(first + 100, 232); ++row)
+            EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << step << ", row " << row;
+        for (int row = 231; row >= 0; --row)
+            EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << step << ", row " << row;
+    };
+    expectRows("opened", 0);
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // by name descending, then ascending
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+    expectRows("a click", 0);
     EXPECT_FALSE(dlg.WaitForOrderKeys());
-    for (int row = 230; row >= 60; --row)
-        EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << row;
+    dlg.UserListClick(IDC_OLL_WELLS, 45, 0);
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+    ASSERT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), 186);
+    expectRows("a click with a well selected", 186 - 50);
 }
 
 // The dialog's own connection lost (PostgreSQL: its session ended) is told once by each step

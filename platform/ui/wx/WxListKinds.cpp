@@ -27,6 +27,22 @@
 
 #include <algorithm>
 
+// The GTK calls that set an owner-data list's scroll bar.
+extern "C" {
+struct _GtkAdjustment;
+using GtkAdjustment = _GtkAdjustment;
+unsigned long gtk_scrolled_window_get_type();
+int g_type_check_instance_is_a(void* instance, unsigned long type);
+unsigned long g_signal_connect_data(void* instance, const char* signal, void (*handler)(), void* data,
+                                    void (*destroy)(void*, void*), int flags);
+GtkWidget* gtk_scrolled_window_get_vscrollbar(GtkWidget* scrolled);
+GtkAdjustment* gtk_range_get_adjustment(GtkWidget* range);
+double gtk_adjustment_get_lower(GtkAdjustment* adjustment);
+double gtk_adjustment_get_upper(GtkAdjustment* adjustment);
+double gtk_adjustment_get_page_size(GtkAdjustment* adjustment);
+void gtk_adjustment_set_value(GtkAdjustment* adjustment, double value);
+}
+
 namespace {
 
 CWnd* Target(HWND h) { return AfxIsWindow(h) && h->parent ? CWnd::FromHandle(h->parent) : nullptr; }
@@ -293,6 +309,24 @@ int ColumnAt(HWND h, int x) {
     return 0;
 }
 
+// The scroll bar of an owner-data list moves to where it is sent at once: a click in its trough
+// would otherwise glide there through the frames of an animation, each showing rows the list
+// must ask its holder for, however far apart (a database query each, for the finder's wells).
+int SetScrollValueAtOnce(GtkWidget* range, int, double value, void*) {
+    GtkAdjustment* adjustment = gtk_range_get_adjustment(range);
+    const double last = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
+    gtk_adjustment_set_value(adjustment, std::clamp(value, gtk_adjustment_get_lower(adjustment),
+                                                    std::max(last, gtk_adjustment_get_lower(adjustment))));
+    return TRUE;   // the range's own handler would animate
+}
+
+void MoveAtOnce(GtkWidget* scrolled) {
+    if (!scrolled || !g_type_check_instance_is_a(scrolled, gtk_scrolled_window_get_type()))
+        return;
+    if (GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(scrolled))
+        g_signal_connect_data(bar, "change-value", reinterpret_cast<void (*)()>(&SetScrollValueAtOnce), nullptr, nullptr, 0);
+}
+
 class CWxReportList : public wxListCtrl {
     enum class Input { Click, DoubleClick, Key };
 
@@ -434,6 +468,8 @@ public:
                 });
             });
         });
+        if (IsVirtual())
+            MoveAtOnce(GetHandle());
     }
 
     HWND Handle() const { return m_hWnd; }
@@ -577,6 +613,8 @@ public:
 protected:
     // An owner-data list's cells come from the model's text source as they are drawn.
     wxString OnGetItemText(long item, long column) const override {
+        if (m_bSelecting)
+            return wxString();
         return WxFromCp1252(AfxListOwnerDataText(m_hWnd, static_cast<int>(item), static_cast<int>(column)));
     }
     int OnGetItemImage(long) const override { return -1; }
@@ -591,10 +629,14 @@ private:
             SetItemCount(rows);
         long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         if (shown != selected) {
+            // Each change's notice carries its row's texts, which nobody reads here: the list asks
+            // the holder for none of them (a row far from those shown can cost it a read).
+            m_bSelecting = true;
             if (shown >= 0)
                 SetItemState(shown, 0, wxLIST_STATE_SELECTED);
             if (selected >= 0)
                 SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            m_bSelecting = false;
         }
         const int ensure = AfxListTakeOwnerDataShown(m_hWnd);
         if (ensure >= 0 && ensure < rows)
@@ -633,6 +675,7 @@ private:
     int m_lastX = 0;
     Input m_input = Input::Key;
     CImageList* m_pShownImages = nullptr;
+    bool m_bSelecting = false;   // PushOwnerData sets the list's selection
 };
 
 }  // namespace

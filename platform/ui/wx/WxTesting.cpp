@@ -38,7 +38,17 @@ wxWindow* Native(HWND h) {
     return driver && AfxIsWindow(h) ? driver->NativeOf(h) : nullptr;
 }
 
+std::chrono::steady_clock::time_point s_lastInputSent;
+
+// Notes the moment an input leaves for the display server.
+bool InputSent() {
+    s_lastInputSent = std::chrono::steady_clock::now();
+    return true;
+}
+
 }  // namespace
+
+std::chrono::steady_clock::time_point AfxWxLastInputSent() { return s_lastInputSent; }
 
 BOOL WxSaveWindowPixels(GtkWidget* widget, const CString& path) {
     _GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
@@ -189,7 +199,7 @@ BOOL AfxWxClickControl(HWND h) {
         return FALSE;
     wxUIActionSimulator sim;
     wxPoint centre = win->GetScreenRect().GetPosition() + win->GetSize() / 2;
-    return sim.MouseMove(centre) && sim.MouseClick();
+    return sim.MouseMove(centre) && InputSent() && sim.MouseClick();
 }
 
 namespace {
@@ -515,7 +525,7 @@ BOOL AfxWxPressNamedKey(const char* key) {
     }
     const int code = WxKeyNamed(name);
     wxUIActionSimulator sim;
-    return code && sim.Char(code, modifiers);
+    return code && InputSent() && sim.Char(code, modifiers);
 }
 
 BOOL AfxWxClickListRow(HWND h, int row, const char* how, int column) {
@@ -524,7 +534,7 @@ BOOL AfxWxClickListRow(HWND h, int row, const char* how, int column) {
         return FALSE;
     const CString kind(how ? how : "");
     wxUIActionSimulator sim;
-    if (!sim.MouseMove(RowPoint(rect)))
+    if (!sim.MouseMove(RowPoint(rect)) || !InputSent())
         return FALSE;
     if (kind == "Right")
         return sim.MouseClick(wxMOUSE_BTN_RIGHT);
@@ -647,7 +657,7 @@ BOOL AfxWxClickControlAt(HWND h, int x, int y) {
     if (!win || !win->IsShownOnScreen())
         return FALSE;
     wxUIActionSimulator sim;
-    return sim.MouseMove(win->GetScreenRect().GetPosition() + wxPoint(x, y)) && sim.MouseClick();
+    return sim.MouseMove(win->GetScreenRect().GetPosition() + wxPoint(x, y)) && InputSent() && sim.MouseClick();
 }
 
 BOOL AfxWxDragControl(HWND h, int fromX, int fromY, int toX, int toY) {

@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 #include "platform/ui/WndState.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,10 @@ int AfxWxGetTextWidth(HWND hWnd, const CString& text);
 // Moves the pointer to the centre of the control and clicks, through the display server (XTest):
 // the events arrive as a user's would, at the next message pump. FALSE when it could not be sent.
 BOOL AfxWxClickControl(HWND hWnd);
+// When the last click or key of AfxWxClickControl, AfxWxClickControlAt, AfxWxClickListRow or
+// AfxWxPressNamedKey was sent to the display server: the moment a user's would have arrived (the
+// sending itself first waits and settles, as the input simulator does).
+std::chrono::steady_clock::time_point AfxWxLastInputSent();
 // Presses and releases a key (VK_RETURN, VK_ESCAPE, VK_F1, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN) or types text, through the display
 // server, into the window that has the keyboard focus.
 BOOL AfxWxPressKey(UINT nVirtKey);

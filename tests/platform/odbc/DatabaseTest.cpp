@@ -295,6 +295,26 @@ TEST_P(ConnectionTest, AServerThatStopsAnsweringIsFoundAndItsConnectionLost)
     AfxSetServerSilenceBounds(0, 0);
 }
 
+// A server that refuses the watch's own log-in (the database at its limit of connections) has
+// answered: a request longer than the wait before the server is asked goes on to its end.
+TEST_P(ConnectionTest, AServerThatRefusesTheWatchsQuestionCutsNothing)
+{
+    if (IsSQLite())
+        return;   // no server
+    AfxSetServerSilenceBounds(1.0, 5);
+    CDatabase db;
+    Database().Open(db);
+    const CString limit = "ALTER DATABASE \"" + Db().GetDatabaseName() + "\" CONNECTION LIMIT ";
+    Db().ExecuteSQL(limit + "2");   // this test's two
+    try {
+        db.ExecuteSQL("SELECT pg_sleep(3)");
+    } catch (CDBException& e) {
+        ADD_FAILURE() << e.m_strError.GetString();
+    }
+    Db().ExecuteSQL(limit + "-1");
+    AfxSetServerSilenceBounds(0, 0);
+}
+
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
 {
     CTestDatabase database(DatabaseKind::SQLite);

@@ -2,9 +2,9 @@
 // server: after each sequence of input a user could make, what the list shows selected is what the
 // model holds (the rows the program acts on), and the model heard the notification the input
 // gives. An owner-data list of a hundred thousand rows reads no more than its shown rows for a
-// typed letter. A page key moves by the rows the list draws whole, less one, at every font scale,
-// so Shift with it selects only rows that came on screen. The toolkit writes nothing on the
-// terminal meanwhile.
+// typed letter, a click in its scroll bar or a selection out of view. A page key moves by the rows
+// the list draws whole, less one, at every font scale, so Shift with it selects only rows that
+// came on screen. The toolkit writes nothing on the terminal meanwhile.
 #include "tests/platform/ui/wx/WxTestEnvironment.h"
 
 #include "platform/ui/CDialog.h"
@@ -14,6 +14,8 @@
 #include "platform/ui/wx/WxTesting.h"
 
 #include <sys/wait.h>
+
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,7 @@ public:
         }
         m_owner.SetTextSource([this](int row, int column) {
             ++m_nRowsRead;
+            m_nFirstRowRead = std::min(m_nFirstRowRead, row);
             return column == 0 ? CString("Row ") + std::to_string(row).c_str() : CString("well");
         });
         return TRUE;
@@ -115,6 +118,7 @@ public:
     CListCtrl m_report, m_owner;
     int m_nSelChanges = 0;
     long m_nRowsRead = 0;
+    int m_nFirstRowRead = INT_MAX;   // the first row the owner-data list asked for
     std::vector<std::string> m_heard;
 };
 
@@ -398,6 +402,45 @@ TEST(WxListTest, DISABLED_PageKeysMoveByTheRowsShownAtThisFontScale) {
             EXPECT_TRUE(s.cameOnScreen[static_cast<size_t>(row)]) << "row " << row << " never came on screen";
     }
     EXPECT_TRUE(shot);
+}
+
+// A click down in an owner-data list's scroll bar shows the rows there at once: the list asks for
+// none on the way (each could cost its holder a read far from the others), nor for a row the
+// program selects out of view.
+TEST(WxListTest, AScrollBarClickReadsOnlyTheRowsWhereItLands) {
+    XFER_REQUIRE_DISPLAY();
+    const BOOL warped = AfxWxTroughClickWarps();
+    AfxWxSetTroughClickWarps(TRUE);   // the thumb goes where the trough is clicked
+    CListsDlg dlg;
+    int firstRead = INT_MAX, firstReadSelecting = INT_MAX, top = -1, last = -1;
+    BOOL sent = FALSE;
+    CWxTimeout timeout(30000, [&] { dlg.EndDialog(-1); });
+    AfxWxCallAfter([&] {
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        dlg.Reset(IDC_OWNER, 100000);
+        AfxWxSettle(200);
+        HWND list = dlg.GetDlgItem(IDC_OWNER)->m_hWnd;
+        const CRect rect = AfxWxGetNativeRect(list);
+        AfxWxClickControlAt(list, rect.Width() - 6, 8);   // on the thumb: the pointer is over the bar
+        AfxWxSettle(300);
+        dlg.m_nFirstRowRead = INT_MAX;
+        sent = AfxWxClickControlAt(list, rect.Width() - 6, rect.Height() * 3 / 5);
+        AfxWxSettle(600);
+        firstRead = dlg.m_nFirstRowRead;
+        AfxWxGetNativeListRowsShown(list, top, last);
+        dlg.m_nFirstRowRead = INT_MAX;
+        dlg.m_owner.SetOwnerDataRows(100000, 1);
+        AfxWxSettle(200);
+        firstReadSelecting = dlg.m_nFirstRowRead;
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    AfxWxSetTroughClickWarps(warped);
+    EXPECT_FALSE(timeout.Fired());
+    ASSERT_TRUE(sent);
+    EXPECT_GT(top, 20000) << "the list did not move down";
+    EXPECT_GE(firstRead, top - 1) << "rows read on the way, from row " << firstRead << " to the top row " << top;
+    EXPECT_GE(firstReadSelecting, top - 1) << "the row selected out of view was read";
 }
 
 TEST(WxListTest, PageKeysMoveByTheRowsShownAtEachFontScale) {
