@@ -307,55 +307,95 @@ void CFinderOrderKeys::Run() {
     }
 }
 
-BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
-                            int rows, Keys& keys) {
-    // One text of the keys of the filter's wells in the order: the database's own sort (on
-    // PostgreSQL sent whole, so that its workers share it; an index where the order has one) and
-    // one value to fetch instead of a row per well. It begins with the count of the wells and of
-    // their UWIs ("wells,UWIs" and the separator): the keys are each well's UWI only when the
-    // three agree (a NULL UWI gives no key, a UWI holding the separator more than one). On SQLite
-    // each row asks whether the read is still wanted (xfer_going), as it is scanned and as it
-    // leaves the sort, so that CancelRead stops it.
-    const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-    CString where = postgres ? filter : CString(AfxFormatC("xfer_going(%lld)", token).c_str());
-    if (!postgres && !filter.IsEmpty())
-        where += " AND (" + filter + ")";
-    const CString separator = postgres ? "chr(1)" : "char(1)";
-    const CString sql = "SELECT COUNT(*) || ',' || COUNT(UWI) || " + separator + " || COALESCE(" +
-                        (postgres ? "string_agg" : "group_concat") + "(UWI, " + separator + "), '')" +
-                        " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
-                        (where.IsEmpty() ? CString() : " WHERE " + where) + " ORDER BY " + sort + ") k" +
-                        (postgres ? CString() : CString(AfxFormatC(" WHERE xfer_going(%lld)", token).c_str()));
-    CWellUwiSet set(&db, INT_MAX / 2);
-    set.m_strFilter = postgres ? "1 = 0" : "";
-    set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-    if (postgres)
-        set.RequeryFilter("UWI IS NOT NULL");
-    if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
-        return FALSE;
-    // Packed in place: the counts and the separators taken out of the text read, where each key
-    // ends noted.
-    CString& text = set.m_UWI;
-    const int length = text.GetLength();
-    const std::string_view whole(text.GetString(), static_cast<size_t>(length));
-    const size_t counted = whole.find(kSeparator);
-    unsigned long long wells = 0, uwis = 0;
-    if (counted == std::string_view::npos || static_cast<size_t>(length) >= UINT32_MAX ||
-        std::sscanf(std::string(whole.substr(0, counted)).c_str(), "%llu,%llu", &wells, &uwis) != 2 || wells != uwis)
-        return FALSE;
-    keys.ends.reserve(static_cast<size_t>(std::max(rows, 0)));
-    char* p = text.GetBuffer(length);
-    uint32_t packed = 0;
-    for (int i = static_cast<int>(counted) + 1; i < length; ++i) {
+namespace {
+
+// Packs in place the keys of p[from, length), each ended by the separator, from p[packed] on,
+// noting where each ends; the packed length.
+size_t PackKeys(char* p, size_t from, size_t length, size_t packed, std::vector<uint32_t>& ends) {
+    for (size_t i = from; i < length; ++i) {
         if (p[i] == kSeparator)
-            keys.ends.push_back(packed);
+            ends.push_back(static_cast<uint32_t>(packed));
         else
             p[packed++] = p[i];
     }
-    if (wells > 0)
-        keys.ends.push_back(packed);   // the last key ends the text
-    text.ReleaseBuffer(static_cast<int>(packed));
-    keys.text = std::move(text);
-    set.Close();
-    return keys.ends.size() == uwis;
+    return packed;
+}
+
+// The counts "wells,UWIs" that begin a text, up to the separator after them (`counted`).
+bool ReadCounts(std::string_view text, unsigned long long& wells, unsigned long long& uwis, size_t& counted) {
+    counted = text.find(kSeparator);
+    return counted != std::string_view::npos &&
+           std::sscanf(std::string(text.substr(0, counted)).c_str(), "%llu,%llu", &wells, &uwis) == 2;
+}
+
+}  // namespace
+
+BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
+                            int rows, Keys& keys) {
+    // The database's own sort (on PostgreSQL sent whole, so that its workers share it; an index
+    // where the order has one), its keys read as a few long texts instead of a row per well, each
+    // key ended by the separator, and the counts of the wells and of their UWIs ("wells,UWIs" and
+    // the separator): the keys are each well's UWI only when the three agree (a NULL UWI gives no
+    // key, a UWI holding the separator more than one). PostgreSQL gives them as one text, the
+    // counts first; SQLite, in texts of about 64 KiB gathered as the sorted rows come (the
+    // extension's xfer_keys: never the whole list twice in memory), the counts last. On SQLite
+    // each row asks whether the read is still wanted (xfer_going), as it is scanned and as it
+    // leaves the sort, so that CancelRead stops it. The keys are packed as they come: the
+    // separators taken out, where each key ends noted.
+    const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+    keys.ends.reserve(static_cast<size_t>(std::max(rows, 0)));
+    unsigned long long wells = 0, uwis = 0;
+    size_t counted = 0;
+    if (postgres) {
+        const CString sql = "SELECT COUNT(*) || ',' || COUNT(UWI) || chr(1) || COALESCE(string_agg(UWI, chr(1)) || chr(1), '')"
+                            " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
+                            (filter.IsEmpty() ? CString() : " WHERE " + filter) + " ORDER BY " + sort + ") k";
+        CWellUwiSet set(&db, INT_MAX / 2);
+        set.m_strFilter = "1 = 0";
+        set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        set.RequeryFilter("UWI IS NOT NULL");
+        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
+            return FALSE;
+        CString text = std::move(set.m_UWI);
+        set.Close();
+        const size_t length = static_cast<size_t>(text.GetLength());
+        if (length >= UINT32_MAX || !ReadCounts(text.str(), wells, uwis, counted))
+            return FALSE;
+        char* p = text.GetBuffer(static_cast<int>(length));
+        text.ReleaseBuffer(static_cast<int>(PackKeys(p, counted + 1, length, 0, keys.ends)));
+        keys.text = std::move(text);
+    } else {
+        const CString going = AfxFormatC("xfer_going(%lld)", token).c_str();
+        const CString sql = "SELECT " + CString(AfxFormatC("xfer_keys_taken(%lld)", token).c_str()) +
+                            " AS UWI FROM (SELECT UWI FROM ZQ_WELL WHERE " + going +
+                            (filter.IsEmpty() ? CString() : " AND (" + filter + ")") + " ORDER BY " + sort +
+                            " LIMIT -1) k WHERE " + going + AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
+        // (LIMIT -1 keeps the sort inside, so that the outer WHERE meets the rows in its order.)
+        std::string text;
+        size_t packed = 0;
+        auto pack = [&](const CString& piece, size_t skip) {
+            const size_t from = text.size();
+            if (from + static_cast<size_t>(piece.GetLength()) >= UINT32_MAX)
+                return false;
+            text.append(piece.GetString() + skip, static_cast<size_t>(piece.GetLength()) - skip);
+            packed = PackKeys(text.data(), from, text.size(), packed, keys.ends);
+            text.resize(packed);
+            if (from == 0 && !keys.ends.empty())   // room for every key at the first ones' length
+                text.reserve(packed / keys.ends.size() * static_cast<size_t>(std::max(rows, 0)) * 21 / 20 + 1024);
+            return true;
+        };
+        CWellUwiSet set(&db, INT_MAX / 2);
+        set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
+            if (m_nWanted != generation || !pack(set.m_UWI, 0))
+                return FALSE;
+        set.Close();
+        CWellUwiSet end(&db, INT_MAX / 2);
+        end.Open(CRecordset::snapshot, AfxFormatC("SELECT xfer_keys_end(%lld) AS UWI", token).c_str(), CRecordset::readOnly);
+        if (end.IsEOF() || !ReadCounts(end.m_UWI.str(), wells, uwis, counted) || !pack(end.m_UWI, counted + 1))
+            return FALSE;
+        end.Close();
+        keys.text = CString(std::move(text));
+    }
+    return wells == uwis && keys.ends.size() == uwis;
 }

@@ -182,6 +182,16 @@ protected:
         }
         return seen;
     }
+    // Every well's UWI in the order the finder's list has now, read by the order's own query.
+    std::vector<std::string> UwisInOrder(COpenLogListDlg& dlg) {
+        std::vector<std::string> uwis;
+        CWellSet wells(&Db());
+        wells.m_strSort = dlg.OrderText(dlg.m_arrOrder);
+        wells.Open(CRecordset::snapshot);
+        for (; !wells.IsEOF(); wells.MoveNext())
+            uwis.push_back(wells.m_UWI.GetString());
+        return uwis;
+    }
     // 230 wells: UWI W000 to W229, named in the reverse order, two in three in the field Leduc.
     void FillWells() {
         Execute({"DELETE FROM ZQ_WELL"});
@@ -680,12 +690,7 @@ TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
     // The rows of the window the step read (from `first`, the well without a UWI among them),
     // then every row from the end.
     auto expectRows = [&](const char* step, int first) {
-        std::vector<std::string> expected;
-        CWellSet wells(&Db());
-        wells.m_strSort = dlg.OrderText(dlg.m_arrOrder);
-        wells.Open(CRecordset::snapshot);
-        for (; !wells.IsEOF(); wells.MoveNext())
-            expected.push_back(wells.m_UWI.GetString());
+        const std::vector<std::string> expected = UwisInOrder(dlg);
         ASSERT_EQ(expected.size(), 232u);
         const auto missing = std::find(expected.begin(), expected.end(), "") - expected.begin();
         ASSERT_TRUE(missing >= first && missing < first + 100) << step;
@@ -704,6 +709,31 @@ TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
     dlg.UserColumnClick(IDC_OLL_WELLS, 0);
     ASSERT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), 186);
     expectRows("a click with a well selected", 186 - 50);
+}
+
+// Keys longer than the pieces SQLite gathers them in (64 KiB), some not ASCII: the windows read
+// by them are those the order's query reads.
+TEST_P(FinderTest, KeysReadInManyPiecesGiveTheOrdersWindows) {
+    Execute({"DELETE FROM ZQ_WELL"});
+    const int wells = 10000;   // 17 bytes a key with its separator: three pieces
+    const CString uwi = "'W' || CASE WHEN i % 7 = 0 THEN '\xC9' ELSE 'x' END || ";
+    Execute({IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL "
+                          "SELECT i + 1 FROM c WHERE i < 9999) SELECT " + uwi +
+                              "printf('%05d', i) || 'ABCDEFGHI', 'name ' || ((i * 37) % 10000) FROM c"
+                        : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) SELECT " + uwi +
+                              "lpad(i::text, 5, '0') || 'ABCDEFGHI', 'name ' || ((i * 37) % 10000) FROM generate_series(0, 9999) i"});
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg& dlg = Open();
+    for (int step = 0; step < 2; ++step) {
+        if (step == 1)
+            dlg.UserColumnClick(IDC_OLL_WELLS, 1);   // by UWI: the keys not ASCII together
+        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
+        ASSERT_TRUE(dlg.WaitForOrderKeys()) << step;
+        const std::vector<std::string> expected = UwisInOrder(dlg);
+        ASSERT_EQ(expected.size(), static_cast<size_t>(wells));
+        for (int row = wells - 1; row >= 0; row -= 37)
+            EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << step << ", row " << row;
+    }
 }
 
 // The dialog's own connection lost (PostgreSQL: its session ended) is told once by each step

@@ -20,7 +20,18 @@
  *                                  in its WHERE is stopped from another connection (the last 16
  *                                  tokens stopped are kept; a token is a number the caller makes
  *                                  unique)
- *   xfer_stop(token)               1; see xfer_going */
+ *   xfer_stop(token)               1; see xfer_going
+ *   xfer_keys(token, v)            gathers the texts v of a statement's rows, in the order of the
+ *                                  rows, each followed by the byte 0x01 (a NULL counted, not
+ *                                  gathered): 1 when the texts gathered have reached 64 KiB,
+ *                                  else 0; a new token begins anew
+ *   xfer_keys_taken(token)         the texts gathered, taken (NULL for none): with the first in
+ *                                  a WHERE, the rows of a long ordered list read as a few long
+ *                                  texts, none ever held whole
+ *   xfer_keys_end(token)           "rows,texts" (the rows xfer_keys counted, and the texts among
+ *                                  them), 0x01, and the texts gathered since the last taken; ends
+ *                                  the token
+ * The xfer_keys functions keep their texts by connection. */
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
@@ -693,6 +704,104 @@ static void Going(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_int(c, 1);
 }
 
+/* The texts xfer_keys gathers on one connection. */
+typedef struct {
+    sqlite3_int64 token;
+    sqlite3_int64 rows, texts;
+    char* gathered;
+    size_t length, room;
+} Keys;
+
+#define KEYS_TAKEN_AT 65536
+
+static void KeysFree(void* p)
+{
+    Keys* keys = (Keys*)p;
+    sqlite3_free(keys->gathered);
+    sqlite3_free(keys);
+}
+
+static Keys* KeysOf(sqlite3_context* c, sqlite3_int64 token)
+{
+    Keys* keys = (Keys*)sqlite3_user_data(c);
+    if (keys->token != token) {
+        keys->token = token;
+        keys->rows = keys->texts = 0;
+        keys->length = 0;
+    }
+    return keys;
+}
+
+static void KeysGather(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    Keys* keys = KeysOf(c, sqlite3_value_int64(argv[0]));
+    (void)argc;
+    ++keys->rows;
+    if (sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        const unsigned char* text = sqlite3_value_text(argv[1]);
+        const size_t length = (size_t)sqlite3_value_bytes(argv[1]);
+        if (!text) {
+            sqlite3_result_error_nomem(c);
+            return;
+        }
+        if (keys->length + length + 1 > keys->room) {
+            size_t room = keys->room ? keys->room : KEYS_TAKEN_AT + 256;
+            char* grown;
+            while (room < keys->length + length + 1)
+                room *= 2;
+            grown = (char*)sqlite3_realloc64(keys->gathered, room);
+            if (!grown) {
+                sqlite3_result_error_nomem(c);
+                return;
+            }
+            keys->gathered = grown;
+            keys->room = room;
+        }
+        memcpy(keys->gathered + keys->length, text, length);
+        keys->gathered[keys->length + length] = '\x01';
+        keys->length += length + 1;
+        ++keys->texts;
+    }
+    sqlite3_result_int(c, keys->length >= KEYS_TAKEN_AT);
+}
+
+static void KeysTaken(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    Keys* keys = KeysOf(c, sqlite3_value_int64(argv[0]));
+    (void)argc;
+    if (keys->length == 0) {
+        sqlite3_result_null(c);
+        return;
+    }
+    sqlite3_result_text64(c, keys->gathered, (sqlite3_uint64)keys->length, SQLITE_TRANSIENT, SQLITE_UTF8);
+    keys->length = 0;
+}
+
+static void KeysEnd(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    Keys* keys = KeysOf(c, sqlite3_value_int64(argv[0]));
+    char counts[48];
+    const int n = snprintf(counts, sizeof counts, "%lld,%lld\x01", (long long)keys->rows, (long long)keys->texts);
+    char* out = (char*)sqlite3_malloc64((sqlite3_uint64)n + keys->length + 1);
+    (void)argc;
+    if (!out) {
+        sqlite3_result_error_nomem(c);
+        return;
+    }
+    memcpy(out, counts, (size_t)n);
+    if (keys->length)
+        memcpy(out + n, keys->gathered, keys->length);
+    sqlite3_result_text64(c, out, (sqlite3_uint64)n + keys->length, sqlite3_free, SQLITE_UTF8);
+    keys->token = 0;
+    keys->rows = keys->texts = 0;
+    keys->length = 0;
+    if (keys->room > KEYS_TAKEN_AT * 4) {
+        sqlite3_free(keys->gathered);
+        keys->gathered = NULL;
+        keys->room = 0;
+    }
+}
+
 #ifdef _WIN32
 __declspec(dllexport)
 #endif
@@ -726,5 +835,18 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
         rc = sqlite3_create_function(db, "xfer_going", 1, SQLITE_UTF8, NULL, Going, NULL, NULL);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfer_stop", 1, SQLITE_UTF8, NULL, Stop, NULL, NULL);
+    if (rc == SQLITE_OK) {
+        /* One Keys for the connection, owned by xfer_keys_end (freed with it, or at once should
+         * it not be made). */
+        Keys* keys = (Keys*)sqlite3_malloc(sizeof(Keys));
+        if (!keys)
+            return SQLITE_NOMEM;
+        memset(keys, 0, sizeof *keys);
+        rc = sqlite3_create_function_v2(db, "xfer_keys_end", 1, SQLITE_UTF8, keys, KeysEnd, NULL, NULL, KeysFree);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, "xfer_keys", 2, SQLITE_UTF8, keys, KeysGather, NULL, NULL, NULL);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, "xfer_keys_taken", 1, SQLITE_UTF8, keys, KeysTaken, NULL, NULL, NULL);
+    }
     return rc;
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace xfer_test;
 
 namespace {
@@ -295,24 +297,29 @@ TEST_P(ConnectionTest, AServerThatStopsAnsweringIsFoundAndItsConnectionLost)
     AfxSetServerSilenceBounds(0, 0);
 }
 
-// A server that refuses the watch's own log-in (the database at its limit of connections) has
-// answered: a request longer than the wait before the server is asked goes on to its end.
+// A server that refuses the watch's own log-in (a database of the test's own at its limit of one
+// connection) has answered: a request longer than the wait before the server is asked goes on to
+// its end.
 TEST_P(ConnectionTest, AServerThatRefusesTheWatchsQuestionCutsNothing)
 {
     if (IsSQLite())
         return;   // no server
+    const CString name = AfxFormatC("xfer_limit_%ld", static_cast<long>(getpid())).c_str();
+    Db().ExecuteSQL("DROP DATABASE IF EXISTS " + name);
+    Db().ExecuteSQL("CREATE DATABASE " + name + " CONNECTION LIMIT 1");
     AfxSetServerSilenceBounds(1.0, 5);
-    CDatabase db;
-    Database().Open(db);
-    const CString limit = "ALTER DATABASE \"" + Db().GetDatabaseName() + "\" CONNECTION LIMIT ";
-    Db().ExecuteSQL(limit + "2");   // this test's two
-    try {
-        db.ExecuteSQL("SELECT pg_sleep(3)");
-    } catch (CDBException& e) {
-        ADD_FAILURE() << e.m_strError.GetString();
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, Database().GetConnect() + "Database=" + name + ";"));
+        ASSERT_EQ(db.GetDatabaseName(), name);
+        try {
+            db.ExecuteSQL("SELECT pg_sleep(3)");
+        } catch (CDBException& e) {
+            ADD_FAILURE() << e.m_strError.GetString();
+        }
     }
-    Db().ExecuteSQL(limit + "-1");
     AfxSetServerSilenceBounds(0, 0);
+    Db().ExecuteSQL("DROP DATABASE " + name);
 }
 
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
