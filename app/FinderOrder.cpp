@@ -381,7 +381,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
             packed = PackKeys(text.data(), from, text.size(), packed, keys.ends);
             text.resize(packed);
             if (from == 0 && !keys.ends.empty())   // room for every key at the first ones' length
-                text.reserve(packed / keys.ends.size() * static_cast<size_t>(std::max(rows, 0)) * 21 / 20 + 1024);
+                text.reserve(packed * static_cast<size_t>(std::max(rows, 0)) / keys.ends.size() * 21 / 20 + 1024);
             return true;
         };
         CWellUwiSet set(&db, INT_MAX / 2);
