@@ -114,19 +114,6 @@ std::string ToDriverText(const CDatabase& db, const char* text)
     return ToDriverText(db, std::string_view(text ? text : ""));
 }
 
-void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value)
-{
-    const bool convert = db.GetDialect().TextIsUtf8() && !IsAscii(text, length);
-    if (convert && db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
-        value = CString(Cp1252FromUtf8(std::string_view(text, length)));
-        return;
-    }
-    char* buffer = value.GetBufferSetLength(static_cast<int>(length));
-    std::memcpy(buffer, text, length);
-    if (convert)
-        value.ReleaseBuffer(static_cast<int>(Utf8ToWin1252(buffer, length)));
-}
-
 void FromDriverTextInPlace(const CDatabase& db, CString& value)
 {
     const size_t length = static_cast<size_t>(value.GetLength());
@@ -138,6 +125,13 @@ void FromDriverTextInPlace(const CDatabase& db, CString& value)
     }
     char* buffer = value.GetBuffer(static_cast<int>(length));
     value.ReleaseBuffer(static_cast<int>(Utf8ToWin1252(buffer, length)));
+}
+
+void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value)
+{
+    char* buffer = value.GetBufferSetLength(static_cast<int>(length));
+    std::memcpy(buffer, text, length);
+    FromDriverTextInPlace(db, value);
 }
 
 CString FromDriverText(const CDatabase& db, const char* text, size_t length)

@@ -69,6 +69,16 @@ FileAccount ReadAccount(const CString& message, const CString& file) {
     return account;
 }
 
+// The stream inside an export file of the tests' own (kRoundTripPassword), as bytes.
+bool ReadStream(const CString& file, std::string& bytes) {
+    CImportExport unpacker;
+    CString stream;
+    if (!unpacker.ExpandExportFile(file, stream, app_test::kRoundTripPassword, TRUE, nullptr))
+        return false;
+    bytes = export_test::ReadFile(AfxMapPath(stream).str());
+    return true;
+}
+
 class ImportDlgEngineTest : public xfer_test::DatabaseTest {
 protected:
     void SetUp() override {
@@ -194,10 +204,8 @@ TEST_P(ImportDlgEngineTest, ATableThatCannotBeStoredIsNotReportedAsSuccess) {
 // written, and the run ends as one that did not succeed.
 TEST_P(ImportDlgEngineTest, AViewNotWrittenLeavesTheFilePartlyImported) {
     {
-        CImportExport unpacker;
-        CString stream;
-        ASSERT_TRUE(unpacker.ExpandExportFile(m_file, stream, app_test::kRoundTripPassword, TRUE, nullptr));
-        std::string bytes = export_test::ReadFile(AfxMapPath(stream).str());
+        std::string bytes;
+        ASSERT_TRUE(ReadStream(m_file, bytes));
         const size_t body = bytes.find("\x07[TABLE]");
         ASSERT_NE(std::string::npos, body);
         import_test::Bytes view;
@@ -292,10 +300,8 @@ TEST_P(ImportDlgEngineTest, AFileThatIsNoExportFileIsToldAndNotAskedForAPassword
     const CString second = m_scratch.File("W2.exp");
     // The stream of the file, cut where the options of its header begin.
     const auto cutInHeader = [](const CString& file) {
-        CImportExport unpacker;
-        CString stream;
-        ASSERT_TRUE(unpacker.ExpandExportFile(file, stream, app_test::kRoundTripPassword, TRUE, nullptr));
-        std::string bytes = export_test::ReadFile(AfxMapPath(stream).str());
+        std::string bytes;
+        ASSERT_TRUE(ReadStream(file, bytes));
         const size_t options = bytes.find("[EXPORT OPTIONS]");
         ASSERT_NE(std::string::npos, options);
         bytes.resize(options);
@@ -473,10 +479,8 @@ TEST_P(ImportDlgEngineTest, ADatabaseErrorIsNamedWithTheTablesStoredBeforeIt) {
 // "File Format Not Recognized", and with what the file stored before the cut.
 TEST_P(ImportDlgEngineTest, ACutFileEndsWithTheEnginesText) {
     {
-        CImportExport unpacker;
-        CString stream;
-        ASSERT_TRUE(unpacker.ExpandExportFile(m_file, stream, app_test::kRoundTripPassword, TRUE, nullptr));
-        std::string bytes = export_test::ReadFile(AfxMapPath(stream).str());
+        std::string bytes;
+        ASSERT_TRUE(ReadStream(m_file, bytes));
         bytes.resize(bytes.size() * 2 / 3);
         import_test::Pack(bytes, m_file.GetString(), app_test::kRoundTripPassword);
     }

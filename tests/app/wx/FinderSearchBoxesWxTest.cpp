@@ -68,6 +68,12 @@ void ExpectComboAgrees(CDialog& dlg, int id, const char* text, int sel) {
     EXPECT_EQ(active, sel >= 0 && [&] { CString t; combo->GetLBText(sel, t); return t; }() == text ? sel : -1);
 }
 
+// Clicks Search and lets the search run.
+void ClickSearch(CDialog& dlg) {
+    ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
+    Settle(300);
+}
+
 // Drops the box's list with a click on its arrow and clicks the item.
 void PickByMouse(CDialog& dlg, int id, int index) {
     HWND combo = dlg.GetDlgItem(id)->m_hWnd;
@@ -171,8 +177,7 @@ protected:
             ExpectComboAgrees(dlg, IDC_OLL_OPERATOR, "Equal to ( = )", 0);
         }
         TypeInto(dlg, date ? IDC_OLL_YEAR : IDC_OLL_SEARCH, s.value);
-        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
-        Settle(300);
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
         EXPECT_EQ(dlg.m_strLastClause, s.clause);
         EXPECT_EQ(Found(dlg), std::set<std::string>{s.found});
         if (s.equalTo) {   // LIKE again for the searches that follow
@@ -224,8 +229,7 @@ TEST_P(FinderSearchBoxesWxTest, TypedTextStaysInOrderAndSelectsTheItemItNames) {
         TypeInto(dlg, IDC_OLL_FIELD, "well_name");
         ExpectComboAgrees(dlg, IDC_OLL_FIELD, "WELL_NAME", 1);
         TypeInto(dlg, IDC_OLL_SEARCH, "Bravo");
-        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
-        Settle(300);
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
         EXPECT_EQ(dlg.m_strLastClause, "WELL_NAME LIKE '%Bravo%'");
         EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
         // A pick after typing: the item's text and the change handler.
@@ -257,8 +261,7 @@ TEST_P(FinderSearchBoxesWxTest, AFieldTypedWholeIsPickedAndNoFieldIsAskedFor) {
         ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-field-typed-spud-date.png"));
         PickByMouse(dlg, IDC_OLL_OPERATOR, 0);
         TypeInto(dlg, IDC_OLL_YEAR, "2002");
-        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
-        Settle(300);
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
         EXPECT_EQ(dlg.m_strLastClause, "Year([SPUD_DATE]) =2002");
         EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
 
@@ -290,8 +293,7 @@ TEST_P(FinderSearchBoxesWxTest, AFieldTypedWholeIsPickedAndNoFieldIsAskedFor) {
             saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("open-well-choose-a-field.png"));
             AfxWxAnswerShownBox(IDOK);
         });
-        ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
-        Settle(300);
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
         AfxWxWhenBoxShows(nullptr);
         EXPECT_EQ(asked, "Choose a field to search.");
         EXPECT_EQ(shown.icon, "warning");

@@ -99,12 +99,7 @@ TEST(ImportListPagingWx, DISABLED_ShiftPageDownSelectsOnlyRowsShownAtThisFontSca
 
 TEST(ImportListPagingWx, ShiftPageDownSelectsOnlyRowsShownAtEachFontScale) {
     XFER_REQUIRE_DISPLAY();
-    wx_test::ExpectPassesAtEachFontScale("ImportListPagingWx.DISABLED_ShiftPageDownSelectsOnlyRowsShownAtThisFontScale");
-    for (const char* name : {"import-paged-at-1.0.png", "import-paged-at-1.4.png"}) {
-        wx_test::PngInfo png;
-        ASSERT_TRUE(wx_test::ReadPng(wx_test::ScreenshotPath(name), png)) << name;
-        EXPECT_GE(png.colours, 3) << name << ": a blank picture";
-    }
+    wx_test::ExpectPassesAtEachFontScale("ImportListPagingWx.DISABLED_ShiftPageDownSelectsOnlyRowsShownAtThisFontScale", {"import-paged"});
 }
 
 }  // namespace

@@ -445,12 +445,7 @@ TEST(WxListTest, AScrollBarClickReadsOnlyTheRowsWhereItLands) {
 
 TEST(WxListTest, PageKeysMoveByTheRowsShownAtEachFontScale) {
     XFER_REQUIRE_DISPLAY();
-    wx_test::ExpectPassesAtEachFontScale("WxListTest.DISABLED_PageKeysMoveByTheRowsShownAtThisFontScale");
-    for (const char* name : {"lists-paged-at-1.0.png", "lists-paged-at-1.4.png"}) {
-        wx_test::PngInfo png;
-        ASSERT_TRUE(wx_test::ReadPng(wx_test::ScreenshotPath(name), png)) << name;
-        EXPECT_GE(png.colours, 3) << name << ": a blank picture";
-    }
+    wx_test::ExpectPassesAtEachFontScale("WxListTest.DISABLED_PageKeysMoveByTheRowsShownAtThisFontScale", {"lists-paged"});
 }
 
 }  // namespace

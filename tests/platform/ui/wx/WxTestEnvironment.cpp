@@ -144,7 +144,7 @@ std::string RunChildTests(const std::string& filter, const std::vector<std::stri
     return read(errors);
 }
 
-void ExpectPassesAtEachFontScale(const std::string& test) {
+void ExpectPassesAtEachFontScale(const std::string& test, std::initializer_list<const char*> screenshots) {
     for (const char* scale : {"1.0", "1.4"}) {
         SCOPED_TRACE(std::string("GDK_DPI_SCALE=") + scale);
         int status = 0;
@@ -154,6 +154,12 @@ void ExpectPassesAtEachFontScale(const std::string& test) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << errors;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         EXPECT_EQ(errors.find("Gtk-"), std::string::npos) << errors;
+        for (const char* screenshot : screenshots) {
+            const std::string name = std::string(screenshot) + "-at-" + scale + ".png";
+            PngInfo png;
+            ASSERT_TRUE(ReadPng(ScreenshotPath(name.c_str()), png)) << name;
+            EXPECT_GE(png.colours, 3) << name << ": a blank picture";
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ std::string RunChildTests(const std::string& filter, const std::vector<std::stri
 
 // Runs one (disabled) test of this executable in a process of its own at each font scale a user
 // may set (GDK_DPI_SCALE 1.0 and 1.4, read when the toolkit starts): it must pass, and no Gtk
-// warning may be printed.
-void ExpectPassesAtEachFontScale(const std::string& test);
+// warning may be printed. `screenshots`: pictures the test writes at each scale, "<name>-at-1.0.png" and "-at-1.4.png" for
+// each name, expected written and not blank.
+void ExpectPassesAtEachFontScale(const std::string& test, std::initializer_list<const char*> screenshots = {});
 
 }  // namespace wx_test
 
