@@ -43,7 +43,8 @@
 // the request takes; when its session is idle (the answer went astray), gone, or when the server
 // cannot be asked at all (no answer to the log-in within its bound), the connection's socket is
 // shut down. A server that answers but tells nothing of the session (it refuses the log-in, at its
-// limit of connections say) is asked again after the same wait. The call waiting on it then fails
+// limit of connections say) is asked again after the same wait, up to six times in a row: then the
+// socket, still waiting, is shut down as a silent one's. The call waiting on it then fails
 // with the driver's connection error, which IsLost counts as lost. A silent server is so found
 // within about kServerSilenceSeconds + kServerProbeSeconds + 1 second. The connection's socket is
 // the one its log-in added to the process: the log-ins of PostgreSQL connections (the watch's

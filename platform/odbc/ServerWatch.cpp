@@ -83,12 +83,17 @@ struct Watched {
     long backend;
     bool cut = false;
     std::chrono::steady_clock::time_point askAfter{};   // the server said it was working
+    int untold = 0;   // answers in a row that told nothing of the session
 };
 
 // The server's answer on a session: working on its request, or not (silent); or no answer: the
 // server could not be reached within the bound of a log-in, or it answered but told nothing of
 // the session (untold: it refused the log-in, at its limit of connections say, or the question).
 enum class Answer { working, untold, silent, unreachable };
+
+// Untold answers in a row after which a socket still waiting is taken for silent: a server that
+// keeps refusing the question bounds the wait all the same.
+constexpr int kUntoldAnswers = 6;
 
 // Asks the server, from a connection of the watch's own, whether the session `backend` is
 // working on a request.
@@ -188,7 +193,9 @@ private:
                     unreachable.push_back(w.ends.peer);
                 std::lock_guard lock(m_mutex);
                 for (Watched& still : m_watched) {
-                    if (answer == Answer::working || answer == Answer::untold) {
+                    if (still.key == w.key)
+                        still.untold = answer == Answer::untold ? still.untold + 1 : 0;
+                    if (answer == Answer::working || (answer == Answer::untold && still.untold < kUntoldAnswers)) {
                         // Asked again once the wait before asking has passed once more.
                         if (still.key == w.key)
                             still.askAfter = std::chrono::steady_clock::now() +
