@@ -27,6 +27,8 @@
 
 namespace {
 
+using odbc_internal::TcpSocket;
+
 std::atomic<double> g_silenceSeconds{kServerSilenceSeconds};
 std::atomic<DWORD> g_probeSeconds{kServerProbeSeconds};
 
@@ -55,8 +57,10 @@ bool ReadEnds(int fd, Ends& ends) {
     return getpeername(fd, reinterpret_cast<sockaddr*>(&ends.peer), &length) == 0;
 }
 
-std::vector<int> TcpSockets() {
-    std::vector<int> sockets;
+// The process's TCP sockets, each by its descriptor and its inode: a socket closed meanwhile by
+// another thread frees its descriptor, which the next socket opened takes again.
+std::vector<TcpSocket> TcpSockets() {
+    std::vector<TcpSocket> sockets;
     DIR* dir = opendir("/proc/self/fd");
     if (!dir)
         return sockets;
@@ -68,7 +72,7 @@ std::vector<int> TcpSockets() {
         struct stat st {};
         Ends ends;
         if (fstat(static_cast<int>(fd), &st) == 0 && S_ISSOCK(st.st_mode) && ReadEnds(static_cast<int>(fd), ends))
-            sockets.push_back(static_cast<int>(fd));
+            sockets.push_back({static_cast<int>(fd), st.st_ino});
     }
     closedir(dir);
     std::sort(sockets.begin(), sockets.end());
@@ -263,10 +267,13 @@ CServerLogIn::~CServerLogIn() {
 }
 
 std::vector<int> CServerLogIn::AddedSockets() const {
-    std::vector<int> added;
-    const std::vector<int> now = TcpSockets();
+    std::vector<TcpSocket> added;
+    const std::vector<TcpSocket> now = TcpSockets();
     std::set_difference(now.begin(), now.end(), m_before.begin(), m_before.end(), std::back_inserter(added));
-    return added;
+    std::vector<int> sockets;
+    for (const TcpSocket& socket : added)
+        sockets.push_back(socket.fd);
+    return sockets;
 }
 
 int CServerLogIn::NewSocket() const {

@@ -4,6 +4,7 @@
 
 #include "platform/odbc/Database.h"
 
+#include <compare>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace odbc_internal {
+
+// A TCP socket of the process: its descriptor, and the inode that tells it from a socket the
+// descriptor named before.
+struct TcpSocket {
+    int fd;
+    unsigned long long inode;
+    auto operator<=>(const TcpSocket&) const = default;
+};
 
 // A log-in of a connection to be watched. The log-ins of such connections (and the watch's own
 // questions to the server) run one at a time: the connection's socket is then the one socket the
@@ -29,7 +38,7 @@ public:
 private:
     std::vector<int> AddedSockets() const;
 
-    std::vector<int> m_before;
+    std::vector<TcpSocket> m_before;
     std::mutex m_mutex;
     std::condition_variable m_ended;
     bool m_bEnded = false;

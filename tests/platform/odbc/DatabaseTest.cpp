@@ -4,12 +4,16 @@
 #include "tests/support/TestProxy.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/odbc/ServerWatch.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace xfer_test;
@@ -320,6 +324,34 @@ TEST_P(ConnectionTest, AServerThatRefusesTheWatchsQuestionCutsNothing)
     }
     AfxSetServerSilenceBounds(0, 0);
     Db().ExecuteSQL("DROP DATABASE " + name);
+}
+
+// The socket a watched connection's log-in added is found even where another thread closed a
+// socket meanwhile, whose descriptor the new socket then takes again.
+TEST(ServerLogInTest, TheSocketALogInAddedIsFoundWhereAnotherClosedMeanwhile)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    auto connected = [&] {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+    const int other = connected();
+    {
+        odbc_internal::CServerLogIn logIn(0);
+        close(other);
+        const int added = connected();   // most likely `other`'s descriptor again
+        EXPECT_EQ(logIn.NewSocket(), added);
+        close(added);
+    }
+    close(listener);
 }
 
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
