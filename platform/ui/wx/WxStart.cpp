@@ -53,6 +53,10 @@ BOOL AfxWxStartUi(int& argc, char** argv) {
     // is kept.
     if (!HasSessionBus())
         setenv("GSETTINGS_BACKEND", "memory", 0);
+    // The windows are drawn without OpenGL: the toolkit's GL set-up at start would load the
+    // display's GL driver for nothing (with a software renderer, its compiler: some 50 MiB of the
+    // process's memory). A choice of the user's is kept.
+    setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new CWxApp);
     if (!wxEntryStart(argc, argv))
         return FALSE;   // no display: the toolkit cleaned up after itself
