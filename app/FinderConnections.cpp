@@ -174,6 +174,11 @@ void CFinderConnections::Failed(CDatabase* db, const CDBException& error) {
 void CFinderConnections::WaitOpened() {
     if (m_opener.joinable())
         m_opener.join();
+    // A connection lost while that opening was in flight is opened again now (the next step
+    // would), and waited for too.
+    Reopen();
+    if (m_opener.joinable())
+        m_opener.join();
 }
 
 void CFinderConnections::End() {

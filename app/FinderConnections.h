@@ -64,7 +64,7 @@ public:
     // Closes every connection, without waiting for an opening in flight; Start may then run again.
     void End();
 
-    // For tests: waits until no opening is in flight.
+    // For tests: waits until no opening is in flight, those found lost meanwhile opened again.
     void WaitOpened();
     // For tests: called on the opening thread before each connection opens; FALSE fails that
     // opening (as a refused log-in), and a hook that waits holds the opening up.

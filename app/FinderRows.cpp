@@ -58,6 +58,7 @@
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
@@ -280,8 +281,9 @@ void COpenLogListDlg::StartCountDatabase() {
     if (!m_bCountBeside || !m_pDatabase || m_extraConnections.IsStarted())
         return;
     // SQLite (in this process, a connection costs little): two more, for the halves of a place
-    // count beside the halves of a window.
-    m_extraConnections.Start(*m_pDatabase, IsPostgreSQL() ? 1 : 1 + kSpareConnections);
+    // count beside the halves of a window; PostgreSQL: one more, for the rows before a selected
+    // well beside those after it.
+    m_extraConnections.Start(*m_pDatabase, 1 + (IsPostgreSQL() ? 1 : kSpareConnections));
 }
 
 void COpenLogListDlg::EndCountDatabase() { m_extraConnections.End(); }
@@ -472,26 +474,34 @@ std::vector<CString> COpenLogListDlg::RowidRanges(size_t parts) {
     return ranges;
 }
 
+namespace {
+
+// The entry of the set's current well.
+CWellEntry EntryOf(const CWellSet& set) {
+    CWellEntry e;
+    e.m_strUWI = set.m_UWI;
+    e.m_strStorageUnits = set.m_STORAGE_UNITS;
+    e.m_strWellName = set.m_WELL_NAME;
+    FormatDateText(set.m_SPUD_DATE, e.m_strSpudDate, "MMM DD, YYYY");
+    e.m_strProvState = set.m_PROVINCE_STATE;
+    e.m_strDistrict = set.m_DISTRICT;
+    e.m_strCountry = set.m_COUNTRY;
+    e.m_strCounty = set.m_COUNTY;
+    e.m_strHoleDirection = set.m_HOLE_DIRECTION;
+    e.m_strGroundElev = set.m_GROUND_ELEV.m_strText;
+    e.m_strTotalDepth = set.m_DRILL_TOTAL_DEPTH.m_strText;
+    e.m_strLicense = set.m_WELL_NO;
+    e.m_strField = set.m_ASSIGNED_FIELD;
+    e.m_strPool = set.m_FIELD_POOL_WILDCAT;
+    e.m_strWellStatus = set.m_WELL_STATUS;
+    return e;
+}
+
+}  // namespace
+
 void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
-    for (; set.IsOpen() && !set.IsEOF() && static_cast<int>(m_arrWells.size()) < count; set.MoveNext()) {
-        auto* e = new CWellEntry;
-        e->m_strUWI = set.m_UWI;
-        e->m_strStorageUnits = set.m_STORAGE_UNITS;
-        e->m_strWellName = set.m_WELL_NAME;
-        FormatDateText(set.m_SPUD_DATE, e->m_strSpudDate, "MMM DD, YYYY");
-        e->m_strProvState = set.m_PROVINCE_STATE;
-        e->m_strDistrict = set.m_DISTRICT;
-        e->m_strCountry = set.m_COUNTRY;
-        e->m_strCounty = set.m_COUNTY;
-        e->m_strHoleDirection = set.m_HOLE_DIRECTION;
-        e->m_strGroundElev = set.m_GROUND_ELEV.m_strText;
-        e->m_strTotalDepth = set.m_DRILL_TOTAL_DEPTH.m_strText;
-        e->m_strLicense = set.m_WELL_NO;
-        e->m_strField = set.m_ASSIGNED_FIELD;
-        e->m_strPool = set.m_FIELD_POOL_WILDCAT;
-        e->m_strWellStatus = set.m_WELL_STATUS;
-        m_arrWells.push_back(e);
-    }
+    for (; set.IsOpen() && !set.IsEOF() && static_cast<int>(m_arrWells.size()) < count; set.MoveNext())
+        m_arrWells.push_back(new CWellEntry(EntryOf(set)));
 }
 
 BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
@@ -668,61 +678,136 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
     return m_arrWells[static_cast<size_t>(row - m_nFirstWell)];
 }
 
+namespace {
+
+// SQLite: the tokens of the extension's row counts (xfer_keys), each used once.
+long long NewRowCountToken() {
+    static std::atomic<long long> s_nTokens{0};
+    return ++s_nTokens;
+}
+
+}  // namespace
+
 int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatabase*>& besides) {
     const BOOL postgres = IsPostgreSQL();
-    // The place: the wells before it counted beside; on SQLite with connections enough, in two
-    // ranges of the table's rows, each on one of its own.
-    auto count = [&](const CString& filter) {
-        return [filter, order = m_arrOrder, uwi](CDatabase& db, BOOL second) { return CountWells(db, second, filter, &order, uwi); };
-    };
-    const std::vector<CString> ranges = besides.size() >= 3 ? RowidRanges(2) : std::vector<CString>();
-    std::vector<std::unique_ptr<CFinderCount>> place;
-    if (ranges.empty())
-        place.push_back(std::make_unique<CFinderCount>(m_extraConnections, besides.empty() ? nullptr : besides[0],
-                                                       *m_pDatabase, count(m_strWellFilter)));
-    for (size_t i = 0; i < ranges.size(); ++i)
-        place.push_back(std::make_unique<CFinderCount>(m_extraConnections, besides[i + 1], *m_pDatabase,
-                                                       count(AndFilter(m_strWellFilter, ranges[i]))));
-    // The window: the wells nearest before it (the reverse order's first) and the well with those
-    // after it (the order's first), each the first rows of one scan instead of a sort of every
-    // well. The rows before are read beside when a connection is free for them.
+    // The wells nearest the selected one on one side, among those of `scope`: the first rows of
+    // one scan (the reverse order's before it, the order's from it on) instead of a sort of
+    // every well.
     const int above = kWindowRows / 2;
-    auto rows = [&](const CString& column, BOOL before, int limit) {
-        return "SELECT " + column + " FROM ZQ_WELL WHERE " +
-               AndFilter(m_strWellFilter, PlaceCondition(m_arrOrder, uwi, postgres, before)) + " ORDER BY " +
-               OrderText(m_arrOrder, before) + AfxFormatC(" LIMIT %d", limit).c_str();
+    auto rows = [&](const CString& column, BOOL before, int limit, const CString& scope) {
+        return "SELECT " + column + " FROM ZQ_WELL WHERE " + AndFilter(scope, PlaceCondition(m_arrOrder, uwi, postgres, before)) +
+               " ORDER BY " + OrderText(m_arrOrder, before) + AfxFormatC(" LIMIT %d", limit).c_str();
     };
-    CString window;
-    if (!ranges.empty()) {
-        const CString rowid = "CAST(rowid AS TEXT) AS UWI";
-        CBesideTask<std::vector<CString>> earlier(m_extraConnections, besides[0], *m_pDatabase,
-                                                  [sql = rows(rowid, TRUE, above)](CDatabase& db, BOOL) { return ReadTexts(db, sql); });
-        std::vector<CString> rowids = ReadTexts(*m_pDatabase, rows(rowid, FALSE, kWindowRows - above));
-        for (const CString& earlierRowid : earlier.Result())
-            rowids.push_back(earlierRowid);
-        window = RowsWithRowids(rowids);
-    } else {
-        const CString id = RowIdColumn(postgres);
-        window = RowsWithIds("SELECT id FROM (" + rows(id, FALSE, kWindowRows - above) + ") a UNION ALL SELECT id FROM (" +
-                                 rows(id, TRUE, above) + ") b",
-                             postgres);
-    }
+    long before = 0;   // the wells before it: its place
     CWellSet set(m_pDatabase);
     set.m_strSort = OrderText(m_arrOrder);
-    OpenSet(set, window, postgres);
-    DeleteWindow();
-    ReadEntries(set, kWindowRows + 1);
-    set.Close();
-    long before = 0;
-    for (auto& part : place)
-        before += part->Result();
+    // SQLite with three connections beside and an order the database computes (each scan then
+    // reads every row of its range: no index gives that order): the table's rows in two ranges,
+    // and in each one scan that counts the wells before the selected one as it keeps the nearest
+    // of them (the extension's xfer_keys counts each row that passes, xfer_keys_end tells the
+    // count) and one that keeps the nearest after it: four scans of half the table at once.
+    const std::vector<CString> halves =
+        !postgres && besides.size() >= 3 && IsComputedOrder(m_arrOrder) ? RowidRanges(2) : std::vector<CString>();
+    if (!halves.empty()) {
+        struct CEarlier {
+            long count = -1;   // -1: not told
+            std::vector<CString> rowids;
+        };
+        const CString rowid = "CAST(rowid AS TEXT) AS UWI";
+        std::vector<std::unique_ptr<CBesideTask<CEarlier>>> earlier;
+        for (size_t i = 0; i < halves.size(); ++i) {
+            const long long token = NewRowCountToken();
+            const CString scope = AndFilter(m_strWellFilter, halves[i]);
+            const CString counted = "CASE WHEN " + AndFilter(scope, PlaceCondition(m_arrOrder, uwi, FALSE, TRUE)) +
+                                    AfxFormatC(" THEN xfer_keys(%lld, NULL) = 0 ELSE 0 END", token).c_str();
+            earlier.push_back(std::make_unique<CBesideTask<CEarlier>>(
+                m_extraConnections, besides[1 + i], *m_pDatabase,
+                [sql = "SELECT " + rowid + " FROM ZQ_WELL WHERE " + AndFilter(scope, counted) + " ORDER BY " +
+                       OrderText(m_arrOrder, TRUE) + AfxFormatC(" LIMIT %d", above).c_str(),
+                 token](CDatabase& db, BOOL) {
+                    CEarlier part;
+                    part.rowids = ReadTexts(db, sql);
+                    const std::vector<CString> counts =
+                        ReadTexts(db, AfxFormatC("SELECT xfer_keys_end(%lld) AS UWI", token).c_str());
+                    if (counts.size() == 1 && !counts[0].IsEmpty() && counts[0][0] >= '0' && counts[0][0] <= '9')
+                        part.count = std::strtol(counts[0], nullptr, 10);
+                    return part;
+                }));
+        }
+        CBesideTask<std::vector<CString>> later(
+            m_extraConnections, besides[0], *m_pDatabase,
+            [sql = rows(rowid, FALSE, kWindowRows - above, AndFilter(m_strWellFilter, halves[0]))](CDatabase& db, BOOL) {
+                return ReadTexts(db, sql);
+            });
+        std::vector<CString> rowids = ReadTexts(*m_pDatabase, rows(rowid, FALSE, kWindowRows - above, AndFilter(m_strWellFilter, halves[1])));
+        for (const CString& laterRowid : later.Result())
+            rowids.push_back(laterRowid);
+        // The window: the nearest before it of both ranges, then those after it, in the order;
+        // of the first only the nearest are kept, of the others the first.
+        size_t candidates = 0;
+        for (auto& part : earlier) {
+            const CEarlier e = part->Result();
+            before = before < 0 || e.count < 0 ? -1 : before + e.count;
+            candidates += e.rowids.size();
+            rowids.insert(rowids.end(), e.rowids.begin(), e.rowids.end());
+        }
+        OpenSet(set, RowsWithRowids(rowids), FALSE);
+        DeleteWindow();
+        for (size_t skip = candidates > static_cast<size_t>(above) ? candidates - above : 0; skip > 0 && set.IsOpen() && !set.IsEOF(); --skip)
+            set.MoveNext();
+        ReadEntries(set, static_cast<int>(std::min(candidates, static_cast<size_t>(above))) + kWindowRows - above);
+        set.Close();
+    } else {
+        // The place counted beside.
+        CFinderCount place(m_extraConnections, besides.empty() ? nullptr : besides[0], *m_pDatabase,
+                           [filter = m_strWellFilter, order = m_arrOrder, uwi](CDatabase& db, BOOL second) {
+                               return CountWells(db, second, filter, &order, uwi);
+                           });
+        CString window;
+        std::unique_ptr<CBesideTask<std::vector<CWellEntry>>> earlierRows;
+        if (postgres && besides.size() >= 2) {
+            // PostgreSQL runs the arms of a UNION ALL one after the other: the rows before are read
+            // whole beside, their row identities used within the statement that reads them.
+            earlierRows = std::make_unique<CBesideTask<std::vector<CWellEntry>>>(
+                m_extraConnections, besides[1], *m_pDatabase,
+                [window = RowsWithIds(rows(RowIdColumn(TRUE), TRUE, above, m_strWellFilter), TRUE),
+                 sort = OrderText(m_arrOrder)](CDatabase& db, BOOL second) {
+                    CWellSet earlierSet(&db);
+                    earlierSet.m_strSort = sort;
+                    OpenSet(earlierSet, window, TRUE, second);
+                    std::vector<CWellEntry> entries;
+                    for (; earlierSet.IsOpen() && !earlierSet.IsEOF(); earlierSet.MoveNext())
+                        entries.push_back(EntryOf(earlierSet));
+                    earlierSet.Close();
+                    return entries;
+                });
+            window = RowsWithIds(rows(RowIdColumn(TRUE), FALSE, kWindowRows - above, m_strWellFilter), TRUE);
+        } else {
+            const CString id = RowIdColumn(postgres);
+            window = RowsWithIds("SELECT id FROM (" + rows(id, FALSE, kWindowRows - above, m_strWellFilter) +
+                                     ") a UNION ALL SELECT id FROM (" + rows(id, TRUE, above, m_strWellFilter) + ") b",
+                                 postgres);
+        }
+        OpenSet(set, window, postgres);
+        DeleteWindow();
+        ReadEntries(set, kWindowRows + 1);
+        set.Close();
+        if (earlierRows) {
+            const std::vector<CWellEntry> earlierEntries = earlierRows->Result();
+            std::vector<CWellEntry*> entries;
+            for (const CWellEntry& e : earlierEntries)
+                entries.push_back(new CWellEntry(e));
+            m_arrWells.insert(m_arrWells.begin(), entries.begin(), entries.end());
+        }
+        before = place.Result();
+    }
     auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(), [&](const CWellEntry* e) { return e->m_strUWI == uwi; });
     const long at = static_cast<long>(found - m_arrWells.begin());
     if (found == m_arrWells.end() || at > before || before - at + static_cast<long>(m_arrWells.size()) > m_nWellCount) {
-        // The well gone since, or the table changed between the count and the rows: the first
-        // rows, read as for a click without a well.
+        // The well gone since, or the table changed between the count and the rows (or the count
+        // was not told): the first rows, read as for a click without a well.
         ReadWindow(0, kWindowRows);
-        return found == m_arrWells.end() ? -1 : static_cast<int>(before);
+        return found == m_arrWells.end() || before < 0 ? -1 : static_cast<int>(before);
     }
     m_nFirstWell = static_cast<int>(before - at);
     return static_cast<int>(before);

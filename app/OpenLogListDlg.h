@@ -212,7 +212,8 @@ private:
     void StartCountDatabase();
     // Waits for an opening in flight and closes the connections beside the dialog's.
     void EndCountDatabase();
-    // SQLite: two more connections for the halves of a place count (NULL: none ready).
+    // Connections beside the count's: on SQLite for the halves of a place count, on PostgreSQL
+    // (one) for the rows before a selected well (NULL: none ready).
     static constexpr size_t kSpareConnections = 2;
     CDatabase* SpareDatabase(size_t index);
     void OnColumnClick(int column);
