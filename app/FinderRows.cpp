@@ -26,6 +26,8 @@
 // the nearest wells before it (the first rows of the reverse order among the wells before it) and
 // the well with the nearest after it (the first rows of the order among the others): the first
 // rows of one scan each, where the rows up to a place far down would need the order's whole sort.
+// With connections enough beside the dialog's, these scans run at once on connections of their
+// own (see ReadAroundWell).
 //
 // PostgreSQL runs a query through a cursor (as the driver sends every SELECT) without a parallel
 // plan. The queries that compute keys for every well (the windows of a column click's order, the
@@ -280,9 +282,8 @@ long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filt
 void COpenLogListDlg::StartCountDatabase() {
     if (!m_bCountBeside || !m_pDatabase || m_extraConnections.IsStarted())
         return;
-    // SQLite (in this process, a connection costs little): two more, for the halves of a place
-    // count beside the halves of a window; PostgreSQL: one more, for the rows before a selected
-    // well beside those after it.
+    // The spare ones (SpareDatabase): on SQLite (in this process, a connection costs little) two,
+    // on PostgreSQL one.
     m_extraConnections.Start(*m_pDatabase, 1 + (IsPostgreSQL() ? 1 : kSpareConnections));
 }
 

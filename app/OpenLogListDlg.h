@@ -188,7 +188,8 @@ private:
     BOOL ReadKeyedWindow(int first, int count, const CString& sort);
     // Reads the window around the well `uwi` in the list's order (its place counted, the rows
     // nearest before and after it read by their first rows each way); its row, -1 when it is no
-    // longer there (the first rows read instead). `besides`: the connections beside the dialog's.
+    // longer there or its place could not be told (the first rows read instead). `besides`: the
+    // connections beside the dialog's.
     int ReadAroundWell(const CString& uwi, const std::vector<CDatabase*>& besides);
     // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
     // another connection does not see, nor for a list of one window).
@@ -212,8 +213,9 @@ private:
     void StartCountDatabase();
     // Waits for an opening in flight and closes the connections beside the dialog's.
     void EndCountDatabase();
-    // Connections beside the count's: on SQLite for the halves of a place count, on PostgreSQL
-    // (one) for the rows before a selected well (NULL: none ready).
+    // Connections beside the count's, for the scans around a selected well: on SQLite two, one
+    // for each half of the table; on PostgreSQL one, for the rows before the well (NULL: none
+    // ready).
     static constexpr size_t kSpareConnections = 2;
     CDatabase* SpareDatabase(size_t index);
     void OnColumnClick(int column);
