@@ -19,12 +19,15 @@
 // bench once on the same wells (XFER_BENCH_WELLS: the connect text of wells already filled;
 // XFER_BENCH_RESULTS: the file the run's times go to), and each step shows both medians and this
 // build's ratio to the other's; the anchors are timed for this build's runs, once its finder has
-// closed. Both columns measure the same thing: the same steps by the same code of this bench, and
-// on the earlier tree the input hooks its wx backend lacks (FinderBaselineInput.h) are today's,
-// noting the moment an input is sent as today's do, so that both time a step from the same
-// moment, and the list gets the keyboard focus in its native window, as today's backend gives it
-// the model's focus, so that the same keys reach the same list. A finder without an order's keys (an earlier one) reads every window by its offset: its
-// "keys read" steps wait for nothing.
+// closed. Both columns measure the same thing:
+//   - the same steps, by the same code of this bench, on the same wells, on a display another
+//     process has met first (see MeetDisplay);
+//   - on the earlier tree, the input hooks its wx backend lacks (FinderBaselineInput.h) are
+//     today's: they note the moment an input is sent as today's do, so that a step is timed from
+//     the same moment on both, and the list gets the keyboard focus in its native window as
+//     today's backend gives it the model's focus, so that the same keys reach the same list;
+//   - a finder without an order's keys (an earlier one) reads every window by its offset: its
+//     "keys read" steps wait for nothing.
 #include "app/OpenLogListDlg.h"
 #include "app/resources/resource.h"
 #include "bench/app/FinderBenchKit.h"
@@ -332,9 +335,10 @@ bool RunProcess(const std::string& binary, const char* digits, const char* kind,
     return ran;
 }
 
-// The first process to start the toolkit on a display also gets the graphics library's renderer
-// mapped into it (about 50 MiB resident, which later processes do without): a process of its own
-// takes it first, so that both builds' runs meet the display alike.
+// The first process to start the toolkit on a display also gets the graphics library's software
+// renderer mapped into it (about 50 MiB resident, which every later process does without, as a
+// program on a desktop does): a process of its own takes it first, so that the peak is the
+// finder's, and so that both builds' runs meet the display alike.
 void MeetDisplay(int argc, char** argv) {
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -459,6 +463,7 @@ static int Run(int argc, char** argv) {
         }
     });
     const char* kindName = postgres ? "PostgreSQL" : "SQLite";
+    MeetDisplay(argc, argv);
 
     const char* baseline = std::getenv("XFER_BENCH_BASELINE_BIN");
     if (baseline && *baseline) {
@@ -468,7 +473,6 @@ static int Run(int argc, char** argv) {
         std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs of this build and of %s, "
                     "alternated\n",
                     digits, kindName, fill, runs, otherName.c_str());
-        MeetDisplay(argc, argv);
         Steps ours, theirs;
         for (int run = 0; run < runs; ++run) {
             for (const bool mine : {true, false}) {
