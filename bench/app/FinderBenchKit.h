@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace finder_bench {
 
@@ -63,13 +64,22 @@ inline std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
+// Where the wells are: the connect text of CDatabase::Open and, on SQLite, the file its own
+// client opens (empty on PostgreSQL).
+struct Wells {
+    Wells(const xfer_test::CTestDatabase& database) : connect(database.GetConnect()), path(database.GetPath()) {}
+    Wells(CString connectText, std::string file) : connect(std::move(connectText)), path(std::move(file)) {}
+    CString connect;
+    std::string path;
+};
+
 // The command running a query in the database's own client (psql without JIT, which the
 // application's sessions do without for these queries too).
-inline std::string ClientCommand(const xfer_test::CTestDatabase& database, const std::string& query) {
-    if (!database.GetPath().empty())
-        return "sqlite3 " + ShellQuote(database.GetPath()) + " " + ShellQuote(query);
+inline std::string ClientCommand(const Wells& database, const std::string& query) {
+    if (!database.path.empty())
+        return "sqlite3 " + ShellQuote(database.path) + " " + ShellQuote(query);
     // The schema of the test database, from its connect text.
-    std::string connect = database.GetConnect().GetString();
+    std::string connect = database.connect.GetString();
     size_t at = connect.find("search_path TO ");
     std::string schema = at == std::string::npos ? std::string("public")
                                                  : connect.substr(at + 15, connect.find('}', at) - at - 15);
@@ -80,10 +90,10 @@ inline std::string ClientCommand(const xfer_test::CTestDatabase& database, const
 // The time the client itself gives for a query run in one session (sqlite3's ".timer", psql's
 // "\\timing"): the database's own time for it, without the client's start, the output thrown away.
 // The finder's steps take this as their anchor: what the database needs for the same rows.
-inline double SessionSeconds(const xfer_test::CTestDatabase& database, const std::string& query) {
-    const bool sqlite = !database.GetPath().empty();
+inline double SessionSeconds(const Wells& database, const std::string& query) {
+    const bool sqlite = !database.path.empty();
     std::string command =
-        sqlite ? "printf '%s;\\n' " + ShellQuote(query) + " | sqlite3 -cmd '.timer on' " + ShellQuote(database.GetPath())
+        sqlite ? "printf '%s;\\n' " + ShellQuote(query) + " | sqlite3 -cmd '.timer on' " + ShellQuote(database.path)
                : ClientCommand(database, "\\timing on") + " -c " + ShellQuote(query);
     std::FILE* out = popen(command.c_str(), "r");
     if (!out)

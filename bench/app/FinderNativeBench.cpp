@@ -5,13 +5,29 @@
 // jumps to the middle at once and once the order's keys are read. Each step is timed from its
 // input (the moment its click or key press is sent to the display server, past the input
 // simulator's own pause before it) to the last cell of the rows it shows (the list asks for them
-// as it draws), `runs` times,
-// and printed as its median and range beside the database's own client timing the finder's query
-// for those rows in a session of its own (its anchor); then this process's peak resident memory.
-// Needs a display (bench/app/finder starts one).
+// as it draws), `runs` times, and printed as its median and range beside the database's own
+// client timing the finder's query for those rows in a session of its own (its anchor); then the
+// peak resident memory. Needs a display (bench/app/finder starts one).
 //
 //   finder_native_bench [digits] [sqlite|postgresql] [runs]
-// The database is a fresh one of the test fixtures (see record_paging_bench).
+// The database is a fresh one of the test fixtures (see record_paging_bench), filled by a process
+// of its own; the runs follow in this process.
+//
+// Beside another build of the finder (XFER_BENCH_BASELINE_BIN: this bench built against an earlier
+// tree, named by XFER_BENCH_BASELINE; bench/app/finder builds it): the wells are filled once, then
+// the runs alternate, this build's and the other's, each a process of its own running this same
+// bench once on the same wells (XFER_BENCH_WELLS: the connect text of wells already filled;
+// XFER_BENCH_RESULTS: the file the run's times go to), and each step shows both medians and this
+// build's ratio to the other's; the anchors are timed for this build's runs, once its finder has
+// closed. Both columns measure the same thing:
+//   - the same steps, by the same code of this bench, on the same wells, on a display another
+//     process has met first (see MeetDisplay);
+//   - on the earlier tree, the input hooks its wx backend lacks (FinderBaselineInput.h) are
+//     today's: they note the moment an input is sent as today's do, so that a step is timed from
+//     the same moment on both, and the list gets the keyboard focus in its native window as
+//     today's backend gives it the model's focus, so that the same keys reach the same list;
+//   - a finder without an order's keys (an earlier one) reads every window by its offset: its
+//     "keys read" steps wait for nothing.
 #include "app/OpenLogListDlg.h"
 #include "app/resources/resource.h"
 #include "bench/app/FinderBenchKit.h"
@@ -19,16 +35,22 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "platform/ui/wx/WxUi.h"
+#ifdef XFER_FINDER_BASELINE
+#include "bench/app/FinderBaselineInput.h"
+#endif
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,11 +58,29 @@ namespace {
 using namespace finder_bench;
 using Clock = std::chrono::steady_clock;
 
+const char kOpening[] = "opening (all wells)";
+
 // A step's times over the runs, and its anchor's.
 struct Times {
     std::vector<double> seconds;
     std::vector<double> anchor;
 };
+
+// The steps of one build's runs in the order they ran, and the peak resident memory of its runs.
+struct Steps {
+    std::vector<std::string> names;
+    std::map<std::string, Times> times;
+    double peak = 0;
+
+    Times& operator[](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+        return times[name];
+    }
+};
+
+// The queries of a run's anchors, by step, timed once the finder has closed.
+using AnchorQueries = std::vector<std::pair<std::string, std::string>>;
 
 double Median(std::vector<double> v) {
     if (v.empty())
@@ -49,11 +89,28 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+const char* LoadAverage() {
+    static char line[64];
+    line[0] = '\0';
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(line, sizeof line, f))
+            line[0] = '\0';
+        std::fclose(f);
+    }
+    return line;
+}
+
+// Waits until the keys of the list's order are read; a finder that has no keys has nothing to
+// wait for.
+template <class Dialog>
+void WaitForOrderKeys(Dialog& dlg) {
+    if constexpr (requires { dlg.WaitForOrderKeys(); })
+        dlg.WaitForOrderKeys();
+}
+
 class CFinderRun {
 public:
-    CFinderRun(COpenLogListDlg& dlg, const xfer_test::CTestDatabase& database, std::vector<std::string>& names,
-               std::map<std::string, Times>& times)
-        : m_dlg(dlg), m_database(database), m_names(names), m_times(times) {}
+    CFinderRun(COpenLogListDlg& dlg, Steps& steps, AnchorQueries& anchors) : m_dlg(dlg), m_steps(steps), m_anchors(anchors) {}
 
     // The rows' texts come through here, so that a step ends with the last one the list drew.
     void Hook() {
@@ -91,21 +148,11 @@ public:
                 break;
         }
         const double seconds = m_reads > 0 ? std::chrono::duration<double>(m_lastRead - start).count() : -1;
-        if (std::find(m_names.begin(), m_names.end(), name) == m_names.end())
-            m_names.push_back(name);
-        Times& t = m_times[name];
-        t.seconds.push_back(seconds);
+        m_steps[name].seconds.push_back(seconds);
         if (anchor)
-            m_pending.push_back({name, anchor()});
+            m_anchors.push_back({name, anchor()});
         std::printf("    %-44s %7.3f s   peak %6.1f MiB\n", name, seconds, PeakMiB());
         std::fflush(stdout);
-    }
-
-    // The anchors, timed once the finder is closed (nothing of ours runs beside them).
-    void TimeAnchors() {
-        for (const auto& [name, query] : m_pending)
-            m_times[name].anchor.push_back(SessionSeconds(m_database, query));
-        m_pending.clear();
     }
 
     // The finder's query for the window holding row `shown` by LIMIT and OFFSET (as before its
@@ -125,13 +172,244 @@ public:
 
 private:
     COpenLogListDlg& m_dlg;
-    const xfer_test::CTestDatabase& m_database;
-    std::vector<std::string>& m_names;
-    std::map<std::string, Times>& m_times;
-    std::vector<std::pair<std::string, std::string>> m_pending;
+    Steps& m_steps;
+    AnchorQueries& m_anchors;
     Clock::time_point m_lastRead;
     int m_reads = 0;
 };
+
+// One run of the finder over the wells of `db` in a native window: each step's time into
+// `steps` (and its peak), the queries of their anchors into `anchors`.
+void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& anchors) {
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg dlg;
+    dlg.m_pDatabase = &db;
+    dlg.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
+    CFinderRun finder(dlg, steps, anchors);
+    const Clock::time_point opened = Clock::now();
+    AfxWxCallAfter([&] {
+        AfxWxWaitUntilActive(dlg.m_hWnd, 10000);
+        steps[kOpening].seconds.push_back(std::chrono::duration<double>(Clock::now() - opened).count());
+        finder.Hook();
+        HWND list = dlg.m_lcWells.m_hWnd;
+        const int height = AfxWxGetNativeRect(list).Height(), width = AfxWxGetNativeRect(list).Width();
+        auto rows = [&] { return dlg.m_lcWells.GetItemCount(); };
+        auto first = [&] { return finder.WindowQuery(0); };
+        auto shownTop = [&] {
+            int top = 0, last = 0;
+            AfxWxGetNativeListRowsShown(list, top, last);
+            return top;
+        };
+        // A button clicked at its centre (the click whose sending is noted on every tree).
+        auto click = [&](int id) {
+            HWND button = dlg.GetDlgItem(id)->m_hWnd;
+            const CRect r = AfxWxGetNativeRect(button);
+            AfxWxClickControlAt(button, r.Width() / 2, r.Height() / 2);
+        };
+        auto search = [&](const char* name, int field, int op, const char* text) {
+            dlg.UserSelect(IDC_OLL_FIELD, field);
+            dlg.UserSelect(IDC_OLL_OPERATOR, op);
+            dlg.UserType(IDC_OLL_SEARCH, text);
+            finder.Step(name, [&] { click(IDC_OLL_DO_SEARCH); }, first);
+        };
+        auto clear = [&] { finder.Step("Clear Query", [&] { click(IDC_OLL_CLEAR_QUERY); }, first); };
+        auto focusList = [&] {
+            dlg.m_lcWells.SetFocus();
+#ifdef XFER_FINDER_BASELINE
+            AfxWxSetNativeFocus(list);   // that tree's backend leaves its window as it was
+#endif
+            AfxWxSettle(20);
+        };
+        auto header = [&](const char* name, int column) { finder.Step(name, [&] { AfxWxClickListHeader(list, column); }, first); };
+        auto key = [&](const char* name, const char* keyName, std::function<int()> shown) {
+            finder.Step(name, [&] { AfxWxPressNamedKey(keyName); }, [&, shown] { return finder.WindowQuery(shown()); });
+        };
+        auto trough = [&](const char* name, double at) {
+            finder.Step(name, [&] { AfxWxClickControlAt(list, width - 6, 30 + static_cast<int>((height - 60) * at)); },
+                        [&] { return finder.WindowQuery(shownTop()); });
+        };
+        search("search WELL_NAME LIKE '%Well 12%'", 1, 5, "Well 12");
+        search("search FIELD = 'Field 7'", 4, 0, "Field 7");
+        clear();
+        focusList();
+        header("click Well Name, no well selected", 0);
+        focusList();
+        key("End at once after a click", "End", [&] { return rows() - 1; });
+        key("Home at once after it", "Home", [] { return 0; });
+        clear();
+        focusList();
+        header("click Total Depth, no well selected", 3);
+        focusList();
+        key("Page Down at once after a click", "PageDown", [&] { return shownTop(); });
+        clear();
+        header("click Spud Date, no well selected", 2);
+        trough("a click low in the scroll bar at once", 0.8);
+        clear();
+        header("click Field, no well selected", 4);
+        trough("a jump to the middle at once", 0.5);
+        WaitForOrderKeys(dlg);
+        trough("a jump, keys read", 0.3);
+        focusList();
+        key("Page Down, keys read", "PageDown", [&] { return shownTop(); });
+        // Spud Date reverses the order; the second well then goes far down by Field.
+        clear();
+        header("click Spud Date, no well selected", 2);
+        AfxWxClickListRow(list, 1);
+        AfxWxSettle(200);
+        header("click Field, a well selected far down", 4);
+        const int selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+        const int top = shownTop();
+        std::printf("    (the selected well at row %d, the list showing from row %d)\n", selected, top);
+        steps.peak = std::max(steps.peak, PeakMiB());
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    steps.peak = std::max(steps.peak, PeakMiB());
+}
+
+// The anchors' times, the finder closed (nothing of ours runs beside them).
+void TimeAnchors(const Wells& wells, AnchorQueries& anchors, Steps& steps) {
+    for (const auto& [name, query] : anchors)
+        steps[name].anchor.push_back(SessionSeconds(wells, query));
+    anchors.clear();
+}
+
+bool StartUi(int argc, char** argv) {
+    if (!AfxWxStartUi(argc, argv)) {
+        std::fprintf(stderr, "no display\n");
+        return false;
+    }
+    AfxWxSetTroughClickWarps(TRUE);   // a click in the scroll bar's trough moves the thumb there
+    ResetPeak();
+    return true;
+}
+
+// A run's results as the alternating run passes them on: "step", the step's name and seconds;
+// "anchor", the step's name and its anchor's query; "peak" and the MiB. Fields end at a tab.
+void WriteResults(const char* path, const Steps& steps, const AnchorQueries& anchors) {
+    std::ofstream out(path);
+    for (const std::string& name : steps.names)
+        for (double seconds : steps.times.at(name).seconds)
+            out << "step\t" << name << '\t' << AfxFormatC("%.6f", seconds) << '\n';
+    for (const auto& [name, query] : anchors)
+        out << "anchor\t" << name << '\t' << query << '\n';
+    out << "peak\t" << AfxFormatC("%.1f", steps.peak) << '\n';
+}
+
+bool ReadResults(const std::string& path, Steps& steps, AnchorQueries& anchors) {
+    std::ifstream in(path);
+    bool peak = false;
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+        const std::string kind = line.substr(0, tab);
+        if (kind == "peak" && tab != std::string::npos) {
+            steps.peak = std::max(steps.peak, std::atof(line.c_str() + tab + 1));
+            peak = true;
+        } else if (second != std::string::npos && kind == "step") {
+            steps[line.substr(tab + 1, second - tab - 1)].seconds.push_back(std::atof(line.c_str() + second + 1));
+        } else if (second != std::string::npos && kind == "anchor") {
+            anchors.push_back({line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
+        }
+    }
+    return peak;
+}
+
+// Runs one build's bench once on the wells of `wells` in a process of its own; its results into
+// `steps`, its anchors' queries into `anchors`. FALSE when it failed.
+bool RunProcess(const std::string& binary, const char* digits, const char* kind, const Wells& wells, Steps& steps,
+                AnchorQueries& anchors) {
+    const std::string results = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("finder_run") + ".txt";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XFER_BENCH_WELLS", wells.connect.GetString(), 1);
+        setenv("XFER_BENCH_RESULTS", results.c_str(), 1);
+        execl(binary.c_str(), binary.c_str(), digits, kind, "1", static_cast<char*>(nullptr));
+        std::fprintf(stderr, "%s: cannot be run\n", binary.c_str());
+        _exit(127);
+    }
+    int status = 0;
+    const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                     ReadResults(results, steps, anchors);
+    std::remove(results.c_str());
+    return ran;
+}
+
+// The first process to start the toolkit on a display also gets the graphics library's software
+// renderer mapped into it (about 50 MiB resident, which every later process does without, as a
+// program on a desktop does): a process of its own takes it first, so that the peak is the
+// finder's, and so that both builds' runs meet the display alike.
+void MeetDisplay(int argc, char** argv) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (AfxWxStartUi(argc, argv))
+            AfxWxEndUi();
+        _exit(0);
+    }
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+}
+
+std::string ThisBinary() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+void PrintCell(const Times* t) {
+    if (!t || t->seconds.empty()) {
+        std::printf(" %29s", "-");
+        return;
+    }
+    std::printf(" %7.3f s  (%6.3f-%6.3f s)", Median(t->seconds), *std::min_element(t->seconds.begin(), t->seconds.end()),
+                *std::max_element(t->seconds.begin(), t->seconds.end()));
+}
+
+void PrintRatio(double ours, double other) {
+    if (other > 0.001)
+        std::printf(" %7.2f", ours / other);
+    else
+        std::printf(" %7s", "-");
+}
+
+// Each step's median and range, beside the other build's (when there is one) and this build's
+// ratio to it, then its anchor and the ratio to that; the peaks.
+void PrintTable(const Steps& ours, const char* anchorName, const Steps* other = nullptr, const char* otherName = "") {
+    std::printf("\n%-44s %9s %19s", "step", "median", "range");
+    if (other)
+        std::printf(" %9.9s %19s %7s", otherName, "range", "ratio");
+    std::printf(" %9s %7s\n", anchorName, "ratio");
+    std::vector<std::string> names = ours.names;
+    for (const std::string& name : other ? other->names : names)
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    for (const std::string& name : names) {
+        const auto it = ours.times.find(name);
+        const Times* t = it == ours.times.end() ? nullptr : &it->second;
+        const double m = t ? Median(t->seconds) : 0;
+        std::printf("%-44s", name.c_str());
+        PrintCell(t);
+        if (other) {
+            const auto theirs = other->times.find(name);
+            const Times* o = theirs == other->times.end() ? nullptr : &theirs->second;
+            PrintCell(o);
+            PrintRatio(m, o ? Median(o->seconds) : 0);
+        }
+        const double a = t ? Median(t->anchor) : 0;
+        if (a > 0.001)
+            std::printf(" %7.3f s", a);
+        else
+            std::printf(" %9s", "-");
+        PrintRatio(m, a);
+        std::printf("\n");
+    }
+    std::printf("peak resident memory %.1f MiB", ours.peak);
+    if (other)
+        std::printf(", %s %.1f MiB", otherName, other->peak);
+    std::printf("\n");
+}
 
 }  // namespace
 
@@ -144,6 +422,24 @@ static int Run(int argc, char** argv) {
     const bool postgres = argc > 2 && std::string(argv[2]) == "postgresql";
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 6;
     const xfer_test::DatabaseKind kind = postgres ? xfer_test::DatabaseKind::PostgreSQL : xfer_test::DatabaseKind::SQLite;
+    const char* anchorName = postgres ? "psql" : "sqlite3";
+
+    // One run on wells already filled, for an alternating run: its results into a file.
+    if (const char* kept = std::getenv("XFER_BENCH_WELLS")) {
+        const char* results = std::getenv("XFER_BENCH_RESULTS");
+        CDynaDatabase db;
+        db.Open(nullptr, FALSE, FALSE, CString(kept));
+        if (!results || !StartUi(argc, argv))
+            return 1;
+        Steps steps;
+        AnchorQueries anchors;
+        RunFinder(db, postgres, steps, anchors);
+        WriteResults(results, steps, anchors);
+        db.Close();
+        AfxWxEndUi();
+        return 0;
+    }
+
     if (postgres && !xfer_test::IsAvailable(kind)) {
         std::fprintf(stderr, "PostgreSQL: XFER_TEST_PG_DSN, _UID and _PWD are not set\n");
         return 1;
@@ -166,127 +462,48 @@ static int Run(int argc, char** argv) {
             std::exit(1);
         }
     });
+    const char* kindName = postgres ? "PostgreSQL" : "SQLite";
+    MeetDisplay(argc, argv);
+
+    const char* baseline = std::getenv("XFER_BENCH_BASELINE_BIN");
+    if (baseline && *baseline) {
+        const char* named = std::getenv("XFER_BENCH_BASELINE");
+        const std::string otherName = named && *named ? named : "baseline";
+        const std::string self = ThisBinary();
+        std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs of this build and of %s, "
+                    "alternated\n",
+                    digits, kindName, fill, runs, otherName.c_str());
+        Steps ours, theirs;
+        for (int run = 0; run < runs; ++run) {
+            for (const bool mine : {true, false}) {
+                std::printf("  run %d, %s, load average %s", run + 1, mine ? "this build" : otherName.c_str(), LoadAverage());
+                AnchorQueries anchors;
+                if (!RunProcess(mine ? self : std::string(baseline), argc > 1 ? argv[1] : "6", postgres ? "postgresql" : "sqlite",
+                                database, mine ? ours : theirs, anchors)) {
+                    std::fprintf(stderr, "the run of %s failed\n", mine ? self.c_str() : baseline);
+                    return 1;
+                }
+                if (mine)
+                    TimeAnchors(database, anchors, ours);
+            }
+        }
+        PrintTable(ours, anchorName, &theirs, otherName.c_str());
+        return 0;
+    }
+
     CDynaDatabase db;
     database.Open(db);
-    if (!AfxWxStartUi(argc, argv)) {
-        std::fprintf(stderr, "no display\n");
+    if (!StartUi(argc, argv))
         return 1;
-    }
-    AfxWxSetTroughClickWarps(TRUE);   // a click in the scroll bar's trough moves the thumb there
-    std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs\n", digits,
-                postgres ? "PostgreSQL" : "SQLite", fill, runs);
-    ResetPeak();
-    std::vector<std::string> names;
-    std::map<std::string, Times> times;
-    double peak = 0;
+    std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs\n", digits, kindName, fill, runs);
+    Steps steps;
     for (int run = 0; run < runs; ++run) {
-        std::printf("  run %d, load average %s", run + 1, [] {
-            static char line[64] = "";
-            if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-                if (!std::fgets(line, sizeof line, f))
-                    line[0] = '\0';
-                std::fclose(f);
-            }
-            return line;
-        }());
-        COpenLogListDlg::SortFlag() = 1;
-        COpenLogListDlg dlg;
-        dlg.m_pDatabase = &db;
-        dlg.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
-        CFinderRun finder(dlg, database, names, times);
-        const Clock::time_point opened = Clock::now();
-        AfxWxCallAfter([&] {
-            AfxWxWaitUntilActive(dlg.m_hWnd, 10000);
-            const double opening = std::chrono::duration<double>(Clock::now() - opened).count();
-            names.insert(names.begin(), "opening (all wells)");
-            names.erase(std::unique(names.begin(), names.end()), names.end());
-            times["opening (all wells)"].seconds.push_back(opening);
-            times["opening (all wells)"].anchor.push_back(-1);
-            finder.Hook();
-            HWND list = dlg.m_lcWells.m_hWnd;
-            const int height = AfxWxGetNativeRect(list).Height(), width = AfxWxGetNativeRect(list).Width();
-            auto rows = [&] { return dlg.m_lcWells.GetItemCount(); };
-            auto first = [&] { return finder.WindowQuery(0); };
-            auto shownTop = [&] {
-                int top = 0, last = 0;
-                AfxWxGetNativeListRowsShown(list, top, last);
-                return top;
-            };
-            auto search = [&](const char* name, int field, int op, const char* text) {
-                dlg.UserSelect(IDC_OLL_FIELD, field);
-                dlg.UserSelect(IDC_OLL_OPERATOR, op);
-                dlg.UserType(IDC_OLL_SEARCH, text);
-                finder.Step(name, [&] { AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd); }, first);
-            };
-            auto clear = [&] {
-                finder.Step("Clear Query", [&] { AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_CLEAR_QUERY)->m_hWnd); }, first);
-            };
-            auto focusList = [&] {
-                dlg.m_lcWells.SetFocus();
-                AfxWxSettle(20);
-            };
-            auto header = [&](const char* name, int column) {
-                finder.Step(name, [&] { AfxWxClickListHeader(list, column); }, first);
-            };
-            auto key = [&](const char* name, const char* keyName, std::function<int()> shown) {
-                finder.Step(name, [&] { AfxWxPressNamedKey(keyName); }, [&, shown] { return finder.WindowQuery(shown()); });
-            };
-            auto trough = [&](const char* name, double at) {
-                finder.Step(name, [&] { AfxWxClickControlAt(list, width - 6, 30 + static_cast<int>((height - 60) * at)); },
-                            [&] { return finder.WindowQuery(shownTop()); });
-            };
-            search("search WELL_NAME LIKE '%Well 12%'", 1, 5, "Well 12");
-            search("search FIELD = 'Field 7'", 4, 0, "Field 7");
-            clear();
-            focusList();
-            header("click Well Name, no well selected", 0);
-            focusList();
-            key("End at once after a click", "End", [&] { return rows() - 1; });
-            key("Home at once after it", "Home", [] { return 0; });
-            clear();
-            focusList();
-            header("click Total Depth, no well selected", 3);
-            focusList();
-            key("Page Down at once after a click", "PageDown", [&] { return shownTop(); });
-            clear();
-            header("click Spud Date, no well selected", 2);
-            trough("a click low in the scroll bar at once", 0.8);
-            clear();
-            header("click Field, no well selected", 4);
-            trough("a jump to the middle at once", 0.5);
-            dlg.WaitForOrderKeys();
-            trough("a jump, keys read", 0.3);
-            focusList();
-            key("Page Down, keys read", "PageDown", [&] { return shownTop(); });
-            // Spud Date reverses the order; the second well then goes far down by Field.
-            clear();
-            header("click Spud Date, no well selected", 2);
-            AfxWxClickListRow(list, 1);
-            AfxWxSettle(200);
-            header("click Field, a well selected far down", 4);
-            const int selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
-            const int top = shownTop();
-            std::printf("    (the selected well at row %d, the list showing from row %d)\n", selected, top);
-            peak = std::max(peak, PeakMiB());
-            dlg.EndDialog(IDCANCEL);
-        });
-        dlg.DoModal();
-        finder.TimeAnchors();
-        peak = std::max(peak, PeakMiB());
+        std::printf("  run %d, load average %s", run + 1, LoadAverage());
+        AnchorQueries anchors;
+        RunFinder(db, postgres, steps, anchors);
+        TimeAnchors(database, anchors, steps);
     }
-    std::printf("\n%-44s %9s %19s %9s %7s\n", "step", "median", "range", postgres ? "psql" : "sqlite3", "ratio");
-    for (const std::string& name : names) {
-        const Times& t = times[name];
-        const double m = Median(t.seconds);
-        const double a = Median(t.anchor);
-        std::printf("%-44s %7.3f s  (%6.3f-%6.3f s) ", name.c_str(), m, *std::min_element(t.seconds.begin(), t.seconds.end()),
-                    *std::max_element(t.seconds.begin(), t.seconds.end()));
-        if (a > 0.001)
-            std::printf("%7.3f s %7.2f\n", a, m / a);
-        else
-            std::printf("%9s %7s\n", "-", "-");
-    }
-    std::printf("peak resident memory %.1f MiB\n", peak);
+    PrintTable(steps, anchorName);
     db.Close();
     AfxWxEndUi();
     return 0;
