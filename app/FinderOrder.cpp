@@ -445,7 +445,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         CWellUwiSet set(&db, INT_MAX / 2);
         set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
-            if (m_nWanted != generation || !packer.Add(set.m_UWI.str()))
+            if (!IsWanted(generation) || !packer.Add(set.m_UWI.str()))
                 return FALSE;
         set.Close();
         CWellUwiSet end(&db, INT_MAX / 2);
@@ -474,7 +474,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         CWellUwiSet set(&db, INT_MAX / 2);
         set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
-            if (m_nWanted != generation || set.IsFieldNull(&set.m_UWI) || !packer.AddCounted(set.m_UWI.str()))
+            if (!IsWanted(generation) || set.IsFieldNull(&set.m_UWI) || !packer.AddCounted(set.m_UWI.str()))
                 return FALSE;
         set.Close();
         transaction.Commit();
@@ -484,7 +484,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         set.Open(CRecordset::snapshot, CountedKeysText("(SELECT UWI FROM ZQ_WELL" + where + " ORDER BY " + sort + ") k"),
                  CRecordset::readOnly);
         set.RequeryFilter("UWI IS NOT NULL");
-        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation || !packer.AddCounted(set.m_UWI.str()))
+        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || !IsWanted(generation) || !packer.AddCounted(set.m_UWI.str()))
             return FALSE;
         set.Close();
     }
