@@ -335,48 +335,73 @@ class CKeyPacker {
 public:
     explicit CKeyPacker(int rows) : m_nRows(static_cast<size_t>(std::max(rows, 0))) { m_ends.reserve(m_nRows); }
 
-    // Keys each ended by the separator (one may go on from the text before); FALSE when the keys
-    // would no longer fit the ends' 32 bits.
+    // Keys each ended by the separator (one may go on from the text before); FALSE when they would
+    // pass the longest text.
     bool Add(std::string_view keys) {
-        const size_t from = m_text.size();
-        if (from + keys.size() >= UINT32_MAX)
+        const size_t from = static_cast<size_t>(m_text.GetLength());
+        if (from + keys.size() >= INT_MAX)
             return false;
-        const bool first = m_ends.empty();
-        m_text.append(keys);
-        size_t packed = from;
-        for (size_t i = from; i < m_text.size(); ++i) {
-            if (m_text[i] == kSeparator)
-                m_ends.push_back(static_cast<uint32_t>(packed));
-            else
-                m_text[packed++] = m_text[i];
-        }
-        m_text.resize(packed);
-        if (first && !m_ends.empty())   // room for every key at the first ones' length
-            m_text.reserve(packed * m_nRows / m_ends.size() * 21 / 20 + 1024);
+        std::copy(keys.begin(), keys.end(), m_text.GetBufferSetLength(static_cast<int>(from + keys.size())) + from);
+        Pack(from);
         return true;
     }
 
     // A counted text (see CountedKeysText): its counts added to those before, its keys packed.
     bool AddCounted(std::string_view text) {
-        const size_t counted = text.find(kSeparator);
+        size_t counted = 0;
+        return ReadCounts(text, counted) && Add(text.substr(counted + 1));
+    }
+    // The same, the text packed where it is when it is the first (one text of every key: never
+    // held twice).
+    bool TakeCounted(CString&& text) {
+        size_t counted = 0;
+        if (!m_text.IsEmpty() || !m_ends.empty())
+            return AddCounted(text.str());
+        if (!ReadCounts(text.str(), counted))
+            return false;
+        m_text = std::move(text);
+        Pack(counted + 1);
+        return true;
+    }
+
+    // Whether the keys are each well's UWI (see CountedKeysText).
+    bool IsExact() const { return m_nWells == m_nUwis && m_ends.size() == m_nUwis; }
+
+    CString TakeText() { return std::move(m_text); }
+    std::vector<uint32_t> TakeEnds() { return std::move(m_ends); }
+
+private:
+    // The counts "wells,UWIs" that begin a text, up to the separator after them (`counted`),
+    // added to those before.
+    bool ReadCounts(std::string_view text, size_t& counted) {
+        counted = text.find(kSeparator);
         unsigned long long wells = 0, uwis = 0;
         if (counted == std::string_view::npos ||
             std::sscanf(std::string(text.substr(0, counted)).c_str(), "%llu,%llu", &wells, &uwis) != 2)
             return false;
         m_nWells += wells;
         m_nUwis += uwis;
-        return Add(text.substr(counted + 1));
+        return true;
+    }
+    // Packs the keys of the text from `from` on after those packed before.
+    void Pack(size_t from) {
+        const size_t length = static_cast<size_t>(m_text.GetLength());
+        const bool first = m_ends.empty();
+        char* p = m_text.GetBuffer();
+        for (size_t i = from; i < length; ++i) {
+            if (p[i] == kSeparator)
+                m_ends.push_back(static_cast<uint32_t>(m_nPacked));
+            else
+                p[m_nPacked++] = p[i];
+        }
+        if (first && !m_ends.empty() && length < m_nPacked * m_nRows / m_ends.size())   // room for every key at the first ones' length
+            m_text.GetBuffer(static_cast<int>(std::min<size_t>(m_nPacked * m_nRows / m_ends.size() * 21 / 20 + 1024, INT_MAX)));
+        m_text.ReleaseBuffer(static_cast<int>(m_nPacked));   // the room kept
     }
 
-    // Whether the keys are each well's UWI (see CountedKeysText).
-    bool IsExact() const { return m_nWells == m_nUwis && m_ends.size() == m_nUwis; }
-
-    CString TakeText() { return CString(std::move(m_text)); }
-    std::vector<uint32_t> TakeEnds() { return std::move(m_ends); }
-
-private:
     size_t m_nRows;
-    std::string m_text;
+    CString m_text;
+    size_t m_nPacked = 0;   // the length of the keys packed in m_text
     std::vector<uint32_t> m_ends;
     unsigned long long m_nWells = 0;
     unsigned long long m_nUwis = 0;
@@ -484,7 +509,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         set.Open(CRecordset::snapshot, CountedKeysText("(SELECT UWI FROM ZQ_WELL" + where + " ORDER BY " + sort + ") k"),
                  CRecordset::readOnly);
         set.RequeryFilter("UWI IS NOT NULL");
-        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || !IsWanted(generation) || !packer.AddCounted(set.m_UWI.str()))
+        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || !IsWanted(generation) || !packer.TakeCounted(std::move(set.m_UWI)))
             return FALSE;
         set.Close();
     }
