@@ -394,9 +394,10 @@ private:
             else
                 p[m_nPacked++] = p[i];
         }
-        if (first && !m_ends.empty() && length < m_nPacked * m_nRows / m_ends.size())   // room for every key at the first ones' length
+        // Room for every key at the first ones' length, kept as the text is cut to the packed keys.
+        if (first && !m_ends.empty() && length < m_nPacked * m_nRows / m_ends.size())
             m_text.GetBuffer(static_cast<int>(std::min<size_t>(m_nPacked * m_nRows / m_ends.size() * 21 / 20 + 1024, INT_MAX)));
-        m_text.ReleaseBuffer(static_cast<int>(m_nPacked));   // the room kept
+        m_text.ReleaseBuffer(static_cast<int>(m_nPacked));
     }
 
     size_t m_nRows;

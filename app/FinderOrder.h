@@ -16,11 +16,11 @@
 // nothing is ever shown. A connection that fails is closed and opened again for the next order.
 //
 // The keys arrive as texts of many keys each, sparing a fetch per well (a round trip per hundred
-// rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in progress is cancelled the same way (a
-// PostgreSQL sort from a connection of its own); neither it nor a SQLite sort nor a log-in is
-// waited for: the thread keeps the object (shared with it) until it has finished on its own
-// connection and closed it. A connection that could not be opened is tried again for an order
-// asked for once CFinderConnections::kRetrySeconds have passed.
+// rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in
+// progress is cancelled the same way (a PostgreSQL sort from a connection of its own); neither it
+// nor a SQLite sort nor a log-in is waited for: the thread keeps the object (shared with it) until
+// it has finished on its own connection and closed it. A connection that could not be opened is
+// tried again for an order asked for once CFinderConnections::kRetrySeconds have passed.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
 // UWIs of a large table), and never held whole twice while read (no more than a few MiB of texts
