@@ -36,10 +36,12 @@ LONG QueryNumber(CDatabase& db, const CString& sql) {
     return value;
 }
 
-// A connection of the keys' own, and on PostgreSQL its server process (0: unknown); NULL when
-// none can be had.
-std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& backend) {
+// A connection of the keys' own, and on PostgreSQL its server process (0: unknown) and whether
+// the server reads a range of row places without reading the whole table (from 14 on: the keys
+// then come in pieces); NULL when none can be had.
+std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& backend, BOOL& pieces) {
     backend = 0;
+    pieces = FALSE;
     std::unique_ptr<CDatabase> db = OpenFinderConnection(source);
     if (!db)
         return nullptr;
@@ -48,6 +50,11 @@ std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& 
             backend = QueryNumber(*db, "SELECT pg_backend_pid() AS V");
         } catch (CDBException&) {
             backend = 0;   // no cancel: the end waits for the sort
+        }
+        try {
+            pieces = QueryNumber(*db, "SELECT current_setting('server_version_num')::int AS V") >= 140000;
+        } catch (CDBException&) {
+            pieces = FALSE;
         }
     }
     return db;
@@ -237,14 +244,16 @@ void CFinderOrderKeys::Run() {
                 m_bOpening = true;
                 lock.unlock();
                 long backend = 0;
+                BOOL pieces = FALSE;
                 try {
-                    db = OpenKeyDatabase(source, backend);
+                    db = OpenKeyDatabase(source, backend, pieces);
                 } catch (CException&) {
                     db.reset();
                 }
                 lock.lock();
                 m_bOpening = false;
                 m_nBackend = backend;
+                m_bKeysInPieces = pieces;
                 if (m_bEnd)
                     break;   // closed here: the dialog has ended
                 m_bOpenFailed = db == nullptr;
@@ -309,93 +318,205 @@ void CFinderOrderKeys::Run() {
 
 namespace {
 
-// Packs in place the keys of p[from, length), each ended by the separator, from p[packed] on,
-// noting where each ends; the packed length.
-size_t PackKeys(char* p, size_t from, size_t length, size_t packed, std::vector<uint32_t>& ends) {
-    for (size_t i = from; i < length; ++i) {
-        if (p[i] == kSeparator)
-            ends.push_back(static_cast<uint32_t>(packed));
-        else
-            p[packed++] = p[i];
-    }
-    return packed;
+// The text a query gives for a filter's wells in an order (`from`, whose column UWI holds them in
+// that order): the counts of the wells and of their UWIs ("wells,UWIs") and the separator, then
+// each UWI ended by the separator. The keys are each well's UWI only when the counts agree and
+// the UWIs are as many as they say (a NULL UWI gives no key, a UWI holding the separator more
+// than one).
+CString CountedKeysText(const CString& from) {
+    const CString separator = AfxFormatC("chr(%d)", kSeparator).c_str();
+    return "SELECT COUNT(*) || ',' || COUNT(UWI) || " + separator + " || COALESCE(string_agg(UWI, " + separator + ") || " +
+           separator + ", '') AS UWI FROM " + from;
 }
 
-// The counts "wells,UWIs" that begin a text, up to the separator after them (`counted`).
-bool ReadCounts(std::string_view text, unsigned long long& wells, unsigned long long& uwis, size_t& counted) {
-    counted = text.find(kSeparator);
-    return counted != std::string_view::npos &&
-           std::sscanf(std::string(text.substr(0, counted)).c_str(), "%llu,%llu", &wells, &uwis) == 2;
-}
+// Keys packed as their texts arrive, one after another: the separators taken out, where each key
+// ends noted; and the counts that came with them, added up.
+class CKeyPacker {
+public:
+    explicit CKeyPacker(int rows) : m_nRows(static_cast<size_t>(std::max(rows, 0))) { m_ends.reserve(m_nRows); }
+
+    // Keys each ended by the separator (one may go on from the text before); FALSE when they would
+    // pass the longest text.
+    bool Add(std::string_view keys) {
+        const size_t from = static_cast<size_t>(m_text.GetLength());
+        if (from + keys.size() >= INT_MAX)
+            return false;
+        std::copy(keys.begin(), keys.end(), m_text.GetBufferSetLength(static_cast<int>(from + keys.size())) + from);
+        Pack(from);
+        return true;
+    }
+
+    // A counted text (see CountedKeysText): its counts added to those before, its keys packed.
+    bool AddCounted(std::string_view text) {
+        size_t counted = 0;
+        return ReadCounts(text, counted) && Add(text.substr(counted + 1));
+    }
+    // The same, the text packed where it is when it is the first (one text of every key: never
+    // held twice).
+    bool TakeCounted(CString&& text) {
+        size_t counted = 0;
+        if (!m_text.IsEmpty() || !m_ends.empty())
+            return AddCounted(text.str());
+        if (!ReadCounts(text.str(), counted))
+            return false;
+        m_text = std::move(text);
+        Pack(counted + 1);
+        return true;
+    }
+
+    // Whether the keys are each well's UWI (see CountedKeysText).
+    bool IsExact() const { return m_nWells == m_nUwis && m_ends.size() == m_nUwis; }
+
+    CString TakeText() { return std::move(m_text); }
+    std::vector<uint32_t> TakeEnds() { return std::move(m_ends); }
+
+private:
+    // The counts "wells,UWIs" that begin a text, up to the separator after them (`counted`),
+    // added to those before.
+    bool ReadCounts(std::string_view text, size_t& counted) {
+        counted = text.find(kSeparator);
+        unsigned long long wells = 0, uwis = 0;
+        if (counted == std::string_view::npos ||
+            std::sscanf(std::string(text.substr(0, counted)).c_str(), "%llu,%llu", &wells, &uwis) != 2)
+            return false;
+        m_nWells += wells;
+        m_nUwis += uwis;
+        return true;
+    }
+    // Packs the keys of the text from `from` on after those packed before.
+    void Pack(size_t from) {
+        const size_t length = static_cast<size_t>(m_text.GetLength());
+        const bool first = m_ends.empty();
+        char* p = m_text.GetBuffer();
+        for (size_t i = from; i < length; ++i) {
+            if (p[i] == kSeparator)
+                m_ends.push_back(static_cast<uint32_t>(m_nPacked));
+            else
+                p[m_nPacked++] = p[i];
+        }
+        // Room for every key at the first ones' length, kept as the text is cut to the packed keys.
+        if (first && !m_ends.empty() && length < m_nPacked * m_nRows / m_ends.size())
+            m_text.GetBuffer(static_cast<int>(std::min<size_t>(m_nPacked * m_nRows / m_ends.size() * 21 / 20 + 1024, INT_MAX)));
+        m_text.ReleaseBuffer(static_cast<int>(m_nPacked));
+    }
+
+    size_t m_nRows;
+    CString m_text;
+    size_t m_nPacked = 0;   // the length of the keys packed in m_text
+    std::vector<uint32_t> m_ends;
+    unsigned long long m_nWells = 0;
+    unsigned long long m_nUwis = 0;
+};
+
+// A transaction rolled back unless it was committed.
+class CTransaction {
+public:
+    explicit CTransaction(CDatabase& db) : m_db(db) { m_bOpen = db.BeginTrans(); }
+    ~CTransaction() { Rollback(); }
+    CTransaction(const CTransaction&) = delete;
+    CTransaction& operator=(const CTransaction&) = delete;
+    void Commit() {
+        m_bOpen = false;
+        m_db.CommitTrans();
+    }
+    void Rollback() {
+        if (!m_bOpen)
+            return;
+        m_bOpen = false;
+        try {
+            m_db.Rollback();
+        } catch (CException&) {
+            // a connection lost: the server has ended the transaction
+        }
+    }
+
+private:
+    CDatabase& m_db;
+    bool m_bOpen;
+};
 
 }  // namespace
 
+BOOL CFinderOrderKeys::IsWanted(unsigned generation) {
+    std::unique_lock lock(m_mutex);
+    return m_nWanted == generation && !m_bEnd && m_nPostponed != generation;
+}
+
 BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
                             int rows, Keys& keys) {
-    // The database's own sort (on PostgreSQL sent whole, so that its workers share it; an index
-    // where the order has one), its keys read as a few long texts instead of a row per well, each
-    // key ended by the separator, and the counts of the wells and of their UWIs ("wells,UWIs" and
-    // the separator): the keys are each well's UWI only when the three agree (a NULL UWI gives no
-    // key, a UWI holding the separator more than one). PostgreSQL gives them as one text, the
-    // counts first; SQLite, in texts of about 64 KiB gathered as the sorted rows come (the
-    // extension's xfer_keys: never the whole list twice in memory), the counts last. On SQLite
-    // each row asks whether the read is still wanted (xfer_going), as it is scanned and as it
-    // leaves the sort, so that CancelRead stops it. The keys are packed as they come: the
-    // separators taken out, where each key ends noted.
-    const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-    keys.ends.reserve(static_cast<size_t>(std::max(rows, 0)));
-    unsigned long long wells = 0, uwis = 0;
-    size_t counted = 0;
-    if (postgres) {
-        const CString sql = "SELECT COUNT(*) || ',' || COUNT(UWI) || chr(1) || COALESCE(string_agg(UWI, chr(1)) || chr(1), '')"
-                            " AS UWI FROM (SELECT UWI FROM ZQ_WELL" +
-                            (filter.IsEmpty() ? CString() : " WHERE " + filter) + " ORDER BY " + sort + ") k";
-        CWellUwiSet set(&db, INT_MAX / 2);
-        set.m_strFilter = "1 = 0";
-        set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        set.RequeryFilter("UWI IS NOT NULL");
-        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || m_nWanted != generation)
-            return FALSE;
-        CString text = std::move(set.m_UWI);
-        set.Close();
-        const size_t length = static_cast<size_t>(text.GetLength());
-        if (length >= UINT32_MAX || !ReadCounts(text.str(), wells, uwis, counted))
-            return FALSE;
-        char* p = text.GetBuffer(static_cast<int>(length));
-        text.ReleaseBuffer(static_cast<int>(PackKeys(p, counted + 1, length, 0, keys.ends)));
-        keys.text = std::move(text);
-    } else {
+    // The database's own sort (on PostgreSQL run whole, so that its workers share it; an index
+    // where the order has one), its keys read as texts instead of a row per well, packed as they
+    // come (CKeyPacker), each text with its counts or the counts last: never the whole list
+    // twice in memory.
+    //   - PostgreSQL: the sorted UWIs kept by the server in a temporary table of a transaction of
+    //     their own (filled by one statement, which its workers share), then read through the
+    //     driver's cursor in texts of kPiecePages pages of that table each (at most 64 KiB with
+    //     8 KiB pages), in the table's order, which is the sort's: a table filled by one
+    //     statement keeps its rows in the order they came, and a range of row places is read in
+    //     that order. A server that cannot (before 14, which reads a range of row places without
+    //     reading the table; no temporary table allowed, a standby) gives them as one text.
+    //   - SQLite: texts of about 64 KiB gathered as the sorted rows come (the extension's
+    //     xfer_keys), the counts last (xfer_keys_end). Each row asks whether the read is still
+    //     wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
+    //     stops it.
+    CKeyPacker packer(rows);
+    const CString where = filter.IsEmpty() ? CString() : " WHERE " + filter;
+    if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
         const CString going = AfxFormatC("xfer_going(%lld)", token).c_str();
         const CString sql = "SELECT " + CString(AfxFormatC("xfer_keys_taken(%lld)", token).c_str()) +
                             " AS UWI FROM (SELECT UWI FROM ZQ_WELL WHERE " + going +
                             (filter.IsEmpty() ? CString() : " AND (" + filter + ")") + " ORDER BY " + sort +
                             " LIMIT -1) k WHERE " + going + AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
         // (LIMIT -1 keeps the sort inside, so that the outer WHERE meets the rows in its order.)
-        std::string text;
-        size_t packed = 0;
-        auto pack = [&](const CString& piece, size_t skip) {
-            const size_t from = text.size();
-            if (from + static_cast<size_t>(piece.GetLength()) >= UINT32_MAX)
-                return false;
-            text.append(piece.GetString() + skip, static_cast<size_t>(piece.GetLength()) - skip);
-            packed = PackKeys(text.data(), from, text.size(), packed, keys.ends);
-            text.resize(packed);
-            if (from == 0 && !keys.ends.empty())   // room for every key at the first ones' length
-                text.reserve(packed * static_cast<size_t>(std::max(rows, 0)) / keys.ends.size() * 21 / 20 + 1024);
-            return true;
-        };
         CWellUwiSet set(&db, INT_MAX / 2);
         set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
-            if (m_nWanted != generation || !pack(set.m_UWI, 0))
+            if (!IsWanted(generation) || !packer.Add(set.m_UWI.str()))
                 return FALSE;
         set.Close();
         CWellUwiSet end(&db, INT_MAX / 2);
         end.Open(CRecordset::snapshot, AfxFormatC("SELECT xfer_keys_end(%lld) AS UWI", token).c_str(), CRecordset::readOnly);
-        if (end.IsEOF() || !ReadCounts(end.m_UWI.str(), wells, uwis, counted) || !pack(end.m_UWI, counted + 1))
+        if (end.IsEOF() || !packer.AddCounted(end.m_UWI.str()))
             return FALSE;
         end.Close();
-        keys.text = CString(std::move(text));
+    } else if (m_bKeysInPieces) {
+        CTransaction transaction(db);
+        try {
+            db.ExecuteSQL("CREATE TEMP TABLE xfer_order_keys ON COMMIT DROP AS SELECT UWI FROM ZQ_WELL" + where +
+                          " ORDER BY " + sort);
+        } catch (CDBException&) {
+            if (!IsWanted(generation))
+                throw;   // cancelled
+            transaction.Rollback();
+            m_bKeysInPieces = FALSE;   // refused: this connection reads them whole
+            return Read(db, generation, token, filter, sort, rows, keys);
+        }
+        const CString page = "('(' || p || ',0)')::tid";
+        const CString next = AfxFormatC("('(' || p + %d || ',0)')::tid", kPiecePages).c_str();
+        const CString sql =
+            "SELECT (" + CountedKeysText("pg_temp.xfer_order_keys WHERE ctid >= " + page + " AND ctid < " + next) +
+            ") AS UWI FROM (SELECT p FROM generate_series(0, (pg_relation_size('pg_temp.xfer_order_keys') / "
+            "current_setting('block_size')::int)::int, " + AfxFormatC("%d", kPiecePages).c_str() + ") p ORDER BY p) q";
+        CWellUwiSet set(&db, INT_MAX / 2);
+        set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
+            if (!IsWanted(generation) || set.IsFieldNull(&set.m_UWI) || !packer.AddCounted(set.m_UWI.str()))
+                return FALSE;
+        set.Close();
+        transaction.Commit();
+    } else {
+        CWellUwiSet set(&db, INT_MAX / 2);
+        set.m_strFilter = "1 = 0";
+        set.Open(CRecordset::snapshot, CountedKeysText("(SELECT UWI FROM ZQ_WELL" + where + " ORDER BY " + sort + ") k"),
+                 CRecordset::readOnly);
+        set.RequeryFilter("UWI IS NOT NULL");
+        if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || !IsWanted(generation) || !packer.TakeCounted(std::move(set.m_UWI)))
+            return FALSE;
+        set.Close();
     }
-    return wells == uwis && keys.ends.size() == uwis;
+    if (!packer.IsExact())
+        return FALSE;
+    keys.text = packer.TakeText();
+    keys.ends = packer.TakeEnds();
+    return TRUE;
 }

@@ -15,16 +15,16 @@
 // from the list's, a well without a UWI or a UWI holding the keys' separator), Window answers FALSE and the dialog reads the window as it always did;
 // nothing is ever shown. A connection that fails is closed and opened again for the next order.
 //
-// The keys arrive as one text, sparing a fetch per well (a round trip per hundred rows of
-// PostgreSQL's cursor). When the dialog ends, a read in progress is cancelled the same way (a
-// PostgreSQL sort from a connection of its own); neither it nor a SQLite sort nor a log-in is
-// waited for: the thread keeps the object (shared with it) until it has finished on its own
-// connection and closed it. A connection that could not be opened is tried again for an order
-// asked for once CFinderConnections::kRetrySeconds have passed.
+// The keys arrive as texts of many keys each, sparing a fetch per well (a round trip per hundred
+// rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in
+// progress is cancelled the same way (a PostgreSQL sort from a connection of its own); neither it
+// nor a SQLite sort nor a log-in is waited for: the thread keeps the object (shared with it) until
+// it has finished on its own connection and closed it. A connection that could not be opened is
+// tried again for an order asked for once CFinderConnections::kRetrySeconds have passed.
 //
 // Memory: the keys are kept packed, one text after another (about 12 bytes a well for the short
-// UWIs of a large table), packed in place in the text read; an older order's keys are freed before
-// a newer order's are read.
+// UWIs of a large table), and never held whole twice while read (no more than a few MiB of texts
+// at once); an older order's keys are freed before a newer order's are read.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -98,12 +98,16 @@ private:
     BOOL Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort, int rows,
               Keys& keys);
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
+    // Whether the read of `generation` goes on: neither a newer request, nor the end, nor put off.
+    BOOL IsWanted(unsigned generation);
     // Cancels the read in flight; with m_mutex held.
     void CancelRead();
     static std::chrono::steady_clock::time_point QuietUntil();
 
     // Seconds an order is shown before its keys are read unasked.
     static constexpr double kQuietSeconds = 1.0;
+    // PostgreSQL: the pages of the server's table of the sorted keys read as one text.
+    static constexpr int kPiecePages = 8;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -111,6 +115,7 @@ private:
     CDatabaseSource m_source;   // what the thread's connection (and a cancel's) is opened like
     CDatabase* m_pSource = nullptr;   // the dialog's connection, from Start to End (a SQLite read's stop)
     long m_nBackend = 0;   // PostgreSQL: the keys' connection's server process, 0 when unknown
+    BOOL m_bKeysInPieces = FALSE;   // PostgreSQL: that connection reads the keys in pieces (the thread's)
     std::unique_ptr<CDatabase> m_pDatabase;   // the thread's alone
     // The request: its generation (0: none), filter, sort and rows.
     std::atomic<unsigned> m_nWanted{0};

@@ -711,11 +711,13 @@ TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
     expectRows("a click with a well selected", 186 - 50);
 }
 
-// Keys longer than the pieces SQLite gathers them in (64 KiB), some not ASCII: the windows read
-// by them are those the order's query reads.
+// Keys longer than the pieces they are read in (SQLite: 64 KiB; PostgreSQL: eight pages of the
+// server's table of them, about 1,400 keys), some not ASCII: the windows read by them are those
+// the order's query reads. PostgreSQL also in a read-only session (as on a standby), which keeps
+// no table of the keys and gives them as one text.
 TEST_P(FinderTest, KeysReadInManyPiecesGiveTheOrdersWindows) {
     Execute({"DELETE FROM ZQ_WELL"});
-    const int wells = 10000;   // 17 bytes a key with its separator: three pieces
+    const int wells = 10000;   // 17 bytes a key with its separator: three pieces of SQLite's, eight of PostgreSQL's
     const CString uwi = "'W' || CASE WHEN i % 7 = 0 THEN '\xC9' ELSE 'x' END || ";
     Execute({IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL "
                           "SELECT i + 1 FROM c WHERE i < 9999) SELECT " + uwi +
@@ -723,17 +725,33 @@ TEST_P(FinderTest, KeysReadInManyPiecesGiveTheOrdersWindows) {
                         : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) SELECT " + uwi +
                               "lpad(i::text, 5, '0') || 'ABCDEFGHI', 'name ' || ((i * 37) % 10000) FROM generate_series(0, 9999) i"});
     COpenLogListDlg::SortFlag() = 1;
-    COpenLogListDlg& dlg = Open();
-    for (int step = 0; step < 2; ++step) {
-        if (step == 1)
-            dlg.UserColumnClick(IDC_OLL_WELLS, 1);   // by UWI: the keys not ASCII together
-        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
-        ASSERT_TRUE(dlg.WaitForOrderKeys()) << step;
-        const std::vector<std::string> expected = UwisInOrder(dlg);
-        ASSERT_EQ(expected.size(), static_cast<size_t>(wells));
-        for (int row = wells - 1; row >= 0; row -= 37)
-            EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << step << ", row " << row;
-    }
+    auto expectWindows = [&](COpenLogListDlg& dlg, const char* session) {
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1)
+                dlg.UserColumnClick(IDC_OLL_WELLS, 1);   // by UWI: the keys not ASCII together
+            ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
+            ASSERT_TRUE(dlg.WaitForOrderKeys()) << session << ", " << step;
+            const std::vector<std::string> expected = UwisInOrder(dlg);
+            ASSERT_EQ(expected.size(), static_cast<size_t>(wells));
+            for (int row = wells - 1; row >= 0; row -= 37)
+                EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)])
+                    << session << ", " << step << ", row " << row;
+        }
+    };
+    expectWindows(Open(), "read-write");
+    if (IsSQLite())
+        return;
+    m_pDlg->DestroyWindow();
+    m_pDlg.reset();
+    CString connect = Database().GetConnect();
+    const int settings = connect.Find("ConnSettings={");
+    ASSERT_GE(settings, 0);
+    connect.Insert(settings + 14, "SET default_transaction_read_only = on; ");
+    CDynaDatabase readOnly;
+    ASSERT_TRUE(readOnly.Open(nullptr, FALSE, FALSE, connect));
+    expectWindows(Open(nullptr, TRUE, &readOnly), "read-only");
+    m_pDlg->DestroyWindow();
+    m_pDlg.reset();
 }
 
 // The dialog's own connection lost (PostgreSQL: its session ended) is told once by each step
