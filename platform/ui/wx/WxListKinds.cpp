@@ -600,7 +600,7 @@ public:
         if (IsVirtual()) {
             if (!AfxListOwnerData(h, rows, selected))
                 return true;
-            return GetItemCount() == rows && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == selected;
+            return GetItemCount() == rows && OwnerDataSelected(selected) == selected;
         }
         if (GetItemCount() != static_cast<int>(h->items.size()))
             return false;
@@ -620,6 +620,20 @@ protected:
     int OnGetItemImage(long) const override { return -1; }
 
 private:
+    // The row an owner-data list shows selected: -1 for none, -2 for more than one. The list's
+    // own search for a selected row goes through every row before it (a million in a large
+    // list): the count of selected rows is asked first, and `likely` (the model's) looked at.
+    long OwnerDataSelected(long likely) const {
+        const int count = GetSelectedItemCount();
+        if (count <= 0)
+            return -1;
+        if (count > 1)
+            return -2;
+        if (likely >= 0 && likely < GetItemCount() && GetItemState(likely, wxLIST_STATE_SELECTED) != 0)
+            return likely;
+        return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    }
+
     // The number of rows and the selected row; the shown rows are drawn again.
     void PushOwnerData() {
         int rows = 0, selected = -1;
@@ -627,13 +641,13 @@ private:
             return;
         if (GetItemCount() != rows)
             SetItemCount(rows);
-        long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        const long shown = OwnerDataSelected(selected);
         if (shown != selected) {
             // Each change's notice carries its row's texts, which nobody reads here: the list asks
             // the holder for none of them (a row far from those shown can cost it a read).
             m_bSelecting = true;
-            if (shown >= 0)
-                SetItemState(shown, 0, wxLIST_STATE_SELECTED);
+            if (shown != -1)
+                SetItemState(shown >= 0 ? shown : -1, 0, wxLIST_STATE_SELECTED);   // -1: every row
             if (selected >= 0)
                 SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
             m_bSelecting = false;
