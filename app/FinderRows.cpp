@@ -719,6 +719,8 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
         for (size_t i = 0; i < halves.size(); ++i) {
             const long long token = NewRowCountToken();
             const CString scope = AndFilter(m_strWellFilter, halves[i]);
+            // A row is counted only once it passes the whole condition, whatever order SQLite
+            // tries the terms in (a CASE decides first); the scope stays outside too, for its index.
             const CString counted = "CASE WHEN " + AndFilter(scope, PlaceCondition(m_arrOrder, uwi, FALSE, TRUE)) +
                                     AfxFormatC(" THEN xfer_keys(%lld, NULL) = 0 ELSE 0 END", token).c_str();
             earlier.push_back(std::make_unique<CBesideTask<CEarlier>>(
