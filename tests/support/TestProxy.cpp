@@ -3,6 +3,7 @@
 #include "tests/support/TestProxy.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -162,7 +163,9 @@ CTestProxy::CTestProxy(const std::string& host, int port) {
         throw std::runtime_error("the proxy cannot listen");
     m_nPort = ntohs(address.sin_port);
     int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+    // The test's end is closed on exec: a process the test starts later (another proxy) must not
+    // hold it, or this proxy would never see it closed and its destructor would wait for ever.
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0 || fcntl(pair[1], F_SETFD, 0) != 0)
         throw std::runtime_error("no control socket for the proxy");
     const std::string serve = std::string(kServeVariable) + "=" + std::to_string(listener) + " " +
                               std::to_string(pair[1]) + " " + std::to_string(port) + " " + host;
