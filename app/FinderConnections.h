@@ -24,7 +24,7 @@
 
 // A connection to the database `source` was taken from, with its log-in and settings, set for
 // the finder's work (PostgreSQL's JIT off for the connection's life: the finder's queries gain
-// nothing from it, see CJitOff in FinderRows.cpp); nullptr when none can be had.
+// nothing from it, see CSessionSetting in FinderRows.cpp); nullptr when none can be had.
 std::unique_ptr<CDatabase> OpenFinderConnection(const CDatabaseSource& source);
 
 // The finder's threads that may outlive the dialog (openings, the order's keys) count themselves

@@ -139,15 +139,22 @@ BOOL NullSmallest(const CFinderSortTerm& term, BOOL postgres) { return !postgres
 // the finder's query runs, then back to the session's own setting; a server without the setting
 // runs the query as it is. The finder's second connection has it off for good (CountDatabase):
 // nothing to do there (`needed` FALSE).
-class CJitOff {
+//
+// A place's count runs beside the scans of the window around the well, each of the same table:
+// it runs on its own session's process, without parallel workers. A worker is a process of its
+// own, started for the query, which maps each page of the table it reads anew (as long as the
+// scan itself, on some machines); the session's process has them mapped since its first scan, and
+// the window's scans keep the workers and the processors.
+class CSessionSetting {
 public:
-    CJitOff(CDatabase& db, BOOL needed) : m_db(db), m_bOff(needed && Run("SET jit = off")) {}
-    ~CJitOff() {
-        if (m_bOff)
-            Run("RESET jit");
+    CSessionSetting(CDatabase& db, const char* set, const char* reset, BOOL needed)
+        : m_db(db), m_reset(reset), m_bSet(needed && Run(set)) {}
+    ~CSessionSetting() {
+        if (m_bSet)
+            Run(m_reset);
     }
-    CJitOff(const CJitOff&) = delete;
-    CJitOff& operator=(const CJitOff&) = delete;
+    CSessionSetting(const CSessionSetting&) = delete;
+    CSessionSetting& operator=(const CSessionSetting&) = delete;
 
 private:
     BOOL Run(const char* sql) {
@@ -159,7 +166,8 @@ private:
         }
     }
     CDatabase& m_db;
-    BOOL m_bOff;
+    const char* m_reset;
+    BOOL m_bSet;
 };
 
 // Whether an order has a term the database computes for each well (a column click's).
@@ -171,12 +179,14 @@ BOOL IsComputedOrder(const std::vector<CFinderSortTerm>& order) {
 
 // Opens a set of the finder's with its filter; with `whole` the query is sent whole (opened with
 // no row, then run again with the filter), as the comment at the top says; `jitOff`: the
-// connection compiles no query already.
-void OpenSet(CRecordset& set, const CString& filter, BOOL whole, BOOL jitOff = FALSE) {
+// connection compiles no query already; `serial`: the query runs without parallel workers.
+void OpenSet(CRecordset& set, const CString& filter, BOOL whole, BOOL jitOff = FALSE, BOOL serial = FALSE) {
     set.m_strFilter = whole ? CString("1 = 0") : filter;
     set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
     if (whole) {
-        CJitOff off(*set.m_pDatabase, !jitOff);
+        CSessionSetting jit(*set.m_pDatabase, "SET jit = off", "RESET jit", !jitOff);
+        CSessionSetting workers(*set.m_pDatabase, "SET max_parallel_workers_per_gather = 0",
+                                "RESET max_parallel_workers_per_gather", serial);
         set.RequeryFilter(filter);
     }
 }
@@ -264,7 +274,7 @@ CString PlaceCondition(const std::vector<CFinderSortTerm>& order, const CString&
 
 }  // namespace
 
-long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order,
+long COpenLogListDlg::CountWells(CDatabase& db, BOOL beside, const CString& filter, const std::vector<CFinderSortTerm>* order,
                                  const CString& beforeUWI) {
     CWellCountSet set(&db);
     CString where = filter;
@@ -273,7 +283,7 @@ long COpenLogListDlg::CountWells(CDatabase& db, BOOL jitOff, const CString& filt
         const CString before = PlaceCondition(*order, beforeUWI, postgres, TRUE);
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
-    OpenSet(set, where, postgres && order != nullptr, jitOff);
+    OpenSet(set, where, postgres && order != nullptr, beside, beside);
     long count = set.IsEOF() ? 0 : set.m_count;
     set.Close();
     return count;

@@ -201,10 +201,11 @@ private:
     // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
     // of equal span; empty otherwise, or when the table has too few rows or no rowid.
     std::vector<CString> RowidRanges(size_t parts);
-    // Counts the wells of a filter on `db` (`jitOff`: the second connection, whose PostgreSQL
-    // session compiles no query); with `beforeUWI`, those ordered before that well. It reads
-    // nothing of the dialog's, so that it may run on another thread.
-    static long CountWells(CDatabase& db, BOOL jitOff, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
+    // Counts the wells of a filter on `db` (`beside`: the second connection, whose PostgreSQL
+    // session compiles no query, and where a place's count runs beside the window's scans); with
+    // `beforeUWI`, those ordered before that well. It reads nothing of the dialog's, so that it
+    // may run on another thread.
+    static long CountWells(CDatabase& db, BOOL beside, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
                            const CString& beforeUWI = CString());
     // The second connection the counts run on, when it is ready (never waited for); NULL when
     // the counts run on the dialog's connection (see CFinderCount in FinderRows.cpp).
