@@ -254,19 +254,35 @@ namespace {
 // largest value as the ORDER BY counts it; a term never NULL is spared those tests, and an
 // evaluation per well). One flat CASE, however many terms: nested conditions overflow SQLite's
 // parser.
+//
+// A term of a date click's scope (see ClickOrder) comes after the term of the date's key, so the
+// wells still tied with the selected one when it is reached have a date shown exactly when that
+// well has: the term is its own key there when the well's date is in the term's scope, and ties
+// otherwise, which the well's scope (one value for the whole query) tells, sparing each well the
+// tests of its date.
 CString PlaceCondition(const std::vector<CFinderSortTerm>& order, const CString& uwi, BOOL postgres, BOOL before) {
+    const CString ofWell = " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(uwi) + " LIMIT 1)";
+    const CString dateKey = SpudDateKey(postgres);
     CString text = "CASE";
+    BOOL dated = FALSE;   // the date's key has come
     for (const CFinderSortTerm& term : order) {
         CString a = TermText(term, postgres);
-        CString v = "(SELECT " + a + " FROM ZQ_WELL WHERE UWI = " + AfxSqlQuoteText(uwi) + " LIMIT 1)";
+        CString inScope;   // the wells that reach the term compare by it
+        if (term.m_nSpudDateScope != 0 && dated) {
+            a = term.m_strKey;
+            inScope = "(SELECT CASE WHEN " + SpudDateShown(postgres) + " THEN 2 ELSE 1 END" + ofWell +
+                      AfxFormatC(" = %d AND ", term.m_nSpudDateScope).c_str();
+        }
+        dated = dated || (term.m_nSpudDateScope == 0 && term.m_strKey == dateKey);
+        CString v = "(SELECT " + a + ofWell;
         CString earlier = a + (term.m_bDescending ? " > " : " < ") + v;
-        if (term.m_bNeverNull && term.m_nSpudDateScope == 0) {
-            text += " WHEN " + earlier + " THEN 1 WHEN " + a + " <> " + v + " THEN 0";
+        if (term.m_bNeverNull && (term.m_nSpudDateScope == 0 || !inScope.IsEmpty())) {
+            text += " WHEN " + inScope + earlier + " THEN 1 WHEN " + inScope + a + " <> " + v + " THEN 0";
             continue;
         }
         BOOL nullFirst = NullSmallest(term, postgres) != term.m_bDescending;
-        text += " WHEN " + earlier + " OR (" + a + (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
-                (nullFirst ? " IS NOT NULL)" : " IS NULL)") + " THEN 1 WHEN NOT (" + a +
+        text += " WHEN " + inScope + "(" + earlier + " OR (" + a + (nullFirst ? " IS NULL AND " : " IS NOT NULL AND ") + v +
+                (nullFirst ? " IS NOT NULL)" : " IS NULL)") + ") THEN 1 WHEN " + inScope + "NOT (" + a +
                 (postgres ? " IS NOT DISTINCT FROM " : " IS ") + v + ") THEN 0";
     }
     return text + (before ? " ELSE 0 END = 1" : " ELSE 0 END = 0");
