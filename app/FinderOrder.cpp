@@ -107,6 +107,7 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_keys = Keys();
     m_startAt = QuietUntil();
     m_bHurry = false;
+    m_bHeld = false;
     m_changed.notify_all();
     return TRUE;
 }
@@ -120,11 +121,20 @@ void CFinderOrderKeys::Postpone() {
     std::unique_lock lock(m_mutex);
     if (m_bHurry || m_nDone == m_nWanted)
         return;   // waited for, or nothing to read
-    m_startAt = QuietUntil();
+    m_bHeld = true;
     if (m_nReading == m_nWanted && m_nPostponed != m_nReading) {
         m_nPostponed = m_nReading;
         CancelRead();
     }
+}
+
+void CFinderOrderKeys::Resume() {
+    std::unique_lock lock(m_mutex);
+    if (!m_bHeld)
+        return;
+    m_bHeld = false;
+    m_startAt = QuietUntil();
+    m_changed.notify_all();
 }
 
 void CFinderOrderKeys::Drop() {
@@ -266,6 +276,10 @@ void CFinderOrderKeys::Run() {
                 m_nDone = m_nWanted;
                 m_changed.notify_all();
             }
+            continue;
+        }
+        if (!m_bHurry && m_bHeld) {
+            m_changed.wait(lock);
             continue;
         }
         if (!m_bHurry && std::chrono::steady_clock::now() < m_startAt) {

@@ -69,10 +69,19 @@ public:
     BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
     // Forgets the keys and the order asked for.
     void Drop();
-    // A step the user waits for runs (a window read by the order's query): the read of the keys
-    // waits for another quiet moment, and a read in flight is cancelled to be read again then
-    // (not when a window waits for the keys).
-    void Postpone();
+    // While one lives, a step the user waits for runs (a window read by the order's query): the
+    // read of the keys is held until the step ends, then waits for another quiet moment; a read
+    // in flight is cancelled, to be read again then (not when a window waits for the keys).
+    class CHold {
+    public:
+        explicit CHold(CFinderOrderKeys& keys) : m_keys(keys) { m_keys.Postpone(); }
+        ~CHold() { m_keys.Resume(); }
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+
+    private:
+        CFinderOrderKeys& m_keys;
+    };
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
     // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
     // read of that order is started at once if it waits for its moment, and waited for (not when
@@ -92,6 +101,8 @@ private:
         CString text;                     // the keys one after another
         std::vector<uint32_t> ends;       // where each ends in `text`
     };
+    void Postpone();   // see CHold
+    void Resume();
     void Run();
     // Reads the keys of the current request into `keys`; FALSE when a newer request or the end
     // came first.
@@ -124,6 +135,7 @@ private:
     int m_nRows = 0;
     std::chrono::steady_clock::time_point m_startAt;   // the read's moment
     bool m_bHurry = false;      // the read is needed now
+    bool m_bHeld = false;       // a step runs: no read starts before it ends (CHold)
     bool m_bConnected = false;  // the thread's connection is open
     bool m_bOpening = false;    // it is being opened
     bool m_bOpenFailed = false; // it could not be opened (at m_openFailedAt)

@@ -579,7 +579,7 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
-    m_orderKeys->Postpone();   // the keys' read would compete with this one
+    CFinderOrderKeys::CHold hold(*m_orderKeys);   // the keys' read would compete with this one
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;

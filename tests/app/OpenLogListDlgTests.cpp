@@ -675,6 +675,48 @@ TEST_P(FinderTest, AFinderEndsAtOnceWhileItsOrdersKeysAreSorted) {
     EXPECT_TRUE(driver.Boxes().empty());
 }
 
+// A window read by the order's query for longer than the keys wait before their read (a second):
+// their read, a sort of every well, does not start beside it, only once it has ended.
+TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
+    if (IsSQLite())
+        GTEST_SKIP() << "SQLite reads a window far from the ends by the keys, waiting for them";
+    FillWells();
+    COpenLogListDlg& dlg = Open();
+    // Every scan of the filter's wells sleeps 8.1 ms a well: about 1.9 s (the keys' read too).
+    const char* slow = "(SELECT 1 FROM pg_sleep(0.0081 + 0 * length(UWI))) = 1";
+    dlg.ApplyFilter(slow);
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // an order no index gives: every window scans every well
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
+    // The keys' reads of this test's filter running on the server, 1.4 s into the window's read.
+    class CReadsSet : public CRecordset {
+    public:
+        using CRecordset::CRecordset;
+        CString GetDefaultSQL() override { return "pg_stat_activity"; }
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
+        LONG m_count = -1;
+    };
+    long reads = -1;
+    std::thread watch([&] {
+        CDatabase db;
+        Database().Open(db);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+        CReadsSet set(&db);
+        set.Open(CRecordset::forwardOnly,
+                 "SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() AND "
+                 "query LIKE '%xfer_order_keys%' AND query LIKE '%pg_sleep(0.0081 +%'",
+                 CRecordset::readOnly);
+        reads = set.m_count;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const CString uwi = dlg.m_lcWells.GetItemText(180, 1);   // beyond the load's window
+    const auto window = std::chrono::steady_clock::now() - start;
+    watch.join();
+    EXPECT_EQ(uwi.GetString(), UwisInOrder(dlg)[180]);
+    ASSERT_GT(window, std::chrono::milliseconds(1500)) << "the window's read was not slow enough to tell";
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(dlg.WaitForOrderKeys());   // read once the step has ended
+}
+
 // A UWI holding the keys' separator and a well without a UWI: the keys are not used, and every
 // window holds the rows the order's query gives there, whether read by its offset (from either
 // end), as the first rows of a click's order (on SQLite in ranges of the table) or around a
