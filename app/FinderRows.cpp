@@ -66,6 +66,8 @@
 #include <climits>
 #include <exception>
 #include <functional>
+#include <set>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -605,10 +607,33 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
         OpenSet(set, RowsWithRowids(rowids), FALSE);
     } else {
         const BOOL postgres = IsPostgreSQL();
-        CString rows = "SELECT " + RowIdColumn(postgres) + " FROM ZQ_WELL" +
-                       (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) + " ORDER BY " +
-                       OrderText(m_arrOrder, reversed) + AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
-        OpenSet(set, RowsWithIds(rows, postgres), postgres && IsComputedOrder(m_arrOrder));
+        const BOOL whole = postgres && IsComputedOrder(m_arrOrder);
+        auto rows = [&](const CString& column) {
+            return "SELECT " + column + " FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
+                   " ORDER BY " + OrderText(m_arrOrder, reversed) +
+                   AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
+        };
+        if (postgres && offset > 0) {
+            // PostgreSQL sorts every row up to the window's offset, each with what the query
+            // reads of it: the UWI alone (the order's last term already) costs that sort less
+            // than the row's identity beside it. The wells of those UWIs are the window when they
+            // are as many as its rows, each UWI once; otherwise (a well without a UWI, two wells
+            // of one UWI, the table changed since its count) it is read again by the identities.
+            CWellSet byUwi(m_pDatabase);
+            byUwi.m_strSort = OrderText(m_arrOrder);
+            OpenSet(byUwi, AndFilter(m_strWellFilter, "UWI = ANY(ARRAY(SELECT id FROM (" + rows("UWI AS id") + ") i))"), whole);
+            DeleteWindow();
+            ReadEntries(byUwi, rowCount + 1);
+            byUwi.Close();
+            std::set<std::string> uwis;
+            for (const CWellEntry* e : m_arrWells)
+                uwis.insert(e->m_strUWI.GetString());
+            if (static_cast<int>(m_arrWells.size()) == rowCount && uwis.size() == m_arrWells.size()) {
+                m_nFirstWell = first;
+                return;
+            }
+        }
+        OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
     }
     DeleteWindow();
     m_nFirstWell = first;

@@ -753,6 +753,25 @@ TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
     expectRows("a click with a well selected", 186 - 50);
 }
 
+// Wells that share a UWI (the schema lets them), one beside its twin in the order and one far from
+// it, in a window with a well without a UWI: every window read by its offset holds the rows the
+// order's query gives there.
+TEST_P(FinderTest, WindowsReadByTheirOffsetAreExactWhereWellsShareAUwi) {
+    FillWells();
+    Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W100', 'name 129 twin')",
+             "INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W090', 'name 000 twin')",   // W090: name 139
+             "INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES (NULL, 'name 130 no uwi')"});
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg& dlg = Open(nullptr, TRUE, nullptr, FALSE);   // by the order's query alone
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // by name descending, then ascending
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+    const std::vector<std::string> expected = UwisInOrder(dlg);
+    ASSERT_EQ(expected.size(), 233u);
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 233);
+    for (int row = 0; row < 233; ++row)
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << "row " << row;
+}
+
 // Keys longer than the pieces they are read in (SQLite: 64 KiB; PostgreSQL: eight pages of the
 // server's table of them, about 1,400 keys), some not ASCII: the windows read by them are those
 // the order's query reads. PostgreSQL also in a read-only session (as on a standby), which keeps
