@@ -32,8 +32,9 @@
 // PostgreSQL runs a query through a cursor (as the driver sends every SELECT) without a parallel
 // plan. The queries that compute keys for every well (the windows of a column click's order, the
 // count of the wells before the selected one) are sent whole instead (CRecordset::RequeryFilter),
-// so that the server may share the work among its workers; a plain count or an order of plain
-// columns stays with the cursor, which reads it faster than workers can be started.
+// so that the server may share the work among its workers (not the count beside the window's
+// scans: see CountWells); a plain count or an order of plain columns stays with the cursor, which
+// reads it faster than workers can be started.
 //
 // A count and a window are independent queries of about the same cost. The count (of a load, or
 // of the wells before the selected one after a click) runs on a second connection to the same
@@ -140,13 +141,8 @@ BOOL NullSmallest(const CFinderSortTerm& term, BOOL postgres) { return !postgres
 // with a long order or a place's count that takes seconds, many times the scan itself. Off while
 // the finder's query runs, then back to the session's own setting; a server without the setting
 // runs the query as it is. The finder's second connection has it off for good (CountDatabase):
-// nothing to do there (`needed` FALSE).
-//
-// A place's count runs beside the scans of the window around the well, each of the same table:
-// it runs on its own session's process, without parallel workers. A worker is a process of its
-// own, started for the query, which maps each page of the table it reads anew (as long as the
-// scan itself, on some machines); the session's process has them mapped since its first scan, and
-// the window's scans keep the workers and the processors.
+// nothing to do there (`needed` FALSE). A setting of the session for one query, as this one, is
+// set here and reset when the object goes.
 class CSessionSetting {
 public:
     CSessionSetting(CDatabase& db, const char* set, const char* reset, BOOL needed)
@@ -301,6 +297,11 @@ long COpenLogListDlg::CountWells(CDatabase& db, BOOL beside, const CString& filt
         const CString before = PlaceCondition(*order, beforeUWI, postgres, TRUE);
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
+    // A place's count beside runs beside the scans of the window around the well, each of the
+    // same table: on its session's own process, without parallel workers. A worker is a process
+    // started for the query, which maps each page of the table it reads anew (on some machines
+    // for as long as the scan itself takes); the session's process has them mapped since its
+    // first scan, and the window's scans keep the workers and the processors.
     OpenSet(set, where, postgres && order != nullptr, beside, beside);
     long count = set.IsEOF() ? 0 : set.m_count;
     set.Close();
