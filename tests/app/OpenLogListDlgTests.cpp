@@ -682,9 +682,10 @@ TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
         GTEST_SKIP() << "SQLite reads a window far from the ends by the keys, waiting for them";
     FillWells();
     COpenLogListDlg& dlg = Open();
-    // Every scan of the filter's wells sleeps 8.1 ms a well: about 1.9 s (the keys' read too).
-    const char* slow = "(SELECT 1 FROM pg_sleep(0.0081 + 0 * length(UWI))) = 1";
-    dlg.ApplyFilter(slow);
+    // Every scan of the filter's wells sleeps 8.1 ms a well: about 1.9 s (the keys' read too). Its
+    // name tells this test's queries from those of the tests running beside it on the server.
+    const std::string name = xfer_test::UniqueName("held");
+    dlg.ApplyFilter(CString("(SELECT 1 FROM pg_sleep(0.0081 + 0 * length(UWI))) = 1 AND UWI <> '" + name + "'"));
     dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // an order no index gives: every window scans every well
     ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
     // The keys' reads of this test's filter running on the server, 1.4 s into the window's read.
@@ -702,8 +703,8 @@ TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1400));
         CReadsSet set(&db);
         set.Open(CRecordset::forwardOnly,
-                 "SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() AND "
-                 "query LIKE '%xfer_order_keys%' AND query LIKE '%pg_sleep(0.0081 +%'",
+                 CString("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() AND "
+                         "query LIKE '%xfer_order_keys%' AND query LIKE '%" + name + "%'"),
                  CRecordset::readOnly);
         reads = set.m_count;
     });
