@@ -689,24 +689,14 @@ TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
     dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // an order no index gives: every window scans every well
     ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
     // The keys' reads of this test's filter running on the server, 1.4 s into the window's read.
-    class CReadsSet : public CRecordset {
-    public:
-        using CRecordset::CRecordset;
-        CString GetDefaultSQL() override { return "pg_stat_activity"; }
-        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
-        LONG m_count = -1;
-    };
     long reads = -1;
     std::thread watch([&] {
         CDatabase db;
         Database().Open(db);
         std::this_thread::sleep_for(std::chrono::milliseconds(1400));
-        CReadsSet set(&db);
-        set.Open(CRecordset::forwardOnly,
-                 CString("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() AND "
-                         "query LIKE '%xfer_order_keys%' AND query LIKE '%" + name + "%'"),
-                 CRecordset::readOnly);
-        reads = set.m_count;
+        reads = xfer_test::CountRows(db, "pg_stat_activity",
+                                     ("state = 'active' AND pid <> pg_backend_pid() AND query LIKE '%xfer_order_keys%' "
+                                      "AND query LIKE '%" + name + "%'").c_str());
     });
     const auto start = std::chrono::steady_clock::now();
     const CString uwi = dlg.m_lcWells.GetItemText(180, 1);   // beyond the load's window

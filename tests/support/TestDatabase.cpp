@@ -196,14 +196,19 @@ void DatabaseTest::Execute(std::initializer_list<const char*> statements)
         m_db->ExecuteSQL(statement);
 }
 
-long DatabaseTest::CountRows(const char* table, const char* condition)
+long CountRows(CDatabase& db, const char* table, const char* condition)
 {
     CString sql = CString("SELECT COUNT(*) FROM ") + table;
     if (condition != nullptr && *condition != '\0')
         sql += CString(" WHERE ") + condition;
-    CCountSet set(m_db.get(), sql);
+    CCountSet set(&db, sql);
     set.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
     return set.m_count;
+}
+
+long DatabaseTest::CountRows(const char* table, const char* condition)
+{
+    return xfer_test::CountRows(*m_db, table, condition);
 }
 
 } // namespace xfer_test

@@ -52,6 +52,9 @@ std::string ScratchFolder();
 // A name no other test of any process uses at the same time ("<prefix>_<pid>_<n>").
 std::string UniqueName(const char* prefix);
 
+// The number of rows of a table matching the condition (empty: all), read through SQL on `db`.
+long CountRows(CDatabase& db, const char* table, const char* condition = "");
+
 class CTestDatabase {
 public:
     // Creates the database (PostgreSQL: in `encoding` when given); raises CDBException when the
