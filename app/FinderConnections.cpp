@@ -57,6 +57,7 @@ void CFinderThreadCount::WaitForNone() {
 // nothing it opens.
 struct CFinderConnections::CShared {
     CDatabaseSource source;
+    CString firstWork;
     std::function<BOOL()> openHook;
     std::array<std::unique_ptr<CDatabase>, kMaxConnections> connections;
     std::array<std::atomic<int>, kMaxConnections> states{};
@@ -75,6 +76,13 @@ struct CFinderConnections::CShared {
                     db = OpenFinderConnection(source);
             } catch (...) {
                 db.reset();
+            }
+            if (db && i == 0 && !firstWork.IsEmpty() && !ended) {
+                try {
+                    db->ExecuteSQL(firstWork);
+                } catch (CDBException&) {
+                    // a lost connection is found so by the work that follows
+                }
             }
             if (ended)
                 break;   // closed here: the dialog has gone on without it
@@ -95,12 +103,13 @@ CFinderConnections::CFinderConnections()
 
 CFinderConnections::~CFinderConnections() { End(); }
 
-void CFinderConnections::Start(CDatabase& source, size_t count) {
+void CFinderConnections::Start(CDatabase& source, size_t count, const CString& firstWork) {
     if (m_bStarted)
         return;
     m_bStarted = TRUE;
     m_pShared = std::make_shared<CShared>();
     m_pShared->source = source.GetSource();
+    m_pShared->firstWork = firstWork;
     for (size_t i = 0; i < kMaxConnections; ++i)
         m_pShared->states[i] = i < count ? opening : none;
     Launch();

@@ -51,8 +51,10 @@ public:
     CFinderConnections& operator=(const CFinderConnections&) = delete;
 
     // Starts opening `count` connections (at most kMaxConnections) to the database `source` is
-    // connected to, with its log-in and settings; once, until End.
-    void Start(CDatabase& source, size_t count);
+    // connected to, with its log-in and settings; once, until End. The first one runs `firstWork`
+    // (when not empty) once opened, before it is ready: its error, if any, is left to the work
+    // that follows.
+    void Start(CDatabase& source, size_t count, const CString& firstWork = CString());
     BOOL IsStarted() const { return m_bStarted; }
     // Connection `index`, open and ready; nullptr while it is being opened, when it could not be
     // had, or when it was not asked for. Never waits. Starts opening again the ones found lost,

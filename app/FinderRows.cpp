@@ -313,7 +313,14 @@ void COpenLogListDlg::StartCountDatabase() {
         return;
     // The spare ones (SpareDatabase): on SQLite (in this process, a connection costs little) two,
     // on PostgreSQL one.
-    m_extraConnections.Start(*m_pDatabase, 1 + (IsPostgreSQL() ? 1 : kSpareConnections));
+    //
+    // On PostgreSQL the counts' connection reads every page of the wells once it is open, beside
+    // the dialog: a session's process maps each page of the table it reads the first time it
+    // reads it, which on some machines costs about twice the scan itself, so that its first
+    // count (most often a search's, the step the user waits for) would cost two to three times
+    // those that follow. A condition no index answers has every page read.
+    m_extraConnections.Start(*m_pDatabase, 1 + (IsPostgreSQL() ? 1 : kSpareConnections),
+                             IsPostgreSQL() ? "SELECT COUNT(*) FROM ZQ_WELL WHERE ctid IS NOT NULL" : "");
 }
 
 void COpenLogListDlg::EndCountDatabase() { m_extraConnections.End(); }

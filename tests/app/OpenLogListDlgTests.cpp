@@ -652,6 +652,26 @@ TEST_P(FinderTest, AConnectionBesideThatCouldNotBeOpenedIsTriedAgain) {
     m_openHook = nullptr;
 }
 
+// The first connection beside runs the work it is opened with (on PostgreSQL, a read of every
+// well, see StartCountDatabase) once, before it is ready; the others do not, and work that fails
+// leaves the connection ready all the same.
+TEST_P(FinderTest, TheFirstConnectionBesideRunsItsFirstWorkBeforeItIsReady) {
+    const std::string table = xfer_test::UniqueName("ZQ_FIRST_WORK");
+    Db().ExecuteSQL(("CREATE TABLE " + table + " (N INTEGER)").c_str());
+    CFinderConnections connections;
+    connections.Start(Db(), 2, ("INSERT INTO " + table + " (N) VALUES (1)").c_str());
+    connections.WaitOpened();
+    EXPECT_NE(connections.Ready(0), nullptr);
+    EXPECT_NE(connections.Ready(1), nullptr);
+    EXPECT_EQ(CountRows(table.c_str()), 1);
+    connections.End();
+    connections.Start(Db(), 1, "SELECT N FROM ZQ_NO_SUCH_TABLE");
+    connections.WaitOpened();
+    EXPECT_NE(connections.Ready(0), nullptr);
+    connections.End();
+    Db().ExecuteSQL(("DROP TABLE " + table).c_str());
+}
+
 // The finder ends at once while the keys of its order are being sorted: the sort (slowed by the
 // search's own condition, which costs the load as much) finishes on its own connection.
 TEST_P(FinderTest, AFinderEndsAtOnceWhileItsOrdersKeysAreSorted) {
