@@ -664,13 +664,15 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     m_orderKeys->Drop();   // the wells may have changed since
     DeleteEntries();
     try {
-        // The first load (the dialog's opening) counts on the dialog's connection while the second
-        // one is opened beside it: opening a connection costs about what it would spare.
+        // The first load (the dialog's opening) counts on the dialog's connection, and the others
+        // are opened once it has counted, beside its window: opening a connection costs about what
+        // it would spare, and the first one's read of every well (see StartCountDatabase) would
+        // slow the count beside it.
         const BOOL first = !m_extraConnections.IsStarted();
-        StartCountDatabase();
         CFinderCount count(
             m_extraConnections, first ? nullptr : CountDatabase(), *m_pDatabase,
             [filter](CDatabase& db, BOOL second) { return CountWells(db, second, filter); }, TRUE);
+        StartCountDatabase();
         m_strWellFilter = filter;
         m_arrOrder = order;
         // The first window is the first rows, whatever the count: while the count runs beside,
