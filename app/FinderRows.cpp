@@ -40,9 +40,9 @@
 // of the wells before the selected one after a click) runs on a second connection to the same
 // database (CDatabase::OpenSameSource: same login, dialect, session settings and SQLite
 // functions), on a thread of its own, while the dialog's connection reads the window: a step
-// costs the longer of the two. The connection is opened on a thread of its own while the first
-// load (the dialog's opening) counts on the dialog's connection, and is kept until the dialog
-// ends (CFinderConnections); a step never waits for it to open. Until it is ready, where it
+// costs the longer of the two. The connection is opened on a thread of its own once the first
+// load (the dialog's opening) has counted on the dialog's connection, and is kept until the
+// dialog ends (CFinderConnections); a step never waits for it to open. Until it is ready, where it
 // cannot be had (a SQLite database in memory, a failed log-in) or while the dialog's connection
 // is in a transaction (whose rows only it sees), the count runs on the dialog's connection as it
 // always did: before the window of a load, after the window of a click and only when the selected
