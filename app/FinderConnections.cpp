@@ -65,8 +65,10 @@ struct CFinderConnections::CShared {
     std::atomic<bool> opening{false};
     std::atomic<bool> ended{false};
 
-    // Opens the connections marked `opening`, on the opening thread.
+    // Opens the connections marked `opening`, on the opening thread; the first one, with work to
+    // do first, is made ready last, once the others are and it has done that work.
     void OpenMarked() {
+        std::unique_ptr<CDatabase> first;
         for (size_t i = 0; i < kMaxConnections && !ended; ++i) {
             if (states[i] != CFinderConnections::opening)
                 continue;
@@ -77,13 +79,6 @@ struct CFinderConnections::CShared {
             } catch (...) {
                 db.reset();
             }
-            if (db && i == 0 && !firstWork.IsEmpty() && !ended) {
-                try {
-                    db->ExecuteSQL(firstWork);
-                } catch (CDBException&) {
-                    // a lost connection is found so by the work that follows
-                }
-            }
             if (ended)
                 break;   // closed here: the dialog has gone on without it
             if (!db) {
@@ -91,9 +86,24 @@ struct CFinderConnections::CShared {
                 states[i] = CFinderConnections::failed;
                 continue;
             }
+            if (i == 0 && !firstWork.IsEmpty()) {
+                first = std::move(db);
+                continue;
+            }
             connections[i] = std::move(db);
             states[i] = CFinderConnections::ready;
         }
+        if (!first || ended)
+            return;
+        try {
+            first->ExecuteSQL(firstWork);
+        } catch (CDBException&) {
+            // a lost connection is found so by the work that follows
+        }
+        if (ended)
+            return;
+        connections[0] = std::move(first);
+        states[0] = CFinderConnections::ready;
     }
 };
 

@@ -52,8 +52,8 @@ public:
 
     // Starts opening `count` connections (at most kMaxConnections) to the database `source` is
     // connected to, with its log-in and settings; once, until End. The first one runs `firstWork`
-    // (when not empty) once opened, before it is ready: its error, if any, is left to the work
-    // that follows.
+    // (when not empty) once the others are opened, before it is ready: its error, if any, is
+    // left to the work that follows.
     void Start(CDatabase& source, size_t count, const CString& firstWork = CString());
     BOOL IsStarted() const { return m_bStarted; }
     // Connection `index`, open and ready; nullptr while it is being opened, when it could not be

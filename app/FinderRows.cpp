@@ -318,7 +318,8 @@ void COpenLogListDlg::StartCountDatabase() {
     // the dialog: a session's process maps each page of the table it reads the first time it
     // reads it, which on some machines costs about twice the scan itself, so that its first
     // count (most often a search's, the step the user waits for) would cost two to three times
-    // those that follow. A condition no index answers has every page read.
+    // those that follow. A condition no index answers has every page read. Meanwhile the spare
+    // counts (CountDatabase), as a connection not yet read on would.
     m_extraConnections.Start(*m_pDatabase, 1 + (IsPostgreSQL() ? 1 : kSpareConnections),
                              IsPostgreSQL() ? "SELECT COUNT(*) FROM ZQ_WELL WHERE ctid IS NOT NULL" : "");
 }
@@ -329,12 +330,14 @@ CDatabase* COpenLogListDlg::CountDatabase() {
     if (!m_bCountBeside || !m_pDatabase || m_pDatabase->IsInTransaction())
         return nullptr;
     StartCountDatabase();
-    return m_extraConnections.Ready(0);
+    // Until the first one is ready (on PostgreSQL, while it reads the wells), a spare counts.
+    CDatabase* db = m_extraConnections.Ready(0);
+    return db ? db : m_extraConnections.Ready(1);
 }
 
 CDatabase* COpenLogListDlg::SpareDatabase(size_t index) {
-    if (!CountDatabase() || index >= kSpareConnections)
-        return nullptr;
+    if (!CountDatabase() || !m_extraConnections.Ready(0) || index >= kSpareConnections)
+        return nullptr;   // no spare but the one counting, if any
     return m_extraConnections.Ready(1 + index);
 }
 

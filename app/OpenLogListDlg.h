@@ -207,8 +207,9 @@ private:
     // may run on another thread.
     static long CountWells(CDatabase& db, BOOL beside, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
                            const CString& beforeUWI = CString());
-    // The second connection the counts run on, when it is ready (never waited for); NULL when
-    // the counts run on the dialog's connection (see CFinderCount in FinderRows.cpp).
+    // The second connection the counts run on, when it is ready (never waited for), or a spare
+    // until it is; NULL when the counts run on the dialog's connection (see CFinderCount in
+    // FinderRows.cpp).
     CDatabase* CountDatabase();
     // Starts opening the connections beside the dialog's (once per dialog).
     void StartCountDatabase();
@@ -216,7 +217,7 @@ private:
     void EndCountDatabase();
     // Connections beside the count's, for the scans around a selected well: on SQLite two, one
     // for each half of the table; on PostgreSQL one, for the rows before the well (NULL: none
-    // ready).
+    // ready, or the second connection not ready and a spare counting instead).
     static constexpr size_t kSpareConnections = 2;
     CDatabase* SpareDatabase(size_t index);
     void OnColumnClick(int column);
