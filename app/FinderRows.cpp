@@ -45,10 +45,11 @@
 // dialog ends (CFinderConnections); a step never waits for it to open, and a spare counts until
 // it is ready (CountDatabase). Until one of them is, where none can be had (a SQLite database in
 // memory, a failed log-in) or while the dialog's connection is in a transaction (whose rows only
-// it sees), the count runs on the dialog's connection as it always did: before the window of a load, after the window of a click and only when the selected
-// well is not in it. Work that fails beside (its session ended, the server restarted, the server
-// stopped answering: see CDatabase) runs again on the dialog's connection, so that the user sees
-// only the errors of the dialog's own.
+// it sees), the count runs on the dialog's connection as it always did: before the window of a
+// load, after the window of a click and only when the selected well is not in it. Work that
+// fails beside (its session ended, the server restarted, the server stopped answering: see
+// CDatabase) runs again on the dialog's connection, so that the user sees only the errors of the
+// dialog's own.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"

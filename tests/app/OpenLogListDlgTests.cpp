@@ -657,7 +657,7 @@ TEST_P(FinderTest, AConnectionBesideThatCouldNotBeOpenedIsTriedAgain) {
 // leaves the connection ready all the same.
 TEST_P(FinderTest, TheFirstConnectionBesideRunsItsFirstWorkBeforeItIsReady) {
     const std::string table = xfer_test::UniqueName("ZQ_FIRST_WORK");
-    Db().ExecuteSQL(("CREATE TABLE " + table + " (N INTEGER)").c_str());
+    Execute({("CREATE TABLE " + table + " (N INTEGER)").c_str()});
     CFinderConnections connections;
     connections.Start(Db(), 2, ("INSERT INTO " + table + " (N) VALUES (1)").c_str());
     connections.WaitOpened();
@@ -669,7 +669,7 @@ TEST_P(FinderTest, TheFirstConnectionBesideRunsItsFirstWorkBeforeItIsReady) {
     connections.WaitOpened();
     EXPECT_NE(connections.Ready(0), nullptr);
     connections.End();
-    Db().ExecuteSQL(("DROP TABLE " + table).c_str());
+    Execute({("DROP TABLE " + table).c_str()});
 }
 
 // The finder ends at once while the keys of its order are being sorted: the sort (slowed by the
