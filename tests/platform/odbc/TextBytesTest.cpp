@@ -101,22 +101,31 @@ TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(Databases, TextBytesTest, ::testing::ValuesIn(EncodingCases()), DatabaseCaseName);
 
-// The error a walk over the table's rows gives, with the walk's kind.
-std::string WalkError(CDatabase& db, bool readAhead)
+// The text of the CDBTextException the work raises; "no error" when it raises none.
+template <class Work>
+std::string TextErrorOf(Work work)
 {
     try {
-        CSampleSet set(&db);
-        set.m_strSort = "SEQ";
-        set.SetReadAhead(readAhead);
-        set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none);
-        for (; !set.IsEOF(); set.MoveNext()) {
-        }
+        work();
     } catch (CDBTextException& e) {
         return e.m_strError.str();
     } catch (CDBException& e) {
         return "not a text error: " + e.m_strError.str();
     }
     return "no error";
+}
+
+// The error a walk over the table's rows gives, with the walk's kind.
+std::string WalkError(CDatabase& db, bool readAhead)
+{
+    return TextErrorOf([&] {
+        CSampleSet set(&db);
+        set.m_strSort = "SEQ";
+        set.SetReadAhead(readAhead);
+        set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none);
+        for (; !set.IsEOF(); set.MoveNext()) {
+        }
+    });
 }
 
 // Texts written by another program that the program cannot hold (a character beyond
@@ -167,13 +176,8 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
         EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3 AND length(CAST(REMARK AS BLOB)) = 12"), 1);
         return;
     }
-    try {
-        set.Update();
-        ADD_FAILURE() << "stored";
-    } catch (CDBTextException& e) {
-        EXPECT_EQ(e.m_strError, "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the "
-                                "database would cut it.");
-    }
+    EXPECT_EQ(TextErrorOf([&] { set.Update(); }),
+              "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the database would cut it.");
     set.CancelUpdate();
     Db().Rollback();
     EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3"), 0);
@@ -230,20 +234,18 @@ TEST_P(Latin1TextTest, EveryByteLatin1HoldsIsKeptAndTheRestRefusedByName)
         ASSERT_TRUE(set.Open());
         ASSERT_TRUE(Db().BeginTrans());
         set.SetInsertBatch(batch == 1);
-        try {
-            for (int i = 0; i < 3; ++i) {
-                set.AddNew();
-                set.m_seq = 10 + i;
-                set.m_name = "ok";
-                set.m_remark = i == 1 ? "5 \x80" : "plain";
-                set.Update();
-            }
-            set.FlushInserts();
-            ADD_FAILURE() << "stored";
-        } catch (CDBTextException& e) {
-            EXPECT_EQ(e.m_strError, "The text in column REMARK of table XT_SAMPLE holds the character U+20AC, which "
-                                    "the database's encoding LATIN1 cannot hold.");
-        }
+        EXPECT_EQ(TextErrorOf([&] {
+                      for (int i = 0; i < 3; ++i) {
+                          set.AddNew();
+                          set.m_seq = 10 + i;
+                          set.m_name = "ok";
+                          set.m_remark = i == 1 ? "5 \x80" : "plain";
+                          set.Update();
+                      }
+                      set.FlushInserts();
+                  }),
+                  "The text in column REMARK of table XT_SAMPLE holds the character U+20AC, which the database's "
+                  "encoding LATIN1 cannot hold.");
         set.DiscardInserts();
         Db().Rollback();
     }
