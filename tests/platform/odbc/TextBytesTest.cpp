@@ -32,6 +32,27 @@ std::vector<TextCase> TextCases()
             {"all bytes", all}};
 }
 
+// Each text as NAME and REMARK of XT_SAMPLE: SEQ i sent alone, SEQ 100 + i in a batch.
+void StoreAloneAndInABatch(CDatabase& db, const std::vector<std::string>& texts)
+{
+    CSampleSet set(&db);
+    set.m_strFilter = "1 = 2";
+    ASSERT_TRUE(set.Open());
+    for (int batch = 0; batch < 2; ++batch) {
+        ASSERT_TRUE(db.BeginTrans());
+        set.SetInsertBatch(batch == 1);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            set.AddNew();
+            set.m_seq = 100 * batch + static_cast<LONG>(i);
+            set.m_name = texts[i].c_str();
+            set.m_remark = texts[i].c_str();
+            ASSERT_TRUE(set.Update()) << ::testing::PrintToString(texts[i]);
+        }
+        set.SetInsertBatch(FALSE);
+        ASSERT_TRUE(db.CommitTrans());
+    }
+}
+
 TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
 {
     Execute({SampleTableDDL(Kind())});
@@ -39,22 +60,10 @@ TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
     const int n = static_cast<int>(cases.size());
     {
         // SEQ i: one row sent alone; SEQ 100 + i: the same in a batch; SEQ 200 + i: a literal.
-        CSampleSet set(&Db());
-        set.m_strFilter = "1 = 2";
-        ASSERT_TRUE(set.Open());
-        for (int batch = 0; batch < 2; ++batch) {
-            ASSERT_TRUE(Db().BeginTrans());
-            set.SetInsertBatch(batch == 1);
-            for (int i = 0; i < n; ++i) {
-                set.AddNew();
-                set.m_seq = 100 * batch + i;
-                set.m_name = cases[i].text.c_str();
-                set.m_remark = cases[i].text.c_str();
-                ASSERT_TRUE(set.Update()) << cases[i].what;
-            }
-            set.SetInsertBatch(FALSE);
-            ASSERT_TRUE(Db().CommitTrans());
-        }
+        std::vector<std::string> texts;
+        for (const TextCase& c : cases)
+            texts.push_back(c.text);
+        StoreAloneAndInABatch(Db(), texts);
         for (int i = 0; i < n; ++i) {
             const CString quoted = AfxSqlQuoteText(cases[i].text.c_str());
             Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (" + CString(std::to_string(200 + i).c_str()) +
@@ -197,22 +206,7 @@ TEST_P(Latin1TextTest, EveryByteLatin1HoldsIsKeptAndTheRestRefusedByName)
     for (int c = 1; c <= 0xFF; ++c)
         if (c < 0x80 || c >= 0xA0 || IsCp1252Undefined(static_cast<unsigned char>(c)))
             held += static_cast<char>(c);
-    {
-        CSampleSet set(&Db());
-        set.m_strFilter = "1 = 2";
-        ASSERT_TRUE(set.Open());
-        for (int batch = 0; batch < 2; ++batch) {
-            ASSERT_TRUE(Db().BeginTrans());
-            set.SetInsertBatch(batch == 1);
-            set.AddNew();
-            set.m_seq = batch;
-            set.m_name = held.c_str();
-            set.m_remark = held.c_str();
-            ASSERT_TRUE(set.Update());
-            set.SetInsertBatch(FALSE);
-            ASSERT_TRUE(Db().CommitTrans());
-        }
-    }
+    StoreAloneAndInABatch(Db(), {held});
     EXPECT_EQ(CountRows("XT_SAMPLE", ("NAME = " + AfxSqlQuoteText(held.c_str()) + " AND NAME = REMARK").GetString()), 2);
     EXPECT_EQ(CountRows("XT_SAMPLE", "position(chr(129) IN NAME) > 0"), 2);   // stored as U+0081
     for (bool readAhead : {false, true}) {
