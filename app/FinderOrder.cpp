@@ -82,7 +82,8 @@ void CancelBackend(const CDatabaseSource& source, long backend) {
 
 CFinderOrderKeys::~CFinderOrderKeys() { End(); }
 
-BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows) {
+BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows,
+                             std::function<void()> readHook) {
     std::unique_lock lock(m_mutex);
     if (m_bLeft)
         return FALSE;
@@ -102,6 +103,7 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_strFilter = filter;
     m_strSort = sort;
     m_nRows = rows;
+    m_readHook = std::move(readHook);
     m_nWanted = m_nWanted + 1;
     m_nRead = 0;
     m_keys = Keys();
@@ -117,12 +119,12 @@ std::chrono::steady_clock::time_point CFinderOrderKeys::QuietUntil() {
            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuietSeconds));
 }
 
-void CFinderOrderKeys::Postpone() {
+void CFinderOrderKeys::Postpone(BOOL keepRead) {
     std::unique_lock lock(m_mutex);
     if (m_bHurry || m_nDone == m_nWanted)
         return;   // waited for, or nothing to read
     m_bHeld = true;
-    if (m_nReading == m_nWanted && m_nPostponed != m_nReading) {
+    if (!keepRead && m_nReading == m_nWanted && m_nPostponed != m_nReading) {
         m_nPostponed = m_nReading;
         CancelRead();
     }
@@ -175,17 +177,9 @@ BOOL CFinderOrderKeys::IsCurrent(const CString& filter, const CString& sort, int
 }
 
 BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int rows, int first, int count,
-                              std::vector<CString>& keys, BOOL wait) {
+                              std::vector<CString>& keys) {
     std::unique_lock lock(m_mutex);
-    if (!IsCurrent(filter, sort, rows))
-        return FALSE;
-    if (wait && m_nRead != m_nWanted && m_nDone != m_nWanted && m_bConnected &&
-        (m_nReading == 0 || m_nReading == m_nWanted)) {
-        m_bHurry = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_bEnd || m_nDone == m_nWanted || (m_nReading != 0 && m_nReading != m_nWanted); });
-    }
-    if (m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
+    if (!IsCurrent(filter, sort, rows) || m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
         return FALSE;
     const size_t end = std::min(m_keys.ends.size(), static_cast<size_t>(first) + static_cast<size_t>(std::max(count, 0)));
     keys.clear();
@@ -294,7 +288,10 @@ void CFinderOrderKeys::Run() {
         m_nReading = generation;
         m_nToken = token;
         m_changed.notify_all();
+        const std::function<void()> hook = m_readHook;
         lock.unlock();
+        if (hook)
+            hook();
         Keys keys;
         BOOL read = FALSE;
         BOOL failed = FALSE;

@@ -6,14 +6,14 @@
 //
 // The keys are read once per order, beside the list: Start asks for them and returns at once.
 // The thread opens its connection at once, but starts the read only once the list has shown the
-// order for a moment (kQuietSeconds) or a window asks to wait for them (far from the ends): column
-// clicks in quick succession are then not slowed by sorts for orders already gone: a newer order,
-// or a step that drops the keys, cancels the read of an older one (PostgreSQL's server process
-// cancelled, SQLite's scan stopped at its next row), so that it never competes with the step the
-// user waits for. Until
-// they are read, or when they cannot be (no second connection, an error, a count that differs
-// from the list's, a well without a UWI or a UWI holding the keys' separator), Window answers FALSE and the dialog reads the window as it always did;
-// nothing is ever shown. A connection that fails is closed and opened again for the next order.
+// order for a moment (kQuietSeconds): column clicks in quick succession are then not slowed by
+// sorts for orders already gone: a newer order, or a step that drops the keys, cancels the read
+// of an older one (PostgreSQL's server process cancelled, SQLite's scan stopped at its next row),
+// so that it never competes with the step the user waits for. No window ever waits for them:
+// until they are read, or when they cannot be (no second connection, an error, a count that
+// differs from the list's, a well without a UWI or a UWI holding the keys' separator), Window
+// answers FALSE and the dialog reads the window by the order's own query; nothing is ever shown.
+// A connection that fails is closed and opened again for the next order.
 //
 // The keys arrive as texts of many keys each, sparing a fetch per well (a round trip per hundred
 // rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in
@@ -34,6 +34,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,16 +66,21 @@ public:
     // last term makes the order total), `rows` of them, read on a connection opened like
     // `source` (taken now: it may close afterwards). The keys of an earlier order are dropped at
     // once. FALSE, nothing asked, when no thread can be had. The object must be
-    // owned by a std::shared_ptr, which the thread shares.
-    BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
+    // owned by a std::shared_ptr, which the thread shares. `readHook`, when given, is called on
+    // the thread as the read of these keys begins, before its query (for tests that hold a read
+    // in progress).
+    BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows,
+               std::function<void()> readHook = nullptr);
     // Forgets the keys and the order asked for.
     void Drop();
-    // While one lives, a step the user waits for runs (a window read by the order's query): the
-    // read of the keys is held until the step ends, then waits for another quiet moment; a read
-    // in flight is cancelled, to be read again then (not when a window waits for the keys).
+    // While one lives, a step the user waits for runs (a window read by the order's query): a read
+    // of the keys not yet begun is held until the step ends, then waits for another quiet moment.
+    // A read in flight is cancelled, to be read again then, unless `keepRead` (a window far from
+    // the ends, which costs about what the keys' read does: the keys then go on being read beside
+    // it for the steps that follow).
     class CHold {
     public:
-        explicit CHold(CFinderOrderKeys& keys) : m_keys(keys) { m_keys.Postpone(); }
+        explicit CHold(CFinderOrderKeys& keys, BOOL keepRead = FALSE) : m_keys(keys) { m_keys.Postpone(keepRead); }
         ~CHold() { m_keys.Resume(); }
         CHold(const CHold&) = delete;
         CHold& operator=(const CHold&) = delete;
@@ -83,11 +89,9 @@ public:
         CFinderOrderKeys& m_keys;
     };
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
-    // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
-    // read of that order is started at once if it waits for its moment, and waited for (not when
-    // the connection is still being opened, nor while an older order's read is being dropped).
-    BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys,
-                BOOL wait);
+    // and the list still shows it (`filter`, `sort` and `rows` those asked for); never waits for
+    // a read in progress.
+    BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys);
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
     BOOL WaitUntilRead();
     // Ends the thread and closes its connection; a later Start begins again. When the thread is
@@ -101,7 +105,7 @@ private:
         CString text;                     // the keys one after another
         std::vector<uint32_t> ends;       // where each ends in `text`
     };
-    void Postpone();   // see CHold
+    void Postpone(BOOL keepRead);   // see CHold
     void Resume();
     void Run();
     // Reads the keys of the current request into `keys`; FALSE when a newer request or the end
@@ -134,7 +138,7 @@ private:
     CString m_strSort;
     int m_nRows = 0;
     std::chrono::steady_clock::time_point m_startAt;   // the read's moment
-    bool m_bHurry = false;      // the read is needed now
+    bool m_bHurry = false;      // the read is needed now (WaitUntilRead)
     bool m_bHeld = false;       // a step runs: no read starts before it ends (CHold)
     bool m_bConnected = false;  // the thread's connection is open
     bool m_bOpening = false;    // it is being opened
@@ -147,5 +151,6 @@ private:
     unsigned m_nDone = 0;       // the last generation the thread has finished with
     unsigned m_nRead = 0;       // the generation of m_keys, 0 when none
     Keys m_keys;
+    std::function<void()> m_readHook;   // see Start
     std::atomic<bool> m_bEnd{false};
 };

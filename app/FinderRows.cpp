@@ -548,16 +548,8 @@ void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
 BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
     if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
         return FALSE;
-    // A window far from both ends waits for keys being read on SQLite: the order's own query
-    // would sort every well again beside their read, at a greater cost (its sorter keeps every
-    // row up to the window, which costs more than the keys from about a quarter of the list in).
-    // PostgreSQL sorts for a window by its offset only the rows up to it (from the nearer end),
-    // for less than reading every key costs: the window is read so, and the keys at their moment.
-    // Near an end that query reads only the first rows.
-    const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
-    const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
-    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
+    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) || keys.empty())
         return FALSE;
     CString list;
     for (const CString& key : keys)
@@ -584,7 +576,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
 
 void COpenLogListDlg::StartOrderKeys() {
     if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
-        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
+        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, m_orderKeysReadHook);
     else
         m_orderKeys->Drop();
 }
@@ -593,7 +585,12 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
-    CFinderOrderKeys::CHold hold(*m_orderKeys);   // the keys' read would compete with this one
+    // The keys' read would compete with this one: one not yet begun is held until it ends. One in
+    // progress goes on beside a window far from both ends, never waited for: that window's query
+    // sorts the rows up to it (from the nearer end), about what the keys' read costs, and the
+    // steps that follow are read by the keys. Near an end the query reads only the first rows.
+    const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
+    CFinderOrderKeys::CHold hold(*m_orderKeys, first >= far && m_nWellCount - first - count >= far);
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
