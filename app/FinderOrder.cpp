@@ -190,6 +190,27 @@ BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int ro
     return TRUE;
 }
 
+long long CFinderOrderKeys::NewToken() {
+    static std::atomic<long long> s_nTokens{0};
+    return ++s_nTokens;
+}
+
+BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, long long token) {
+    std::unique_lock lock(m_mutex);
+    if (!IsCurrent(filter, sort, rows) || m_nRead == m_nWanted || m_nDone == m_nWanted || !m_bConnected ||
+        (m_nReading != 0 && m_nReading != m_nWanted))
+        return FALSE;
+    m_bHurry = true;
+    m_nRaceToken = token;
+    m_changed.notify_all();
+    return TRUE;
+}
+
+void CFinderOrderKeys::EndRace() {
+    std::unique_lock lock(m_mutex);
+    m_nRaceToken = 0;
+}
+
 BOOL CFinderOrderKeys::WaitUntilRead() {
     std::unique_lock lock(m_mutex);
     if (!m_thread.joinable())
@@ -283,8 +304,7 @@ void CFinderOrderKeys::Run() {
         const unsigned generation = m_nWanted;
         const CString filter = m_strFilter, sort = m_strSort;
         const int rows = m_nRows;
-        static std::atomic<long long> s_nTokens{0};
-        const long long token = ++s_nTokens;
+        const long long token = NewToken();
         m_nReading = generation;
         m_nToken = token;
         m_changed.notify_all();
@@ -321,6 +341,15 @@ void CFinderOrderKeys::Run() {
             if (read && static_cast<int>(keys.ends.size()) == rows) {
                 m_keys = std::move(keys);
                 m_nRead = generation;
+                if (m_nRaceToken != 0) {
+                    // The window racing them is read by them instead.
+                    try {
+                        QueryNumber(*m_pDatabase, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nRaceToken).c_str());
+                    } catch (CDBException&) {
+                        // the window's statement goes on to its end
+                    }
+                    m_nRaceToken = 0;
+                }
             }
         }
         m_changed.notify_all();

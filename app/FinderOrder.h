@@ -6,8 +6,8 @@
 //
 // The keys are read once per order, beside the list: Start asks for them and returns at once.
 // The thread opens its connection at once, but starts the read only once the list has shown the
-// order for a moment (kQuietSeconds): column clicks in quick succession are then not slowed by
-// sorts for orders already gone: a newer order, or a step that drops the keys, cancels the read
+// order for a moment (kQuietSeconds) or a window far from the ends races them (StartRace): column
+// clicks in quick succession are then not slowed by sorts for orders already gone: a newer order, or a step that drops the keys, cancels the read
 // of an older one (PostgreSQL's server process cancelled, SQLite's scan stopped at its next row),
 // so that it never competes with the step the user waits for. No window ever waits for them:
 // until they are read, or when they cannot be (no second connection, an error, a count that
@@ -92,6 +92,16 @@ public:
     // and the list still shows it (`filter`, `sort` and `rows` those asked for); never waits for
     // a read in progress.
     BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys);
+    // SQLite: a window far from both ends read by the order's query races the keys of that order
+    // (`filter`, `sort` and `rows` those asked for): their read starts at once if it waits for its
+    // moment, and when it ends with the keys before the window's statement, that statement, which
+    // asks xfer_going(`token`) row by row, is stopped: its error tells the dialog to read the
+    // window by the keys. FALSE, no race, when the keys are neither being read nor about to be
+    // (read already, or they cannot be). EndRace when the statement has ended.
+    BOOL StartRace(const CString& filter, const CString& sort, int rows, long long token);
+    void EndRace();
+    // A token of xfer_going that no other statement of the process asks.
+    static long long NewToken();
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
     BOOL WaitUntilRead();
     // Ends the thread and closes its connection; a later Start begins again. When the thread is
@@ -138,7 +148,8 @@ private:
     CString m_strSort;
     int m_nRows = 0;
     std::chrono::steady_clock::time_point m_startAt;   // the read's moment
-    bool m_bHurry = false;      // the read is needed now (WaitUntilRead)
+    bool m_bHurry = false;      // the read is needed now (WaitUntilRead, StartRace)
+    long long m_nRaceToken = 0; // the token of the window's statement racing the keys, 0 when none
     bool m_bHeld = false;       // a step runs: no read starts before it ends (CHold)
     bool m_bConnected = false;  // the thread's connection is open
     bool m_bOpening = false;    // it is being opened

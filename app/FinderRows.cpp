@@ -585,12 +585,21 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
-    // The keys' read would compete with this one: one not yet begun is held until it ends. One in
-    // progress goes on beside a window far from both ends, never waited for: that window's query
-    // sorts the rows up to it (from the nearer end), about what the keys' read costs, and the
-    // steps that follow are read by the keys. Near an end the query reads only the first rows.
+    // A window far from both ends costs its query about what the keys' read costs (it sorts the
+    // rows up to it, from the nearer end), and the steps that follow are read by the keys: their
+    // read goes on beside it, never waited for. On SQLite, where that sort costs more than the
+    // keys from about a quarter of the list in, the window races them (StartRace): their read
+    // starts at once, and the window is read by whichever way ends first. Near an end the query
+    // reads only the first rows, and the keys' read, which would compete with it, is held.
     const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
-    CFinderOrderKeys::CHold hold(*m_orderKeys, first >= far && m_nWellCount - first - count >= far);
+    const BOOL farWindow = first >= far && m_nWellCount - first - count >= far;
+    long long race = 0;
+    if (farWindow && !IsPostgreSQL() && m_bOrderKeys && !m_pDatabase->IsInTransaction()) {
+        race = CFinderOrderKeys::NewToken();
+        if (!m_orderKeys->StartRace(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, race))
+            race = 0;
+    }
+    CFinderOrderKeys::CHold hold(*m_orderKeys, farWindow);
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
@@ -617,8 +626,9 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
     } else {
         const BOOL postgres = IsPostgreSQL();
         const BOOL whole = postgres && IsComputedOrder(m_arrOrder);
+        const CString scope = race ? AndFilter(m_strWellFilter, AfxFormatC("xfer_going(%lld)", race).c_str()) : m_strWellFilter;
         auto rows = [&](const CString& column) {
-            return "SELECT " + column + " FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
+            return "SELECT " + column + " FROM ZQ_WELL" + (scope.IsEmpty() ? CString() : " WHERE " + scope) +
                    " ORDER BY " + OrderText(m_arrOrder, reversed) +
                    AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
         };
@@ -642,7 +652,20 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                 return;
             }
         }
-        OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+        if (race) {
+            // Stopped when the keys come first: the window is then read by them.
+            try {
+                OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+            } catch (CDBException&) {
+                m_orderKeys->EndRace();
+                if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
+                    return;
+                throw;
+            }
+            m_orderKeys->EndRace();
+        } else {
+            OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+        }
     }
     DeleteWindow();
     m_nFirstWell = first;
