@@ -195,10 +195,10 @@ long long CFinderOrderKeys::NewToken() {
     return ++s_nTokens;
 }
 
-BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, long long token) {
+BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, long long token, BOOL start) {
     std::unique_lock lock(m_mutex);
     if (!IsCurrent(filter, sort, rows) || m_nRead == m_nWanted || m_nDone == m_nWanted || !m_bConnected ||
-        (m_nReading != 0 && m_nReading != m_nWanted))
+        (m_nReading != 0 && m_nReading != m_nWanted) || (!start && !(m_bHurry && m_nReading == m_nWanted)))
         return FALSE;
     m_bHurry = true;
     m_nRaceToken = token;

@@ -92,13 +92,15 @@ public:
     // and the list still shows it (`filter`, `sort` and `rows` those asked for); never waits for
     // a read in progress.
     BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys);
-    // SQLite: a window far from both ends read by the order's query races the keys of that order
-    // (`filter`, `sort` and `rows` those asked for): their read starts at once if it waits for its
-    // moment, and when it ends with the keys before the window's statement, that statement, which
-    // asks xfer_going(`token`) row by row, is stopped: its error tells the dialog to read the
-    // window by the keys. FALSE, no race, when the keys are neither being read nor about to be
-    // (read already, or they cannot be). EndRace when the statement has ended.
-    BOOL StartRace(const CString& filter, const CString& sort, int rows, long long token);
+    // SQLite: a window read by the order's query races the keys of that order (`filter`, `sort`
+    // and `rows` those asked for): when their read ends with the keys before the window's
+    // statement, that statement, which asks xfer_going(`token`) row by row, is stopped: its error
+    // tells the dialog to read the window by the keys. With `start` (a window far from both ends)
+    // their read starts at once if it waits for its moment; otherwise only a read already asked
+    // for at once (by an earlier race) and in progress is raced. FALSE, no race, when the keys
+    // are not being read so (read already, or they cannot be). EndRace when the statement has
+    // ended.
+    BOOL StartRace(const CString& filter, const CString& sort, int rows, long long token, BOOL start);
     void EndRace();
     // A token of xfer_going that no other statement of the process asks.
     static long long NewToken();

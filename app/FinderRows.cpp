@@ -589,14 +589,15 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
     // rows up to it, from the nearer end), and the steps that follow are read by the keys: their
     // read goes on beside it, never waited for. On SQLite, where that sort costs more than the
     // keys from about a quarter of the list in, the window races them (StartRace): their read
-    // starts at once, and the window is read by whichever way ends first. Near an end the query
-    // reads only the first rows, and the keys' read, which would compete with it, is held.
+    // starts at once, and the window is read by whichever way ends first; so is any window while
+    // that read goes on. Near an end the query reads only the first rows, and a read of the keys
+    // not raced, which would compete with it, is held.
     const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
     const BOOL farWindow = first >= far && m_nWellCount - first - count >= far;
     long long race = 0;
-    if (farWindow && !IsPostgreSQL() && m_bOrderKeys && !m_pDatabase->IsInTransaction()) {
+    if (!IsPostgreSQL() && m_bOrderKeys && !m_pDatabase->IsInTransaction() && ranges.empty()) {
         race = CFinderOrderKeys::NewToken();
-        if (!m_orderKeys->StartRace(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, race))
+        if (!m_orderKeys->StartRace(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, race, farWindow))
             race = 0;
     }
     CFinderOrderKeys::CHold hold(*m_orderKeys, farWindow);
