@@ -77,16 +77,35 @@ void PushItems(TList* list, HWND h) {
         list->SetSelection(sel >= 0 && sel < static_cast<int>(list->GetCount()) ? sel : wxNOT_FOUND);
 }
 
+// The drop-down combo's native. Its list opens on the item it last had active, even once none is
+// (typing clears it), until its items are set again.
+class CWxDropDown : public wxComboBox {
+public:
+    using wxComboBox::wxComboBox;
+    bool m_bListHadActive = false;   // an item was active since the items were last set
+};
+
 // The drop-down combo: its list's active item is the model's selection when the edit shows that
 // item's text as it stands, none otherwise (a typed "uwi" selects "UWI" in the model, while the
-// edit keeps what was typed). Setting the active item writes its text into the edit; the text
-// is written only when it still differs. Either way the caret goes to its end, so that typing goes
-// on after it.
-void PushDropDown(wxComboBox* combo, HWND h) {
+// edit keeps what was typed), and the list then opens on none. Setting the active item writes its
+// text into the edit; the text is written only when it still differs. Either way the caret goes to
+// its end, so that typing goes on after it.
+void PushDropDown(CWxDropDown* combo, HWND h) {
     PushItemTexts(combo, h);
     const wxString text = WxFromCp1252(h->text);
     const int sel = h->curSel;
     const int active = sel >= 0 && sel < static_cast<int>(combo->GetCount()) && combo->GetString(sel) == text ? sel : wxNOT_FOUND;
+    if (active == wxNOT_FOUND && combo->m_bListHadActive) {
+        const long caret = combo->GetInsertionPoint();
+        const wxArrayString items = combo->GetStrings();
+        combo->Clear();   // the edit's text too
+        if (!items.empty())
+            combo->Append(items);
+        combo->ChangeValue(text);
+        combo->SetInsertionPoint(std::min<long>(caret, combo->GetLastPosition()));
+        combo->m_bListHadActive = false;
+    }
+    combo->m_bListHadActive = combo->m_bListHadActive || active != wxNOT_FOUND;
     if (combo->GetSelection() != active) {
         combo->SetSelection(active);   // none keeps the edit's text
         if (active != wxNOT_FOUND)
@@ -220,10 +239,11 @@ wxWindow* CreateCombo(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoi
         choice->Bind(wxEVT_CHOICE, select);
         return choice;
     }
-    auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), pos, wxSize(size.x, -1));
+    auto* combo = new CWxDropDown(parent, wxID_ANY, wxString(), pos, wxSize(size.x, -1));
     // An item picked from the list (mouse or keys) writes its text into the edit before the pick
     // itself is reported: that text is the pick's, not typing, and either event takes the pick
-    // once. Typing leaves the list without an active item.
+    // once; the edit then shows it whole from its start, selected, as typing replaces it. Typing
+    // leaves the list without an active item.
     auto pick = [d, h](int index) {
         d->Dispatch([h, index] {
             CWnd* t = Target(h);
@@ -234,9 +254,12 @@ wxWindow* CreateCombo(CWxUiDriver& driver, HWND h, wxWindow* parent, const wxPoi
             t->UserSelect(Id(h), index);
         });
     };
-    combo->Bind(wxEVT_COMBOBOX, [d, pick](wxCommandEvent& event) {
-        if (!d->IsSyncing() && event.GetSelection() >= 0)
-            pick(event.GetSelection());
+    combo->Bind(wxEVT_COMBOBOX, [d, pick, combo](wxCommandEvent& event) {
+        if (d->IsSyncing() || event.GetSelection() < 0)
+            return;
+        pick(event.GetSelection());
+        if (combo->GetSelection() == event.GetSelection())
+            combo->SelectAll();   // the caret at the start (the toolkit's selection ends there)
     });
     combo->Bind(wxEVT_TEXT, [d, h, combo, pick](wxCommandEvent&) {
         if (d->IsSyncing())
@@ -396,6 +419,9 @@ public:
         });
         Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
             m_input = Input::Key;
+            const int code = event.GetKeyCode();
+            if ((code == WXK_PAGEDOWN || code == WXK_PAGEUP) && !event.AltDown() && PageCaret(code == WXK_PAGEDOWN))
+                return;
             // The list's own search would read the text of every row of an owner-data list.
             if (IsVirtual() && !event.HasModifiers() && IsSearchCharacter(event.GetKeyCode()))
                 return;
@@ -591,6 +617,24 @@ public:
         return first >= 0;
     }
 
+    // Page Down and Page Up: the caret, and with it the selection, moves by the rows drawn whole
+    // less one (a row cut by a pixel is not shown, as a Down key scrolls to show it), to the end
+    // of the list at most, and the list scrolls to show it; the toolkit's own count would take a
+    // cut row for a shown one. FALSE (the toolkit's move) when no row is the caret or none shows.
+    bool PageCaret(bool down) {
+        const long count = GetItemCount();
+        const long caret = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        int first = -1, last = -1;
+        if (caret < 0 || caret >= count || !RowsShown(first, last))
+            return false;
+        const long step = std::max(1, last - first);
+        const long target = std::clamp(caret + (down ? step : -step), 0L, count - 1);
+        if (target != caret)
+            SetItemState(target, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        EnsureVisible(target);
+        return true;
+    }
+
     // Whether the list shows the model's selected rows.
     bool ShowsModel() const {
         HWND h = m_hWnd;
@@ -710,7 +754,7 @@ BOOL WxPushListKind(HWND h, wxWindow* win) {
         simple->Push();
         return TRUE;
     }
-    if (auto* combo = dynamic_cast<wxComboBox*>(win)) {
+    if (auto* combo = dynamic_cast<CWxDropDown*>(win)) {
         PushDropDown(combo, h);
         return TRUE;
     }

@@ -625,6 +625,7 @@ int gtk_widget_get_mapped(GtkWidget* widget);
 void gtk_widget_get_allocation(GtkWidget* widget, _GtkAllocation* allocation);
 int gdk_window_get_origin(_GdkWindow* window, int* x, int* y);
 void* gtk_settings_get_default();
+GtkWidget* gtk_bin_get_child(GtkWidget* bin);
 void g_object_get(void* object, const char* first, ...);
 void g_object_set(void* object, const char* first, ...);
 }
@@ -689,6 +690,16 @@ BOOL AfxWxGetNativeCombo(HWND h, CString& text, int& active) {
     text = Cp1252FromWx(combo->GetValue());
     active = combo->GetSelection();
     return TRUE;
+}
+
+int AfxWxGetComboTextScroll(HWND h) {
+    auto* combo = dynamic_cast<wxComboBox*>(Native(h));
+    GtkWidget* entry = combo ? gtk_bin_get_child(combo->GetHandle()) : nullptr;
+    if (!entry)
+        return -1;
+    int offset = -1;
+    g_object_get(entry, "scroll-offset", &offset, nullptr);
+    return offset;
 }
 
 BOOL AfxWxIsComboDropped(HWND h) {

@@ -164,6 +164,9 @@ BOOL AfxWxPressCtrlKey(char letter);
 // What a drop-down combo box shows: the text of its edit and its list's active item (-1: none).
 // FALSE for another control.
 BOOL AfxWxGetNativeCombo(HWND hCombo, CString& text, int& active);
+// How far a drop-down combo box's edit has scrolled its text to the left, in pixels (0: it shows
+// the text from its start); -1 for another control.
+int AfxWxGetComboTextScroll(HWND hCombo);
 // Whether a drop-down combo box's list is dropped; clicks the item of that index in the dropped
 // list (FALSE when it is not dropped or has no such item).
 BOOL AfxWxIsComboDropped(HWND hCombo);

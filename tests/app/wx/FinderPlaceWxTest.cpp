@@ -1,7 +1,8 @@
 // The "Open Well" finder's wells list as a user moves through it on the screen, on SQLite and
 // PostgreSQL: a column click with a well selected that the new order puts far down shows that well
 // selected and in view, with the rows of the new order around it; End and Home pressed at once
-// after a click show the last and the first rows of the new order.
+// after a click show the last and the first rows of the new order; a header clicked as soon as the
+// wells are drawn sorts. Page Down and Up move by the rows drawn whole, at each font scale.
 #include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/OpenLogListDlg.h"
@@ -13,14 +14,14 @@
 #include "platform/ui/wx/WxTesting.h"
 #include "tests/support/TestDatabase.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-using wx_test::Settle;
 
-const int kLostEventTimeout = 120000;
+const int kLostEventTimeout = 3 * wx_test::kPatienceMs;
 const int kWells = 400;
 
 class FinderPlaceWxTest : public ::testing::TestWithParam<xfer_test::DatabaseCase>,
@@ -74,6 +75,18 @@ protected:
             EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1), expected[static_cast<size_t>(row)].m_strUWI) << "row " << row;
         return top;
     }
+    // Waits until the rows the native list shows whole hold the UWIs of `expected`.
+    static bool WaitForOrder(COpenLogListDlg& dlg, const std::vector<CWellEntry>& expected) {
+        return wx_test::WaitUntil([&] {
+            int top = -1, last = -1;
+            if (!AfxWxGetNativeListRowsShown(dlg.m_lcWells.m_hWnd, top, last))
+                return false;
+            for (int row = top; row <= last && row < static_cast<int>(expected.size()); ++row)
+                if (dlg.m_lcWells.GetItemText(row, 1) != expected[static_cast<size_t>(row)].m_strUWI)
+                    return false;
+            return true;
+        });
+    }
 };
 
 TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersEnds) {
@@ -85,13 +98,14 @@ TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersE
         dlg,
         [&] {
             HWND list = dlg.m_lcWells.m_hWnd;
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return dlg.m_lcWells.GetItemCount() == kWells; }));
             ASSERT_EQ(dlg.m_lcWells.GetItemCount(), kWells);
             // Spud Date (every date empty: the order reversed), then the second row selected.
             std::vector<CWellEntry> order = Clicked(Rows(dlg), 2);
             ASSERT_TRUE(AfxWxClickListHeader(list, 2));
-            Settle(300);
+            EXPECT_TRUE(WaitForOrder(dlg, order)) << "the header click did not sort";
             ASSERT_TRUE(AfxWxClickListRow(list, 1));
-            Settle(300);
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(list) == std::vector<int>{1}; }));
             ASSERT_EQ(AfxWxGetNativeListSelection(list), std::vector<int>{1});
             const CString uwi = order[1].m_strUWI;
             ASSERT_EQ(dlg.m_lcWells.GetItemText(1, 1), uwi);
@@ -102,7 +116,8 @@ TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersE
                 ++place;
             ASSERT_GE(place, 150);
             ASSERT_TRUE(AfxWxClickListHeader(list, 4));
-            Settle(300);
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(list) == std::vector<int>{place}; }))
+                << "the selected well did not go with the new order";
             EXPECT_EQ(AfxWxGetNativeListSelection(list), std::vector<int>{place});
             EXPECT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), place);
             const int top = ExpectShown(dlg, order);
@@ -120,11 +135,11 @@ TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersE
             ASSERT_TRUE(AfxWxClickListHeader(list, 0));
             AfxWxSettle(100);
             ASSERT_TRUE(AfxWxPressNamedKey("End"));
-            AfxWxSettle(150);
+            wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) == kWells - 1; });
             EXPECT_EQ(AfxWxGetNativeListCaret(list), kWells - 1);
             EXPECT_GT(ExpectShown(dlg, order), place);
             ASSERT_TRUE(AfxWxPressNamedKey("Home"));
-            AfxWxSettle(150);
+            wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) == 0; });
             EXPECT_EQ(AfxWxGetNativeListCaret(list), 0);
             EXPECT_EQ(ExpectShown(dlg, order), 0);
         },
@@ -132,7 +147,113 @@ TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersE
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// A header clicked as soon as the wells are drawn sorts, and a second click turns the order round:
+// no click is lost while the finder is still starting its work beside the list.
+TEST_P(FinderPlaceWxTest, EveryClickOnADrawnHeaderSorts) {
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg dlg;
+    dlg.m_pDatabase = &m_db;
+    dlg.m_strServerKind = GetParam().serverKind;
+    const INT_PTR result = RunShown(
+        dlg,
+        [&] {
+            HWND list = dlg.m_lcWells.m_hWnd;
+            ASSERT_TRUE(wx_test::WaitUntil([&] {
+                CRect cell;
+                int first = 0, last = 0;
+                return dlg.m_lcWells.GetItemCount() == kWells && AfxWxGetListCellInk(list, 0, 1, cell, first, last);
+            })) << "the wells were not drawn";
+            std::vector<CWellEntry> order = Rows(dlg);
+            for (int click = 0; click < 2; ++click) {
+                SCOPED_TRACE(click == 0 ? "first click" : "second click");
+                order = Clicked(order, 0);
+                ASSERT_TRUE(AfxWxClickListHeader(list, 0));
+                EXPECT_TRUE(WaitForOrder(dlg, order)) << "the header click did not sort";
+                ExpectShown(dlg, order);
+                AfxWxSettle(500);   // two clicks closer than the double-click time would be a double-click
+            }
+            EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath(
+                                                            (std::string("open-well-header-clicked-twice-") +
+                                                             (GetParam().kind == xfer_test::DatabaseKind::SQLite ? "sqlite" : "postgresql") +
+                                                             ".png")
+                                                                .c_str())));
+        },
+        TRUE, kLostEventTimeout);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, FinderPlaceWxTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
                          xfer_test::DatabaseCaseName);
+
+// The well list's Page Down and Page Up at the font scale of the process: each moves the caret
+// by the rows drawn whole less one (a row cut by a pixel counts as not shown) and lands on a row
+// drawn whole.
+class FinderPageKeysWx : public ::testing::Test, protected wx_test::CWxDatabaseFixture {
+protected:
+    FinderPageKeysWx() : CWxDatabaseFixture("Finder page keys") {}
+    void SetUp() override {
+        XFER_REQUIRE_DISPLAY();
+        OpenDatabase<CWellSet, CProjectSet>(xfer_test::DatabaseKind::SQLite, "pages");
+        m_db.BeginTrans();
+        for (int i = 0; i < 60; ++i)
+            m_db.ExecuteSQL(CString(AfxFormatC("INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('W%03d', 'name %03d')", i, i).c_str()));
+        m_db.CommitTrans();
+    }
+    void TearDown() override { CloseDatabase(); }
+};
+
+TEST_F(FinderPageKeysWx, DISABLED_PageKeysMoveByTheRowsDrawnWholeAtThisFontScale) {
+    const char* scale = std::getenv("GDK_DPI_SCALE");
+    ASSERT_TRUE(scale);
+    COpenLogListDlg dlg;
+    dlg.m_pDatabase = &m_db;
+    dlg.m_strServerKind = "MICROSOFT JET";
+    struct Move {
+        const char* key;
+        int from = -1, to = -1, first = -1, last = -1;
+        bool landsShown = false;
+    };
+    std::vector<Move> moves = {{"PageDown"}, {"PageDown"}, {"PageUp"}};
+    RunShown(
+        dlg,
+        [&] {
+            HWND list = dlg.m_lcWells.m_hWnd;
+            int first = -1, last = -1;
+            ASSERT_TRUE(wx_test::WaitUntil([&] {
+                return dlg.m_lcWells.GetItemCount() == 60 && AfxWxGetNativeListRowsShown(list, first, last);
+            }));
+            ASSERT_TRUE(AfxWxClickListRow(list, 0));
+            ASSERT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(list) == std::vector<int>{0}; }));
+            for (Move& move : moves) {
+                move.from = AfxWxGetNativeListCaret(list);
+                AfxWxGetNativeListRowsShown(list, move.first, move.last);
+                ASSERT_TRUE(AfxWxPressNamedKey(move.key));
+                EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) != move.from; }))
+                    << move.key << " did not arrive";
+                AfxWxSettle(100);
+                move.to = AfxWxGetNativeListCaret(list);
+                AfxWxGetNativeListRowsShown(list, first, last);
+                move.landsShown = move.to >= first && move.to <= last;
+                EXPECT_EQ(AfxWxGetNativeListSelection(list), std::vector<int>{move.to});
+                EXPECT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), move.to) << "the program holds another well";
+            }
+            EXPECT_TRUE(AfxWxSaveScreenshot(
+                dlg.m_hWnd, wx_test::ScreenshotPath((std::string("open-well-paged-at-") + scale + ".png").c_str())));
+        },
+        TRUE, kLostEventTimeout);
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.key);
+        EXPECT_EQ(std::abs(move.to - move.from), move.last - move.first)
+            << "from row " << move.from << " to " << move.to << " with rows " << move.first << " to " << move.last
+            << " drawn whole";
+        EXPECT_TRUE(move.landsShown) << "the caret went to a row the list does not show whole";
+    }
+}
+
+TEST(FinderPageKeysAtEachFontScaleWx, PageKeysMoveByTheRowsDrawnWhole) {
+    XFER_REQUIRE_DISPLAY();
+    wx_test::ExpectPassesAtEachFontScale("FinderPageKeysWx.DISABLED_PageKeysMoveByTheRowsDrawnWholeAtThisFontScale",
+                                         {"open-well-paged"});
+}
 
 }  // namespace

@@ -2,8 +2,9 @@
 // PostgreSQL: each field of "Choose field to search" picked from its dropped list by mouse, and by
 // Alt+Down, Down and Return, stays picked, runs the box's change handler (the date boxes show for
 // the spud date) and the search runs on it; typed text stays in order, and text naming a field
-// whole is that field's pick (text naming none asks for a field at Search); the Operator box's
-// pick is the operator searched with; a server's message is shown as it stands.
+// whole is that field's pick (text naming none asks for a field at Search, and opens the list on
+// no item); the Operator box's pick is the operator searched with, shown from its start; a
+// server's message is shown as it stands.
 #include "tests/app/wx/WxDatabaseFixture.h"
 
 #include "app/OpenLogListDlg.h"
@@ -25,7 +26,7 @@ namespace {
 using wx_test::Settle;
 
 // A synthesised event that never arrives ends the dialog after this long.
-const int kLostEventTimeout = 120000;
+const int kLostEventTimeout = 3 * wx_test::kPatienceMs;
 
 const char* const kAlpha = "100010100101W500";
 const char* const kBravo = "100020200202W500";
@@ -68,10 +69,36 @@ void ExpectComboAgrees(CDialog& dlg, int id, const char* text, int sel) {
     EXPECT_EQ(active, sel >= 0 && [&] { CString t; combo->GetLBText(sel, t); return t; }() == text ? sel : -1);
 }
 
-// Clicks Search and lets the search run.
-void ClickSearch(CDialog& dlg) {
+// What the box shows: a combo box's edit, or an edit's text.
+CString Shows(HWND h) {
+    CString text;
+    int active = -1;
+    return AfxWxGetNativeCombo(h, text, active) ? text : AfxWxGetNativeText(h);
+}
+
+// Clicks Search and waits until `done` holds: the search has run, or asked what it needs.
+void ClickSearch(CDialog& dlg, const std::function<bool()>& done) {
     ASSERT_TRUE(AfxWxClickControl(dlg.GetDlgItem(IDC_OLL_DO_SEARCH)->m_hWnd));
-    Settle(300);
+    EXPECT_TRUE(wx_test::WaitUntil(done)) << "the search did not end as expected";
+}
+
+// Waits until the box's list has dropped (`dropped`) or closed up again.
+void WaitForDrop(HWND combo, BOOL dropped) {
+    ASSERT_TRUE(wx_test::WaitUntil([&] { return AfxWxIsComboDropped(combo) == dropped; }))
+        << (dropped ? "the list did not drop" : "the list stayed dropped");
+}
+
+// Waits until the box shows the item picked, closed up, and the program holds the pick.
+void WaitForPick(CDialog& dlg, int id, int index) {
+    CComboBox* combo = static_cast<CComboBox*>(dlg.GetDlgItem(id));
+    CString item;
+    combo->GetLBText(index, item);
+    WaitForDrop(combo->m_hWnd, FALSE);
+    EXPECT_TRUE(wx_test::WaitUntil([&] {
+        CString held;
+        combo->GetWindowText(held);
+        return Shows(combo->m_hWnd) == item && held == item && combo->GetCurSel() == index;
+    })) << "the pick of " << item.GetString() << " did not arrive";
 }
 
 // Drops the box's list with a click on its arrow and clicks the item.
@@ -79,33 +106,35 @@ void PickByMouse(CDialog& dlg, int id, int index) {
     HWND combo = dlg.GetDlgItem(id)->m_hWnd;
     const CRect at = AfxWxGetNativeRect(combo);
     ASSERT_TRUE(AfxWxClickControlAt(combo, at.Width() - 8, at.Height() / 2));
-    for (int waited = 0; waited < 3000 && !AfxWxIsComboDropped(combo); waited += 50)
-        AfxWxSettle(50);
-    ASSERT_TRUE(AfxWxIsComboDropped(combo)) << "the list did not drop";
+    ASSERT_NO_FATAL_FAILURE(WaitForDrop(combo, TRUE));
     AfxWxSettle(300);   // a release too soon after the list dropped is not taken as a pick
     ASSERT_TRUE(AfxWxClickDroppedItem(combo, index));
-    Settle(250);
-    EXPECT_FALSE(AfxWxIsComboDropped(combo));
+    WaitForPick(dlg, id, index);
+}
+
+// Clicks into a box or an edit and waits until it has the keyboard focus, as the program sees it
+// too.
+void ClickInto(CDialog& dlg, int id) {
+    HWND h = dlg.GetDlgItem(id)->m_hWnd;
+    ASSERT_TRUE(AfxWxClickControlAt(h, 10, AfxWxGetNativeRect(h).Height() / 2));
+    EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeFocus() == h && CWnd::GetFocus()->m_hWnd == h; }))
+        << "the click did not take the focus there";
 }
 
 // Goes into the box's edit with a click, drops the list with Alt+Down, moves to the item with
 // Down or Up (the list opens on the item the box shows, `from`) and takes it with Return.
 void PickByKeys(CDialog& dlg, int id, int from, int index) {
     HWND combo = dlg.GetDlgItem(id)->m_hWnd;
-    ASSERT_TRUE(AfxWxClickControlAt(combo, 10, AfxWxGetNativeRect(combo).Height() / 2));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(ClickInto(dlg, id));
     ASSERT_TRUE(AfxWxPressAltKey(VK_DOWN));
-    for (int waited = 0; waited < 3000 && !AfxWxIsComboDropped(combo); waited += 50)
-        AfxWxSettle(50);
-    ASSERT_TRUE(AfxWxIsComboDropped(combo)) << "Alt+Down did not drop the list";
+    ASSERT_NO_FATAL_FAILURE(WaitForDrop(combo, TRUE));
     AfxWxSettle(200);
     for (int i = from; i != index; i += index > from ? 1 : -1) {
         ASSERT_TRUE(AfxWxPressKey(index > from ? VK_DOWN : VK_UP));
         AfxWxSettle(60);
     }
     ASSERT_TRUE(AfxWxPressKey(VK_RETURN));
-    Settle(250);
-    EXPECT_FALSE(AfxWxIsComboDropped(combo));
+    WaitForPick(dlg, id, index);
 }
 
 void Shoot(CDialog& dlg, const char* name) {
@@ -118,18 +147,19 @@ void Shoot(CDialog& dlg, const char* name) {
     EXPECT_GE(png.colours, 3) << "a blank picture";
 }
 
-// Clicks into a box or an edit (the control has the focus, as the program sees it too), selects
-// its whole text and types over it.
+// Clicks into a box or an edit, selects its whole text and types over it; waits until the box
+// shows the text typed (in any case: a field's name shows as its item), as the program holds it.
 void TypeInto(CDialog& dlg, int id, const char* text) {
     HWND h = dlg.GetDlgItem(id)->m_hWnd;
-    ASSERT_TRUE(AfxWxClickControlAt(h, 10, AfxWxGetNativeRect(h).Height() / 2));
-    Settle();
-    EXPECT_EQ(AfxWxGetNativeFocus(), h);
-    EXPECT_EQ(CWnd::GetFocus()->m_hWnd, h);
+    ASSERT_NO_FATAL_FAILURE(ClickInto(dlg, id));
     ASSERT_TRUE(AfxWxPressCtrlKey('a'));
     AfxWxSettle(50);
     ASSERT_TRUE(AfxWxTypeText(text));
-    Settle(200);
+    EXPECT_TRUE(wx_test::WaitUntil([&] {
+        CString held;
+        dlg.GetDlgItem(id)->GetWindowText(held);
+        return Shows(h).CompareNoCase(text) == 0 && held == Shows(h);
+    })) << "the box shows " << Shows(h).GetString() << " for " << text;
 }
 
 class FinderSearchBoxesWxTest : public ::testing::TestWithParam<xfer_test::DatabaseCase>,
@@ -177,7 +207,8 @@ protected:
             ExpectComboAgrees(dlg, IDC_OLL_OPERATOR, "Equal to ( = )", 0);
         }
         TypeInto(dlg, date ? IDC_OLL_YEAR : IDC_OLL_SEARCH, s.value);
-        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
+        dlg.m_strLastClause.Empty();
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg, [&] { return dlg.m_strLastClause == s.clause && Found(dlg) == std::set<std::string>{s.found}; }));
         EXPECT_EQ(dlg.m_strLastClause, s.clause);
         EXPECT_EQ(Found(dlg), std::set<std::string>{s.found});
         if (s.equalTo) {   // LIKE again for the searches that follow
@@ -229,7 +260,7 @@ TEST_P(FinderSearchBoxesWxTest, TypedTextStaysInOrderAndSelectsTheItemItNames) {
         TypeInto(dlg, IDC_OLL_FIELD, "well_name");
         ExpectComboAgrees(dlg, IDC_OLL_FIELD, "WELL_NAME", 1);
         TypeInto(dlg, IDC_OLL_SEARCH, "Bravo");
-        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg, [&] { return Found(dlg) == std::set<std::string>{kBravo}; }));
         EXPECT_EQ(dlg.m_strLastClause, "WELL_NAME LIKE '%Bravo%'");
         EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
         // A pick after typing: the item's text and the change handler.
@@ -261,7 +292,7 @@ TEST_P(FinderSearchBoxesWxTest, AFieldTypedWholeIsPickedAndNoFieldIsAskedFor) {
         ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-field-typed-spud-date.png"));
         PickByMouse(dlg, IDC_OLL_OPERATOR, 0);
         TypeInto(dlg, IDC_OLL_YEAR, "2002");
-        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg, [&] { return Found(dlg) == std::set<std::string>{kBravo}; }));
         EXPECT_EQ(dlg.m_strLastClause, "Year([SPUD_DATE]) =2002");
         EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
 
@@ -293,13 +324,34 @@ TEST_P(FinderSearchBoxesWxTest, AFieldTypedWholeIsPickedAndNoFieldIsAskedFor) {
             saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("open-well-choose-a-field.png"));
             AfxWxAnswerShownBox(IDOK);
         });
-        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg));
+        ASSERT_NO_FATAL_FAILURE(ClickSearch(dlg, [&] { return !asked.IsEmpty(); }));
         AfxWxWhenBoxShows(nullptr);
         EXPECT_EQ(asked, "Choose a field to search.");
         EXPECT_EQ(shown.icon, "warning");
         EXPECT_TRUE(saved);
         EXPECT_EQ(dlg.m_strLastClause, "unchanged");
         EXPECT_EQ(Found(dlg), std::set<std::string>{kBravo});
+    });
+}
+
+// A field name typed with blanks around it names no field, and the list then opens as on no item
+// (the keys start at its first), not on the field picked before: Alt+Down, Down takes the second
+// field. An item picked from a list shows from its start.
+TEST_P(FinderSearchBoxesWxTest, TextNamingNoFieldOpensTheListOnNoneAndAPickShowsFromItsStart) {
+    RunFinder([&](COpenLogListDlg& dlg) {
+        PickByMouse(dlg, IDC_OLL_FIELD, 2);
+        TypeInto(dlg, IDC_OLL_FIELD, "  spud_date  ");
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "  spud_date  ", -1);
+        EXPECT_FALSE(AfxWxIsNativeShown(dlg.GetDlgItem(IDC_OLL_YEAR)->m_hWnd));
+        PickByKeys(dlg, IDC_OLL_FIELD, 0, 1);
+        ExpectComboAgrees(dlg, IDC_OLL_FIELD, "WELL_NAME", 1);
+        for (int item : {0, 5, 0}) {
+            PickByMouse(dlg, IDC_OLL_OPERATOR, item);
+            EXPECT_EQ(AfxWxGetComboTextScroll(dlg.GetDlgItem(IDC_OLL_OPERATOR)->m_hWnd), 0)
+                << "the picked operator does not show from its start";
+        }
+        ExpectComboAgrees(dlg, IDC_OLL_OPERATOR, "Equal to ( = )", 0);
+        ASSERT_NO_FATAL_FAILURE(Shoot(dlg, "open-well-operator-picked.png"));
     });
 }
 
@@ -318,7 +370,7 @@ TEST_P(FinderSearchBoxesWxTest, AServerMessageEndingInASemicolonIsShownAsItStand
             AfxWxAnswerShownBox(IDOK);
         });
         dlg.ApplyFilter("UWI = XT_STOP()");
-        Settle(300);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return !told.IsEmpty(); }));
         AfxWxWhenBoxShows(nullptr);
     });
     EXPECT_EQ(told, "ERROR: stop here;\nError while executing the query");

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,17 @@ void Settle(int ms) {
     AfxWxWaitForInput(1000);
     AfxPumpMessages();
     AfxWxSettle(ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        AfxWxSettle(20);
+    }
 }
 
 std::string CommaLocale() {

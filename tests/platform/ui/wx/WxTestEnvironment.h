@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ bool Started();
 // Lets the display deliver what was sent (waiting up to a second for it), the program handle it,
 // and the windows settle for `ms` more.
 void Settle(int ms = 150);
+// How long a test waits for the state it checks (a text shown, a row drawn, a file written, a
+// window gone): reached only when an input was lost or the program is at fault, however busy the
+// machine.
+constexpr int kPatienceMs = 60000;
+// Dispatches events until `done` holds (asked between dispatches); whether it held within `ms`.
+bool WaitUntil(const std::function<bool()>& done, int ms = kPatienceMs);
 // The comma-decimal locale the environment was given (XFER_TEST_COMMA_LOCALE), or empty.
 std::string CommaLocale();
 // A screenshot's path in the build tree's screenshot folder (created when needed).
