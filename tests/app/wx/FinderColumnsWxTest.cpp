@@ -49,10 +49,14 @@ TEST(FinderColumnsWx, DISABLED_AUwiShowsWholeAtThisFontScale) {
     dlg.m_pDatabase = &db;
     dlg.m_strServerKind = "MICROSOFT JET";
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
-        AfxPumpMessages();
-        AfxWxSettle(150);
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         HWND list = dlg.m_lcWells.m_hWnd;
+        // The wells read and drawn.
+        EXPECT_TRUE(wx_test::WaitUntil([&] {
+            CRect cell;
+            int first = 0, last = 0;
+            return dlg.m_lcWells.GetItemCount() == 2 && AfxWxGetListCellInk(list, 1, 1, cell, first, last);
+        }));
         ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 2);
         for (int row = 0; row < 2; ++row) {
             const CString uwi = dlg.m_lcWells.GetItemText(row, 1);

@@ -79,6 +79,13 @@ protected:
     void WorkPager(HWND bar, const Scrolls& scrolls, const std::function<int()>& firstRow, int page, const char* shot) {
         const CRect at = AfxWxGetNativeRect(bar);
         const int middle = at.Height() / 2;
+        // The scroll the input makes, once it has arrived (and any other it makes with it).
+        size_t seen = scrolls.size();
+        auto scrolled = [&](UINT last) {
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return scrolls.size() > seen && scrolls.back().first == last; }))
+                << "the pager reported no scroll " << last;
+            Settle(300);
+        };
         auto thumbRests = [&] {
             int position = -1, range = 0, step = 0;
             ASSERT_TRUE(AfxWxGetNativeScrollBar(bar, position, range, step));
@@ -90,9 +97,8 @@ protected:
         thumbRests();
         // A click in the trough, the desktop making it page: one page on, one back.
         AfxWxSetTroughClickWarps(FALSE);
-        size_t seen = scrolls.size();
         ASSERT_TRUE(AfxWxClickControlAt(bar, at.Width() / 2, at.Height() - 12));
-        Settle(300);
+        scrolled(SB_PAGEDOWN);
         EXPECT_EQ(Scrolls(scrolls.begin() + seen, scrolls.end()), (Scrolls{{SB_PAGEDOWN, 0}}));
         EXPECT_EQ(firstRow(), 1 + page);
         thumbRests();
@@ -102,7 +108,7 @@ protected:
         }
         seen = scrolls.size();
         ASSERT_TRUE(AfxWxClickControlAt(bar, at.Width() / 2, 12));
-        Settle(300);
+        scrolled(SB_PAGEUP);
         EXPECT_EQ(Scrolls(scrolls.begin() + seen, scrolls.end()), (Scrolls{{SB_PAGEUP, 0}}));
         EXPECT_EQ(firstRow(), 1);
         thumbRests();
@@ -111,7 +117,7 @@ protected:
         AfxWxSetTroughClickWarps(TRUE);
         seen = scrolls.size();
         ASSERT_TRUE(AfxWxClickControlAt(bar, at.Width() / 2, middle + at.Height() / 6));
-        Settle(300);
+        scrolled(SB_THUMBPOSITION);
         ASSERT_EQ(scrolls.size(), seen + 1);
         EXPECT_EQ(scrolls.back().first, static_cast<UINT>(SB_THUMBPOSITION));
         const int landed = static_cast<int>(scrolls.back().second);
@@ -122,13 +128,16 @@ protected:
         // The thumb dragged to the bottom: the last rows; to the top: the first.
         seen = scrolls.size();
         ASSERT_TRUE(AfxWxDragControl(bar, at.Width() / 2, middle, at.Width() / 2, at.Height() + 40));
-        Settle(300);
-        EXPECT_EQ(scrolls.back(), (std::pair<UINT, UINT>{SB_THUMBPOSITION, 10}));
+        EXPECT_TRUE(wx_test::WaitUntil([&] {
+            return scrolls.size() > seen && scrolls.back() == std::pair<UINT, UINT>{SB_THUMBPOSITION, 10};
+        })) << "the thumb was not released at 10";
         EXPECT_EQ(firstRow(), kWells - page + 1);
         thumbRests();
+        seen = scrolls.size();
         ASSERT_TRUE(AfxWxDragControl(bar, at.Width() / 2, middle, at.Width() / 2, -40));
-        Settle(300);
-        EXPECT_EQ(scrolls.back(), (std::pair<UINT, UINT>{SB_THUMBPOSITION, 0}));
+        EXPECT_TRUE(wx_test::WaitUntil([&] {
+            return scrolls.size() > seen && scrolls.back() == std::pair<UINT, UINT>{SB_THUMBPOSITION, 0};
+        })) << "the thumb was not released at 0";
         EXPECT_EQ(firstRow(), 1);
         thumbRests();
     }
@@ -148,14 +157,12 @@ TEST_F(FocusAndPagerWxTest, EnterAfterAClickIntoTheLookupsEditSelects) {
         HWND combo = box.m_hWnd;
         HWND query = dlg.GetDlgItem(IDC_LOOKUP_QUERY)->m_hWnd;
         ASSERT_TRUE(AfxWxClickControl(query));
-        Settle(300);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeFocus() == query; }));
         EXPECT_EQ(CWnd::GetFocus()->m_hWnd, query);
-        EXPECT_EQ(AfxWxGetNativeFocus(), query);
         // A click into the edit at the top of the box: the box has the focus, in both views.
         ASSERT_TRUE(AfxWxClickControlAt(combo, 20, 8));
-        Settle();
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeFocus() == combo; }));
         EXPECT_EQ(CWnd::GetFocus()->m_hWnd, combo);
-        EXPECT_EQ(AfxWxGetNativeFocus(), combo);
         box.SetCurSel(2);
         box.GetLBText(2, picked);
         Settle();

@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kLostEventTimeout = 60000;
+const int kLostEventTimeout = 3 * wx_test::kPatienceMs;
 
 TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondDatabase) {
     XFER_REQUIRE_DISPLAY();
@@ -52,7 +52,7 @@ TEST(ImportDialogEndToEndTest, AnExportedWellImportsThroughTheDialogIntoASecondD
     std::vector<CString> told;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         ASSERT_EQ(1, dlg.m_lbFiles.GetCount());
         // The header needs the password: the prompt asks for it at once, with no message before
         // it (entered once it is open).

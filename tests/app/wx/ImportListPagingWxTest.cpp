@@ -39,30 +39,32 @@ TEST(ImportListPagingWx, DISABLED_ShiftPageDownSelectsOnlyRowsShownAtThisFontSca
     std::vector<int> shown, held;
     int caret = -1;
     BOOL sent = TRUE, shot = FALSE;
-    CWxTimeout timeout(20000, [&] { dlg.EndDialog(-1); });
+    CWxTimeout timeout(3 * wx_test::kPatienceMs, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         // Every row read first, so that a row read again keeps its place in the sorted list.
         dlg.UserClick(IDC_IMPORT_ALL);
         dlg.UserClick(IDC_IMPORT_TIME_OF_EXPORT);
         dlg.UserClick(IDC_IMPORT_NONE);
-        AfxWxSettle(200);
         const HWND list = dlg.m_lbFiles.m_hWnd;
+        int first = -1, last = -1;
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListRowsShown(list, first, last); }));
         auto look = [&](int& first, int& last) {
             AfxWxGetNativeListRowsShown(list, first, last);
             for (int r = std::max(first, 0); r <= last && r < files; ++r)
                 cameOnScreen[static_cast<size_t>(r)] = true;
         };
-        int first = -1, last = -1;
         look(first, last);
         sent = AfxWxClickListRow(list, 1);
-        AfxWxSettle(150);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) == 1; })) << "the click did not arrive";
         for (int press = 0; press < 2; ++press) {
             Move move;
             move.from = AfxWxGetNativeListCaret(list);
             look(move.first, move.last);
             sent = sent && AfxWxPressNamedKey("Shift+PageDown");
-            AfxWxSettle(150);
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) != move.from; }))
+                << "the key did not arrive";
+            AfxWxSettle(50);
             move.to = AfxWxGetNativeListCaret(list);
             look(first, last);
             move.landsShown = move.to >= first && move.to <= last;

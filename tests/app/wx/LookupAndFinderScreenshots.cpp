@@ -114,10 +114,8 @@ TEST_F(LookupAndFinderScreenshots, FinderModesPatternsAndPopup) {
         dlg.UserSelect(IDC_OLL_FIELD, 1);
         dlg.UserFocus(IDC_OLL_SEARCH);
         dlg.UserKey(VK_F1);
-        AfxPumpMessages();
-        AfxWxSettle(200);
         const CString path = wx_test::ScreenshotPath("open-well-popup.png");
-        EXPECT_TRUE(AfxWxSaveShownPopup(path));
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxSaveShownPopup(path); }));
         wx_test::PngInfo png;
         EXPECT_TRUE(wx_test::ReadPng(path, png));
         EXPECT_GE(png.colours, 2);
@@ -145,14 +143,10 @@ TEST_F(LookupAndFinderScreenshots, OpenLogWithAPage) {
         // Page Down pressed in the native list reaches the model's paging.
         const CString first = dlg.m_lcWells.GetItemText(0, 0);
         ASSERT_TRUE(AfxWxClickControl(dlg.m_lcWells.m_hWnd));
-        AfxWxWaitForInput(2000);
-        AfxPumpMessages();
-        AfxWxSettle(100);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeFocus() == dlg.m_lcWells.m_hWnd; }));
         ASSERT_TRUE(AfxWxPressKey(VK_NEXT));
-        AfxWxWaitForInput(2000);
-        AfxPumpMessages();
-        AfxWxSettle(150);
-        EXPECT_NE(dlg.m_lcWells.GetItemText(0, 0), first);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return dlg.m_lcWells.GetItemText(0, 0) != first; }))
+            << "Page Down did not reach the paging";
         dlg.EndDialog(IDCANCEL);
     });
 }
@@ -170,8 +164,10 @@ TEST_F(LookupAndFinderScreenshots, OpenLogOpensNothingOnceTheWellIsDeselected) {
         BOOL sent = FALSE;
     };
     Seen clicked, below, again, ctrlSpace;
-    auto look = [&](Seen& seen, BOOL sent) {
-        AfxWxSettle(150);
+    // What the list and the program show once the input has arrived (the list's selection is
+    // `native`).
+    auto look = [&](Seen& seen, BOOL sent, std::vector<int> native) {
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(dlg.m_lcWells.m_hWnd) == native; }));
         seen.native = AfxWxGetNativeListSelection(dlg.m_lcWells.m_hWnd);
         seen.selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
         seen.logs = dlg.m_lbLogs.GetCount();
@@ -179,20 +175,20 @@ TEST_F(LookupAndFinderScreenshots, OpenLogOpensNothingOnceTheWellIsDeselected) {
     };
     INT_PTR result = 0;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         dlg.UserType(IDC_EOL_SEARCH, "*c 1");   // Leduc 1 alone, which has two logs
         dlg.UserClick(IDC_EOL_QUERY);
         AfxWxSettle(150);
         HWND wells = dlg.m_lcWells.m_hWnd;
-        look(clicked, AfxWxClickListRow(wells, 0));
-        look(below, AfxWxClickListRow(wells, -1));
-        AfxWxSettle(450);
-        look(again, AfxWxClickListRow(wells, 0));
-        look(ctrlSpace, AfxWxPressNamedKey("Ctrl+Space"));
+        look(clicked, AfxWxClickListRow(wells, 0), {0});
+        look(below, AfxWxClickListRow(wells, -1), {});
+        AfxWxSettle(450);   // two clicks closer than the double-click time would be a double-click
+        look(again, AfxWxClickListRow(wells, 0), {0});
+        look(ctrlSpace, AfxWxPressNamedKey("Ctrl+Space"), {});
         Shoot(dlg.m_hWnd, "open-log-well-deselected.png", 500, 300);
         dlg.UserClick(IDOK);
     });
-    CWxTimeout timeout(20000, [&] { dlg.EndDialog(-1); });
+    CWxTimeout timeout(3 * wx_test::kPatienceMs, [&] { dlg.EndDialog(-1); });
     result = dlg.DoModal();
     EXPECT_FALSE(timeout.Fired());
     for (const Seen* seen : {&clicked, &again}) {

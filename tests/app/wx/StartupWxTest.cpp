@@ -24,7 +24,7 @@
 
 namespace {
 
-const int kLostEventTimeout = 20000;
+const int kLostEventTimeout = 3 * wx_test::kPatienceMs;
 
 void CheckPicture(const CString& path, int minWidth, int minHeight)
 {
@@ -75,7 +75,7 @@ TEST_F(StartupWxTest, ConnectListsTheDataSources)
     int listed = 0;
     CRect list, client, password;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         listed = dlg.m_listDataSources.GetCount();
         list = AfxWxGetNativeRect(dlg.m_listDataSources.m_hWnd);
         client = AfxWxGetNativeRect(dlg.m_hWnd);
@@ -117,13 +117,13 @@ TEST_F(StartupWxTest, ConnectAfterEndConnectsToTheHighlightedSource)
     int held = -1, last = -1;
     BOOL sent = FALSE;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         HWND list = dlg.m_listDataSources.m_hWnd;
         last = dlg.m_listDataSources.GetCount() - 1;
         sent = AfxWxClickListRow(list, 0);
-        AfxWxSettle(150);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) == 0; }));
         sent = sent && AfxWxPressNamedKey("End");
-        AfxWxSettle(150);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) == last; }));
         shown = AfxWxGetNativeListSelection(list);
         held = dlg.m_listDataSources.GetCurSel();
         dlg.UserType(IDC_USER_ID, "geo");
@@ -165,15 +165,16 @@ TEST_F(StartupWxTest, ConnectMessagesShowTheirIcons)
         AfxWxAnswerShownBox(IDOK);
     };
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         const CString entry = CString(pgDsn) + " (" + AfxGetDataSourceDescription(pgDsn) + ")";
         dlg.UserSelect(IDC_DATA_SOURCES, dlg.m_listDataSources.FindStringExact(-1, entry));
         dlg.UserType(IDC_USER_ID, "xfer");
         for (const char* password : {"", "not-the-password"}) {
             dlg.UserType(IDC_PASSWORD, password);
             AfxWxWhenBoxShows(record);
+            const size_t before = told.size();
             AfxWxClickControl(dlg.GetDlgItem(IDC_CONNECT)->m_hWnd);
-            AfxWxSettle(300);
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return told.size() > before; })) << "no box was shown";
         }
         AfxWxWhenBoxShows(nullptr);
         dlg.EndDialog(IDCANCEL);
@@ -195,7 +196,7 @@ TEST_F(StartupWxTest, CancelOnConnectEndsStartUpWithItsMessage)
     AfxWxCallAfter([&] {
         CDialog* connect = CDialog::FindOpen(104);
         ASSERT_NE(connect, nullptr);
-        EXPECT_TRUE(AfxWxWaitUntilActive(connect->m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(connect->m_hWnd, wx_test::kPatienceMs));
         AfxWxWhenBoxShows([&] {
             saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("connect-failed.png"));
             AfxWxAnswerShownBox(IDOK);
@@ -216,8 +217,9 @@ TEST_F(StartupWxTest, HelpViewerShowsTheConnectTopic)
     CConnectDatabaseDlg dlg;
     BOOL saved = FALSE;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         AfxWxPressKey(VK_F1);
+        EXPECT_TRUE(wx_test::WaitUntil([] { return AfxWxIsHelpViewerShown(); }));
         AfxWxSettle(500);
         saved = AfxWxSaveHelpViewer(wx_test::ScreenshotPath("help-viewer.png"));
         dlg.EndDialog(IDCANCEL);
@@ -262,7 +264,7 @@ TEST_F(StartupWxTest, FolderPickerWithTwoVolumesExpanded)
     dlg.m_pVolumes = &volumes;
     dlg.m_strCaption = "Choose the export folder";
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         HTREEITEM root = dlg.m_tree.GetRootItem();
         HTREEITEM usb = dlg.m_tree.GetNextSiblingItem(root);
         dlg.m_tree.UserExpand(root, TVE_EXPAND);
@@ -284,7 +286,7 @@ TEST_F(StartupWxTest, AboutBoxTemplateRenders)
 {
     CAboutDlg dlg;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath("about.png")));
         AfxWxPressKey(VK_RETURN);
     });

@@ -24,6 +24,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,7 @@
 namespace {
 
 // A synthesised event that never arrives ends the dialog after this long.
-const int kLostEventTimeout = 20000;
+const int kLostEventTimeout = 3 * wx_test::kPatienceMs;
 
 void Shoot(HWND hWnd, const char* name) {
     SCOPED_TRACE(name);
@@ -71,12 +72,12 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
         progressShot = TRUE;
         CDialog* progress = CDialog::FindOpen(IDD_PROGRESS);
         ASSERT_NE(nullptr, progress);
-        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, wx_test::kPatienceMs));
         Shoot(progress->m_hWnd, "import-progress.png");
     };
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         CListBox& list = dlg.m_lbFiles;
         // Banff and Cardium through Time of Export with the empty password: "need password".
         list.SetSel(1, TRUE);
@@ -86,7 +87,7 @@ TEST_F(TransferDialogsWxTest, ImportDialogRowsPromptAndProgress) {
         AfxWxCallAfter([&] {
             CDialog* prompt = CDialog::FindOpen(IDD_EXPORT_PASSWORD);
             ASSERT_NE(nullptr, prompt);
-            EXPECT_TRUE(AfxWxWaitUntilActive(prompt->m_hWnd, 5000));
+            EXPECT_TRUE(AfxWxWaitUntilActive(prompt->m_hWnd, wx_test::kPatienceMs));
             prompt->UserType(IDC_PASSWORD_TEXT, "PW");
             promptPlace = AfxWxGetNativeScreenRect(prompt->m_hWnd);
             ownerPlace = AfxWxGetNativeScreenRect(dlg.m_hWnd);
@@ -134,16 +135,17 @@ TEST_F(TransferDialogsWxTest, AClickOnARowTogglesItAndMovesTheCaret) {
     CString header;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         ReadEveryRow(dlg);
         ASSERT_TRUE(AfxWxClickControl(dlg.m_lbFiles.m_hWnd));
-        AfxWxSettle(300);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return dlg.m_lbFiles.GetSelCount() > 0; })) << "the click did not arrive";
         selectedAfterClick = dlg.m_lbFiles.GetSelCount();
         caretAfterClick = dlg.m_lbFiles.GetCaretIndex();
         dlg.GetDlgItemText(IDC_IMPORT_HEADER, header);
         AfxWxSettle(500);   // two clicks closer than the double-click time would be a double-click
         ASSERT_TRUE(AfxWxClickControl(dlg.m_lbFiles.m_hWnd));
-        AfxWxSettle(300);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return dlg.m_lbFiles.GetSelCount() != selectedAfterClick; }))
+            << "the second click did not arrive";
         selectedAfterSecond = dlg.m_lbFiles.GetSelCount();
         dlg.EndDialog(IDCANCEL);
     });
@@ -191,24 +193,31 @@ TEST_F(TransferDialogsWxTest, DeleteAndExcludeFilesActOnTheHighlightedRowsOnly) 
     BOOL deleteSame = FALSE, excludeSame = FALSE, sent = TRUE;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         ReadEveryRow(dlg);
-        AfxWxSettle(200);
         HWND files = dlg.m_lbFiles.m_hWnd;
+        // One input, and the caret it leaves with the row that it selects (-1: none).
+        struct Step {
+            const char* key;   // "": a click on the row of the caret
+            int caret, selected;
+        };
+        auto work = [&](std::initializer_list<Step> steps) {
+            for (const Step& step : steps) {
+                sent = sent && (*step.key ? AfxWxPressNamedKey(step.key) : AfxWxClickListRow(files, step.caret));
+                EXPECT_TRUE(wx_test::WaitUntil([&] {
+                    const std::vector<int> shown = AfxWxGetNativeListSelection(files);
+                    return AfxWxGetNativeListCaret(files) == step.caret &&
+                           (step.selected < 0 || std::find(shown.begin(), shown.end(), step.selected) != shown.end());
+                })) << step.key << " did not arrive";
+            }
+        };
         // Rows 1 to 3 and 6: a click, Shift+Down twice, Ctrl+End, Up, Space.
-        for (const char* key : {"", "Shift+Down", "Shift+Down", "Ctrl+End", "Up", "Space"}) {
-            sent = sent && (*key ? AfxWxPressNamedKey(key) : AfxWxClickListRow(files, 1));
-            AfxWxSettle(150);
-        }
+        work({{"", 1, 1}, {"Shift+Down", 2, 2}, {"Shift+Down", 3, 3}, {"Ctrl+End", 7, -1}, {"Up", 6, -1}, {"Space", 6, 6}});
         toDelete = HighlightedRows(dlg.m_lbFiles, deleteSame);
         AfxWxWhenBoxShows([] { AfxWxAnswerShownBox(IDYES); });
         dlg.UserClick(IDC_IMPORT_DELETE);
-        AfxWxSettle(200);
-        // Of the four left: the first by a click, the last by Shift+End then Home, Space.
-        for (const char* key : {"", "End", "Space", "KP_Home"}) {
-            sent = sent && (*key ? AfxWxPressNamedKey(key) : AfxWxClickListRow(files, 0));
-            AfxWxSettle(150);
-        }
+        // Of the four left: the first by a click, the last by End, Space, then the caret Home.
+        work({{"", 0, 0}, {"End", 3, -1}, {"Space", 3, 3}, {"KP_Home", 0, -1}});
         toExclude = HighlightedRows(dlg.m_lbFiles, excludeSame);
         dlg.UserClick(IDC_IMPORT_EXCLUDE);
         for (int i = 0; i < dlg.m_lbFiles.GetCount(); ++i) {
@@ -255,7 +264,7 @@ TEST_F(TransferDialogsWxTest, NothingHighlightedIsToldByDeleteAndStartImport) {
         std::vector<CWxShownBox> shown;
         CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
         AfxWxCallAfter([&] {
-            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
             EXPECT_EQ(listed ? 1 : 0, dlg.m_lbFiles.GetCount());
             for (int button : {IDC_IMPORT_DELETE, IDC_IMPORT_START}) {
                 AfxWxWhenBoxShows([&, button] {
@@ -267,8 +276,9 @@ TEST_F(TransferDialogsWxTest, NothingHighlightedIsToldByDeleteAndStartImport) {
                     }
                     AfxWxAnswerShownBox(IDOK);
                 });
+                const size_t before = told.size();
                 EXPECT_TRUE(AfxWxClickControl(dlg.GetDlgItem(button)->m_hWnd));
-                AfxWxSettle(300);
+                EXPECT_TRUE(wx_test::WaitUntil([&] { return told.size() > before; })) << "no box was shown";
             }
             AfxWxWhenBoxShows(nullptr);
             dlg.EndDialog(IDCANCEL);
@@ -299,7 +309,7 @@ TEST_F(TransferDialogsWxTest, CancelClickedOnTheProgressWindowStopsTheRun) {
     dlg.onImport = [&](CImportExport& engine) {
         CDialog* progress = CDialog::FindOpen(IDD_PROGRESS);
         ASSERT_NE(nullptr, progress);
-        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, wx_test::kPatienceMs));
         ASSERT_TRUE(AfxWxClickControl(progress->GetDlgItem(IDCANCEL)->m_hWnd));
         const auto clicked = std::chrono::steady_clock::now();
         // A long step: the engine's test every 20 ms, for at most 5 s.
@@ -316,7 +326,7 @@ TEST_F(TransferDialogsWxTest, CancelClickedOnTheProgressWindowStopsTheRun) {
     CString final;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         dlg.UserClick(IDC_IMPORT_ALL);
         AfxWxWhenBoxShows([&] {
             AfxWxWhenBoxShows([&] { AfxWxAnswerShownBox(IDOK); });
@@ -398,9 +408,9 @@ TEST_F(TransferDialogsWxTest, AWellImportCancelledMidRunThroughTheProgressWindow
         if (!clicked)
             polls.push_back(std::make_unique<CWxTimeout>(50, poll));
     };
-    CWxTimeout timeout(120000, [&] { dlg.EndDialog(-1); });
+    CWxTimeout timeout(3 * wx_test::kPatienceMs, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         dlg.UserClick(IDC_IMPORT_ALL);
         // The question, the entire-well question (one file: none about later files), then the
         // final message.
@@ -487,7 +497,7 @@ TEST_F(TransferDialogsWxTest, EveryResultOfTheEngineIsToldAsWhatItIs) {
     };
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         AfxWxWhenBoxShows(answer);
         // The text file: the engine's box, the row says so, no prompt.
         dlg.UserSelect(IDC_IMPORT_FILES, dlg.m_lbFiles.FindString(-1, "Not Open \t" + m_scratch.File("notes.exp")));
@@ -559,7 +569,7 @@ TEST_P(ExportDialogWxTest, ExportWithAWellCoreExpandedAndTheBackupQuestion) {
         CDialog* progress = CDialog::FindOpen(IDD_PROGRESS);
         if (!progress)
             return FALSE;
-        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(progress->m_hWnd, wx_test::kPatienceMs));
         Shoot(progress->m_hWnd, "export-progress.png");
         progressShot = TRUE;
         return TRUE;
@@ -567,7 +577,7 @@ TEST_P(ExportDialogWxTest, ExportWithAWellCoreExpandedAndTheBackupQuestion) {
     BOOL questionSaved = FALSE;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         int core = dlg.m_lbRecordData.FindStringExact(-1, "Core");
         dlg.UserDblClk(IDC_EXPORT_RECORD_DATA, core);
         dlg.UserSelect(IDC_EXPORT_RECORD_DATA, core + 1);   // Core 1: its interval
@@ -601,23 +611,28 @@ TEST_P(ExportDialogWxTest, AnExportHoldsTheCategoriesTheListShowsSelected) {
     BOOL same = TRUE, sent = TRUE;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         HWND records = dlg.m_lbRecordData.m_hWnd;
         dlg.m_lbRecordData.SetSel(-1, FALSE);   // the entire well: the record categories only
-        AfxWxSettle(200);
         const int core = dlg.m_lbRecordData.FindStringExact(-1, "Core");
-        const std::vector<std::vector<const char*>> picks = {{"Home"}, {"Shift+End"}};
+        const int last = dlg.m_lbRecordData.GetCount() - 1;
+        // Each key, and the caret it leaves.
+        const std::vector<std::vector<std::pair<const char*, int>>> picks = {{{"Home", 0}}, {{"Shift+End", last}}};
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(records).empty(); }));
         sent = AfxWxClickListRow(records, core);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(records) == std::vector<int>{core}; }))
+            << "the click did not arrive";
         for (const auto& keys : picks) {
             // The export before took the focus to its button, as a click on it does: the keys go
             // to the list again.
             dlg.m_lbRecordData.SetFocus();
             dlg.Invalidate();
             dlg.UpdateWindow();
-            AfxWxSettle(100);
-            for (const char* key : keys) {
+            EXPECT_TRUE(wx_test::WaitUntil([&] { return AfxWxGetNativeFocus() == records; }));
+            for (const auto& [key, caret] : keys) {
                 sent = sent && AfxWxPressNamedKey(key);
-                AfxWxSettle(150);
+                EXPECT_TRUE(wx_test::WaitUntil([&, caret = caret] { return AfxWxGetNativeListCaret(records) == caret; }))
+                    << key << " did not arrive";
             }
             BOOL sameNow = FALSE;
             shown.push_back(HighlightedRows(dlg.m_lbRecordData, sameNow));
@@ -657,20 +672,16 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowIsRaisedUsableAndClosable
     int clicks = 0;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         AfxWxPressKey(VK_F1);
-        for (int waited = 0; waited < 5000 && !AfxWxIsHelpViewerShown(); waited += 50)
-            AfxWxSettle(50);
-        AfxWxSettle(500);
-        shown = AfxWxIsHelpViewerShown();
-        above = AfxWxIsHelpViewerAbove(dlg.m_hWnd);
+        shown = wx_test::WaitUntil([] { return AfxWxIsHelpViewerShown(); });
+        above = wx_test::WaitUntil([&] { return AfxWxIsHelpViewerAbove(dlg.m_hWnd); });
         saved = AfxWxSaveScreen(wx_test::ScreenshotPath("help-over-export.png"));
         clicked = AfxWxClickHelpViewerOver(dlg.m_hWnd);
-        AfxWxSettle(500);
+        wx_test::WaitUntil([] { return AfxWxHelpViewerClicks() >= 1; });
         clicks = AfxWxHelpViewerClicks();
         AfxWxCloseHelpViewer();
-        AfxWxSettle(300);
-        closed = !AfxWxIsHelpViewerShown();
+        closed = wx_test::WaitUntil([] { return !AfxWxIsHelpViewerShown(); });
         exportRunsOn = dlg.IsWindowVisible() && AfxWxGetNativeRect(dlg.m_hWnd).Width() > 0;
         dlg.EndDialog(IDCANCEL);
     });
@@ -707,30 +718,23 @@ TEST_P(ExportDialogWxTest, HelpOverTheModalExportWindowClosesByItsCloseBoxAltF4A
         {"Alt+F4", [] { return AfxWxPressAltKey(VK_F4); }},
         {"Escape", [] { return AfxWxPressKey(VK_ESCAPE); }},
     };
-    auto waitFor = [](BOOL shown) {
-        for (int waited = 0; waited < 5000 && AfxWxIsHelpViewerShown() != shown; waited += 50)
-            AfxWxSettle(50);
-        return AfxWxIsHelpViewerShown() == shown;
-    };
-    CWxTimeout timeout(60000, [&] { dlg.EndDialog(-1); });
+    auto waitFor = [](BOOL shown) { return wx_test::WaitUntil([&] { return AfxWxIsHelpViewerShown() == shown; }); };
+    CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         for (Way& way : ways) {
             // F1 pressed in the Export window, which has the keyboard again once help is gone.
-            AfxWxWaitUntilActive(dlg.m_hWnd, 5000);
+            AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs);
             AfxWxPressKey(VK_F1);
             way.shown = waitFor(TRUE);
             // The help window takes the keys once clicked (the window manager may need a moment
             // to map and place it first).
-            for (int tries = 0; tries < 10 && !AfxWxIsHelpViewerActive(); ++tries) {
-                AfxWxSettle(300);
+            way.active = wx_test::WaitUntil([] {
                 AfxWxClickHelpViewerOver(nullptr);
-                AfxWxSettle(200);
-            }
-            way.active = AfxWxIsHelpViewerActive();
+                return wx_test::WaitUntil([] { return AfxWxIsHelpViewerActive(); }, 500);
+            });
             way.sent = way.close();
             way.closed = waitFor(FALSE);
-            AfxWxSettle(200);
             way.exportRunsOn = !dlg.IsEndPending() && dlg.IsWindowVisible();
         }
         dlg.EndDialog(IDCANCEL);
@@ -759,13 +763,14 @@ TEST_P(ExportDialogWxTest, ALogNotInTheDatabaseIsNamedAlone) {
     CString told;
     CWxTimeout timeout(kLostEventTimeout * 3, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         AfxWxCallAfter([&] {
             CDialog* finder = CDialog::FindOpen(IDD_OPEN_LOG_LIST);
             ASSERT_NE(nullptr, finder);
-            EXPECT_TRUE(AfxWxWaitUntilActive(finder->m_hWnd, 5000));
-            picked = AfxWxClickListRow(finder->GetDlgItem(IDC_OLL_RECENT)->m_hWnd, 0);
-            AfxWxSettle(200);
+            EXPECT_TRUE(AfxWxWaitUntilActive(finder->m_hWnd, wx_test::kPatienceMs));
+            const HWND recent = finder->GetDlgItem(IDC_OLL_RECENT)->m_hWnd;
+            picked = AfxWxClickListRow(recent, 0) &&
+                     wx_test::WaitUntil([&] { return AfxWxGetNativeListSelection(recent) == std::vector<int>{0}; });
             AfxWxWhenBoxShows([&] {
                 told = AfxWxGetShownBoxText();
                 saved = AfxWxSaveShownBox(wx_test::ScreenshotPath("export-log-not-in-database.png"));
@@ -774,7 +779,7 @@ TEST_P(ExportDialogWxTest, ALogNotInTheDatabaseIsNamedAlone) {
             EXPECT_TRUE(AfxWxClickControl(finder->GetDlgItem(IDOK)->m_hWnd));
         });
         dlg.UserClick(IDC_EXPORT_LOG);
-        AfxWxSettle(300);
+        EXPECT_TRUE(wx_test::WaitUntil([&] { return !told.IsEmpty(); })) << "no message was shown";
         AfxWxWhenBoxShows(nullptr);
         dlg.EndDialog(IDCANCEL);
     });
@@ -810,14 +815,14 @@ TEST_P(ExportDialogWxTest, AllWellsFolderChooserOpensInTheLastFolderUsed) {
         });
         dlg.UserClick(IDC_EXPORT_ALL_WELLS);
     };
-    CWxTimeout timeout(60000, [&] {
+    CWxTimeout timeout(kLostEventTimeout, [&] {
         AfxWxCancelShownFileDialog();
         dlg.EndDialog(-1);
     });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         run([&] {
-            first.folder = AfxWxWaitForShownFileDialogFolder(5000);
+            first.folder = AfxWxWaitForShownFileDialogFolder(wx_test::kPatienceMs);
             first.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
             AfxWxWhenBoxShows([&] {
                 boxes.push_back(AfxWxGetShownBoxText());
@@ -826,7 +831,7 @@ TEST_P(ExportDialogWxTest, AllWellsFolderChooserOpensInTheLastFolderUsed) {
             AfxWxTypeFolderIntoShownFileDialog(backups.c_str());
         });
         run([&] {
-            second.folder = AfxWxWaitForShownFileDialogFolder(5000);
+            second.folder = AfxWxWaitForShownFileDialogFolder(wx_test::kPatienceMs);
             second.openEnabled = AfxWxIsShownFileDialogOpenEnabled();
             AfxWxCancelShownFileDialog();
         });

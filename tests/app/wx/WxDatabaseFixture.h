@@ -54,7 +54,7 @@ protected:
                             int timeoutMs = 60000) {
         CWxTimeout timeout(timeoutMs, [&] { dlg.EndDialog(-1); });
         AfxWxCallAfter([&] {
-            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
             act();
             if (cancelAfter)
                 dlg.EndDialog(IDCANCEL);

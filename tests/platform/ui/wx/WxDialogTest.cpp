@@ -100,7 +100,7 @@ TEST(WxDialogTest, KeysCloseBoxAndDeferredEndFinishTheModalLoop) {
         SCOPED_TRACE(c.name);
         CNativeDlg dlg;
         AfxWxCallAfter([&] {
-            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+            EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
             c.act(dlg);
         });
         CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
@@ -157,7 +157,7 @@ TEST(WxDialogTest, ModelessWindowsClosedByARunningHandlerLeaveNoNativeBehind) {
     CRunsDlg dlg;
     int before = -1;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         before = AfxWxCountNativeWindows();
         AfxWxClickControl(dlg.GetDlgItem(IDC_RUNS)->m_hWnd);   // a user's click: the handler runs inside its event
     });
@@ -174,7 +174,7 @@ TEST(WxDialogTest, AnExceptionEscapingAHandlerEndsTheLoopAndReachesTheCaller) {
     XFER_REQUIRE_DISPLAY();
     CNativeDlg dlg;
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         AfxWxClickControl(dlg.GetDlgItem(IDC_BREAK)->m_hWnd);
     });
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
@@ -188,7 +188,7 @@ TEST(WxDialogTest, UserInputReachesTheModelFirstAndStatesComeBackWithoutEcho) {
     CNativeDlg dlg;
     CWxTimeout timeout(kLostEventTimeout, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         // Without an owner the dialog is centred on the screen.
         CRect own;
         dlg.GetWindowRect(&own);

@@ -111,7 +111,7 @@ TEST_F(WxExportTest, ProgressShowsTheRunAndARealClickOnCancelStopsIt) {
     dlg->m_pCancelState = &cancelState;
     ASSERT_TRUE(dlg->Create(nullptr));
     AfxPumpMessages();
-    EXPECT_TRUE(AfxWxWaitUntilActive(dlg->m_hWnd, 5000));
+    EXPECT_TRUE(AfxWxWaitUntilActive(dlg->m_hWnd, wx_test::kPatienceMs));
     dlg->SetStatusText("Well header");
     dlg->SetPercent(0);
     Shoot(dlg, "progress-000.png");

@@ -52,7 +52,7 @@ TEST(WxFocusTest, EnterAndTypingGoWhereTheProgramMovedTheFocus) {
         dlg.EndDialog(-1);
     });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         HWND depth = dlg.GetDlgItem(IDC_DEPTH)->m_hWnd;
         HWND apply = dlg.GetDlgItem(IDC_APPLY)->m_hWnd;
         ASSERT_TRUE(AfxWxClickControl(depth));
@@ -67,7 +67,7 @@ TEST(WxFocusTest, EnterAndTypingGoWhereTheProgramMovedTheFocus) {
         });
         ASSERT_TRUE(AfxWxClickControl(apply));
         Settle(300);
-        AfxWxWaitUntilActive(dlg.m_hWnd, 3000);
+        AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs);
         Settle(300);
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(CWnd::GetFocus()->m_hWnd, depth);

@@ -73,7 +73,7 @@ TEST(WxLayoutTest, DISABLED_EveryTemplateFitsTheWorkAreaAtThisFontScale) {
         dlg.CenterWindow();
         dlg.ShowWindow(SW_SHOW);
         AfxPumpMessages();
-        ASSERT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 3000));
+        ASSERT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         AfxWxSettle(100);
         CheckControls(dlg);
         const CRect frame = AfxWxGetFrameRect(dlg.m_hWnd);

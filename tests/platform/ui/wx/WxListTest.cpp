@@ -218,7 +218,7 @@ TEST(WxListTest, DISABLED_EveryInputLeavesTheNativeSelectionOnTheModelsRows) {
     BOOL shot = FALSE;
     CWxTimeout timeout(120000, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         for (size_t i = 0; i < std::size(kCases); ++i) {
             const Case& c = kCases[i];
             Seen& s = seen[i];
@@ -342,7 +342,7 @@ TEST(WxListTest, DISABLED_PageKeysMoveByTheRowsShownAtThisFontScale) {
     const CString shotName = CString("lists-paged-at-") + (scale ? scale : "default") + ".png";
     CWxTimeout timeout(120000, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         for (size_t i = 0; i < std::size(kPageCases); ++i) {
             const PageCase& c = kPageCases[i];
             Seen& s = seen[i];
@@ -416,7 +416,7 @@ TEST(WxListTest, AScrollBarClickReadsOnlyTheRowsWhereItLands) {
     BOOL sent = FALSE;
     CWxTimeout timeout(30000, [&] { dlg.EndDialog(-1); });
     AfxWxCallAfter([&] {
-        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, 5000));
+        EXPECT_TRUE(AfxWxWaitUntilActive(dlg.m_hWnd, wx_test::kPatienceMs));
         dlg.Reset(IDC_OWNER, 100000);
         AfxWxSettle(200);
         HWND list = dlg.GetDlgItem(IDC_OWNER)->m_hWnd;
