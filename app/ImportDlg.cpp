@@ -554,7 +554,9 @@ CString CImportDlg::RunAccountText(const CString& heading, const std::vector<CSt
                 storedParts.Format("parts 1-%d", outcome.leftPart - 1);
             leftPart.Format(" (part %d)", outcome.leftPart);
         }
-        CString line = (stored > 0 ? "\nPartly imported: " : "\nNot imported: ") + path + ": " + outcome.why + "; ";
+        // A server's message may end in its own ";", which then parts it from what follows.
+        CString line = (stored > 0 ? "\nPartly imported: " : "\nNot imported: ") + path + ": " + outcome.why +
+                       (outcome.why.Right(1) == ";" ? " " : "; ");
         if (stored > 0) {
             CString count;
             count.Format("%d table%s stored: ", static_cast<int>(stored), stored == 1 ? "" : "s");

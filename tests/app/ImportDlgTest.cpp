@@ -503,13 +503,14 @@ TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefuse
 // left: why (the first line of its error), the tables stored, the one that failed and was left as
 // it was, and whether the rest of the file was read (a failed last commit has read it all). A
 // table that stands at two places of a file, the first stored and the second failed, is named
-// with its parts, and a closing note says what the table holds.
+// with its parts, and a closing note says what the table holds. A message ending in ";" keeps it
+// once.
 TEST_F(ImportDlgTest, AFailureInsideTheTablesEndsWithWhatEachFileLeft) {
     CTestImportDlg dlg;
     AddFile(dlg, "a.exp");
     AddFile(dlg, "b.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "The table ZQ_PROJECT was not imported."});
     AddFile(dlg, "c.exp", {"", "2019/06/14 09:30", -3});
-    AddFile(dlg, "d.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "could not serialize access"});
+    AddFile(dlg, "d.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "could not serialize access;"});   // the server's ";"
     AddFile(dlg, "e.exp", {"", "2019/06/14 09:30", -4, FALSE, 1, "annotations are frozen\nline 2 of the trigger"});
     dlg.onImport = [&](CImportExport& engine) {
         const CString name = engine.m_strExportFile.Right(5);
