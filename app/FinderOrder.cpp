@@ -221,6 +221,13 @@ BOOL CFinderOrderKeys::WaitUntilRead() {
     return m_nRead != 0 && m_nRead == m_nWanted;
 }
 
+BOOL CFinderOrderKeys::WaitUntilReading(std::chrono::steady_clock::duration timeout) {
+    std::unique_lock lock(m_mutex);
+    const auto reading = [&] { return m_nWanted != 0 && m_nReading == m_nWanted; };
+    m_changed.wait_for(lock, timeout, [&] { return reading() || m_nDone == m_nWanted || m_bEnd; });
+    return reading();
+}
+
 void CFinderOrderKeys::End() {
     bool busy = false;
     {

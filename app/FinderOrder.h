@@ -106,6 +106,9 @@ public:
     static long long NewToken();
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
     BOOL WaitUntilRead();
+    // For tests: waits until the read of the order asked for has begun; FALSE when the thread
+    // finished with that order first, or after `timeout`.
+    BOOL WaitUntilReading(std::chrono::steady_clock::duration timeout);
     // Ends the thread and closes its connection; a later Start begins again. When the thread is
     // opening its connection or reading, it is not waited for: it ends on its own, and the object
     // is then left to it (IsLeft), never to be started again.

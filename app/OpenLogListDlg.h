@@ -170,6 +170,8 @@ public:
     std::function<void()> m_orderKeysReadHook;
     // Waits until the keys of the list's order are read (or cannot be); TRUE when they are.
     BOOL WaitForOrderKeys() { return m_orderKeys->WaitUntilRead(); }
+    // Waits until the read of the keys of the list's order has begun; FALSE when it did not.
+    BOOL WaitForOrderKeysReading() { return m_orderKeys->WaitUntilReading(std::chrono::minutes(1)); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -653,13 +653,23 @@ TEST_P(FinderTest, AConnectionBesideThatCouldNotBeOpenedIsTriedAgain) {
 }
 
 // The first connection beside runs the work it is opened with (on PostgreSQL, a read of every
-// well, see StartCountDatabase) once, before it is ready; the others do not, and work that fails
-// leaves the connection ready all the same.
+// well, see StartCountDatabase) once, before it is ready: a work that takes a while (about half a
+// second) has stored its row when the connection is first found ready. The others do not run it,
+// and work that fails leaves the connection ready all the same.
 TEST_P(FinderTest, TheFirstConnectionBesideRunsItsFirstWorkBeforeItIsReady) {
     const std::string table = xfer_test::UniqueName("ZQ_FIRST_WORK");
     Execute({("CREATE TABLE " + table + " (N INTEGER)").c_str()});
+    const std::string slowOne = IsSQLite()
+        ? "SELECT 1 FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000) "
+          "SELECT COUNT(*) FROM c)"
+        : "SELECT 1 FROM pg_sleep(0.5)";
     CFinderConnections connections;
-    connections.Start(Db(), 2, ("INSERT INTO " + table + " (N) VALUES (1)").c_str());
+    connections.Start(Db(), 2, ("INSERT INTO " + table + " (N) " + slowOne).c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!connections.Ready(0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(connections.Ready(0), nullptr);
+    EXPECT_EQ(CountRows(table.c_str()), 1) << "ready before its first work had run";
     connections.WaitOpened();
     EXPECT_NE(connections.Ready(0), nullptr);
     EXPECT_NE(connections.Ready(1), nullptr);
@@ -685,7 +695,7 @@ TEST_P(FinderTest, AFinderEndsAtOnceWhileItsOrdersKeysAreSorted) {
     dlg.ApplyFilter(slow);
     const auto load = std::chrono::steady_clock::now() - loadStart;
     ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // the keys' read has begun
+    ASSERT_TRUE(dlg.WaitForOrderKeysReading()) << "the keys' read never began";
     const auto endStart = std::chrono::steady_clock::now();
     dlg.DestroyWindow();
     const auto end = std::chrono::steady_clock::now() - endStart;

@@ -1,6 +1,7 @@
 // Every byte of a text but NUL kept on every database: stored through bound parameters (one row
 // and batched), literals and look-ups, read back through walks of every kind (bound columns, long
-// texts, rows read ahead), on SQLite, a UTF-8 PostgreSQL database and a SQL_ASCII one.
+// texts, texts longer than a piece, rows read ahead), on SQLite, a UTF-8 PostgreSQL database and a
+// SQL_ASCII one.
 #include "SampleSets.h"
 
 #include "platform/core/Codepage.h"
@@ -15,6 +16,22 @@ using namespace xfer_test;
 namespace {
 
 class TextBytesTest : public DatabaseTest {};
+
+// XT_SAMPLE's SEQ and REMARK, the remark bound longer than a text is read at once (it is read in
+// pieces).
+class CLongRemarkSet : public CRecordset {
+public:
+    explicit CLongRemarkSet(CDatabase* db) : CRecordset(db) { m_nFields = 2; }
+    CString GetDefaultSQL() override { return "XT_SAMPLE"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Long(pFX, "SEQ", m_seq);
+        RFX_Text(pFX, "REMARK", m_remark, 1000000, SQL_LONGVARCHAR);
+    }
+    LONG m_seq = 0;
+    CString m_remark;
+};
 
 struct TextCase {
     const char* what;
@@ -104,6 +121,33 @@ TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
     for (; !ahead.IsEOF(); ahead.MoveNext(), ++rows)
         EXPECT_EQ(ahead.m_name.str(), cases[ahead.m_seq % 100].text) << ahead.m_seq;
     EXPECT_EQ(rows, 3 * n);
+    // Every byte in a text of several of the pieces a long text is read in (64 KiB), stored through a
+    // bound parameter and as a literal: read back whole, bound and as a literal.
+    {
+        std::string longText;
+        while (longText.size() < 200000)
+            longText += cases.back().text;
+        CLongRemarkSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        ASSERT_TRUE(set.Open());
+        set.AddNew();
+        set.m_seq = 300;
+        set.m_remark = longText.c_str();
+        ASSERT_TRUE(set.Update());
+        Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, REMARK) VALUES (301, " + AfxSqlQuoteText(longText.c_str()) + ")");
+        CLongRemarkSet read(&Db());
+        read.m_strFilter = "SEQ >= 300";
+        read.m_strSort = "SEQ";
+        ASSERT_TRUE(read.Open());
+        for (int seq : {300, 301}) {
+            ASSERT_FALSE(read.IsEOF());
+            EXPECT_EQ(read.m_seq, seq);
+            EXPECT_EQ(read.m_remark.GetLength(), static_cast<int>(longText.size())) << seq;
+            EXPECT_TRUE(read.m_remark.str() == longText) << seq;
+            read.MoveNext();
+        }
+        EXPECT_TRUE(read.IsEOF());
+    }
     // A NUL is refused before it reaches any server.
     EXPECT_EQ(Db().FindByteStoredOtherwise(std::string("W\0", 2)), 1u);
 }
