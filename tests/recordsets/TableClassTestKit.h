@@ -69,22 +69,23 @@ private:
     std::string m_path;
 };
 
+// A file that keeps in memory what an archive stores into it.
+class CBytesFile : public CFile {
+public:
+    void Write(const void* buffer, UINT count) override { bytes.append(static_cast<const char*>(buffer), count); }
+    ULONGLONG GetPosition() const override { return bytes.size(); }
+    ULONGLONG GetLength() const override { return bytes.size(); }
+    std::string bytes;
+};
+
 // The bytes the object's Serialize writes when storing.
 inline std::string StoreRecord(CObject& record)
 {
-    ScratchFile scratch;
-    {
-        CFile file(scratch.Path(), CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        record.Serialize(ar);
-        ar.Close();
-        file.Close();
-    }
-    CFile file(scratch.Path(), CFile::modeRead);
-    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-    if (!bytes.empty())
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
+    CBytesFile file;
+    CArchive ar(&file, CArchive::store);
+    record.Serialize(ar);
+    ar.Close();
+    return file.bytes;
 }
 
 // Lets the object's Serialize load from the bytes; returns how many bytes it left unread.
