@@ -15,6 +15,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,32 @@ protected:
             EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1), expected[static_cast<size_t>(row)].m_strUWI) << "row " << row;
         return top;
     }
+    // Runs the finder, its direction flag as before a first click; `act` runs once every well is
+    // drawn.
+    void RunFinder(const std::function<void(COpenLogListDlg&, HWND)>& act) {
+        COpenLogListDlg::SortFlag() = 1;
+        COpenLogListDlg dlg;
+        dlg.m_pDatabase = &m_db;
+        dlg.m_strServerKind = GetParam().serverKind;
+        const INT_PTR result = RunShown(
+            dlg,
+            [&] {
+                HWND list = dlg.m_lcWells.m_hWnd;
+                ASSERT_TRUE(wx_test::WaitUntil([&] {
+                    CRect cell;
+                    int first = 0, last = 0;
+                    return dlg.m_lcWells.GetItemCount() == kWells && AfxWxGetListCellInk(list, 0, 1, cell, first, last);
+                })) << "the wells were not drawn";
+                act(dlg, list);
+            },
+            TRUE, kLostEventTimeout);
+        EXPECT_EQ(result, IDCANCEL);
+    }
+    // Saves the finder as `name`-sqlite.png or -postgresql.png.
+    void Shoot(COpenLogListDlg& dlg, const char* name) {
+        const std::string kind = GetParam().kind == xfer_test::DatabaseKind::SQLite ? "sqlite" : "postgresql";
+        EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath((name + ("-" + kind) + ".png").c_str())));
+    }
     // Waits until the rows the native list shows whole hold the UWIs of `expected`.
     static bool WaitForOrder(COpenLogListDlg& dlg, const std::vector<CWellEntry>& expected) {
         return wx_test::WaitUntil([&] {
@@ -90,16 +117,7 @@ protected:
 };
 
 TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersEnds) {
-    COpenLogListDlg::SortFlag() = 1;
-    COpenLogListDlg dlg;
-    dlg.m_pDatabase = &m_db;
-    dlg.m_strServerKind = GetParam().serverKind;
-    const INT_PTR result = RunShown(
-        dlg,
-        [&] {
-            HWND list = dlg.m_lcWells.m_hWnd;
-            EXPECT_TRUE(wx_test::WaitUntil([&] { return dlg.m_lcWells.GetItemCount() == kWells; }));
-            ASSERT_EQ(dlg.m_lcWells.GetItemCount(), kWells);
+    RunFinder([&](COpenLogListDlg& dlg, HWND list) {
             // Spud Date (every date empty: the order reversed), then the second row selected.
             std::vector<CWellEntry> order = Clicked(Rows(dlg), 2);
             ASSERT_TRUE(AfxWxClickListHeader(list, 2));
@@ -125,11 +143,7 @@ TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersE
             ASSERT_TRUE(AfxWxGetNativeListRowsShown(list, shownTop, shownLast));
             EXPECT_LE(top, place);
             EXPECT_LE(place, shownLast) << "the selected well is not in view";
-            EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath(
-                                                            (std::string("open-well-selected-far-down-") +
-                                                             (GetParam().kind == xfer_test::DatabaseKind::SQLite ? "sqlite" : "postgresql") +
-                                                             ".png")
-                                                                .c_str())));
+            Shoot(dlg, "open-well-selected-far-down");
             // Well Name, then End and Home at once, each with the keys of that order not read.
             order = Clicked(order, 0);
             ASSERT_TRUE(AfxWxClickListHeader(list, 0));
@@ -142,27 +156,13 @@ TEST_P(FinderPlaceWxTest, ASelectedWellLandsInViewAndEndAndHomeShowTheNewOrdersE
             wx_test::WaitUntil([&] { return AfxWxGetNativeListCaret(list) == 0; });
             EXPECT_EQ(AfxWxGetNativeListCaret(list), 0);
             EXPECT_EQ(ExpectShown(dlg, order), 0);
-        },
-        TRUE, kLostEventTimeout);
-    EXPECT_EQ(result, IDCANCEL);
+    });
 }
 
 // A header clicked as soon as the wells are drawn sorts, and a second click turns the order round:
 // no click is lost while the finder is still starting its work beside the list.
 TEST_P(FinderPlaceWxTest, EveryClickOnADrawnHeaderSorts) {
-    COpenLogListDlg::SortFlag() = 1;
-    COpenLogListDlg dlg;
-    dlg.m_pDatabase = &m_db;
-    dlg.m_strServerKind = GetParam().serverKind;
-    const INT_PTR result = RunShown(
-        dlg,
-        [&] {
-            HWND list = dlg.m_lcWells.m_hWnd;
-            ASSERT_TRUE(wx_test::WaitUntil([&] {
-                CRect cell;
-                int first = 0, last = 0;
-                return dlg.m_lcWells.GetItemCount() == kWells && AfxWxGetListCellInk(list, 0, 1, cell, first, last);
-            })) << "the wells were not drawn";
+    RunFinder([&](COpenLogListDlg& dlg, HWND list) {
             std::vector<CWellEntry> order = Rows(dlg);
             for (int click = 0; click < 2; ++click) {
                 SCOPED_TRACE(click == 0 ? "first click" : "second click");
@@ -172,14 +172,8 @@ TEST_P(FinderPlaceWxTest, EveryClickOnADrawnHeaderSorts) {
                 ExpectShown(dlg, order);
                 AfxWxSettle(500);   // two clicks closer than the double-click time would be a double-click
             }
-            EXPECT_TRUE(AfxWxSaveScreenshot(dlg.m_hWnd, wx_test::ScreenshotPath(
-                                                            (std::string("open-well-header-clicked-twice-") +
-                                                             (GetParam().kind == xfer_test::DatabaseKind::SQLite ? "sqlite" : "postgresql") +
-                                                             ".png")
-                                                                .c_str())));
-        },
-        TRUE, kLostEventTimeout);
-    EXPECT_EQ(result, IDCANCEL);
+            Shoot(dlg, "open-well-header-clicked-twice");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FinderPlaceWxTest, ::testing::ValuesIn(xfer_test::DatabaseKindCases()),
