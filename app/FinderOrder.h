@@ -8,8 +8,8 @@
 // The thread opens its connection at once, but starts the read only once the list has shown the
 // order for a moment (kQuietSeconds) or a window asks to wait for them (far from the ends): column
 // clicks in quick succession are then not slowed by sorts for orders already gone: a newer order,
-// or a step that drops the keys, cancels the read of an older one (PostgreSQL's server process
-// cancelled, SQLite's scan stopped at its next row), so that it never competes with the step the
+// or a step that drops the keys, cancels the read of an older one (PostgreSQL's statement
+// cancelled by the driver's cancel, SQLite's scan stopped at its next row), so that it never competes with the step the
 // user waits for. Until
 // they are read, or when they cannot be (no second connection, an error, a count that differs
 // from the list's, a well without a UWI or a UWI holding the keys' separator), Window answers FALSE and the dialog reads the window as it always did;
@@ -17,7 +17,7 @@
 //
 // The keys arrive as texts of many keys each, sparing a fetch per well (a round trip per hundred
 // rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in
-// progress is cancelled the same way (a PostgreSQL sort from a connection of its own); neither it
+// progress is cancelled the same way (a PostgreSQL sort on a thread of its own); neither it
 // nor a SQLite sort nor a log-in is waited for: the thread keeps the object (shared with it) until
 // it has finished on its own connection and closed it. A connection that could not be opened is
 // tried again for an order asked for once CFinderConnections::kRetrySeconds have passed.
@@ -85,7 +85,8 @@ public:
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
     // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
     // read of that order is started at once if it waits for its moment, and waited for (not when
-    // the connection is still being opened, nor while an older order's read is being dropped).
+    // the connection is still being opened, nor while an older order's read is being dropped; on
+    // a server, CFinderConnections::kBesideSeconds at most, and not again for that order).
     BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys,
                 BOOL wait);
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
@@ -123,11 +124,12 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_thread;
-    CDatabaseSource m_source;   // what the thread's connection (and a cancel's) is opened like
+    CDatabaseSource m_source;   // what the thread's connection is opened like
     CDatabase* m_pSource = nullptr;   // the dialog's connection, from Start to End (a SQLite read's stop)
-    long m_nBackend = 0;   // PostgreSQL: the keys' connection's server process, 0 when unknown
+    bool m_bOnServer = false;   // PostgreSQL: a read is cancelled by the driver's cancel, waited for in a bound
+    unsigned m_nGivenUp = 0;    // the generation whose read a window waited for in vain, 0 when none
     BOOL m_bKeysInPieces = FALSE;   // PostgreSQL: that connection reads the keys in pieces (the thread's)
-    std::unique_ptr<CDatabase> m_pDatabase;   // the thread's alone
+    std::shared_ptr<CDatabase> m_pDatabase;   // the thread's; a cancel's thread keeps it open
     // The request: its generation (0: none), filter, sort and rows.
     std::atomic<unsigned> m_nWanted{0};
     CString m_strFilter;
