@@ -118,7 +118,6 @@ class CDatabaseSource {
 public:
     // FALSE when taken from a connection that was not open.
     BOOL IsValid() const { return !m_strOpenedWith.IsEmpty(); }
-    void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
 
 private:
     friend class CDatabase;

@@ -516,7 +516,7 @@ TEST_P(DeadPathTest, ACutPathIsFoundLostWithinTheBound)
         SCOPED_TRACE(r.name);
         ASSERT_TRUE(r.outcome.raised);
         EXPECT_TRUE(r.db.IsLost(&r.outcome.error)) << r.outcome.error.m_strError.GetString();
-        EXPECT_LT(r.outcome.seconds, 30.0);
+        EXPECT_LT(r.outcome.seconds, 30.0) << r.outcome.seconds << " s after the cut";
     }
 }
 
