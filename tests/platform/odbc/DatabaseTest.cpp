@@ -438,12 +438,12 @@ TEST(HealthyWorkTest, AStatementWaitingLongOnALockFinishesExactly)
             const auto start = std::chrono::steady_clock::now();
             try {
                 waiter.ExecuteSQL("UPDATE public.XT_HELD SET N = N * 10");
+                EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kWaitSeconds - 1));
+                EXPECT_EQ(CountRows(waiter, "public.XT_HELD", "N = 20"), 1);
             } catch (CDBException& e) {
                 ADD_FAILURE() << e.m_strError.GetString();
             }
             release.join();
-            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kWaitSeconds - 1));
-            EXPECT_EQ(CountRows(waiter, "public.XT_HELD", "N = 20"), 1);
         });
     }
     for (std::thread& run : runs)
