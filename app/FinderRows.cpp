@@ -353,11 +353,11 @@ namespace {
 // end wait for it (a result left unasked for is dropped, error and all), on a server's
 // connection for CFinderConnections::kBesideSeconds at most: a peer that holds the connection
 // without answering leaves the thread the connection (CFinderConnections::Abandon), to end and
-// close it on its own. A database error beside is not the user's, nor such a wait: the
-// connection is given back to `connections` (closed when lost) and Result runs the task again on
-// the dialog's connection, whose own error, if any, is the one raised. Without a connection
-// beside nothing runs beside: the task runs on the dialog's connection at once (`now`) or when
-// Result asks for it.
+// close it on its own, its work cancelled. A database error beside is not the user's, nor such
+// a wait: the connection is given back to `connections` (closed when lost) and Result runs the
+// task again on the dialog's connection, whose own error, if any, is the one raised. Without a
+// connection beside nothing runs beside: the task runs on the dialog's connection at once
+// (`now`) or when Result asks for it.
 template <class T>
 class CBesideTask {
 public:
@@ -448,6 +448,7 @@ private:
             else if (!m_pRun->changed.wait_for(lock, std::chrono::duration<double>(CFinderConnections::kBesideSeconds), ended)) {
                 m_pRun->left = m_connections.Abandon(m_pBeside);
                 m_thread.detach();
+                CancelLeft();
                 m_bDone = FALSE;
                 return;
             }
@@ -465,6 +466,21 @@ private:
             m_connections.Failed(m_pBeside, e);
         } catch (...) {
             // raised by Result as it is
+        }
+    }
+
+    // The work left to its thread is cancelled, on a thread of its own (the request may wait for
+    // the server): a server merely slow then stops doing what the dialog's connection does again.
+    void CancelLeft() {
+        if (!m_pRun->left)
+            return;
+        try {
+            std::thread([run = m_pRun] {
+                CFinderThreadCount counted;
+                run->left->Cancel();
+            }).detach();
+        } catch (std::system_error&) {
+            // no thread: the work ends on its own
         }
     }
 
