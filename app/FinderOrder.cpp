@@ -70,7 +70,8 @@ void CancelStatement(std::shared_ptr<CDatabase> db) {
 
 CFinderOrderKeys::~CFinderOrderKeys() { End(); }
 
-BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows) {
+BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows,
+                             std::function<void()> readHook) {
     std::unique_lock lock(m_mutex);
     if (m_bLeft)
         return FALSE;
@@ -90,6 +91,7 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_strFilter = filter;
     m_strSort = sort;
     m_nRows = rows;
+    m_readHook = std::move(readHook);
     m_nWanted = m_nWanted + 1;
     m_nRead = 0;
     m_keys = Keys();
@@ -105,12 +107,12 @@ std::chrono::steady_clock::time_point CFinderOrderKeys::QuietUntil() {
            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuietSeconds));
 }
 
-void CFinderOrderKeys::Postpone() {
+void CFinderOrderKeys::Postpone(BOOL keepRead) {
     std::unique_lock lock(m_mutex);
     if (m_bHurry || m_nDone == m_nWanted)
         return;   // waited for, or nothing to read
     m_bHeld = true;
-    if (m_nReading == m_nWanted && m_nPostponed != m_nReading) {
+    if (!keepRead && m_nReading == m_nWanted && m_nPostponed != m_nReading) {
         m_nPostponed = m_nReading;
         CancelRead();
     }
@@ -163,22 +165,9 @@ BOOL CFinderOrderKeys::IsCurrent(const CString& filter, const CString& sort, int
 }
 
 BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int rows, int first, int count,
-                              std::vector<CString>& keys, BOOL wait) {
+                              std::vector<CString>& keys) {
     std::unique_lock lock(m_mutex);
-    if (!IsCurrent(filter, sort, rows))
-        return FALSE;
-    if (wait && m_nRead != m_nWanted && m_nDone != m_nWanted && m_bConnected && m_nGivenUp != m_nWanted &&
-        (m_nReading == 0 || m_nReading == m_nWanted)) {
-        m_bHurry = true;
-        m_changed.notify_all();
-        const auto ended = [&] { return m_bEnd || m_nDone == m_nWanted || (m_nReading != 0 && m_nReading != m_nWanted); };
-        // A server's read is waited for as work beside is (a peer may hold it without answering).
-        if (!m_bOnServer)
-            m_changed.wait(lock, ended);
-        else if (!m_changed.wait_for(lock, std::chrono::duration<double>(CFinderConnections::kBesideSeconds), ended))
-            m_nGivenUp = m_nWanted;
-    }
-    if (m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
+    if (!IsCurrent(filter, sort, rows) || m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
         return FALSE;
     const size_t end = std::min(m_keys.ends.size(), static_cast<size_t>(first) + static_cast<size_t>(std::max(count, 0)));
     keys.clear();
@@ -187,6 +176,27 @@ BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int ro
         keys.emplace_back(m_keys.text.GetString() + from, static_cast<int>(m_keys.ends[i] - from));
     }
     return TRUE;
+}
+
+long long CFinderOrderKeys::NewToken() {
+    static std::atomic<long long> s_nTokens{0};
+    return ++s_nTokens;
+}
+
+BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, long long token, BOOL start) {
+    std::unique_lock lock(m_mutex);
+    if (!IsCurrent(filter, sort, rows) || m_nRead == m_nWanted || m_nDone == m_nWanted || !m_bConnected ||
+        (m_nReading != 0 && m_nReading != m_nWanted) || (!start && !(m_bHurry && m_nReading == m_nWanted)))
+        return FALSE;
+    m_bHurry = true;
+    m_nRaceToken = token;
+    m_changed.notify_all();
+    return TRUE;
+}
+
+void CFinderOrderKeys::EndRace() {
+    std::unique_lock lock(m_mutex);
+    m_nRaceToken = 0;
 }
 
 BOOL CFinderOrderKeys::WaitUntilRead() {
@@ -281,12 +291,14 @@ void CFinderOrderKeys::Run() {
         const unsigned generation = m_nWanted;
         const CString filter = m_strFilter, sort = m_strSort;
         const int rows = m_nRows;
-        static std::atomic<long long> s_nTokens{0};
-        const long long token = ++s_nTokens;
+        const long long token = NewToken();
         m_nReading = generation;
         m_nToken = token;
         m_changed.notify_all();
+        const std::function<void()> hook = m_readHook;
         lock.unlock();
+        if (hook)
+            hook();
         Keys keys;
         BOOL read = FALSE;
         BOOL failed = FALSE;
@@ -316,6 +328,15 @@ void CFinderOrderKeys::Run() {
             if (read && static_cast<int>(keys.ends.size()) == rows) {
                 m_keys = std::move(keys);
                 m_nRead = generation;
+                if (m_nRaceToken != 0) {
+                    // The window racing them is read by them instead.
+                    try {
+                        QueryNumber(*m_pDatabase, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nRaceToken).c_str());
+                    } catch (CDBException&) {
+                        // the window's statement goes on to its end
+                    }
+                    m_nRaceToken = 0;
+                }
             }
         }
         m_changed.notify_all();

@@ -6,14 +6,14 @@
 //
 // The keys are read once per order, beside the list: Start asks for them and returns at once.
 // The thread opens its connection at once, but starts the read only once the list has shown the
-// order for a moment (kQuietSeconds) or a window asks to wait for them (far from the ends): column
-// clicks in quick succession are then not slowed by sorts for orders already gone: a newer order,
-// or a step that drops the keys, cancels the read of an older one (PostgreSQL's statement
-// cancelled by the driver's cancel, SQLite's scan stopped at its next row), so that it never competes with the step the
-// user waits for. Until
-// they are read, or when they cannot be (no second connection, an error, a count that differs
-// from the list's, a well without a UWI or a UWI holding the keys' separator), Window answers FALSE and the dialog reads the window as it always did;
-// nothing is ever shown. A connection that fails is closed and opened again for the next order.
+// order for a moment (kQuietSeconds) or a window far from the ends races them (StartRace): column
+// clicks in quick succession are then not slowed by sorts for orders already gone: a newer order, or a step that drops the keys, cancels the read
+// of an older one (PostgreSQL's statement cancelled by the driver's cancel, SQLite's scan stopped
+// at its next row), so that it never competes with the step the user waits for. No window ever waits for them:
+// until they are read, or when they cannot be (no second connection, an error, a count that
+// differs from the list's, a well without a UWI or a UWI holding the keys' separator), Window
+// answers FALSE and the dialog reads the window by the order's own query; nothing is ever shown.
+// A connection that fails is closed and opened again for the next order.
 //
 // The keys arrive as texts of many keys each, sparing a fetch per well (a round trip per hundred
 // rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in
@@ -34,6 +34,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,16 +66,21 @@ public:
     // last term makes the order total), `rows` of them, read on a connection opened like
     // `source` (taken now: it may close afterwards). The keys of an earlier order are dropped at
     // once. FALSE, nothing asked, when no thread can be had. The object must be
-    // owned by a std::shared_ptr, which the thread shares.
-    BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows);
+    // owned by a std::shared_ptr, which the thread shares. `readHook`, when given, is called on
+    // the thread as the read of these keys begins, before its query (for tests that hold a read
+    // in progress).
+    BOOL Start(CDatabase& source, const CString& filter, const CString& sort, int rows,
+               std::function<void()> readHook = nullptr);
     // Forgets the keys and the order asked for.
     void Drop();
-    // While one lives, a step the user waits for runs (a window read by the order's query): the
-    // read of the keys is held until the step ends, then waits for another quiet moment; a read
-    // in flight is cancelled, to be read again then (not when a window waits for the keys).
+    // While one lives, a step the user waits for runs (a window read by the order's query): a read
+    // of the keys not yet begun is held until the step ends, then waits for another quiet moment.
+    // A read in flight is cancelled, to be read again then, unless `keepRead` (a window far from
+    // the ends, which costs about what the keys' read does: the keys then go on being read beside
+    // it for the steps that follow).
     class CHold {
     public:
-        explicit CHold(CFinderOrderKeys& keys) : m_keys(keys) { m_keys.Postpone(); }
+        explicit CHold(CFinderOrderKeys& keys, BOOL keepRead = FALSE) : m_keys(keys) { m_keys.Postpone(keepRead); }
         ~CHold() { m_keys.Resume(); }
         CHold(const CHold&) = delete;
         CHold& operator=(const CHold&) = delete;
@@ -83,12 +89,21 @@ public:
         CFinderOrderKeys& m_keys;
     };
     // The keys of rows [first, first + count) of that order (fewer at its end) when they are read
-    // and the list still shows it (`filter`, `sort` and `rows` those asked for). With `wait`, the
-    // read of that order is started at once if it waits for its moment, and waited for (not when
-    // the connection is still being opened, nor while an older order's read is being dropped; on
-    // a server, CFinderConnections::kBesideSeconds at most, and not again for that order).
-    BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys,
-                BOOL wait);
+    // and the list still shows it (`filter`, `sort` and `rows` those asked for); never waits for
+    // a read in progress.
+    BOOL Window(const CString& filter, const CString& sort, int rows, int first, int count, std::vector<CString>& keys);
+    // SQLite: a window read by the order's query races the keys of that order (`filter`, `sort`
+    // and `rows` those asked for): when their read ends with the keys before the window's
+    // statement, that statement, which asks xfer_going(`token`) row by row, is stopped: its error
+    // tells the dialog to read the window by the keys. With `start` (a window far from both ends)
+    // their read starts at once if it waits for its moment; otherwise only a read already asked
+    // for at once (by an earlier race) and in progress is raced. FALSE, no race, when the keys
+    // are not being read so (read already, or they cannot be). EndRace when the statement has
+    // ended.
+    BOOL StartRace(const CString& filter, const CString& sort, int rows, long long token, BOOL start);
+    void EndRace();
+    // A token of xfer_going that no other statement of the process asks.
+    static long long NewToken();
     // Waits until the thread has finished with the order asked for; TRUE when its keys are there.
     BOOL WaitUntilRead();
     // Ends the thread and closes its connection; a later Start begins again. When the thread is
@@ -102,7 +117,7 @@ private:
         CString text;                     // the keys one after another
         std::vector<uint32_t> ends;       // where each ends in `text`
     };
-    void Postpone();   // see CHold
+    void Postpone(BOOL keepRead);   // see CHold
     void Resume();
     void Run();
     // Reads the keys of the current request into `keys`; FALSE when a newer request or the end
@@ -126,8 +141,7 @@ private:
     std::thread m_thread;
     CDatabaseSource m_source;   // what the thread's connection is opened like
     CDatabase* m_pSource = nullptr;   // the dialog's connection, from Start to End (a SQLite read's stop)
-    bool m_bOnServer = false;   // PostgreSQL: a read is cancelled by the driver's cancel, waited for in a bound
-    unsigned m_nGivenUp = 0;    // the generation whose read a window waited for in vain, 0 when none
+    bool m_bOnServer = false;   // PostgreSQL: a read is cancelled by the driver's cancel
     BOOL m_bKeysInPieces = FALSE;   // PostgreSQL: that connection reads the keys in pieces (the thread's)
     std::shared_ptr<CDatabase> m_pDatabase;   // the thread's; a cancel's thread keeps it open
     // The request: its generation (0: none), filter, sort and rows.
@@ -136,7 +150,8 @@ private:
     CString m_strSort;
     int m_nRows = 0;
     std::chrono::steady_clock::time_point m_startAt;   // the read's moment
-    bool m_bHurry = false;      // the read is needed now
+    bool m_bHurry = false;      // the read is needed now (WaitUntilRead, StartRace)
+    long long m_nRaceToken = 0; // the token of the window's statement racing the keys, 0 when none
     bool m_bHeld = false;       // a step runs: no read starts before it ends (CHold)
     bool m_bConnected = false;  // the thread's connection is open
     bool m_bOpening = false;    // it is being opened
@@ -149,5 +164,6 @@ private:
     unsigned m_nDone = 0;       // the last generation the thread has finished with
     unsigned m_nRead = 0;       // the generation of m_keys, 0 when none
     Keys m_keys;
+    std::function<void()> m_readHook;   // see Start
     std::atomic<bool> m_bEnd{false};
 };

@@ -611,16 +611,8 @@ void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
 BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
     if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
         return FALSE;
-    // A window far from both ends waits for keys being read on SQLite: the order's own query
-    // would sort every well again beside their read, at a greater cost (its sorter keeps every
-    // row up to the window, which costs more than the keys from about a quarter of the list in).
-    // PostgreSQL sorts for a window by its offset only the rows up to it (from the nearer end),
-    // for less than reading every key costs: the window is read so, and the keys at their moment.
-    // Near an end that query reads only the first rows.
-    const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
-    const BOOL wait = !IsPostgreSQL() && first >= far && m_nWellCount - first - count >= far;
     std::vector<CString> keys;
-    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys, wait) || keys.empty())
+    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) || keys.empty())
         return FALSE;
     CString list;
     for (const CString& key : keys)
@@ -647,7 +639,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
 
 void COpenLogListDlg::StartOrderKeys() {
     if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
-        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount);
+        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, m_orderKeysReadHook);
     else
         m_orderKeys->Drop();
 }
@@ -656,7 +648,22 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
-    CFinderOrderKeys::CHold hold(*m_orderKeys);   // the keys' read would compete with this one
+    // A window far from both ends costs its query about what the keys' read costs (it sorts the
+    // rows up to it, from the nearer end), and the steps that follow are read by the keys: their
+    // read goes on beside it, never waited for. On SQLite, where that sort costs more than the
+    // keys from about a quarter of the list in, the window races them (StartRace): their read
+    // starts at once, and the window is read by whichever way ends first; so is any window while
+    // that read goes on. Near an end the query reads only the first rows, and a read of the keys
+    // not raced, which would compete with it, is held.
+    const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
+    const BOOL farWindow = first >= far && m_nWellCount - first - count >= far;
+    long long race = 0;
+    if (!IsPostgreSQL() && m_bOrderKeys && !m_pDatabase->IsInTransaction() && ranges.empty()) {
+        race = CFinderOrderKeys::NewToken();
+        if (!m_orderKeys->StartRace(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, race, farWindow))
+            race = 0;
+    }
+    CFinderOrderKeys::CHold hold(*m_orderKeys, farWindow);
     int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
     BOOL reversed = first > m_nWellCount / 2;
@@ -683,8 +690,9 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
     } else {
         const BOOL postgres = IsPostgreSQL();
         const BOOL whole = postgres && IsComputedOrder(m_arrOrder);
+        const CString scope = race ? AndFilter(m_strWellFilter, AfxFormatC("xfer_going(%lld)", race).c_str()) : m_strWellFilter;
         auto rows = [&](const CString& column) {
-            return "SELECT " + column + " FROM ZQ_WELL" + (m_strWellFilter.IsEmpty() ? CString() : " WHERE " + m_strWellFilter) +
+            return "SELECT " + column + " FROM ZQ_WELL" + (scope.IsEmpty() ? CString() : " WHERE " + scope) +
                    " ORDER BY " + OrderText(m_arrOrder, reversed) +
                    AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
         };
@@ -708,7 +716,20 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                 return;
             }
         }
-        OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+        if (race) {
+            // Stopped when the keys come first: the window is then read by them.
+            try {
+                OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+            } catch (CDBException&) {
+                m_orderKeys->EndRace();
+                if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
+                    return;
+                throw;
+            }
+            m_orderKeys->EndRace();
+        } else {
+            OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+        }
     }
     DeleteWindow();
     m_nFirstWell = first;

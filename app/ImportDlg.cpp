@@ -440,6 +440,9 @@ void CImportDlg::OnStartImport() {
         outcome.stored.clear();
         for (INT_PTR n = 0; n < engine->m_arrStoredTables.GetSize(); ++n)
             outcome.stored.push_back(engine->m_arrStoredTables[n]);
+        outcome.views.clear();
+        for (INT_PTR n = 0; n < engine->m_arrViewsWritten.GetSize(); ++n)
+            outcome.views.push_back(engine->m_arrViewsWritten[n]);
         outcome.leftAsItWas = engine->m_strTableRolledBack;
         outcome.leftPart = engine->m_nTablePartRolledBack;
         // A failure at the end marker (the last commit) left nothing of the file unread.
@@ -531,9 +534,12 @@ CString CImportDlg::RunAccountText(const CString& heading, const std::vector<CSt
             text += "\nImported: " + path;
             continue;
         }
+        CString views;   // "; survey views written: a.bmp, b.bmp"
+        for (size_t v = 0; v < outcome.views.size(); ++v)
+            views += (v == 0 ? "; survey views written: " : ", ") + outcome.views[v];
         const size_t stored = outcome.stored.size();
         if (stored == 0 && outcome.leftAsItWas.IsEmpty()) {
-            text += "\nNot imported: " + path + ": " + outcome.why + ".";
+            text += "\nNot imported: " + path + ": " + outcome.why + views + ".";
             continue;
         }
         // A table left at a later place of the file than the one stored: its parts are named.
@@ -564,7 +570,7 @@ CString CImportDlg::RunAccountText(const CString& heading, const std::vector<CSt
                     (n == cancelledAt ? ", being read, was left as it was" : " failed and was left as it was");
         if (outcome.restNotRead)
             line += "; the rest of the file was not read";
-        text += line + ".";
+        text += line + views + ".";
         if (inParts)
             notes += "\n\n" + outcome.leftAsItWas + " stands at more than one place of " + path +
                      ", each place stored on its own: the table now holds " + storedParts +

@@ -100,6 +100,7 @@ private:
         BOOL imported = FALSE;
         CString why;                   // the reason, one line: the engine's text or the run's
         std::vector<CString> stored;   // the tables changed for good, in order
+        std::vector<CString> views;    // the survey views written, by name
         CString leftAsItWas;           // the table rolled back at the failure or the cancel
         int leftPart = 0;              // which of that table's places in the file (1: its first)
         BOOL restNotRead = FALSE;      // the tables after it were not read
@@ -107,8 +108,8 @@ private:
     // The final message of a run that did not import every file: the heading, then one line for
     // each file, whatever ended the run: imported; not imported and why; or partly imported, why,
     // which tables it stored, which one (failed, or being read at the cancel, the file at
-    // `cancelledAt`) was left as it was, and whether the rest was not read. Files without an
-    // outcome were not reached. A table of which one place of a file was stored and a later one
+    // `cancelledAt`) was left as it was, and whether the rest was not read; and the survey views
+    // a file not imported whole wrote. Files without an outcome were not reached. A table of which one place of a file was stored and a later one
     // left is named with its parts, and a closing note says what the table then holds.
     static CString RunAccountText(const CString& heading, const std::vector<CString>& paths,
                                   const std::vector<FileOutcome>& outcomes, size_t cancelledAt);

@@ -165,6 +165,9 @@ public:
     // FALSE: every window is read by the order's query, never by the order's keys (for tests
     // that compare the two ways).
     BOOL m_bOrderKeys = TRUE;
+    // Called on the keys' thread as each read of an order's keys begins (for tests that hold one
+    // in progress).
+    std::function<void()> m_orderKeysReadHook;
     // Waits until the keys of the list's order are read (or cannot be); TRUE when they are.
     BOOL WaitForOrderKeys() { return m_orderKeys->WaitUntilRead(); }
 

@@ -256,6 +256,7 @@ BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, con
     case ContainedOpen::created:
         break;
     case ContainedOpen::outside:
+    case ContainedOpen::otherCase:   // not asked for
         AfxMessageBox("The export file names the file \"" + path + "\", which lies outside the folder "
                       + folder + ". The file was not written.", MB_ICONSTOP);
         return FALSE;

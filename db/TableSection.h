@@ -21,6 +21,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+class CDBException;
 class CExtRecordset;
 
 #define TABLE_SECTION_TAG "[TABLE]"
@@ -35,3 +36,7 @@ class CExtRecordset;
 // The table name as a section carries it: an owner prefix up to and including the first "." is
 // removed, and "ZQ_LITH_CARB_TEX" (any letter case) becomes "ZQ_LITH_CARB_TEXTURE".
 CString SectionTableName(const CString& tableName);
+
+// The text of an error of the set's table: a text that would not stay itself (CDBTextException)
+// told with the set's well, or its log when it has no well; any other error as it is.
+CString PlacedError(CDBException& e, const CExtRecordset& set);

@@ -526,10 +526,11 @@ BOOL CExtRecordset::ImportTable(CArchive* ar, CWnd* status, BOOL quiet, CString*
         return refuse(refused.reason);
     } catch (CDBException& e) {
         abandon();
+        const CString error = PlacedError(e, *this);
         if (errorText)
-            *errorText = e.m_strError;
+            *errorText = error;
         if (!quiet)
-            ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+            ShowMessage(nullptr, error, "", MB_ICONWARNING);
         return FALSE;
     } catch (...) {
         // A damaged stream, the user's cancel or any other failure: nothing of this section stays

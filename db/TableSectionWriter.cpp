@@ -1,11 +1,13 @@
 // The table-section writer: CExtRecordset::ExportTable writes the set's rows as table sections
 // of the export stream, and GetDeleteStatement builds the statement with which an import first
 // removes the rows a section replaces.
+#include "db/DeleteStatement.h"
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
 #include "db/TableSection.h"
 
 #include "platform/odbc/SqlText.h"
+#include "platform/odbc/TextException.h"
 #include "platform/ui/CWnd.h"
 
 namespace {
@@ -153,9 +155,20 @@ BOOL CExtRecordset::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         Close();
         return TRUE;
     } catch (CDBException& e) {
-        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        ShowMessage(nullptr, PlacedError(e, *this), "", MB_ICONWARNING);
         return FALSE;
     }
+}
+
+CString PlacedError(CDBException& e, const CExtRecordset& set)
+{
+    if (auto* text = dynamic_cast<CDBTextException*>(&e)) {
+        if (!set.m_strUWI.IsEmpty())
+            text->AddPlace("well " + PinKeyText(set.m_strUWI));
+        else if (!set.m_strLogID.IsEmpty())
+            text->AddPlace("log " + PinKeyText(set.m_strLogID));
+    }
+    return e.m_strError;
 }
 
 BOOL CExtRecordset::ExportEmptyTable(CArchive* ar, BOOL insertMode, CWnd* status)

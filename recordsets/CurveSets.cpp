@@ -4,6 +4,7 @@
 #include "recordsets/KeyFilter.h"
 
 #include "db/ShowMessage.h"
+#include "db/TableSection.h"
 
 #include "platform/odbc/Database.h"
 
@@ -422,7 +423,7 @@ BOOL CDigitalCurveSet::StoreDigits(const CString& serverKind, CXYBinary& points)
     } catch (CDBException& e) {
         if (inTransaction)
             m_pDatabase->Rollback();
-        ShowMessage(nullptr, e.m_strError, "", MB_ICONSTOP);
+        ShowMessage(nullptr, PlacedError(e, *this), "", MB_ICONSTOP);
         if (IsOpen())
             Close();
         return FALSE;

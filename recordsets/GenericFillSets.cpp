@@ -253,7 +253,7 @@ BOOL CFillTypesSet::ExportTable(CArchive* ar, BOOL insertMode, CWnd* status)
         generic.Close();
         return TRUE;
     } catch (CDBException& e) {
-        ShowMessage(nullptr, e.m_strError, "", MB_ICONWARNING);
+        ShowMessage(nullptr, PlacedError(e, *this), "", MB_ICONWARNING);
         return FALSE;
     }
 }

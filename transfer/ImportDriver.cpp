@@ -63,17 +63,22 @@ void Report(const CString& text, BOOL quiet, CString* errorText)
 }
 
 // The folders below the survey-views folder that a UWI names: its pieces between "\" and "/".
-// Empty pieces are dropped; a piece such as ".." stays and is refused by the containment check.
-void UwiComponents(const CString& uwi, CStringArray& components)
+// FALSE when a piece is empty (a separator at either end, two together, no UWI): such a UWI is
+// another well than the one its pieces name, and has no folder. A piece such as ".." is kept and
+// refused by the containment check.
+BOOL UwiComponents(const CString& uwi, CStringArray& components)
 {
     CString rest = uwi;
     rest.Replace('/', '\\');
-    while (!rest.IsEmpty()) {
+    for (;;) {
         const int separator = rest.Find('\\');
         const CString piece = separator < 0 ? rest : rest.Left(separator);
-        rest = separator < 0 ? CString() : rest.Mid(separator + 1);
-        if (!piece.IsEmpty())
-            components.Add(piece);
+        if (piece.IsEmpty())
+            return FALSE;
+        components.Add(piece);
+        if (separator < 0)
+            return TRUE;
+        rest = rest.Mid(separator + 1);
     }
 }
 
@@ -88,6 +93,7 @@ int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
     m_heldDrawings.clear();
     m_strHeaderRefusal.Empty();
     m_arrStoredTables.RemoveAll();
+    m_arrViewsWritten.RemoveAll();
     m_strTableRolledBack.Empty();
     m_nTablePartRolledBack = 0;
     m_arrGroupsBegun.RemoveAll();
@@ -305,19 +311,27 @@ BOOL CImportExport::WriteSurveyView(CArchive& ar, const CString& name, DWORD len
     const CString path = folder + "\\" + m_strUWI + "\\" + name;
     CFile file;
     CString native;
-    ContainedOpen opened = ContainedOpen::outside;   // a UWI that names no folder
+    ContainedOpen opened = ContainedOpen::outside;
     if (m_strHomeDirectory.IsEmpty()) {
         failure = "Failed to open " + path + ": no home directory is set.";
         opened = ContainedOpen::failed;
     } else {
-        // The well's folder and the file must stay inside the survey-views folder.
+        // The well's folder, named by its UWI exactly (every table compares UWIs so), and the
+        // file must stay inside the survey-views folder.
         CStringArray components;
-        UwiComponents(m_strUWI, components);
-        components.Add(name);
-        if (components.GetSize() >= 2)
-            opened = AfxCreateFolder(folder) ? AfxOpenContainedFile(folder, components, file, native)
+        if (UwiComponents(m_strUWI, components)) {
+            components.Add(name);
+            opened = AfxCreateFolder(folder) ? AfxOpenContainedFile(folder, components, file, native, true)
                                              : ContainedOpen::failed;
-        if (opened == ContainedOpen::outside || opened == ContainedOpen::notRegular)
+        } else {
+            failure = "The survey view " + path + " was not written: the well " + PinKeyText(m_strUWI) +
+                      " names no folder of its own (its UWI is empty, or a separator stands at its start or end "
+                      "or beside another).";
+        }
+        if (opened == ContainedOpen::otherCase)
+            failure = "The survey view " + path + " was not written: a folder of another letter case, another "
+                      "well's, stands for the well " + PinKeyText(m_strUWI) + ".";
+        else if (failure.IsEmpty() && (opened == ContainedOpen::outside || opened == ContainedOpen::notRegular))
             failure = "The survey view " + path + " was not written: its name does not stay inside the folder " +
                       folder + ".";
         else if (opened == ContainedOpen::failed)
@@ -350,5 +364,6 @@ BOOL CImportExport::WriteSurveyView(CArchive& ar, const CString& name, DWORD len
         discard();
         throw;
     }
+    m_arrViewsWritten.Add(name);
     return TRUE;
 }

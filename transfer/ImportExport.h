@@ -119,7 +119,8 @@ public:
     // While the body is read, each read of the stream moves the progress dialog's bar to the
     // share of the stream read, and the cancel test runs at most every 100 ms: a long table
     // section stops at the cancel as well (its table rolled back). After a cancel or a failure,
-    // m_arrStoredTables and m_strTableRolledBack say what the file left in the database.
+    // m_arrStoredTables and m_strTableRolledBack say what the file left in the database,
+    // m_arrViewsWritten which survey views it wrote.
     virtual int Import(BOOL headerOnly, BOOL quiet, CString* errorText);
     // Rebuilds the well's own symbols from the staging table after an import that carried it
     // (WellSymbolsImport.cpp). In one transaction: the well's rows of ZQ_WELL_SYMBOL,
@@ -150,7 +151,9 @@ public:
     BOOL ImportTableSections(CArchive& ar, BOOL quiet, CString* errorText);
     // The "[VIEWS]" blocks while the tag is one: each bitmap is written whole (an older file of
     // the name is replaced) into <m_strHomeDirectory>\SurveyViews\<UWI>\, the UWI's pieces
-    // between separators being folders; a name or UWI that would leave that folder, or a file
+    // between separators being folders, each found only as named (m_arrViewsWritten lists the
+    // views written); a name or UWI that would leave that folder, a UWI with an empty piece, a
+    // folder of the UWI that exists only in another letter case (another well's), or a file
     // that cannot be written, is reported (unless quiet) and skipped, and the blocks after it are
     // read. FALSE when a block was skipped; *errorText then holds the reports, one sentence each,
     // and the body goes on but ends FALSE after the last table. A view is copied from the
@@ -373,6 +376,7 @@ public:
     // stand at several places of a file, each place its own transaction); emptied as each import
     // begins.
     CStringArray m_arrStoredTables;
+    CStringArray m_arrViewsWritten;       // the survey views the file's import wrote, by name
     CString m_strTableRolledBack;
     int m_nTablePartRolledBack = 0;
     // The last import gave -2 for a stream that is damaged or cut, or holds what no writer writes

@@ -35,6 +35,8 @@ wxListCtrl* ShownList(HWND h) {
 
 }  // namespace
 
+namespace finder_input {
+
 std::chrono::steady_clock::time_point AfxWxLastInputSent() { return s_lastInputSent; }
 
 BOOL AfxWxClickControlAt(HWND h, int x, int y) {
@@ -117,3 +119,5 @@ void AfxWxSetNativeFocus(HWND h) {
 void AfxWxSetTroughClickWarps(BOOL bWarps) {
     g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", bWarps ? 1 : 0, nullptr);
 }
+
+}  // namespace finder_input

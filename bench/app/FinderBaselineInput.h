@@ -1,14 +1,17 @@
-// The native input hooks the finder bench drives, for an earlier tree whose wx backend lacks them
-// (bench/app/finder builds that tree's copy with XFER_FINDER_BASELINE, which compiles
-// FinderBaselineInput.cpp into its platform_ui_wx). They are today's hooks of WxTesting.h, over
-// the public list control alone, and note the moment each input is sent as today's do, so that a
-// step is timed from the same moment on both trees.
+// The native input hooks the finder bench drives, for an earlier tree (bench/app/finder builds
+// that tree's copy with XFER_FINDER_BASELINE, which compiles FinderBaselineInput.cpp into its
+// platform_ui_wx). They are today's hooks of WxTesting.h, over the public list control alone, in
+// a namespace of their own, so that they build beside whichever of them, in whichever form, that
+// tree's backend already has; and they note the moment each input is sent as today's do, so that
+// a step is timed from the same moment on both trees.
 #pragma once
 
 #include "platform/core/CString.h"
 #include "platform/ui/WndState.h"
 
 #include <chrono>
+
+namespace finder_input {
 
 // When the last click or key below was sent to the display server.
 std::chrono::steady_clock::time_point AfxWxLastInputSent();
@@ -28,3 +31,5 @@ void AfxWxSetNativeFocus(HWND hWnd);
 // Whether a click in a scroll bar's trough moves the thumb to the point clicked (the process's
 // toolkit setting).
 void AfxWxSetTroughClickWarps(BOOL bWarps);
+
+}  // namespace finder_input

@@ -88,7 +88,8 @@ inline std::string ClientCommand(const Wells& database, const std::string& query
 }
 
 // The time the client itself gives for a query run in one session (sqlite3's ".timer", psql's
-// "\\timing"): the database's own time for it, without the client's start, the output thrown away.
+// "\\timing"): the database's own time for it, without the client's start, the output thrown away;
+// for statements one after another, the sum of theirs.
 // The finder's steps take this as their anchor: what the database needs for the same rows.
 inline double SessionSeconds(const Wells& database, const std::string& query) {
     const bool sqlite = !database.path.empty();
@@ -104,7 +105,7 @@ inline double SessionSeconds(const Wells& database, const std::string& query) {
     while (std::fgets(line, sizeof line, out)) {
         double value = 0;
         if (sqlite ? std::sscanf(line, "Run Time: real %lf", &value) == 1 : std::sscanf(line, "Time: %lf ms", &value) == 1) {
-            seconds = sqlite ? value : value / 1000;
+            seconds += sqlite ? value : value / 1000;
             timed = true;
         }
     }

@@ -1,13 +1,17 @@
 // The "Open Well" finder as native windows over one table of 10^digits wells (1,000,000 by
 // default), on SQLite or PostgreSQL, worked by real clicks and keys through the display server:
 // opening, searches, Clear Query, column clicks with no well selected and with one the new order
-// puts far down, End / Home / Page Down / a click low in the scroll bar at once after a click,
-// jumps to the middle at once and once the order's keys are read. Each step is timed from its
-// input (the moment its click or key press is sent to the display server, past the input
-// simulator's own pause before it) to the last cell of the rows it shows (the list asks for them
-// as it draws), `runs` times, and printed as its median and range beside the database's own
-// client timing the finder's query for those rows in a session of its own (its anchor); then the
-// peak resident memory. Needs a display (bench/app/finder starts one).
+// puts far down, End / Home / Page Down at once after a click, the steps a user makes most (a
+// click on Spud Date or Field, then at once a click at 50 % and at 80 % of the scroll bar, End),
+// a jump and Page Down once the order's keys are read. Each step is timed from its input (the
+// moment its click or key press is sent to the display server, past the input simulator's own
+// pause before it) to the last cell of the rows it shows (the list asks for them as it draws),
+// `runs` times, and printed as its median and range beside the database's own client running the
+// finder's query for those rows in a session of its own (its anchor: the rows the list shows by
+// their offset, with the count where the step counts, as the table says); then the peak resident
+// memory. The runs are timed on the machine as it is, then beside one busy process per core
+// (XFER_BENCH_LOAD: "quiet", "load" or "both", the default); the anchors beside the same load.
+// Needs a display (bench/app/finder starts one).
 //
 //   finder_native_bench [digits] [sqlite|postgresql] [runs]
 // The database is a fresh one of the test fixtures (see record_paging_bench), filled by a process
@@ -22,10 +26,10 @@
 // closed. Both columns measure the same thing:
 //   - the same steps, by the same code of this bench, on the same wells, on a display another
 //     process has met first (see MeetDisplay);
-//   - on the earlier tree, the input hooks its wx backend lacks (FinderBaselineInput.h) are
-//     today's: they note the moment an input is sent as today's do, so that a step is timed from
-//     the same moment on both, and the list gets the keyboard focus in its native window as
-//     today's backend gives it the model's focus, so that the same keys reach the same list;
+//   - on the earlier tree, the bench's own input hooks (FinderBaselineInput.h) are today's: they
+//     note the moment an input is sent as today's do, so that a step is timed from the same
+//     moment on both, and the list gets the keyboard focus in its native window as today's
+//     backend gives it the model's focus, so that the same keys reach the same list;
 //   - a finder without an order's keys (an earlier one) reads every window by its offset: its
 //     "keys read" steps wait for nothing.
 #include "app/OpenLogListDlg.h"
@@ -37,14 +41,28 @@
 #include "platform/ui/wx/WxUi.h"
 #ifdef XFER_FINDER_BASELINE
 #include "bench/app/FinderBaselineInput.h"
+#else
+// Today's input hooks, under the names the bench calls on either tree.
+namespace finder_input {
+using ::AfxWxClickControlAt;
+using ::AfxWxClickListHeader;
+using ::AfxWxClickListRow;
+using ::AfxWxGetNativeListRowsShown;
+using ::AfxWxLastInputSent;
+using ::AfxWxPressNamedKey;
+using ::AfxWxSetTroughClickWarps;
+inline void AfxWxSetNativeFocus(HWND) {}   // the backend gives the list's window the model's focus itself
+}  // namespace finder_input
 #endif
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,10 +78,11 @@ using Clock = std::chrono::steady_clock;
 
 const char kOpening[] = "opening (all wells)";
 
-// A step's times over the runs, and its anchor's.
+// A step's times over the runs, and its anchor's (and what the anchor reads).
 struct Times {
     std::vector<double> seconds;
     std::vector<double> anchor;
+    std::string reads;
 };
 
 // The steps of one build's runs in the order they ran, and the peak resident memory of its runs.
@@ -79,14 +98,78 @@ struct Steps {
     }
 };
 
-// The queries of a run's anchors, by step, timed once the finder has closed.
-using AnchorQueries = std::vector<std::pair<std::string, std::string>>;
+// What a step's anchor reads ("first 100 rows", "count, ...") and its query (statements one
+// after another, timed together).
+struct Anchor {
+    std::string reads;
+    std::string query;
+};
+// The anchors of a run's steps, by step, timed once the finder has closed.
+using AnchorQueries = std::vector<std::pair<std::string, Anchor>>;
 
 double Median(std::vector<double> v) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// One busy process per core beside the runs (Start), until Stop or this process ends.
+class CLoad {
+public:
+    ~CLoad() { Stop(); }
+    int Start() {
+        const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+        std::fflush(nullptr);
+        for (long i = 0; i < cores; ++i) {
+            const pid_t child = fork();
+            if (child == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                for (volatile unsigned long n = 0;;) {
+                    const unsigned long next = n + 1;
+                    n = next;
+                }
+            }
+            if (child > 0)
+                m_children.push_back(child);
+        }
+        return static_cast<int>(m_children.size());
+    }
+    void Stop() {
+        for (pid_t child : m_children)
+            kill(child, SIGKILL);
+        for (pid_t child : m_children)
+            waitpid(child, nullptr, 0);
+        m_children.clear();
+    }
+
+private:
+    std::vector<pid_t> m_children;
+};
+
+// The conditions the runs are timed in (XFER_BENCH_LOAD: "quiet", "load" or "both", the default):
+// FALSE the machine as it is, TRUE beside one busy process per core.
+std::vector<bool> Conditions() {
+    const char* load = std::getenv("XFER_BENCH_LOAD");
+    const std::string which = load && *load ? load : "both";
+    if (which == "quiet")
+        return {false};
+    if (which == "load")
+        return {true};
+    return {false, true};
+}
+
+// Runs `timed` under each condition of Conditions(), the load started for it and stopped after;
+// `timed` is given the condition's name. FALSE when it failed.
+bool UnderEachCondition(const std::function<bool(const std::string&)>& timed) {
+    for (const bool loaded : Conditions()) {
+        CLoad load;
+        const std::string condition = loaded ? AfxFormatC("beside %d busy processes", load.Start()) : "the machine as it is";
+        std::printf("%s\n", condition.c_str());
+        if (!timed(condition))
+            return false;
+    }
+    return true;
 }
 
 const char* LoadAverage() {
@@ -125,7 +208,7 @@ public:
     // Sends the input and waits until the list has drawn its rows and stayed quiet a moment;
     // the time from the input to the last cell read. The anchor is the client's time for
     // `anchor` (none when empty).
-    void Step(const char* name, const std::function<void()>& input, const std::function<std::string()>& anchor) {
+    void Step(const char* name, const std::function<void()>& input, const std::function<Anchor()>& anchor) {
         // What the step before still draws is drawn first.
         m_lastRead = Clock::now();
         for (const Clock::time_point limit = m_lastRead + std::chrono::seconds(3);
@@ -135,7 +218,7 @@ public:
         Clock::time_point start = Clock::now();
         input();
         // From the moment the click or key was sent, not from the simulator's own wait before it.
-        start = std::max(start, AfxWxLastInputSent());
+        start = std::max(start, finder_input::AfxWxLastInputSent());
         // A step reads its rows as soon as its handler has run (the loop runs the handler inside
         // a settle); a step that draws nothing new gives up after a few seconds without any.
         for (Clock::time_point busy = Clock::now(); Clock::now() - start < std::chrono::seconds(120);) {
@@ -155,20 +238,27 @@ public:
         std::fflush(stdout);
     }
 
-    // The finder's query for the window holding row `shown` by LIMIT and OFFSET (as before its
-    // order's keys are read; from the nearer end), or the first rows of the order.
-    std::string WindowQuery(int shown) {
+    // The finder's query for the window holding row `shown` (`above` rows above it) by LIMIT and
+    // OFFSET (as before its order's keys are read; from the nearer end): the first rows of the
+    // order when it begins the list.
+    Anchor WindowQuery(int shown, int above = 25) {
         const int count = m_dlg.m_lcWells.GetItemCount();
-        const int first = std::max(0, shown - 25);
+        const int first = std::max(0, shown - above);
         const int end = std::min(first + 100, count);
         const bool reversed = first > count / 2;
-        return Select(" ORDER BY " + m_dlg.OrderText(m_dlg.m_arrOrder, reversed) +
-                      AfxFormatC(" LIMIT %d OFFSET %d", end - first, reversed ? count - end : first).c_str());
+        const int offset = reversed ? count - end : first;
+        return {offset == 0 ? AfxFormatC("%s %d rows", reversed ? "last" : "first", end - first)
+                            : AfxFormatC("%d rows from row %d by offset%s", end - first, first, reversed ? " from the end" : ""),
+                Select(" ORDER BY " + m_dlg.OrderText(m_dlg.m_arrOrder, reversed) +
+                       AfxFormatC(" LIMIT %d OFFSET %d", end - first, offset).c_str())};
     }
-    std::string Select(const CString& tail) {
-        return std::string("SELECT UWI FROM ZQ_WELL") +
-               (m_dlg.m_strWellFilter.IsEmpty() ? std::string() : " WHERE " + m_dlg.m_strWellFilter.str()) + tail.str();
+    // The count of the list's wells, then its first rows: a search's or a Clear Query's.
+    Anchor CountedQuery() {
+        const Anchor window = WindowQuery(0);
+        return {"count, " + window.reads, "SELECT COUNT(*) FROM ZQ_WELL" + Where() + "; " + window.query};
     }
+    std::string Where() { return m_dlg.m_strWellFilter.IsEmpty() ? std::string() : " WHERE " + m_dlg.m_strWellFilter.str(); }
+    std::string Select(const CString& tail) { return "SELECT UWI FROM ZQ_WELL" + Where() + tail.str(); }
 
 private:
     COpenLogListDlg& m_dlg;
@@ -193,39 +283,37 @@ void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& an
         finder.Hook();
         HWND list = dlg.m_lcWells.m_hWnd;
         const int height = AfxWxGetNativeRect(list).Height(), width = AfxWxGetNativeRect(list).Width();
-        auto rows = [&] { return dlg.m_lcWells.GetItemCount(); };
         auto first = [&] { return finder.WindowQuery(0); };
+        auto counted = [&] { return finder.CountedQuery(); };
         auto shownTop = [&] {
             int top = 0, last = 0;
-            AfxWxGetNativeListRowsShown(list, top, last);
+            finder_input::AfxWxGetNativeListRowsShown(list, top, last);
             return top;
         };
         // A button clicked at its centre (the click whose sending is noted on every tree).
         auto click = [&](int id) {
             HWND button = dlg.GetDlgItem(id)->m_hWnd;
             const CRect r = AfxWxGetNativeRect(button);
-            AfxWxClickControlAt(button, r.Width() / 2, r.Height() / 2);
+            finder_input::AfxWxClickControlAt(button, r.Width() / 2, r.Height() / 2);
         };
         auto search = [&](const char* name, int field, int op, const char* text) {
             dlg.UserSelect(IDC_OLL_FIELD, field);
             dlg.UserSelect(IDC_OLL_OPERATOR, op);
             dlg.UserType(IDC_OLL_SEARCH, text);
-            finder.Step(name, [&] { click(IDC_OLL_DO_SEARCH); }, first);
+            finder.Step(name, [&] { click(IDC_OLL_DO_SEARCH); }, counted);
         };
-        auto clear = [&] { finder.Step("Clear Query", [&] { click(IDC_OLL_CLEAR_QUERY); }, first); };
+        auto clear = [&] { finder.Step("Clear Query", [&] { click(IDC_OLL_CLEAR_QUERY); }, counted); };
         auto focusList = [&] {
             dlg.m_lcWells.SetFocus();
-#ifdef XFER_FINDER_BASELINE
-            AfxWxSetNativeFocus(list);   // that tree's backend leaves its window as it was
-#endif
+            finder_input::AfxWxSetNativeFocus(list);   // an earlier tree's backend leaves its window as it was
             AfxWxSettle(20);
         };
-        auto header = [&](const char* name, int column) { finder.Step(name, [&] { AfxWxClickListHeader(list, column); }, first); };
+        auto header = [&](const char* name, int column) { finder.Step(name, [&] { finder_input::AfxWxClickListHeader(list, column); }, first); };
         auto key = [&](const char* name, const char* keyName, std::function<int()> shown) {
-            finder.Step(name, [&] { AfxWxPressNamedKey(keyName); }, [&, shown] { return finder.WindowQuery(shown()); });
+            finder.Step(name, [&] { finder_input::AfxWxPressNamedKey(keyName); }, [&, shown] { return finder.WindowQuery(shown()); });
         };
         auto trough = [&](const char* name, double at) {
-            finder.Step(name, [&] { AfxWxClickControlAt(list, width - 6, 30 + static_cast<int>((height - 60) * at)); },
+            finder.Step(name, [&] { finder_input::AfxWxClickControlAt(list, width - 6, 30 + static_cast<int>((height - 60) * at)); },
                         [&] { return finder.WindowQuery(shownTop()); });
         };
         search("search WELL_NAME LIKE '%Well 12%'", 1, 5, "Well 12");
@@ -234,19 +322,28 @@ void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& an
         focusList();
         header("click Well Name, no well selected", 0);
         focusList();
-        key("End at once after a click", "End", [&] { return rows() - 1; });
+        key("End at once after a click", "End", shownTop);
         key("Home at once after it", "Home", [] { return 0; });
         clear();
         focusList();
         header("click Total Depth, no well selected", 3);
         focusList();
         key("Page Down at once after a click", "PageDown", [&] { return shownTop(); });
-        clear();
-        header("click Spud Date, no well selected", 2);
-        trough("a click low in the scroll bar at once", 0.8);
-        clear();
-        header("click Field, no well selected", 4);
-        trough("a jump to the middle at once", 0.5);
+        // The steps a user makes most: a click on Spud Date or Field, then at once the middle of
+        // the scroll bar, low in it and the end.
+        const struct {
+            const char* name;
+            int column;
+        } clicks[] = {{"Spud Date", 2}, {"Field", 4}};
+        for (const auto& c : clicks) {
+            const std::string name = c.name;
+            clear();
+            header(("click " + name + ", no well selected").c_str(), c.column);
+            trough((name + ": at once 50 % of the scroll bar").c_str(), 0.5);
+            trough((name + ": at once 80 % of the scroll bar").c_str(), 0.8);
+            focusList();
+            key((name + ": at once End").c_str(), "End", shownTop);
+        }
         WaitForOrderKeys(dlg);
         trough("a jump, keys read", 0.3);
         focusList();
@@ -254,10 +351,12 @@ void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& an
         // Spud Date reverses the order; the second well then goes far down by Field.
         clear();
         header("click Spud Date, no well selected", 2);
-        AfxWxClickListRow(list, 1);
+        finder_input::AfxWxClickListRow(list, 1);
         AfxWxSettle(200);
-        header("click Field, a well selected far down", 4);
-        const int selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+        int selected = -1;
+        // Its anchor: the window around the well, which the list shows, by its offset.
+        finder.Step("click Field, a well selected far down", [&] { finder_input::AfxWxClickListHeader(list, 4); },
+                    [&] { return finder.WindowQuery(selected = dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), 50); });
         const int top = shownTop();
         std::printf("    (the selected well at row %d, the list showing from row %d)\n", selected, top);
         steps.peak = std::max(steps.peak, PeakMiB());
@@ -269,8 +368,10 @@ void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& an
 
 // The anchors' times, the finder closed (nothing of ours runs beside them).
 void TimeAnchors(const Wells& wells, AnchorQueries& anchors, Steps& steps) {
-    for (const auto& [name, query] : anchors)
-        steps[name].anchor.push_back(SessionSeconds(wells, query));
+    for (const auto& [name, anchor] : anchors) {
+        steps[name].anchor.push_back(SessionSeconds(wells, anchor.query));
+        steps[name].reads = anchor.reads;
+    }
     anchors.clear();
 }
 
@@ -279,20 +380,21 @@ bool StartUi(int argc, char** argv) {
         std::fprintf(stderr, "no display\n");
         return false;
     }
-    AfxWxSetTroughClickWarps(TRUE);   // a click in the scroll bar's trough moves the thumb there
+    finder_input::AfxWxSetTroughClickWarps(TRUE);   // a click in the scroll bar's trough moves the thumb there
     ResetPeak();
     return true;
 }
 
 // A run's results as the alternating run passes them on: "step", the step's name and seconds;
-// "anchor", the step's name and its anchor's query; "peak" and the MiB. Fields end at a tab.
+// "anchor", the step's name, what its anchor reads and its query; "peak" and the MiB. Fields end
+// at a tab.
 void WriteResults(const char* path, const Steps& steps, const AnchorQueries& anchors) {
     std::ofstream out(path);
     for (const std::string& name : steps.names)
         for (double seconds : steps.times.at(name).seconds)
             out << "step\t" << name << '\t' << AfxFormatC("%.6f", seconds) << '\n';
-    for (const auto& [name, query] : anchors)
-        out << "anchor\t" << name << '\t' << query << '\n';
+    for (const auto& [name, anchor] : anchors)
+        out << "anchor\t" << name << '\t' << anchor.reads << '\t' << anchor.query << '\n';
     out << "peak\t" << AfxFormatC("%.1f", steps.peak) << '\n';
 }
 
@@ -307,8 +409,9 @@ bool ReadResults(const std::string& path, Steps& steps, AnchorQueries& anchors) 
             peak = true;
         } else if (second != std::string::npos && kind == "step") {
             steps[line.substr(tab + 1, second - tab - 1)].seconds.push_back(std::atof(line.c_str() + second + 1));
-        } else if (second != std::string::npos && kind == "anchor") {
-            anchors.push_back({line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
+        } else if (const size_t third = line.find('\t', second + 1); third != std::string::npos && kind == "anchor") {
+            anchors.push_back({line.substr(tab + 1, second - tab - 1),
+                               {line.substr(second + 1, third - second - 1), line.substr(third + 1)}});
         }
     }
     return peak;
@@ -380,7 +483,7 @@ void PrintTable(const Steps& ours, const char* anchorName, const Steps* other = 
     std::printf("\n%-44s %9s %19s", "step", "median", "range");
     if (other)
         std::printf(" %9.9s %19s %7s", otherName, "range", "ratio");
-    std::printf(" %9s %7s\n", anchorName, "ratio");
+    std::printf(" %9s %7s  %s\n", anchorName, "ratio", "the anchor reads");
     std::vector<std::string> names = ours.names;
     for (const std::string& name : other ? other->names : names)
         if (std::find(names.begin(), names.end(), name) == names.end())
@@ -403,7 +506,7 @@ void PrintTable(const Steps& ours, const char* anchorName, const Steps* other = 
         else
             std::printf(" %9s", "-");
         PrintRatio(m, a);
-        std::printf("\n");
+        std::printf("  %s\n", t ? t->reads.c_str() : "");
     }
     std::printf("peak resident memory %.1f MiB", ours.peak);
     if (other)
@@ -473,22 +576,27 @@ static int Run(int argc, char** argv) {
         std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs of this build and of %s, "
                     "alternated\n",
                     digits, kindName, fill, runs, otherName.c_str());
-        Steps ours, theirs;
-        for (int run = 0; run < runs; ++run) {
-            for (const bool mine : {true, false}) {
-                std::printf("  run %d, %s, load average %s", run + 1, mine ? "this build" : otherName.c_str(), LoadAverage());
-                AnchorQueries anchors;
-                if (!RunProcess(mine ? self : std::string(baseline), argc > 1 ? argv[1] : "6", postgres ? "postgresql" : "sqlite",
-                                database, mine ? ours : theirs, anchors)) {
-                    std::fprintf(stderr, "the run of %s failed\n", mine ? self.c_str() : baseline);
-                    return 1;
+        const bool timed = UnderEachCondition([&](const std::string& condition) {
+            Steps ours, theirs;
+            for (int run = 0; run < runs; ++run) {
+                for (const bool mine : {true, false}) {
+                    std::printf("  run %d, %s, load average %s", run + 1, mine ? "this build" : otherName.c_str(), LoadAverage());
+                    AnchorQueries anchors;
+                    if (!RunProcess(mine ? self : std::string(baseline), argc > 1 ? argv[1] : "6",
+                                    postgres ? "postgresql" : "sqlite", database, mine ? ours : theirs, anchors)) {
+                        std::fprintf(stderr, "the run of %s failed\n", mine ? self.c_str() : baseline);
+                        return false;
+                    }
+                    if (mine)
+                        TimeAnchors(database, anchors, ours);
                 }
-                if (mine)
-                    TimeAnchors(database, anchors, ours);
             }
-        }
-        PrintTable(ours, anchorName, &theirs, otherName.c_str());
-        return 0;
+            std::printf("\n%s, %s:", kindName, condition.c_str());
+            PrintTable(ours, anchorName, &theirs, otherName.c_str());
+            std::printf("\n");
+            return true;
+        });
+        return timed ? 0 : 1;
     }
 
     CDynaDatabase db;
@@ -496,14 +604,19 @@ static int Run(int argc, char** argv) {
     if (!StartUi(argc, argv))
         return 1;
     std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs\n", digits, kindName, fill, runs);
-    Steps steps;
-    for (int run = 0; run < runs; ++run) {
-        std::printf("  run %d, load average %s", run + 1, LoadAverage());
-        AnchorQueries anchors;
-        RunFinder(db, postgres, steps, anchors);
-        TimeAnchors(database, anchors, steps);
-    }
-    PrintTable(steps, anchorName);
+    UnderEachCondition([&](const std::string& condition) {
+        Steps steps;
+        for (int run = 0; run < runs; ++run) {
+            std::printf("  run %d, load average %s", run + 1, LoadAverage());
+            AnchorQueries anchors;
+            RunFinder(db, postgres, steps, anchors);
+            TimeAnchors(database, anchors, steps);
+        }
+        std::printf("\n%s, %s:", kindName, condition.c_str());
+        PrintTable(steps, anchorName);
+        std::printf("\n");
+        return true;
+    });
     db.Close();
     AfxWxEndUi();
     return 0;

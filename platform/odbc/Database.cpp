@@ -20,18 +20,23 @@
 
 IMPLEMENT_DYNAMIC(CDBException, CException)
 IMPLEMENT_DYNAMIC(CDatabase, CObject)
-
 namespace {
 
-// The session's encoding as the connection opens: the bytes of CString themselves. On a UTF-8
-// database the session is switched to UTF-8 right after (kUtf8Setting) and the layer converts
-// at the edge as on SQLite (CSqlDialect::TextIsUtf8): the server's conversion from WIN1252
-// refuses the five bytes Windows-1252 leaves undefined, where the layer's gives each its control
-// character (U+0081...), which the database stores and gives back, so that every byte but NUL
-// is kept. The server then spends nothing on converting each row's text either; the client
-// converts what is not ASCII.
-const char kEncodingSetting[] = "SET client_encoding TO 'WIN1252'";
+// The session's encoding, set as the connection opens: the bytes of CString themselves where the
+// database keeps the client's bytes as they come (SQL_ASCII, WIN1252), UTF-8 on every other
+// database, which the layer converts at the edge as on SQLite (CSqlDialect::TextIsUtf8). A
+// WIN1252 session is refused outright on most encodings (LATIN1, EUC_KR...), and the server's
+// conversion from WIN1252 refuses the five bytes Windows-1252 leaves undefined, where the
+// layer's gives each its control character (U+0081...): through UTF-8 every byte but NUL that
+// the database's encoding holds is kept, and a character it does not hold is refused by the
+// server (SQLSTATE 22P05) rather than changed. The server spends nothing on converting a UTF-8
+// database's rows either; the client converts what is not ASCII.
+const char kEncodingSetting[] =
+    "SELECT set_config('client_encoding', CASE WHEN current_setting('server_encoding') IN ('SQL_ASCII', 'WIN1252') "
+    "THEN 'WIN1252' ELSE 'UTF8' END, false)";
+const char kBytesSetting[] = "SET client_encoding TO 'WIN1252'";
 const char kUtf8Setting[] = "SET client_encoding TO 'UTF8'";
+const char kClientEncodingProbe[] = "SHOW client_encoding";
 const char kServerEncodingProbe[] = "SHOW server_encoding";
 // Text literals take a backslash as an ordinary character, as the system's quoting and its check
 // of delete statements assume; a database or role default of "off" is overridden per session.
@@ -648,12 +653,14 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
         CheckLiteralRules();
         QueryValue(kPlanProbe, m_planRule);   // left empty where the server has no such setting
         // What the database does with the client's bytes (FindByteStoredOtherwise); unknown
-        // counts as converted. A UTF-8 database is sent and read in UTF-8 (kUtf8Setting).
-        std::string encoding;
+        // counts as converted. The session's encoding as kEncodingSetting chose it, set again:
+        // the driver may have changed it after the connect text's settings (on SQL_ASCII).
+        std::string encoding, client;
         QueryValue(kServerEncodingProbe, encoding);
         m_bServerKeepsBytes = encoding == "WIN1252" || encoding == "SQL_ASCII";
         CStatement st;
-        if (encoding == "UTF8" && SQL_SUCCEEDED(ExecuteDirect(kUtf8Setting, st)))
+        ExecuteDirect(m_bServerKeepsBytes ? kBytesSetting : kUtf8Setting, st);
+        if (QueryValue(kClientEncodingProbe, client) && client == "UTF8")
             m_dialect.SetTextUtf8(TRUE);
     }
     m_strOpenedWith = connect;

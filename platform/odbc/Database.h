@@ -5,10 +5,10 @@
 //   - PostgreSQL (psqlODBC): ByteaAsLongVarBinary=1 and UseDeclareFetch=1 are added to the
 //     connect text when missing (bytea as long binaries; results read through a server cursor, so
 //     a large table never sits whole in memory), Protocol=7.4-2 (a failed statement inside a
-//     transaction rolls back only itself), and client_encoding is set to WIN1252 through
-//     ConnSettings (after the settings the connect text or the data source already has); on a
-//     database whose encoding is UTF8, Open then sets it to UTF8 and texts are converted at the
-//     edge, as on SQLite (CSqlDialect::TextIsUtf8), so that every byte but NUL is kept.
+//     transaction rolls back only itself), and client_encoding is set through ConnSettings (after
+//     the settings the connect text or the data source already has): WIN1252 on a SQL_ASCII or
+//     WIN1252 database, which keeps the bytes as they come, else UTF8, converted at the edge as on
+//     SQLite (CSqlDialect::TextIsUtf8), so that every byte but NUL the database's encoding holds is kept.
 //   - SQLite (the SQLite3 driver): StepAPI=1 (rows are stepped, not loaded whole) and
 //     LoadExt=<absolute path of the project's SQL-functions extension> are added; the extension
 //     is then called once, and Open raises a CDBException when it did not load.

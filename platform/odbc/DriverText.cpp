@@ -1,13 +1,14 @@
 // Texts at the edge of the driver: CString holds Windows-1252 bytes; where the connection sends
-// and reads UTF-8 (CSqlDialect::TextIsUtf8: SQLite, and a PostgreSQL session on a UTF-8
-// database) each byte goes as its code point (Codepage.h, the five bytes Windows-1252 leaves
-// undefined as the control characters of the same number) and comes back as that byte. Most
-// texts are ASCII all through: they cost a scan and their copy.
+// and reads UTF-8 (CSqlDialect::TextIsUtf8: SQLite, and a PostgreSQL session on any database but
+// a SQL_ASCII or WIN1252 one) each byte goes as its code point (Codepage.h, the five bytes
+// Windows-1252 leaves undefined as the control characters of the same number) and comes back as
+// that byte. Most texts are ASCII all through: they cost a scan and their copy.
 //
-// A character read that has no byte becomes '?' on SQLite; on PostgreSQL it raises the error the
-// server gives for it in a WIN1252 session, as a text such a session could not read before.
+// A text read that Windows-1252 cannot hold (a character beyond it, bytes that are not UTF-8)
+// raises CDBTextException naming the character: it is never read as another text.
 #include "platform/odbc/OdbcInternal.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/Codepage.h"
 
 #include <cstdint>
@@ -31,22 +32,17 @@ bool IsAscii(const char* text, size_t length)
     return (bits & 0x8080808080808080ULL) == 0;
 }
 
-[[noreturn]] void ThrowUntranslatable(const unsigned char* sequence, size_t length)
+[[noreturn]] void ThrowNotHeld(std::uint32_t character)
 {
-    std::string bytes;
-    for (size_t i = 0; i < length; ++i) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%s0x%02x", i == 0 ? "" : " ", sequence[i]);
-        bytes += hex;
-    }
-    AfxThrowDBException(AFX_SQL_ERROR, ("ERROR: character with byte sequence " + bytes +
-                                        " in encoding \"UTF8\" has no equivalent in encoding \"WIN1252\"")
-                                           .c_str());
+    throw CDBTextException(odbc_internal::CharacterNotHeld(character, "the program"));
 }
 
-[[noreturn]] void ThrowMalformedUtf8()
+[[noreturn]] void ThrowMalformedUtf8(const unsigned char* at, const unsigned char* end)
 {
-    AfxThrowDBException(AFX_SQL_ERROR, "A text read from the database is not valid UTF-8.");
+    CString bytes;
+    for (const unsigned char* p = at; p < end && p < at + 4; ++p)
+        bytes += AfxFormatC("%s0x%02X", p == at ? "" : " ", *p).c_str();
+    throw CDBTextException("the bytes " + bytes + ", which are not UTF-8");
 }
 
 // UTF-8 text converted in place to Windows-1252 bytes; the converted length.
@@ -70,20 +66,24 @@ size_t Utf8ToWin1252(char* text, size_t length)
             ++i;
             continue;
         }
-        const size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        const size_t bytes = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
         if (bytes == 0)
-            ThrowMalformedUtf8();
+            ThrowMalformedUtf8(p + i, p + length);
         if (i + bytes > length)
             break;   // a character cut where the driver cut the text to its buffer
         std::uint32_t character = lead & (0x7F >> bytes);
         for (size_t k = 1; k < bytes; ++k) {
             if ((p[i + k] & 0xC0) != 0x80)
-                ThrowMalformedUtf8();
+                ThrowMalformedUtf8(p + i, p + length);
             character = (character << 6) | (p[i + k] & 0x3F);
         }
+        // An overlong form (a character in more bytes than it needs) is not UTF-8 either.
+        static const std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (character < kSmallest[bytes])
+            ThrowMalformedUtf8(p + i, p + length);
         const std::optional<unsigned char> byte = Cp1252ByteOf(character);
         if (!byte)
-            ThrowUntranslatable(p + i, bytes);
+            ThrowNotHeld(character);
         p[out++] = *byte;
         i += bytes;
     }
@@ -92,7 +92,27 @@ size_t Utf8ToWin1252(char* text, size_t length)
 
 } // namespace
 
+IMPLEMENT_DYNAMIC(CDBTextException, CDBException)
+
+CDBTextException::CDBTextException(const CString& what) : CDBException(SQL_ERROR), m_strWhat(what)
+{
+    m_strStateNativeOrigin = "State:22P05,Native:0,Origin:";
+    AddPlace(CString());
+}
+
+void CDBTextException::AddPlace(const CString& place)
+{
+    if (!place.IsEmpty())
+        m_strPlace += (m_strPlace.IsEmpty() ? "" : ", ") + place;
+    m_strError = (m_strPlace.IsEmpty() ? CString("A text") : "The text in " + m_strPlace) + " holds " + m_strWhat + ".";
+}
+
 namespace odbc_internal {
+
+CString CharacterNotHeld(std::uint32_t character, const char* holder)
+{
+    return CString(AfxFormatC("the character U+%04X, which %s cannot hold", static_cast<unsigned>(character), holder).c_str());
+}
 
 std::string ToDriverText(const CDatabase& db, std::string_view text)
 {
@@ -119,14 +139,16 @@ void FromDriverTextInPlace(const CDatabase& db, CString& value)
     const size_t length = static_cast<size_t>(value.GetLength());
     if (!db.GetDialect().TextIsUtf8() || IsAscii(value.GetString(), length))
         return;
-    if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
-        value = CString(Cp1252FromUtf8(std::string_view(value.GetString(), length)));
-        return;
-    }
     char* buffer = value.GetBuffer(static_cast<int>(length));
-    value.ReleaseBuffer(static_cast<int>(Utf8ToWin1252(buffer, length)));
+    size_t converted = 0;
+    try {
+        converted = Utf8ToWin1252(buffer, length);
+    } catch (...) {
+        value.ReleaseBuffer(0);
+        throw;
+    }
+    value.ReleaseBuffer(static_cast<int>(converted));
 }
-
 void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value)
 {
     char* buffer = value.GetBufferSetLength(static_cast<int>(length));

@@ -4,7 +4,9 @@
 
 #include "platform/odbc/Database.h"
 #include "platform/odbc/OdbcApi.h"
+#include "platform/odbc/TextException.h"
 
+#include <cstdint>
 #include <string>
 
 namespace odbc_internal {
@@ -18,8 +20,10 @@ std::string ToDriverText(const CDatabase& db, const char* text);
 std::string ToDriverText(const CDatabase& db, std::string_view text);
 // The same into `out`, reusing its buffer.
 void ToDriverText(const CDatabase& db, std::string_view text, std::string& out);
-// A text the driver returned, as CString bytes (Windows-1252); raises a CDBException for a
-// character PostgreSQL's WIN1252 session could not give.
+// "the character U+20AC, which <holder> cannot hold": what CDBTextException tells of a character.
+CString CharacterNotHeld(std::uint32_t character, const char* holder);
+// A text the driver returned, as CString bytes (Windows-1252); raises a CDBTextException for a
+// character Windows-1252 lacks or bytes that are not UTF-8.
 CString FromDriverText(const CDatabase& db, const char* text, size_t length);
 // The same into `value`, into its own buffer: a walk over many rows then allocates nothing for
 // texts no longer than the row before's.

@@ -673,6 +673,10 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
     try {
         if (!Db().Check(r))
             Db().ThrowDBException(r, h);   // reads the statement's diagnostics first
+    } catch (CDBException& e) {
+        SQLFreeStmt(h, SQL_CLOSE);
+        NameRefusedCharacter(e, insertFields, params);
+        throw;
     } catch (...) {
         SQLFreeStmt(h, SQL_CLOSE);
         throw;
@@ -1349,6 +1353,11 @@ BOOL CRecordset::Update()
                     newRowId = impl.ReadReturnedRowId(impl.lastRowIdQuery.Get());
                 }
             }
+        } catch (CDBException& e) {
+            impl.UnlockParams(params);
+            SQLFreeStmt(h, SQL_CLOSE);
+            impl.NameRefusedCharacter(e, listed, params);
+            throw;
         } catch (...) {
             impl.UnlockParams(params);
             SQLFreeStmt(h, SQL_CLOSE);

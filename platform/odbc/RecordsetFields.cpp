@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace odbc_internal {
@@ -226,7 +227,7 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
         }
         size_t length = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width)
                             ? std::strlen(data) : static_cast<size_t>(ind);
-        FromDriverText(Db(), data, length, value);
+        ReadFieldText(f, data, length, value);
         if (f.numericColumn && value.FindOneOf("eE") >= 0)
             value = CString(PlainDecimal(value.str()));
         if (value.GetLength() > f.maxLength && f.maxLength > 0)
@@ -350,7 +351,9 @@ void CRecordsetImpl::FixupLong(FieldInfo& f)
             GlobalUnlock(value.m_hData);
         }
     } else {
-        CString text = null ? CString() : FromDriverText(Db(), bytes, size);
+        CString text;
+        if (!null)
+            ReadFieldText(f, bytes, size, text);
         if (text.GetLength() > f.maxLength && f.maxLength > 0)
             text = text.Left(f.maxLength);
         f.Value<CString>() = std::move(text);
@@ -426,6 +429,10 @@ void CRecordsetImpl::ReadLongTextRest(FieldInfo& f, const char* piece, size_t go
     value.ReleaseBuffer(static_cast<int>(done));
     try {
         FromDriverTextInPlace(Db(), value);
+    } catch (CDBTextException& e) {
+        value.Empty();
+        e.AddPlace(ColumnPlace(f));
+        throw;
     } catch (CException&) {
         value.Empty();
         throw;
@@ -588,6 +595,12 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
         std::string_view text(value.GetString(), static_cast<size_t>(value.GetLength()));
         if (f.maxLength > 0 && text.size() > static_cast<size_t>(f.maxLength))
             text = text.substr(0, static_cast<size_t>(f.maxLength));
+        // PostgreSQL would store the text cut at a NUL (SQLite keeps it whole).
+        if (Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL && text.find('\0') != std::string_view::npos) {
+            CDBTextException e("a NUL byte, at which the database would cut it");
+            e.AddPlace(ColumnPlace(f));
+            throw e;
+        }
         ToDriverText(Db(), text, p.text);
         p.cType = SQL_C_CHAR;
         p.sqlType = p.text.size() > static_cast<size_t>(kLongTextLimit) ? SQL_LONGVARCHAR : SQL_VARCHAR;
@@ -662,4 +675,57 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
     if (!null && p.cType == SQL_C_CHAR && Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite &&
         std::memchr(p.text.data(), '\0', p.text.size()) == nullptr)
         p.indicator = SQL_NTS;
+}
+
+CString CRecordsetImpl::ColumnPlace(const FieldInfo& f) const
+{
+    return "column " + f.name + (rs.m_strTableName.IsEmpty() ? CString() : " of table " + rs.m_strTableName);
+}
+
+void CRecordsetImpl::ReadFieldText(const FieldInfo& f, const char* text, size_t length, CString& value) const
+{
+    try {
+        FromDriverText(Db(), text, length, value);
+    } catch (CDBTextException& e) {
+        e.AddPlace(ColumnPlace(f));
+        throw;
+    }
+}
+
+void CRecordsetImpl::NameRefusedCharacter(const CDBException& e, const std::vector<int>& columns,
+                                          const std::vector<ParamValue>& params) const
+{
+    if (e.m_strStateNativeOrigin.Find("State:22P05") < 0)
+        return;
+    // The server's message: 'character with byte sequence 0xe2 0x82 0xac in encoding "UTF8" has no
+    // equivalent in encoding "LATIN1"'.
+    const std::string message = e.m_strError.str();
+    size_t at = message.find("byte sequence ");
+    if (at == std::string::npos)
+        return;
+    std::string bytes;
+    for (at += 14; message.compare(at, 2, "0x") == 0; at += 5) {
+        bytes += static_cast<char>(std::strtoul(message.substr(at + 2, 2).c_str(), nullptr, 16));
+        if (at + 4 >= message.size() || message[at + 4] != ' ')
+            break;
+    }
+    if (bytes.empty())
+        return;
+    std::uint32_t character = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() > 1) {
+        character &= 0x7Fu >> bytes.size();
+        for (size_t k = 1; k < bytes.size(); ++k)
+            character = (character << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3Fu);
+    }
+    const size_t quote = message.rfind("in encoding \"");
+    std::string holder = "the database";
+    if (quote != std::string::npos && quote > message.find("equivalent"))
+        holder = "the database's encoding " + message.substr(quote + 13, message.find('"', quote + 13) - quote - 13);
+    for (size_t k = 0; k < columns.size() && k < params.size(); ++k) {
+        if (params[k].cType != SQL_C_CHAR || params[k].text.find(bytes) == std::string::npos)
+            continue;
+        CDBTextException named(CharacterNotHeld(character, holder.c_str()));
+        named.AddPlace(ColumnPlace(fields[static_cast<size_t>(columns[k])]));
+        throw named;
+    }
 }

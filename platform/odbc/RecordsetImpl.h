@@ -439,6 +439,17 @@ struct CRecordsetImpl {
     bool Differs(const FieldInfo& f) const;
     bool StoresNull(const FieldInfo& f, bool changed) const;
     void MakeParam(FieldInfo& f, bool null, ParamValue& p);
+    // "column REMARK of table ZQ_WELL": where a text that would not stay itself lies.
+    CString ColumnPlace(const FieldInfo& f) const;
+    // A text field's value as CString bytes from the driver's text; CDBTextException names the
+    // field's column and table.
+    void ReadFieldText(const FieldInfo& f, const char* text, size_t length, CString& value) const;
+    // The server's refusal of a character its encoding lacks (SQLSTATE 22P05) while a row was
+    // stored, `params` the row's values of the fields `columns` lists: raised again as
+    // CDBTextException naming the character and the column that holds it. Any other error is
+    // left to its caller.
+    void NameRefusedCharacter(const CDBException& e, const std::vector<int>& columns,
+                              const std::vector<ParamValue>& params) const;
 
     void BuildQuery(const char* sql);
     void Prepare(bool literalsAsParameters);

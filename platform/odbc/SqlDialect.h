@@ -73,9 +73,9 @@ public:
     // SQLite keeps dates as text; PostgreSQL takes them natively.
     BOOL DatesAsText() const { return m_dbms == dbmsSQLite; }
     // TRUE when texts go to and come from the driver in UTF-8, converted at the edge (see
-    // OdbcInternal.h): always on SQLite; on PostgreSQL when the database's texts are UTF-8, the
-    // session then in UTF-8 too (CDatabase sets it after connecting). Otherwise the bytes
-    // themselves (a PostgreSQL session in WIN1252).
+    // OdbcInternal.h): always on SQLite; on PostgreSQL when the session is in UTF-8, as it is on
+    // every database but SQL_ASCII and WIN1252 ones (CDatabase reads it after connecting).
+    // Otherwise the bytes themselves (a PostgreSQL session in WIN1252).
     BOOL TextIsUtf8() const { return m_bTextUtf8; }
     void SetTextUtf8(BOOL utf8) { m_bTextUtf8 = utf8; }
     // The hidden row identifier ("rowid", "ctid"), or NULL when the DBMS has none we know.

@@ -81,7 +81,8 @@ ContainedOpen FromErrno(int error)
 
 } // namespace
 
-ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath)
+ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath,
+                                   bool exactFolders)
 {
     if (!folder || !*folder || components.GetSize() == 0)
         return ContainedOpen::outside;
@@ -95,7 +96,10 @@ ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& component
         return ContainedOpen::failed;
     const INT_PTR last = components.GetSize() - 1;
     for (INT_PTR i = 0; i < last; ++i) {
-        std::string name = EntryName(dir.Get(), Utf8FromCp1252(components[i].str()));
+        const std::string named = Utf8FromCp1252(components[i].str());
+        std::string name = EntryName(dir.Get(), named);
+        if (exactFolders && name != named)
+            return ContainedOpen::otherCase;
         if (mkdirat(dir.Get(), name.c_str(), 0777) != 0 && errno != EEXIST)
             return ContainedOpen::failed;
         int next = openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -13,6 +13,7 @@ enum class ContainedOpen {
     outside,       // a name that is not plain, or a link (or a non-folder) on the way or at the end
     notRegular,    // the name is a pipe, device, socket or folder
     failed,        // the system refused (errno tells)
+    otherCase,     // with exact folders: a folder on the way exists only in another letter case
 };
 
 // Opens, for reading and writing, the file that `components` (plain names, Windows-1252, from
@@ -23,4 +24,7 @@ enum class ContainedOpen {
 // O_NONBLOCK (a pipe never blocks) and kept only when it is a regular file, or created with
 // O_EXCL when missing. On `opened` or `created`, `file` holds the descriptor (position 0) and
 // `nativePath` the path walked; on any other result nothing is open and nothing was written.
-ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath);
+// With `exactFolders`, the folders on the way are found only as named: one that exists only in
+// another letter case gives `otherCase` (the last component is still found in any case).
+ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath,
+                                   bool exactFolders = false);

@@ -457,12 +457,15 @@ TEST_F(ImportDlgTest, CancelInTheProgressDialogEndsTheRunAndASecondStartIsRefuse
         engine.m_arrStoredTables.Add("ZQ_WELL");
         engine.m_arrStoredTables.Add("ZQ_LOG_CONFIGURATION");
         engine.m_strTableRolledBack = "ZQ_DIRECTIONAL_SURVEY_POINT";
+        engine.m_arrViewsWritten.Add("plan.bmp");
+        engine.m_arrViewsWritten.Add("side.bmp");
     };
     const CString final = "Import terminated by user. Data may be missing.\n\nImported: " + CString(Path("a.exp").c_str()) +
                           "\nPartly imported: " + Path("b.exp").c_str() +
                           ": stopped by the user; 2 tables stored: ZQ_WELL, ZQ_LOG_CONFIGURATION; "
                           "ZQ_DIRECTIONAL_SURVEY_POINT, being "
-                          "read, was left as it was; the rest of the file was not read.\nNot imported: " +
+                          "read, was left as it was; the rest of the file was not read; survey views written: "
+                          "plan.bmp, side.bmp.\nNot imported: " +
                           Path("c.exp").c_str() + ": not reached.";
     m_ui.AtPump(1, [&] {
         // A second Start Import while the first runs: asked, then refused.

@@ -43,6 +43,7 @@ public:
     int Import(BOOL headerOnly, BOOL quiet, CString* errorText) override {
         m_calls.push_back({m_strExportFile.GetString(), m_strPassword.GetString(), headerOnly, quiet, m_pHeaderEdit != nullptr});
         m_arrStoredTables.RemoveAll();
+        m_arrViewsWritten.RemoveAll();
         m_strTableRolledBack.Empty();
         m_nTablePartRolledBack = 0;
         m_bDamagedStream = FALSE;

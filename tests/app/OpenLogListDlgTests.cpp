@@ -699,7 +699,7 @@ TEST_P(FinderTest, AFinderEndsAtOnceWhileItsOrdersKeysAreSorted) {
 // their read, a sort of every well, does not start beside it, only once it has ended.
 TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
     if (IsSQLite())
-        GTEST_SKIP() << "SQLite reads a window far from the ends by the keys, waiting for them";
+        GTEST_SKIP() << "the keys' reads in progress are told by PostgreSQL's view of its sessions";
     FillWells();
     COpenLogListDlg& dlg = Open();
     // Every scan of the filter's wells sleeps 8.1 ms a well: about 1.9 s (the keys' read too). Its
@@ -726,6 +726,52 @@ TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
     ASSERT_GT(window, std::chrono::milliseconds(1500)) << "the window's read was not slow enough to tell";
     EXPECT_EQ(reads, 0);
     EXPECT_TRUE(dlg.WaitForOrderKeys());   // read once the step has ended
+}
+
+// A window far from both ends while the keys of the order are being read (their read held in
+// progress by its hook): it is read at once by the order's query, without waiting for them, and
+// their read goes on beside it (not begun again) to serve the steps that follow.
+TEST_P(FinderTest, AFarWindowIsReadWhileTheOrdersKeysAreStillBeingRead) {
+    Execute({"DELETE FROM ZQ_WELL"});
+    const int wells = 3000;   // row 1500: a thousand rows and a quarter of the list from either end
+    Execute({IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL "
+                          "SELECT i + 1 FROM c WHERE i < 2999) SELECT printf('W%04d', i), 'name ' || ((i * 37) % 3000) FROM c"
+                        : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) SELECT 'W' || lpad(i::text, 4, '0'), 'name ' || ((i * 37) % 3000) "
+                          "FROM generate_series(0, 2999) i"});
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg& dlg = Open();
+    CGate gate;
+    std::atomic<int> reads{0};
+    dlg.m_orderKeysReadHook = [&] {
+        ++reads;
+        gate.Wait();
+    };
+    // Released by the test, or after a minute if the window waits for the keys (the test then fails).
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !done && std::chrono::steady_clock::now() < limit;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gate.Release();
+    });
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // by name
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), wells);
+    for (auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !gate.IsHolding() && std::chrono::steady_clock::now() < limit;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(gate.IsHolding()) << "the keys' read did not begin";
+    const std::vector<std::string> expected = UwisInOrder(dlg);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(wells));
+    for (int row : {1500, 1475, 1574})
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << "row " << row;
+    EXPECT_TRUE(gate.IsHolding()) << "the window waited for the keys";
+    done = true;
+    gate.Release();
+    watchdog.join();
+    EXPECT_TRUE(dlg.WaitForOrderKeys());
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(dlg.m_lcWells.GetItemText(2200, 1).GetString(), expected[2200]);
+    dlg.m_orderKeysReadHook = nullptr;
 }
 
 // A UWI holding the keys' separator and a well without a UWI: the keys are not used, and every

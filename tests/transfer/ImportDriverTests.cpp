@@ -1147,6 +1147,51 @@ TEST_P(ImportTextBytesTest, EveryByteButNulIsStoredAsReadInKeysAndOtherColumns)
     EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1'"), 0);
 }
 
+// Texts written by another program that the program cannot hold: a well's own text holding 'Ω'
+// fails its export, told with the table, the column, the well and the character; the well's file
+// is imported over it, and another well whose UWI holds 'Ω' keeps its rows. A NUL in a text
+// outside the keys, which PostgreSQL would store cut, refuses the table by name there; SQLite
+// keeps the text whole.
+TEST_P(ImportTextBytesTest, TextsTheProgramCannotHoldAreToldWithTheirWell)
+{
+    if (GetParam().encoding != nullptr)
+        GTEST_SKIP() << "a SQL_ASCII database keeps bytes, not characters";
+    FillWells(Db(), false);
+    ASSERT_TRUE(ExportWellOne(Db()));
+    const char* omega = IsSQLite() ? "char(937)" : "chr(937)";
+    Db().ExecuteSQL(CString("UPDATE ZQ_FORMATION SET STAGE = ") + omega + " || 'mega' WHERE UWI = 'W1'");
+    Db().ExecuteSQL(CString("INSERT INTO ZQ_FORMATION (UWI, ERA, STAGE) VALUES ('W' || ") + omega + " || '1', 'E', 'S')");
+    const std::string file = export_test::ReadFile(m_exp);
+    ui.AnswerBox(IDOK);
+    EXPECT_FALSE(ExportWellOne(Db()));
+    ASSERT_FALSE(ui.Boxes().empty());
+    EXPECT_EQ(ui.Boxes().back().text, "The text in column STAGE of table ZQ_FORMATION, well 'W1' holds the character "
+                                      "U+03A9, which the program cannot hold.");
+    EXPECT_EQ(export_test::ReadFile(m_exp), file);   // the file exported before stays
+    CString error;
+    ASSERT_EQ(Import(&error), 1) << error.GetString();
+    EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1' AND STAGE LIKE '%mega'"), 0);
+    EXPECT_EQ(CountRows("ZQ_FORMATION", (CString("UWI = 'W' || ") + omega + " || '1'").GetString()), 1);
+
+    CFormationSet record(nullptr);
+    record.m_UWI = "W1";
+    record.m_ERA = "E";
+    record.m_STAGE = CString("be\0fore", 7);
+    Header h;
+    Bytes b = h.Write();
+    Section(b, "ZQ_FORMATION", "DELETE FROM ZQ_FORMATION WHERE UWI = 'W1'", 1).Raw(rs_test::StoreRecord(record));
+    Pack(b.Text("[END]").str(), m_exp);
+    if (IsSQLite()) {
+        ASSERT_EQ(Import(&error), 1) << error.GetString();
+        EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1' AND length(CAST(STAGE AS BLOB)) = 7"), 1);
+        return;
+    }
+    EXPECT_EQ(Import(&error), -4);
+    EXPECT_EQ(error, "The text in column STAGE of table ZQ_FORMATION, well 'W1' holds a NUL byte, at which the "
+                     "database would cut it.");
+    EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1'"), 1);   // the table as it was
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, ImportTextBytesTest, ::testing::ValuesIn(xfer_test::EncodingCases()),
                          xfer_test::DatabaseCaseName);
 

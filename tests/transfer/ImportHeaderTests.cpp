@@ -449,6 +449,29 @@ TEST_F(SurveyViewImportTest, NamesThatLeaveTheFolderAreSkippedAndTheRestIsRead) 
     EXPECT_EQ(ui.Boxes().back().text, ("Failed to open " + home + "c.bmp: no home directory is set.").c_str());
 }
 
+// Every table compares UWIs exactly: a view goes only into the folder that names the file's well
+// so. Wells whose UWI differs from W2 in letter case or by a separator at an end are wells of
+// their own; their views are told and skipped, and W2's view stays as it was.
+TEST_F(SurveyViewImportTest, ViewsOfAnotherWellNeverReplaceAWellsViews) {
+    ASSERT_EQ(Import(Views("W2", {{"v.bmp", "W2's own"}}), FALSE), 1);
+    EXPECT_EQ(engine.m_arrViewsWritten.GetSize(), 1);
+    for (const char* uwi : {"w2", "W2/", "W2\\", "/W2", "W2//x", "w2/x"}) {
+        SCOPED_TRACE(uwi);
+        CString error;
+        EXPECT_EQ(Import(Views(uwi, {{"v.bmp", "another well's"}, {"V.BMP", "and again"}}), FALSE, TRUE, &error), -4);
+        EXPECT_NE(error.Find("v.bmp was not written"), -1) << error.GetString();
+        EXPECT_NE(error.Find("V.BMP was not written"), -1) << error.GetString();
+        EXPECT_EQ(engine.m_arrViewsWritten.GetSize(), 0);
+    }
+    EXPECT_EQ(ReadFile(m_home + "/SurveyViews/W2/v.bmp"), "W2's own");
+    EXPECT_FALSE(Exists(m_home + "/SurveyViews/W2/x"));
+    // The well's own views are still written, in any letter case of their names.
+    ASSERT_EQ(Import(Views("W2", {{"V.bmp", "replaced"}, {"w.bmp", "new"}}), FALSE), 1);
+    ASSERT_EQ(engine.m_arrViewsWritten.GetSize(), 2);
+    EXPECT_EQ(engine.m_arrViewsWritten[1], "w.bmp");
+    EXPECT_EQ(ReadFile(m_home + "/SurveyViews/W2/v.bmp"), "replaced");
+}
+
 TEST_F(SurveyViewImportTest, LargeViewsAreCopiedWholeAndOnesLongerThanTheStreamAreRefused) {
     // A view of several pieces arrives byte for byte.
     std::string large(300000, '\0');

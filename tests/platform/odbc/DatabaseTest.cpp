@@ -40,7 +40,7 @@ TEST_P(ConnectionTest, ReportsTheDbmsAndHidesThePassword)
     } else {
         EXPECT_GE(connect.Find("UseDeclareFetch=1"), 0) << connect.GetString();
         EXPECT_GE(connect.Find("ByteaAsLongVarBinary=1"), 0) << connect.GetString();
-        EXPECT_GE(connect.Find("client_encoding TO 'WIN1252'"), 0) << connect.GetString();
+        EXPECT_GE(connect.Find("set_config('client_encoding'"), 0) << connect.GetString();
     }
     EXPECT_FALSE(Db().GetDatabaseName().IsEmpty());
 }

@@ -641,7 +641,7 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheStoredBytes)
     }
 
     // A character Windows-1252 lacks, in a block fetched ahead: the rows before its block are
-    // read, then the error the server gives for it in a WIN1252 session. (Without reading ahead
+    // read, then the error naming it and its place. (Without reading ahead
     // the conversion fails in the middle of a block just the same.)
     Execute({"UPDATE XT_CP SET T_SHORT = 'a' || chr(20013) WHERE SEQ = 700"});
     std::vector<RowValues> rows;
@@ -649,7 +649,7 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheStoredBytes)
         walk("SEQ >= 0", true, rows, false);
         ADD_FAILURE() << "no error";
     } catch (CDBException& e) {
-        EXPECT_NE(e.m_strError.Find("0xe4 0xb8 0xad in encoding \"UTF8\" has no equivalent in encoding \"WIN1252\""),
+        EXPECT_NE(e.m_strError.Find("column T_SHORT of table XT_CP holds the character U+4E2D, which the program cannot hold"),
                   -1)
             << e.m_strError.str();
     }
@@ -659,9 +659,9 @@ TEST_P(PackedRecordTextTest, ReadingAheadInUtf8GivesTheStoredBytes)
 }
 
 // A row holding a character Windows-1252 lacks, met by a keyed look-up (its rows come with the
-// query, whether one or many): reaching it raises the error a WIN1252 session gives, and the
+// query, whether one or many): reaching it raises the error naming it and its place, and the
 // connection goes on serving statements and look-ups.
-TEST_P(PackedRecordTextTest, LookupOfATextTheSessionsEncodingLacksRaisesTheServersError)
+TEST_P(PackedRecordTextTest, LookupOfATextTheProgramCannotHoldRaisesItsError)
 {
     ASSERT_TRUE(Db().GetDialect().TextIsUtf8());
     Execute({"CREATE TABLE XT_LACK (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT TEXT, D_REAL DOUBLE PRECISION, "
@@ -688,7 +688,7 @@ TEST_P(PackedRecordTextTest, LookupOfATextTheSessionsEncodingLacksRaisesTheServe
                 ASSERT_LT(set.m_seq, 450);
             ADD_FAILURE() << "no error";
         } catch (CDBException& e) {
-            EXPECT_NE(e.m_strError.Find("0xe4 0xb8 0xad in encoding \"UTF8\" has no equivalent in encoding \"WIN1252\""),
+            EXPECT_NE(e.m_strError.Find("column T_SHORT of table XT_LACK holds the character U+4E2D, which the program cannot hold"),
                       -1)
                 << e.m_strError.str();
         }

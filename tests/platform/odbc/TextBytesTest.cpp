@@ -3,7 +3,9 @@
 // texts, rows read ahead), on SQLite, a UTF-8 PostgreSQL database and a SQL_ASCII one.
 #include "SampleSets.h"
 
+#include "platform/core/Codepage.h"
 #include "platform/odbc/SqlText.h"
+#include "platform/odbc/TextException.h"
 
 #include <string>
 #include <vector>
@@ -30,6 +32,27 @@ std::vector<TextCase> TextCases()
             {"all bytes", all}};
 }
 
+// Each text as NAME and REMARK of XT_SAMPLE: SEQ i sent alone, SEQ 100 + i in a batch.
+void StoreAloneAndInABatch(CDatabase& db, const std::vector<std::string>& texts)
+{
+    CSampleSet set(&db);
+    set.m_strFilter = "1 = 2";
+    ASSERT_TRUE(set.Open());
+    for (int batch = 0; batch < 2; ++batch) {
+        ASSERT_TRUE(db.BeginTrans());
+        set.SetInsertBatch(batch == 1);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            set.AddNew();
+            set.m_seq = 100 * batch + static_cast<LONG>(i);
+            set.m_name = texts[i].c_str();
+            set.m_remark = texts[i].c_str();
+            ASSERT_TRUE(set.Update()) << ::testing::PrintToString(texts[i]);
+        }
+        set.SetInsertBatch(FALSE);
+        ASSERT_TRUE(db.CommitTrans());
+    }
+}
+
 TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
 {
     Execute({SampleTableDDL(Kind())});
@@ -37,22 +60,10 @@ TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
     const int n = static_cast<int>(cases.size());
     {
         // SEQ i: one row sent alone; SEQ 100 + i: the same in a batch; SEQ 200 + i: a literal.
-        CSampleSet set(&Db());
-        set.m_strFilter = "1 = 2";
-        ASSERT_TRUE(set.Open());
-        for (int batch = 0; batch < 2; ++batch) {
-            ASSERT_TRUE(Db().BeginTrans());
-            set.SetInsertBatch(batch == 1);
-            for (int i = 0; i < n; ++i) {
-                set.AddNew();
-                set.m_seq = 100 * batch + i;
-                set.m_name = cases[i].text.c_str();
-                set.m_remark = cases[i].text.c_str();
-                ASSERT_TRUE(set.Update()) << cases[i].what;
-            }
-            set.SetInsertBatch(FALSE);
-            ASSERT_TRUE(Db().CommitTrans());
-        }
+        std::vector<std::string> texts;
+        for (const TextCase& c : cases)
+            texts.push_back(c.text);
+        StoreAloneAndInABatch(Db(), texts);
         for (int i = 0; i < n; ++i) {
             const CString quoted = AfxSqlQuoteText(cases[i].text.c_str());
             Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (" + CString(std::to_string(200 + i).c_str()) +
@@ -98,5 +109,145 @@ TEST_P(TextBytesTest, EveryByteButNulIsStoredAndReadBackAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TextBytesTest, ::testing::ValuesIn(EncodingCases()), DatabaseCaseName);
+
+// The text of the CDBTextException the work raises; "no error" when it raises none.
+template <class Work>
+std::string TextErrorOf(Work work)
+{
+    try {
+        work();
+    } catch (CDBTextException& e) {
+        return e.m_strError.str();
+    } catch (CDBException& e) {
+        return "not a text error: " + e.m_strError.str();
+    }
+    return "no error";
+}
+
+// The error a walk over the table's rows gives, with the walk's kind.
+std::string WalkError(CDatabase& db, bool readAhead)
+{
+    return TextErrorOf([&] {
+        CSampleSet set(&db);
+        set.m_strSort = "SEQ";
+        set.SetReadAhead(readAhead);
+        set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none);
+        for (; !set.IsEOF(); set.MoveNext()) {
+        }
+    });
+}
+
+// Texts written by another program that the program cannot hold (a character beyond
+// Windows-1252, bytes that are not UTF-8) are never read as another text: the read fails naming
+// the column, the table and the character, in every kind of walk. A NUL sent to PostgreSQL, which
+// would store the text cut there, is refused by name; SQLite keeps it whole.
+TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
+{
+    if (GetParam().encoding != nullptr)
+        GTEST_SKIP() << "a SQL_ASCII database gives its bytes as they are";
+    Execute({SampleTableDDL(Kind())});
+    const char* omega = IsSQLite() ? "char(937)" : "chr(937)";
+    struct Case {
+        const char* what;
+        std::string name, remark;   // SQL expressions
+        const char* expected;
+    };
+    std::vector<Case> cases = {
+        {"in a short text", std::string("'W' || ") + omega + " || '1'", "'x'",
+         "The text in column NAME of table XT_SAMPLE holds the character U+03A9, which the program cannot hold."},
+        {"in a long text", "'W1'", std::string(omega) + " || 'mega'",
+         "The text in column REMARK of table XT_SAMPLE holds the character U+03A9, which the program cannot hold."},
+    };
+    if (IsSQLite())
+        cases.push_back({"bytes that are not UTF-8", "CAST(X'57FF31' AS TEXT)", "'x'",
+                         "The text in column NAME of table XT_SAMPLE holds the bytes 0xFF 0x31, which are not UTF-8."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().ExecuteSQL("DELETE FROM XT_SAMPLE");
+        Db().ExecuteSQL(("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (1, 'A', 'plain'), "
+                         "(2, " + c.name + ", " + c.remark + ")").c_str());
+        EXPECT_EQ(WalkError(Db(), false), c.expected);
+        EXPECT_EQ(WalkError(Db(), true), c.expected);
+    }
+
+    CSampleSet set(&Db());
+    set.m_strFilter = "1 = 2";
+    ASSERT_TRUE(set.Open());
+    ASSERT_TRUE(Db().BeginTrans());
+    set.AddNew();
+    set.m_seq = 3;
+    set.m_name = "W3";
+    set.m_remark = CString("before\0after", 12);
+    if (IsSQLite()) {
+        EXPECT_TRUE(set.Update());
+        set.Close();
+        Db().CommitTrans();
+        EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3 AND length(CAST(REMARK AS BLOB)) = 12"), 1);
+        return;
+    }
+    EXPECT_EQ(TextErrorOf([&] { set.Update(); }),
+              "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the database would cut it.");
+    set.CancelUpdate();
+    Db().Rollback();
+    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3"), 0);
+}
+
+// A database in LATIN1, to which a WIN1252 session cannot connect: the session reads and writes
+// UTF-8, every byte LATIN1 holds (the five Windows-1252 leaves undefined as their control
+// characters) is kept, and a character it lacks is refused naming the column, sent alone or in a
+// batch.
+class Latin1TextTest : public DatabaseTest {};
+
+TEST_P(Latin1TextTest, EveryByteLatin1HoldsIsKeptAndTheRestRefusedByName)
+{
+    ASSERT_TRUE(Db().GetDialect().TextIsUtf8());
+    Execute({SampleTableDDL(Kind())});
+    std::string held;
+    for (int c = 1; c <= 0xFF; ++c)
+        if (c < 0x80 || c >= 0xA0 || IsCp1252Undefined(static_cast<unsigned char>(c)))
+            held += static_cast<char>(c);
+    StoreAloneAndInABatch(Db(), {held});
+    EXPECT_EQ(CountRows("XT_SAMPLE", ("NAME = " + AfxSqlQuoteText(held.c_str()) + " AND NAME = REMARK").GetString()), 2);
+    EXPECT_EQ(CountRows("XT_SAMPLE", "position(chr(129) IN NAME) > 0"), 2);   // stored as U+0081
+    for (bool readAhead : {false, true}) {
+        CSampleSet set(&Db());
+        set.m_strSort = "SEQ";
+        set.SetReadAhead(readAhead);
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none));
+        for (int rows = 0; rows < 2; ++rows, set.MoveNext()) {
+            ASSERT_FALSE(set.IsEOF());
+            EXPECT_EQ(set.m_name.str(), held);
+            EXPECT_EQ(set.m_remark.str(), held);
+        }
+    }
+
+    for (int batch = 0; batch < 2; ++batch) {
+        SCOPED_TRACE(batch);
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        ASSERT_TRUE(set.Open());
+        ASSERT_TRUE(Db().BeginTrans());
+        set.SetInsertBatch(batch == 1);
+        EXPECT_EQ(TextErrorOf([&] {
+                      for (int i = 0; i < 3; ++i) {
+                          set.AddNew();
+                          set.m_seq = 10 + i;
+                          set.m_name = "ok";
+                          set.m_remark = i == 1 ? "5 \x80" : "plain";
+                          set.Update();
+                      }
+                      set.FlushInserts();
+                  }),
+                  "The text in column REMARK of table XT_SAMPLE holds the character U+20AC, which the database's "
+                  "encoding LATIN1 cannot hold.");
+        set.DiscardInserts();
+        Db().Rollback();
+    }
+    EXPECT_EQ(CountRows("XT_SAMPLE"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Latin1TextTest,
+                         ::testing::Values(DatabaseCase{DatabaseKind::PostgreSQL, "SYBASE", "PostgreSQL_LATIN1", "LATIN1"}),
+                         DatabaseCaseName);
 
 } // namespace
