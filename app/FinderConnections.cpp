@@ -175,20 +175,25 @@ CDatabase* CFinderConnections::Ready(size_t index) {
     return db && db->IsOpen() ? db : nullptr;
 }
 
-void CFinderConnections::Failed(CDatabase* db, const CDBException& error) {
+std::unique_ptr<CDatabase> CFinderConnections::Release(CDatabase* db, const CDBException* error) {
     if (!m_pShared)
-        return;
+        return nullptr;
     for (size_t i = 0; i < kMaxConnections; ++i) {
         if (m_pShared->states[i] != ready || m_pShared->connections[i].get() != db)
             continue;
-        if (!db->IsLost(&error))
-            return;
-        m_pShared->connections[i].reset();
+        if (error && !db->IsLost(error))
+            return nullptr;
+        std::unique_ptr<CDatabase> released = std::move(m_pShared->connections[i]);
         m_pShared->states[i] = lost;
         Reopen();
-        return;
+        return released;
     }
+    return nullptr;
 }
+
+void CFinderConnections::Failed(CDatabase* db, const CDBException& error) { Release(db, &error); }
+
+std::unique_ptr<CDatabase> CFinderConnections::Abandon(CDatabase* db) { return Release(db, nullptr); }
 
 void CFinderConnections::WaitOpened() {
     if (m_opener.joinable())

@@ -4,8 +4,11 @@
 // They are opened on a thread of their own, and a step takes one only when it is ready: a step
 // never waits for a log-in (a server slow to accept, or refusing, one), it runs on the dialog's
 // connection meanwhile. A connection whose work failed is given back (Failed): when it is lost
-// (CDatabase::IsLost) it is closed and opened again, beside, for the steps that follow; a
-// connection that could not be opened is tried again once kRetrySeconds have passed. End (and
+// (CDatabase::IsLost) it is closed and opened again, beside, for the steps that follow; so is
+// one whose work did not end within kBesideSeconds on a server (a peer that holds the connection
+// without answering: a hung proxy or tunnel, which the system's keepalives do not find), left to
+// the thread of that work (Abandon), whose end nothing waits for. A connection that could not be
+// opened is tried again once kRetrySeconds have passed. End (and
 // the destructor) closes them all at once: an opening in flight is not waited for, its thread
 // closes what it opens and ends on its own; nothing of it is used again.
 //
@@ -44,6 +47,9 @@ public:
     static constexpr size_t kMaxConnections = 4;
     // Seconds before a connection that could not be opened is tried again.
     static constexpr double kRetrySeconds = 30.0;
+    // Seconds a step waits for its work on a server's connection beside before it does that work
+    // on the dialog's connection instead.
+    static constexpr double kBesideSeconds = 15.0;
 
     CFinderConnections();
     ~CFinderConnections();
@@ -63,6 +69,9 @@ public:
     // A connection whose work raised `error`: closed when the error or the driver says it is lost,
     // to be opened again beside the steps that follow; kept when the error was the work's own.
     void Failed(CDatabase* db, const CDBException& error);
+    // A connection whose work did not end in time: handed to the caller, who leaves it to that
+    // work; another is opened beside the steps that follow. nullptr when `db` is not one of them.
+    std::unique_ptr<CDatabase> Abandon(CDatabase* db);
     // Closes every connection, without waiting for an opening in flight; Start may then run again.
     void End();
 
@@ -79,6 +88,9 @@ private:
     struct CShared;   // what the opening thread shares, kept until it ends
     // Starts the opening thread for the connections marked `opening` (the previous one has ended).
     void Launch();
+    // Takes `db` out of its place, marked lost (for `error` only when it says so); nullptr when it
+    // is not one of them, or kept.
+    std::unique_ptr<CDatabase> Release(CDatabase* db, const CDBException* error);
     // Starts opening again the connections found lost, and the failed ones whose retry is due,
     // unless an opening is in flight.
     void Reopen();

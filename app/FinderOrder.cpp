@@ -19,8 +19,8 @@ namespace {
 // The UWIs of the wells of a filter in an order, as one text: the separator between two.
 constexpr char kSeparator = '\x01';
 
-// A number a query gives as its column V: the PostgreSQL server process of a connection, for a
-// cancel sent from another; the stop of a SQLite read (a SELECT is run as its row is read).
+// A number a query gives as its column V: the server's version; the stop of a SQLite read (a
+// SELECT is run as its row is read).
 class CNumberSet : public CRecordset {
 public:
     explicit CNumberSet(CDatabase* db) : CRecordset(db) {}
@@ -36,21 +36,13 @@ LONG QueryNumber(CDatabase& db, const CString& sql) {
     return value;
 }
 
-// A connection of the keys' own, and on PostgreSQL its server process (0: unknown) and whether
-// the server reads a range of row places without reading the whole table (from 14 on: the keys
-// then come in pieces); NULL when none can be had.
-std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& backend, BOOL& pieces) {
-    backend = 0;
+// A connection of the keys' own, and on PostgreSQL whether the server reads a range of row
+// places without reading the whole table (from 14 on: the keys then come in pieces); NULL when
+// none can be had.
+std::shared_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, BOOL& pieces) {
     pieces = FALSE;
-    std::unique_ptr<CDatabase> db = OpenFinderConnection(source);
-    if (!db)
-        return nullptr;
-    if (db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
-        try {
-            backend = QueryNumber(*db, "SELECT pg_backend_pid() AS V");
-        } catch (CDBException&) {
-            backend = 0;   // no cancel: the end waits for the sort
-        }
+    std::shared_ptr<CDatabase> db = OpenFinderConnection(source);
+    if (db && db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         try {
             pieces = QueryNumber(*db, "SELECT current_setting('server_version_num')::int AS V") >= 140000;
         } catch (CDBException&) {
@@ -60,18 +52,14 @@ std::unique_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, long& 
     return db;
 }
 
-// Cancels the statement of the PostgreSQL server process `backend` from a connection opened like
-// `source`, on a thread of its own that nobody waits for.
-void CancelBackend(const CDatabaseSource& source, long backend) {
+// Cancels the statement running on `db` with the driver's cancel, on a thread of its own that
+// nobody waits for (a server that has stopped answering holds only it); the thread keeps the
+// connection open until the request is sent.
+void CancelStatement(std::shared_ptr<CDatabase> db) {
     try {
-        std::thread([source, backend] {
+        std::thread([db = std::move(db)] {
             CFinderThreadCount running;
-            try {
-                if (std::unique_ptr<CDatabase> db = OpenFinderConnection(source))
-                    db->ExecuteSQL(AfxFormatC("SELECT pg_cancel_backend(%ld)", backend).c_str());
-            } catch (CException&) {
-                // the sort ends on its own
-            }
+            db->Cancel();
         }).detach();
     } catch (std::system_error&) {
         // no thread: the sort ends on its own
@@ -153,14 +141,14 @@ void CFinderOrderKeys::Drop() {
 }
 
 void CFinderOrderKeys::CancelRead() {
-    // On the dialog's thread: PostgreSQL's server process of the read is cancelled from a
-    // connection of its own (CancelBackend), so that a silent dialog connection holds nothing up;
+    // On the dialog's thread: PostgreSQL's statement is cancelled by the driver's cancel request
+    // (CancelStatement), so that neither connection's server holds the dialog up;
     // SQLite's statement is stopped at its next row by its token (xfer_going), from the dialog's
     // connection. Either way its error ends the read.
     if (m_nReading == 0)
         return;
-    if (m_nBackend > 0) {
-        CancelBackend(m_source, m_nBackend);
+    if (m_bOnServer) {
+        CancelStatement(m_pDatabase);
         return;
     }
     if (m_nToken == 0 || !m_pSource || !m_pSource->IsOpen())
@@ -234,9 +222,9 @@ void CFinderOrderKeys::End() {
         std::unique_lock lock(m_mutex);
         m_bEnd = true;
         m_changed.notify_all();
-        // The read in flight is stopped (PostgreSQL's sort cancelled from a connection of its own
-        // on a thread of its own: neither a server that answers slowly nor one that has stopped
-        // answering holds the end up), and neither it nor a log-in is waited for.
+        // The read in flight is stopped (PostgreSQL's sort cancelled on a thread of its own:
+        // neither a server that answers slowly nor one that has stopped answering holds the end
+        // up), and neither it nor a log-in is waited for.
         CancelRead();
         m_pSource = nullptr;
         busy = m_nReading != 0 || m_bOpening;
@@ -268,23 +256,22 @@ void CFinderOrderKeys::Run() {
             // Opened at once, for the read to start as soon as it is wanted. A connection that
             // could not be opened is tried again for an order asked for after the retry's wait:
             // meanwhile the dialog goes without keys.
-            std::unique_ptr<CDatabase> db;
+            std::shared_ptr<CDatabase> db;
             const bool retry = !m_bOpenFailed || std::chrono::steady_clock::now() - m_openFailedAt >=
                                                      std::chrono::duration<double>(CFinderConnections::kRetrySeconds);
             if (retry) {
                 const CDatabaseSource source = m_source;
                 m_bOpening = true;
                 lock.unlock();
-                long backend = 0;
                 BOOL pieces = FALSE;
                 try {
-                    db = OpenKeyDatabase(source, backend, pieces);
+                    db = OpenKeyDatabase(source, pieces);
                 } catch (CException&) {
                     db.reset();
                 }
                 lock.lock();
                 m_bOpening = false;
-                m_nBackend = backend;
+                m_bOnServer = db && db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
                 m_bKeysInPieces = pieces;
                 if (m_bEnd)
                     break;   // closed here: the dialog has ended

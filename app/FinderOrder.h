@@ -8,8 +8,8 @@
 // The thread opens its connection at once, but starts the read only once the list has shown the
 // order for a moment (kQuietSeconds) or a window far from the ends races them (StartRace): column
 // clicks in quick succession are then not slowed by sorts for orders already gone: a newer order, or a step that drops the keys, cancels the read
-// of an older one (PostgreSQL's server process cancelled, SQLite's scan stopped at its next row),
-// so that it never competes with the step the user waits for. No window ever waits for them:
+// of an older one (PostgreSQL's statement cancelled by the driver's cancel, SQLite's scan stopped
+// at its next row), so that it never competes with the step the user waits for. No window ever waits for them:
 // until they are read, or when they cannot be (no second connection, an error, a count that
 // differs from the list's, a well without a UWI or a UWI holding the keys' separator), Window
 // answers FALSE and the dialog reads the window by the order's own query; nothing is ever shown.
@@ -17,7 +17,7 @@
 //
 // The keys arrive as texts of many keys each, sparing a fetch per well (a round trip per hundred
 // rows of PostgreSQL's cursor), and are packed as they come. When the dialog ends, a read in
-// progress is cancelled the same way (a PostgreSQL sort from a connection of its own); neither it
+// progress is cancelled the same way (a PostgreSQL sort on a thread of its own); neither it
 // nor a SQLite sort nor a log-in is waited for: the thread keeps the object (shared with it) until
 // it has finished on its own connection and closed it. A connection that could not be opened is
 // tried again for an order asked for once CFinderConnections::kRetrySeconds have passed.
@@ -142,11 +142,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_thread;
-    CDatabaseSource m_source;   // what the thread's connection (and a cancel's) is opened like
+    CDatabaseSource m_source;   // what the thread's connection is opened like
     CDatabase* m_pSource = nullptr;   // the dialog's connection, from Start to End (a SQLite read's stop)
-    long m_nBackend = 0;   // PostgreSQL: the keys' connection's server process, 0 when unknown
+    bool m_bOnServer = false;   // PostgreSQL: a read is cancelled by the driver's cancel
     BOOL m_bKeysInPieces = FALSE;   // PostgreSQL: that connection reads the keys in pieces (the thread's)
-    std::unique_ptr<CDatabase> m_pDatabase;   // the thread's alone
+    std::shared_ptr<CDatabase> m_pDatabase;   // the thread's; a cancel's thread keeps it open
     // The request: its generation (0: none), filter, sort and rows.
     std::atomic<unsigned> m_nWanted{0};
     CString m_strFilter;

@@ -47,9 +47,9 @@
 // memory, a failed log-in) or while the dialog's connection is in a transaction (whose rows only
 // it sees), the count runs on the dialog's connection as it always did: before the window of a
 // load, after the window of a click and only when the selected well is not in it. Work that
-// fails beside (its session ended, the server restarted, the server stopped answering: see
-// CDatabase) runs again on the dialog's connection, so that the user sees only the errors of the
-// dialog's own.
+// fails beside (its session ended, the server restarted, its path cut: see CDatabase), or that a
+// peer holds past the bound of work beside (CFinderConnections::kBesideSeconds), runs again on
+// the dialog's connection, so that the user sees only the errors of the dialog's own.
 #include "app/OpenLogListDlg.h"
 
 #include "db/ExtRecordset.h"
@@ -64,10 +64,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <climits>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
@@ -345,12 +349,15 @@ CDatabase* COpenLogListDlg::SpareDatabase(size_t index) {
 namespace {
 
 // A query's result (a count, the UWIs of a half) read on one of the dialog's connections beside
-// its own (`beside`) on a thread of its own, started at construction; the thread has ended when
-// Result returns and when the object goes (a result left unasked for is waited for and dropped,
-// error and all). A database error beside is not the user's: the connection is given back to
-// `connections` (closed when lost) and Result runs the task again on the dialog's connection,
-// whose own error, if any, is the one raised. Without a connection beside nothing runs beside:
-// the task runs on the dialog's connection at once (`now`) or when Result asks for it.
+// its own (`beside`) on a thread of its own, started at construction; Result and the object's
+// end wait for it (a result left unasked for is dropped, error and all), on a server's
+// connection for CFinderConnections::kBesideSeconds at most: a peer that holds the connection
+// without answering leaves the thread the connection (CFinderConnections::Abandon), to end and
+// close it on its own, its work cancelled. A database error beside is not the user's, nor such
+// a wait: the connection is given back to `connections` (closed when lost) and Result runs the
+// task again on the dialog's connection, whose own error, if any, is the one raised. Without a
+// connection beside nothing runs beside: the task runs on the dialog's connection at once
+// (`now`) or when Result asks for it.
 template <class T>
 class CBesideTask {
 public:
@@ -364,13 +371,26 @@ public:
             m_bDone = now;
             return;
         }
+        m_bBounded = beside->GetDialect().GetDbms() != CSqlDialect::dbmsSQLite;
         try {
-            m_thread = std::thread([this, beside] {
+            m_pRun = std::make_shared<CRun>();
+            m_thread = std::thread([run = m_pRun, task = m_task, beside]() mutable {
+                CFinderThreadCount counted;
+                T result{};
+                std::exception_ptr error;
                 try {
-                    m_result = m_task(*beside, TRUE);
+                    result = task(*beside, TRUE);
                 } catch (...) {
-                    m_error = std::current_exception();
+                    error = std::current_exception();
                 }
+                {
+                    std::lock_guard lock(run->mutex);
+                    run->result = std::move(result);
+                    run->error = error;
+                    run->ended = true;
+                    run->changed.notify_all();
+                }
+                run.reset();   // a connection left to this thread is closed before it counts as ended
             });
             m_bDone = TRUE;
         } catch (std::system_error&) {   // no thread to be had: the task runs here
@@ -404,11 +424,37 @@ public:
     }
 
 private:
-    // Waits for the thread; a database error beside gives its connection back, the task then to
-    // run on the dialog's connection.
+    // What the thread gives back, kept until both it and the task are done with it; with the
+    // connection, when the thread is left to end on its own.
+    struct CRun {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+        T result{};
+        std::exception_ptr error;
+        std::unique_ptr<CDatabase> left;
+    };
+
+    // Waits for the thread; a database error beside, or a wait past the bound, gives its
+    // connection back, the task then to run on the dialog's connection.
     void Settle() {
         if (!m_thread.joinable())
             return;
+        {
+            std::unique_lock lock(m_pRun->mutex);
+            const auto ended = [this] { return m_pRun->ended; };
+            if (!m_bBounded)
+                m_pRun->changed.wait(lock, ended);
+            else if (!m_pRun->changed.wait_for(lock, std::chrono::duration<double>(CFinderConnections::kBesideSeconds), ended)) {
+                m_pRun->left = m_connections.Abandon(m_pBeside);
+                m_thread.detach();
+                CancelLeft();
+                m_bDone = FALSE;
+                return;
+            }
+            m_result = std::move(m_pRun->result);
+            m_error = m_pRun->error;
+        }
         m_thread.join();
         if (!m_error)
             return;
@@ -423,13 +469,30 @@ private:
         }
     }
 
+    // The work left to its thread is cancelled, on a thread of its own (the request may wait for
+    // the server): a server merely slow then stops doing what the dialog's connection does again.
+    void CancelLeft() {
+        if (!m_pRun->left)
+            return;
+        try {
+            std::thread([run = m_pRun] {
+                CFinderThreadCount counted;
+                run->left->Cancel();
+            }).detach();
+        } catch (std::system_error&) {
+            // no thread: the work ends on its own
+        }
+    }
+
     CFinderConnections& m_connections;
     CDatabase* m_pBeside;
     CDatabase& m_dialogDb;
     std::function<T(CDatabase&, BOOL)> m_task;
     T m_result{};
     BOOL m_bDone = FALSE;
+    BOOL m_bBounded = FALSE;   // a server's connection: waited for kBesideSeconds at most
     std::exception_ptr m_error;
+    std::shared_ptr<CRun> m_pRun;
     std::thread m_thread;
 };
 

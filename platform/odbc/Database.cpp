@@ -6,13 +6,11 @@
 #include "platform/core/Codepage.h"
 #include "platform/odbc/OdbcInternal.h"
 #include "platform/odbc/Recordset.h"
-#include "platform/odbc/ServerWatch.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -48,7 +46,6 @@ const char kExtensionProbe[] = "SELECT xfersql_version()";
 // The planning rule (PlanForAnyValues): read once as the connection opens; while a batched
 // insert is sent, its statement planned once for any values.
 const char kPlanProbe[] = "SHOW plan_cache_mode";
-const char kBackendProbe[] = "SELECT pg_backend_pid()";
 const char kPlanSetting[] = "SET plan_cache_mode TO ";
 const char kAnyValues[] = "force_generic_plan";
 // The columns of every table and view a plain name reaches (FindColumnTypes), one line each:
@@ -178,6 +175,66 @@ DriverKind DriverOfConnect(std::vector<Attribute>& attrs)
     return DriverKind::other;
 }
 
+// An attribute's value in the connect text, else in its data source's entry; empty when neither
+// has it.
+std::string SourceValue(std::vector<Attribute>& attrs, const char* key)
+{
+    if (Attribute* a = FindAttribute(attrs, key))
+        return Unbrace(a->value);
+    if (Attribute* dsn = FindAttribute(attrs, "DSN"))
+        return ProfileString(Unbrace(dsn->value).c_str(), key, "odbc.ini");
+    return std::string();
+}
+
+// Whether a libpq option text ("key=value key=value") sets `key`.
+bool SetsOption(const std::string& options, const std::string& key)
+{
+    for (size_t at = options.find(key + "="); at != std::string::npos; at = options.find(key + "=", at + 1))
+        if (at == 0 || options[at - 1] == ' ' || options[at - 1] == '\t')
+            return true;
+    return false;
+}
+
+// PostgreSQL over TCP: a dead path is found by the system's keepalives while the connection
+// waits for an answer (kKeepaliveIdle + kKeepaliveInterval * kKeepaliveCount seconds) and by
+// the user timeout while what it sent stays unacknowledged (kUnacknowledgedMs), which a
+// statement however long never meets. Each setting the connect text or the data source already
+// has is kept, libpq's options (pqopt) merged with theirs, since the connect text's pqopt
+// replaces the data source's.
+constexpr int kKeepaliveIdle = 8;
+constexpr int kKeepaliveInterval = 4;
+constexpr int kKeepaliveCount = 3;
+constexpr int kUnacknowledgedMs = (kKeepaliveIdle + kKeepaliveInterval * kKeepaliveCount) * 1000;
+
+void AddKeepalives(std::vector<Attribute>& attrs)
+{
+    std::string options = SourceValue(attrs, "pqopt");
+    const std::pair<const char*, std::string> ours[] = {
+        {"keepalives_count", std::to_string(kKeepaliveCount)},
+        {"tcp_user_timeout", std::to_string(kUnacknowledgedMs)},
+    };
+    for (const auto& [key, value] : ours) {
+        if (SetsOption(options, key))
+            continue;
+        options += (options.empty() ? "" : " ") + std::string(key) + "=" + value;
+    }
+    if (Attribute* a = FindAttribute(attrs, "pqopt"))
+        a->value = "{" + options + "}";
+    else
+        attrs.push_back({"pqopt", "{" + options + "}"});
+    // The driver's own names for idle and interval, unless its options already set them (the
+    // driver refuses both at once).
+    const struct {
+        const char* key;
+        const char* option;
+        int seconds;
+    } named[] = {{"KeepaliveTime", "keepalives_idle", kKeepaliveIdle},
+                 {"KeepaliveInterval", "keepalives_interval", kKeepaliveInterval}};
+    for (const auto& n : named)
+        if (SourceValue(attrs, n.key).empty() && !SetsOption(options, n.option))
+            attrs.push_back({n.key, std::to_string(n.seconds)});
+}
+
 // Adds what the driver needs (see Database.h).
 // SQLite's "database is locked" (SQLITE_BUSY, 5) and "database table is locked" (SQLITE_LOCKED,
 // 6) mean that another program holds the database: the text says so first, then the driver's.
@@ -215,12 +272,7 @@ void NameTheLockHolder(CDBException& e, DWORD waitMs)
 DWORD LockWaitOf(const std::string& connect)
 {
     std::vector<Attribute> attrs = ParseConnect(connect);
-    std::string value;
-    if (Attribute* timeout = FindAttribute(attrs, "Timeout"))
-        value = Unbrace(timeout->value);
-    else if (Attribute* dsn = FindAttribute(attrs, "DSN"))
-        value = ProfileString(Unbrace(dsn->value).c_str(), "Timeout", "odbc.ini");
-    const long ms = std::strtol(value.c_str(), nullptr, 10);
+    const long ms = std::strtol(SourceValue(attrs, "Timeout").c_str(), nullptr, 10);
     return ms > 0 ? static_cast<DWORD>(ms) : 0;
 }
 
@@ -244,6 +296,7 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD b
             a->value = "7.4-2";
         else
             attrs.push_back({"Protocol", "7.4-2"});
+        AddKeepalives(attrs);
         Attribute* settings = FindAttribute(attrs, "ConnSettings");
         std::string value = settings ? Unbrace(settings->value) : std::string();
         // The connect text's ConnSettings replaces the data source's: keep those too.
@@ -275,9 +328,7 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD b
                     attrs.end());
         // Without a Timeout of its own, the driver waits 100 seconds for each statement that meets
         // another program's lock: the wait is bounded to the connection's busy timeout instead.
-        Attribute* dsn = FindAttribute(attrs, "DSN");
-        if (FindAttribute(attrs, "Timeout") == nullptr &&
-            (dsn == nullptr || ProfileString(Unbrace(dsn->value).c_str(), "Timeout", "odbc.ini").empty()))
+        if (SourceValue(attrs, "Timeout").empty())
             attrs.push_back({"Timeout", std::to_string(busyTimeout * 1000)});
         if (Attribute* a = FindAttribute(attrs, "StepAPI"))
             a->value = "1";
@@ -550,10 +601,6 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     DriverKind kind = DriverOfConnect(attrs);
     if (Attribute* dsnAttr = FindAttribute(attrs, "DSN"))
         m_strDSN = CString(Unbrace(dsnAttr->value));
-    int socket = -1;
-    // A server's connection: its socket is watched once its log-in and the questions below have
-    // been answered, all of which are bounded by the log-in timeout meanwhile.
-    std::optional<CServerLogIn> logIn;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string full = CompleteConnect(connect.str(), kind, m_dwBusyTimeout);
         m_dwLockWait = kind == DriverKind::sqlite ? LockWaitOf(full) : 0;
@@ -568,13 +615,8 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
             SQLSetConnectAttr(hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         SQLCHAR out[4096] = "";
         SQLSMALLINT outLength = 0;
-        if (kind == DriverKind::postgres)
-            logIn.emplace(m_dwLoginTimeout);
-        else
-            logIn.reset();
         r = SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(full.data()), SQL_NTS, out,
                              sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
-        socket = logIn && SQL_SUCCEEDED(r) ? logIn->NewSocket() : -1;
         if (r == SQL_NO_DATA) {      // a log-in dialog was cancelled
             SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
             m_hdbc = nullptr;
@@ -622,10 +664,6 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
             m_dialect.SetTextUtf8(TRUE);
     }
     m_strOpenedWith = connect;
-    std::string backend;
-    if (socket >= 0 && m_bWatched && m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && QueryValue(kBackendProbe, backend))
-        WatchConnection(this, socket, GetSource(), std::strtol(backend.c_str(), nullptr, 10));
-    logIn.reset();
     return TRUE;
 }
 
@@ -894,7 +932,6 @@ void CDatabase::Disconnect()
 {
     if (m_hdbc == nullptr)
         return;
-    UnwatchConnection(this);
     SQLDisconnect(m_hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
@@ -950,14 +987,28 @@ void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColu
     CStatement st;
     st.Allocate(*this);
     std::string text = ToDriverText(*this, m_dialect.Rewrite(sql, nullptr, dateColumns).str());
-    SQLRETURN r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                                static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN r;
+    {
+        CRunning running(*this, st.Get());
+        r = SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        while (Check(r) && r != SQL_NO_DATA && SQL_SUCCEEDED(r = SQLMoreResults(st.Get()))) {
+        }
+    }
     if (!Check(r))
         ThrowDBException(r, st.Get());
-    while (r != SQL_NO_DATA && SQL_SUCCEEDED(r = SQLMoreResults(st.Get()))) {
-    }
-    if (r == SQL_ERROR)
-        ThrowDBException(r, st.Get());
+}
+
+void CDatabase::SetRunning(HSTMT hstmt)
+{
+    std::lock_guard lock(m_runningMutex);
+    m_hRunning = hstmt;
+}
+
+void CDatabase::Cancel()
+{
+    std::lock_guard lock(m_runningMutex);
+    if (m_hRunning != nullptr)
+        SQLCancel(m_hRunning);
 }
 
 BOOL CDatabase::BeginTrans()

@@ -36,20 +36,19 @@
 // for another program's lock; an error that met such a lock (SQLite's codes 5 and 6) begins
 // with the line AFX_SQL_DATABASE_IN_USE, then the driver's text.
 //
-// A server that stops answering (PostgreSQL over TCP): a connection whose socket has sent a
-// request and received nothing for kServerSilenceSeconds is looked into from a connection of the
-// watch's own (logged in like it within kServerProbeSeconds): when the server says it is working
-// on the request (its session active, not blocked writing to us), the wait goes on, however long
-// the request takes; when its session is idle (the answer went astray), gone, or when the server
-// cannot be asked at all (no answer to the log-in within its bound), the connection's socket is
-// shut down. A server that answers but tells nothing of the session (it refuses the log-in, at its
-// limit of connections say) is asked again after the same wait, up to six times in a row: then the
-// socket, still waiting, is shut down as a silent one's. The call waiting on it then fails
-// with the driver's connection error, which IsLost counts as lost. A silent server is so found
-// within about kServerSilenceSeconds + kServerProbeSeconds + 1 second. The connection's socket is
-// the one its log-in added to the process: the log-ins of PostgreSQL connections (the watch's
-// own too) run one at a time, each bounded by its log-in timeout. A connection through a local
-// socket, and SQLite, are not watched.
+// A server that stops answering (PostgreSQL over TCP): Open completes the connect text with the
+// system's means of finding a dead path, which never cut a statement that is being worked on,
+// however long it runs: TCP keepalives while the connection waits for an answer (KeepaliveTime=8,
+// KeepaliveInterval=4 and, through libpq's options, pqopt={keepalives_count=3}: the peer's system
+// must answer a probe within 8 + 4 * 3 seconds) and tcp_user_timeout=20000 in pqopt while what it
+// sent is not acknowledged. A path cut anywhere beyond the client, a request in flight or already
+// acknowledged, is so found within 30 seconds; the call waiting then fails with the driver's
+// connection error ("Connection timed out"), which IsLost counts as lost. Each of these settings
+// the connect text or the data source already has is kept (the options of pqopt one by one). A
+// peer that keeps the connection acknowledged without ever answering (a hung proxy or tunnel) is
+// not found: the connection waits as the database's own client waits. Log-ins run side by side,
+// each bounded by its log-in timeout alone; Cancel stops a statement without a log-in. A
+// connection through a local socket, and SQLite, have no such path.
 //
 // Errors: every failure of a driver call raises CDBException with the driver's own texts. A
 // statement that touches no row (SQL_NO_DATA) and a truncation warning (SQL_SUCCESS_WITH_INFO)
@@ -61,6 +60,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -118,7 +118,6 @@ class CDatabaseSource {
 public:
     // FALSE when taken from a connection that was not open.
     BOOL IsValid() const { return !m_strOpenedWith.IsEmpty(); }
-    void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
 
 private:
     friend class CDatabase;
@@ -132,12 +131,6 @@ private:
     BOOL m_bUseCursorLib = FALSE;
     BOOL m_bReadOnly = FALSE;
 };
-
-// The bounds of the watch over a server that stops answering (see the top of this file).
-constexpr double kServerSilenceSeconds = 10.0;
-constexpr DWORD kServerProbeSeconds = 10;
-// For tests: other bounds for the connections opened from now on (0, 0: the ones above).
-void AfxSetServerSilenceBounds(double silenceSeconds, DWORD probeSeconds);
 
 class CDatabase : public CObject {
     DECLARE_DYNAMIC(CDatabase)
@@ -269,8 +262,15 @@ public:
     using ColumnTypes = std::unordered_map<std::string, std::string>;
     void KeepColumnTypes(bool keep);
     const ColumnTypes* FindColumnTypes(const std::string& table);
-    // Internal: FALSE for the watch's own connections, which are not watched.
-    void SetWatched(bool watched) { m_bWatched = watched; }
+    // Cancels the statement running on this connection, called from another thread: the driver's
+    // cancel (on PostgreSQL a request of its own to the server, no log-in, not counted against
+    // its limit of connections); that statement then fails with the driver's error. Nothing when
+    // no statement runs. Waits until the request is sent: a caller that must not wait calls it
+    // on a thread of its own, the connection kept alive meanwhile.
+    void Cancel();
+    // Internal to the layer: the statement whose call is in flight (nullptr once it returns),
+    // which Cancel cancels.
+    void SetRunning(HSTMT hstmt);
 
 protected:
     BOOL Connect(const CString& connect, BOOL readOnly);
@@ -313,9 +313,10 @@ private:
     CRecordset* m_pReadingAhead = nullptr;
     bool m_bServerKeepsBytes = false;   // PostgreSQL stores the client's WIN1252 bytes unconverted
     bool m_bKeepColumnTypes = false;
-    bool m_bWatched = true;
     bool m_bColumnTypesRead = false;
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
+    std::mutex m_runningMutex;   // guards m_hRunning: Cancel runs on another thread
+    HSTMT m_hRunning = nullptr;
 };
 
 // The environment handle shared by all connections of the process (ODBC 3).

@@ -32,6 +32,18 @@ void FromDriverText(const CDatabase& db, const char* text, size_t length, CStrin
 // only for a SQLite text that is not ASCII).
 void FromDriverTextInPlace(const CDatabase& db, CString& value);
 
+// Marks `hstmt` as the statement running on `db` while it lives (CDatabase::Cancel).
+class CRunning {
+public:
+    CRunning(CDatabase& db, SQLHSTMT hstmt) : m_db(db) { m_db.SetRunning(hstmt); }
+    ~CRunning() { m_db.SetRunning(nullptr); }
+    CRunning(const CRunning&) = delete;
+    CRunning& operator=(const CRunning&) = delete;
+
+private:
+    CDatabase& m_db;
+};
+
 // A statement handle owned by its holder; freed with it.
 class CStatement {
 public:

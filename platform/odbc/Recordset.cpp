@@ -279,6 +279,7 @@ void CRecordsetImpl::Execute(bool requery)
     } else {
         SizeLongGroups();
         CLongValueGroups groups(*this);
+        CRunning running(Db(), h);
         r = SQLExecute(h);
     }
     if (!rs.m_pDatabase->Check(r))

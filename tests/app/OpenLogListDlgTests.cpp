@@ -923,63 +923,74 @@ TEST_P(FinderTest, ALostDialogConnectionIsToldOncePerStep) {
     m_pDlg.reset();
 }
 
-// Connections to a server that stops answering (a proxy between that stops forwarding; the
-// watch's bounds short here): connections beside that fall silent are dropped and their work is
-// done again on the dialog's, which shows what it shows without them and no message; the
-// dialog's own connection silent is told once, and the finder then ends at once.
-TEST_P(FinderTest, SilentConnectionsAreFoundAndTreatedAsLost) {
+// Connections beside held by a peer that never answers (a proxy between that stops forwarding
+// them; the dialog's own connection still forwarded): the work each step gave them is given up
+// within the bound of work beside and done again on the dialog's connection, so that every step
+// (a search, a column click with a well selected and without, a jump to the list's far end) shows
+// what a finder without connections beside shows, with no message; the finder then ends at once.
+TEST_P(FinderTest, WorkBesideThatAPeerHoldsIsDoneOnTheDialogsConnectionWithinItsBound) {
     if (IsSQLite())
-        return;   // no server
+        return;   // no peer
     FillWells();
-    AfxSetServerSilenceBounds(1.0, 5);
-    xfer_test::CTestProxy proxy(xfer_test::PgHost(), xfer_test::PgPort());
+    auto proxy = std::make_unique<xfer_test::CTestProxy>(xfer_test::PgHost(), xfer_test::PgPort());
     CDynaDatabase own;
-    own.SetLoginTimeout(5);
     ASSERT_TRUE(own.Open(nullptr, FALSE, FALSE,
-                         Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
-    auto leduc = [&](COpenLogListDlg& dlg) {
-        dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'");
-        dlg.UserListClick(IDC_OLL_WELLS, 10, 0);
-        dlg.UserColumnClick(IDC_OLL_WELLS, 0);
-        return Seen{dlg.m_lcWells.GetItemCount(), Column(dlg.m_lcWells, 1), dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED)};
+                         Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy->GetPort()).c_str() + ";"));
+    auto steps = [&](COpenLogListDlg& dlg, std::vector<double>& seconds) {
+        const std::function<void()> acts[] = {
+            [&] { dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'"); },
+            [&] {
+                dlg.UserListClick(IDC_OLL_WELLS, 10, 0);
+                dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+            },
+            [&] {
+                dlg.UserListClick(IDC_OLL_WELLS, 0, 0);
+                dlg.UserColumnClick(IDC_OLL_WELLS, 1);
+            },
+            [&] { dlg.m_lcWells.GetItemText(dlg.m_lcWells.GetItemCount() - 1, 1); },
+        };
+        std::vector<Seen> seen;
+        for (const auto& act : acts) {
+            const auto start = std::chrono::steady_clock::now();
+            act();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            seen.push_back({dlg.m_lcWells.GetItemCount(), Column(dlg.m_lcWells, 1), dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED)});
+        }
+        return seen;
     };
-    const Seen expected = [&] {
+    std::vector<double> seconds;
+    const std::vector<Seen> expected = [&] {
         COpenLogListDlg::SortFlag() = 1;
         COpenLogListDlg& dlg = Open(nullptr, FALSE);
-        Seen seen = leduc(dlg);
+        std::vector<Seen> seen = steps(dlg, seconds);
         dlg.DestroyWindow();
         return seen;
     }();
-    ASSERT_EQ(expected.count, 153);
-    {
-        SCOPED_TRACE("connections beside silent");
-        COpenLogListDlg::SortFlag() = 1;
-        COpenLogListDlg& dlg = Open(nullptr, TRUE, &own);
-        ASSERT_NE(dlg.m_extraConnections.Ready(0), nullptr);
-        ASSERT_GE(proxy.GetConnectionCount(), 2u);
-        for (size_t i = 1; i < proxy.GetConnectionCount(); ++i)
-            proxy.Silence(i);
-        EXPECT_EQ(leduc(dlg), expected);
-        EXPECT_TRUE(driver.Boxes().empty());
-        dlg.DestroyWindow();
-    }
-    {
-        SCOPED_TRACE("the dialog's own connection silent");
-        COpenLogListDlg& dlg = Open(nullptr, TRUE, &own);
-        proxy.SilenceAll();
-        driver.AnswerBox(IDOK);
-        dlg.ApplyFilter("ASSIGNED_FIELD = 'Leduc'");
-        for (int row = 100; row < 230; ++row)
-            dlg.m_lcWells.GetItemText(row, 1);
-        EXPECT_EQ(driver.Boxes().size(), 1u);
-        EXPECT_TRUE(own.IsLost());
-        const auto start = std::chrono::steady_clock::now();
-        dlg.DestroyWindow();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    }
+    ASSERT_EQ(expected[0].count, 153);
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg& dlg = Open(nullptr, TRUE, &own);
+    dlg.m_extraConnections.WaitOpened();
+    ASSERT_NE(dlg.m_extraConnections.Ready(0), nullptr);
+    const size_t silenced = proxy->GetConnectionCount();   // the dialog's own is the first
+    ASSERT_GE(silenced, 2u);
+    for (size_t i = 1; i < silenced; ++i)
+        proxy->Silence(i);
+    seconds.clear();
+    EXPECT_EQ(steps(dlg, seconds), expected);
+    EXPECT_TRUE(driver.Boxes().empty());
+    // Each step within the bound of work beside, with room for a loaded machine.
+    for (const double s : seconds)
+        EXPECT_LT(s, 45.0);
+    size_t given = 0;   // silenced connections that were sent work
+    for (size_t i = 1; i < silenced; ++i)
+        given += proxy->GetHeldBytes(i) > 0 ? 1 : 0;
+    EXPECT_GE(given, 1u);
+    const auto start = std::chrono::steady_clock::now();
+    dlg.DestroyWindow();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     m_pDlg.reset();
+    proxy.reset();   // the work left to its threads fails, and they end
     CFinderThreadCount::WaitForNone();
-    AfxSetServerSilenceBounds(0, 0);
 }
 
 // Where a second connection would not see the dialog's rows, the counts stay on the dialog's

@@ -7,15 +7,22 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -47,6 +54,20 @@ int ConnectTo(const sockaddr_storage& address, socklen_t length) {
     return fd;
 }
 
+// A socket listening at `host` (an IPv4 address), on a port the system picks; -1 when none.
+int ListenAt(const std::string& host) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);   // kept by the proxy's process
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    if (listener < 0 || inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 16) != 0) {
+        if (listener >= 0)
+            close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 bool SendAll(int fd, const char* data, ssize_t size) {
     while (size > 0) {
         const ssize_t sent = send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
@@ -58,16 +79,46 @@ bool SendAll(int fd, const char* data, ssize_t size) {
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// What one side sent, forwarded to the other once due.
+struct Chunk {
+    Clock::time_point due;
+    std::string bytes;
+};
+
 struct Link {
     int client;
     int server;
     bool silent;
+    std::deque<Chunk> toServer;
+    std::deque<Chunk> toClient;
 };
 
 constexpr int kMaxLinks = 64;
 
-// The proxy's process: until the control socket closes.
-[[noreturn]] void Serve(int listener, int control, const sockaddr_storage& target, socklen_t targetLength) {
+// Closes both sides of a link, as a proxy whose one side closed does.
+void Drop(Link& link) {
+    shutdown(link.client, SHUT_RDWR);
+    shutdown(link.server, SHUT_RDWR);
+    link.silent = true;
+}
+
+// Sends what is due of `chunks` to `to`; the time the next one is due, or `later` when none is.
+Clock::time_point SendDue(Link& link, std::deque<Chunk>& chunks, int to, Clock::time_point later) {
+    while (!chunks.empty() && !link.silent) {
+        if (chunks.front().due > Clock::now())
+            return std::min(later, chunks.front().due);
+        if (!SendAll(to, chunks.front().bytes.data(), static_cast<ssize_t>(chunks.front().bytes.size())))
+            Drop(link);
+        chunks.pop_front();
+    }
+    return later;
+}
+
+// The proxy's process: until the control socket closes. What it reads is forwarded `delay` later.
+[[noreturn]] void Serve(int listener, int control, const sockaddr_storage& target, socklen_t targetLength,
+                        std::chrono::milliseconds delay) {
     static Link links[kMaxLinks];
     static pollfd fds[2 + 2 * kMaxLinks];
     static int linkOf[2 + 2 * kMaxLinks];
@@ -75,6 +126,11 @@ constexpr int kMaxLinks = 64;
     int count = 0;
     bool allSilent = false;
     for (;;) {
+        Clock::time_point next = Clock::time_point::max();
+        for (int l = 0; l < count; ++l) {
+            next = SendDue(links[l], links[l].toServer, links[l].server, next);
+            next = SendDue(links[l], links[l].toClient, links[l].client, next);
+        }
         int used = 2;
         fds[0] = {control, POLLIN, 0};
         fds[1] = {listener, count < kMaxLinks ? static_cast<short>(POLLIN) : static_cast<short>(0), 0};
@@ -85,7 +141,10 @@ constexpr int kMaxLinks = 64;
                 linkOf[used] = l;
                 fds[used++] = {links[l].server, POLLIN, 0};
             }
-        if (poll(fds, static_cast<nfds_t>(used), -1) < 0)
+        int timeout = -1;   // nothing waits to be forwarded
+        if (next != Clock::time_point::max())
+            timeout = std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count()));
+        if (poll(fds, static_cast<nfds_t>(used), timeout) <= 0)
             continue;
         if (fds[0].revents) {
             char command[5];
@@ -94,14 +153,20 @@ constexpr int kMaxLinks = 64;
             unsigned argument = 0;
             for (int i = 0; i < 4; ++i)
                 argument = argument << 8 | static_cast<unsigned char>(command[1 + i]);
+            unsigned n = static_cast<unsigned>(count);
             if (command[0] == 'A') {
                 allSilent = true;
                 for (int l = 0; l < count; ++l)
                     links[l].silent = true;
             } else if (command[0] == 'S' && argument < static_cast<unsigned>(count)) {
                 links[argument].silent = true;
+            } else if (command[0] == 'H') {
+                int held = 0;
+                n = argument < static_cast<unsigned>(count) && links[argument].silent &&
+                            ioctl(links[argument].client, FIONREAD, &held) == 0
+                        ? static_cast<unsigned>(held)
+                        : 0;
             }
-            const unsigned n = static_cast<unsigned>(count);
             const char answer[4] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
                                     static_cast<char>(n)};
             (void)!write(control, answer, sizeof answer);
@@ -109,21 +174,25 @@ constexpr int kMaxLinks = 64;
         }
         if (fds[1].revents & POLLIN) {
             const int client = accept(listener, nullptr, nullptr);
-            if (client >= 0)
-                links[count++] = {client, allSilent ? -1 : ConnectTo(target, targetLength), allSilent};
+            if (client >= 0) {
+                Link& link = links[count++];
+                link.client = client;
+                link.server = allSilent ? -1 : ConnectTo(target, targetLength);
+                link.silent = allSilent;
+            }
             continue;
         }
         for (int f = 2; f < used; ++f) {
             Link& link = links[linkOf[f]];
             if (!(fds[f].revents & (POLLIN | POLLHUP | POLLERR)) || link.silent)
                 continue;
-            const int to = fds[f].fd == link.client ? link.server : link.client;
+            const bool fromClient = fds[f].fd == link.client;
             const ssize_t got = recv(fds[f].fd, buffer, sizeof buffer, 0);
-            if (got <= 0 || !SendAll(to, buffer, got)) {
-                shutdown(link.client, SHUT_RDWR);   // one side closed: the other too
-                shutdown(link.server, SHUT_RDWR);
-                link.silent = true;
+            if (got <= 0) {
+                Drop(link);   // one side closed: the other too
+                continue;
             }
+            (fromClient ? link.toServer : link.toClient).push_back({Clock::now() + delay, std::string(buffer, static_cast<size_t>(got))});
         }
     }
 }
@@ -138,28 +207,29 @@ struct CServeIfAsked {
         const char* serve = std::getenv(kServeVariable);
         if (!serve)
             return;
-        int listener = -1, control = -1, port = 0;
+        int listener = -1, control = -1, port = 0, delayMs = 0;
         char host[256] = "";
-        if (std::sscanf(serve, "%d %d %d %255s", &listener, &control, &port, host) != 4)
+        if (std::sscanf(serve, "%d %d %d %d %255s", &listener, &control, &port, &delayMs, host) != 5)
             _exit(2);
         sockaddr_storage target{};
         socklen_t length = 0;
         if (!Resolve(host, port, target, length))
             _exit(2);
-        Serve(listener, control, target, length);
+        Serve(listener, control, target, length, std::chrono::milliseconds(delayMs));
     }
 } g_serveIfAsked;
 
 }  // namespace
 
-CTestProxy::CTestProxy(const std::string& host, int port) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+CTestProxy::CTestProxy(const std::string& host, int port) : CTestProxy(host, port, Options()) {}
+
+CTestProxy::CTestProxy(const std::string& host, int port, const Options& options) {
+    if (options.path)
+        m_strHost = options.path->FarAddress();
+    const int listener = options.path ? options.path->Listen() : ListenAt(m_strHost);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listener < 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("the proxy cannot listen");
     m_nPort = ntohs(address.sin_port);
     int pair[2];
@@ -168,7 +238,8 @@ CTestProxy::CTestProxy(const std::string& host, int port) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0 || fcntl(pair[1], F_SETFD, 0) != 0)
         throw std::runtime_error("no control socket for the proxy");
     const std::string serve = std::string(kServeVariable) + "=" + std::to_string(listener) + " " +
-                              std::to_string(pair[1]) + " " + std::to_string(port) + " " + host;
+                              std::to_string(pair[1]) + " " + std::to_string(port) + " " +
+                              std::to_string(options.delayMs) + " " + host;
     std::vector<char*> environment;
     for (char** e = environ; *e; ++e)
         environment.push_back(*e);
@@ -211,6 +282,58 @@ size_t CTestProxy::GetConnectionCount() { return Ask('C', 0); }
 void CTestProxy::Silence(size_t connection) { Ask('S', static_cast<unsigned>(connection)); }
 
 void CTestProxy::SilenceAll() { Ask('A', 0); }
+
+size_t CTestProxy::GetHeldBytes(size_t connection) { return Ask('H', static_cast<unsigned>(connection)); }
+
+CNetworkCut::CNetworkCut() {
+    const unsigned id = static_cast<unsigned>(getpid());
+    m_strNamespace = "xfer-cut-" + std::to_string(id);
+    m_strNear = "xc" + std::to_string(id % 10000000) + "n";
+    const std::string subnet = "10." + std::to_string(200 + id / 256 % 50) + "." + std::to_string(id % 256) + ".";
+    m_strFar = subnet + "2";
+    if (geteuid() != 0) {
+        m_strReason = "a network namespace needs root";
+        return;
+    }
+    m_strFarEnd = "xc" + std::to_string(id % 10000000) + "f";
+    const std::string& far = m_strFarEnd;
+    m_bReady = Run("ip netns add " + m_strNamespace) &&
+               Run("ip link add " + m_strNear + " type veth peer name " + far + " netns " + m_strNamespace) &&
+               Run("ip addr add " + subnet + "1/30 dev " + m_strNear) && Run("ip link set " + m_strNear + " up") &&
+               Run("ip -n " + m_strNamespace + " addr add " + m_strFar + "/30 dev " + far) &&
+               Run("ip -n " + m_strNamespace + " link set " + far + " up");
+    if (!m_bReady)
+        m_strReason = "this machine does not allow a network namespace with a veth pair (ip netns, ip link)";
+}
+
+CNetworkCut::~CNetworkCut() {
+    std::system(("ip link del " + m_strNear + " >/dev/null 2>&1").c_str());
+    std::system(("ip netns del " + m_strNamespace + " >/dev/null 2>&1").c_str());
+}
+
+bool CNetworkCut::Run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int CNetworkCut::Listen() const {
+    if (!m_bReady)
+        return -1;
+    int listener = -1;
+    // A socket belongs to the namespace of the thread that makes it: a thread of its own enters
+    // the far end's for that, the test's threads staying where they are.
+    std::thread([&] {
+        const int ns = open(("/var/run/netns/" + m_strNamespace).c_str(), O_RDONLY | O_CLOEXEC);
+        if (ns >= 0 && setns(ns, CLONE_NEWNET) == 0)
+            listener = ListenAt(m_strFar);
+        if (ns >= 0)
+            close(ns);
+    }).join();
+    return listener;
+}
+
+void CNetworkCut::Cut() { Run("ip -n " + m_strNamespace + " link set " + m_strFarEnd + " down"); }
+
+void CNetworkCut::Heal() { Run("ip -n " + m_strNamespace + " link set " + m_strFarEnd + " up"); }
 
 std::string PgHost() {
     const char* host = std::getenv("XFER_TEST_PG_HOST");

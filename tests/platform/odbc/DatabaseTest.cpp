@@ -4,16 +4,20 @@
 #include "tests/support/TestProxy.h"
 
 #include "platform/core/CLocale.h"
-#include "platform/odbc/ServerWatch.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace xfer_test;
@@ -267,92 +271,256 @@ TEST_P(ConnectionTest, AMessageEndingInASemicolonKeepsOnlyItsOwn)
 
 // SQLite's database in memory, or its temporary one, belongs to its connection: a second one
 // would not see its data.
-// A server that stops answering (a proxy between that stops forwarding: one connection, the
-// server behind it still up; then every connection) is found within the watch's bounds (short
-// ones here) and its connection is lost; a server that answers slowly is waited for, however
-// long it takes.
-TEST_P(ConnectionTest, AServerThatStopsAnsweringIsFoundAndItsConnectionLost)
+// The TCP sockets of the process, by descriptor and inode.
+std::set<std::pair<int, ino_t>> TcpSockets()
 {
-    if (IsSQLite())
-        return;   // no server
-    AfxSetServerSilenceBounds(1.0, 5);
-    for (const bool all : {false, true}) {
-        SCOPED_TRACE(all ? "every connection silent" : "one connection silent");
-        CTestProxy proxy(PgHost(), PgPort());
-        CDatabase db;
-        db.SetLoginTimeout(15);
-        ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE,
-                            Database().GetConnect() + "Servername=127.0.0.1;Port=" + std::to_string(proxy.GetPort()).c_str() + ";"));
-        db.ExecuteSQL("SELECT pg_sleep(2.5)");   // longer than the wait before the server is asked
-        if (all)
-            proxy.SilenceAll();
-        else
-            proxy.Silence(0);
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            db.ExecuteSQL("SELECT 1");
-            ADD_FAILURE() << "a silent server answered";
-        } catch (CDBException& e) {
-            EXPECT_TRUE(db.IsLost(&e)) << e.m_strStateNativeOrigin.GetString();
-        }
-        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(waited, 1.0 + 5 + 5) << waited;
+    std::set<std::pair<int, ino_t>> sockets;
+    for (int fd = 0; fd < 4096; ++fd) {
+        struct stat st {};
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            (address.ss_family == AF_INET || address.ss_family == AF_INET6))
+            sockets.insert({fd, st.st_ino});
     }
-    AfxSetServerSilenceBounds(0, 0);
+    return sockets;
 }
 
-// A server that refuses the watch's own log-in (a database of the test's own at its limit of one
-// connection) has answered: a request longer than the wait before the server is asked goes on to
-// its end.
-TEST_P(ConnectionTest, AServerThatRefusesTheWatchsQuestionCutsNothing)
+// What a connection's socket holds of the settings that find a dead path.
+struct PathSettings {
+    int keepalive, idle, interval, count, userTimeoutMs;
+    bool operator==(const PathSettings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PathSettings& p)
+{
+    return os << "keepalive " << p.keepalive << ", idle " << p.idle << ", interval " << p.interval << ", count "
+              << p.count << ", user timeout " << p.userTimeoutMs;
+}
+
+PathSettings SettingsOf(int fd)
+{
+    PathSettings p{};
+    socklen_t length = sizeof(int);
+    getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &p.keepalive, &length);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &p.idle, &length);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &p.interval, &length);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &p.count, &length);
+    getsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &p.userTimeoutMs, &length);
+    return p;
+}
+
+// A PostgreSQL connection over TCP carries keepalives and a user timeout, read here from its
+// socket; each that the connect text sets itself is kept, and libpq's options are merged.
+TEST_P(ConnectionTest, APathToTheServerIsWatchedByKeepalivesUnlessTheSourceSaysOtherwise)
+{
+    if (IsSQLite())
+        return;   // no network
+    const struct {
+        const char* own;
+        PathSettings expected;
+    } cases[] = {
+        {"", {1, 8, 4, 3, 20000}},
+        {"KeepaliveTime=30;KeepaliveInterval=6;", {1, 30, 6, 3, 20000}},
+        {"pqopt={tcp_user_timeout=7000 keepalives_idle=11};", {1, 11, 4, 3, 7000}},
+        {"pqopt={keepalives_count=9 keepalives_interval=1};", {1, 8, 1, 9, 20000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.own);
+        const auto before = TcpSockets();
+        CDatabase db;
+        ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, Database().GetConnect() + c.own));
+        std::vector<int> added;
+        for (const auto& socket : TcpSockets())
+            if (!before.count(socket))
+                added.push_back(socket.first);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(SettingsOf(added[0]), c.expected);
+        db.ExecuteSQL("SELECT 1");
+    }
+}
+
+// Cancel stops a running statement through the driver's cancel request, which needs no log-in:
+// on a database at its limit of one connection too. The statement fails, the connection stays.
+TEST_P(ConnectionTest, CancelStopsARunningStatementWithoutALogIn)
 {
     if (IsSQLite())
         return;   // no server
-    const CString name = AfxFormatC("xfer_limit_%ld", static_cast<long>(getpid())).c_str();
+    const CString name = AfxFormatC("xfer_cancel_%ld", static_cast<long>(getpid())).c_str();
     Db().ExecuteSQL("DROP DATABASE IF EXISTS " + name);
     Db().ExecuteSQL("CREATE DATABASE " + name + " CONNECTION LIMIT 1");
-    AfxSetServerSilenceBounds(1.0, 5);
     {
         CDatabase db;
         ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, Database().GetConnect() + "Database=" + name + ";"));
-        ASSERT_EQ(db.GetDatabaseName(), name);
-        try {
-            db.ExecuteSQL("SELECT pg_sleep(3)");
-        } catch (CDBException& e) {
-            ADD_FAILURE() << e.m_strError.GetString();
-        }
+        std::promise<CString> failed;
+        std::thread statement([&] {
+            try {
+                db.ExecuteSQL("SELECT pg_sleep(120)");
+                failed.set_value("");
+            } catch (CDBException& e) {
+                failed.set_value(e.m_strStateNativeOrigin);
+            }
+        });
+        std::future<CString> error = failed.get_future();
+        // Sent until it meets the statement running (a cancel before it starts finds none).
+        for (int i = 0; i < 600 && error.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready; ++i)
+            db.Cancel();
+        statement.join();
+        const CString states = error.get();
+        EXPECT_GE(states.Find("State:57014"), 0) << states.GetString();   // query_canceled
+        EXPECT_FALSE(db.IsLost());
+        EXPECT_NO_THROW(db.ExecuteSQL("SELECT 1"));
     }
-    AfxSetServerSilenceBounds(0, 0);
     Db().ExecuteSQL("DROP DATABASE " + name);
 }
 
-// The socket a watched connection's log-in added is found even where another thread closed a
-// socket meanwhile, whose descriptor the new socket then takes again.
-TEST(ServerLogInTest, TheSocketALogInAddedIsFoundWhereAnotherClosedMeanwhile)
+// A statement that waits long on another session's lock is healthy work: nothing cuts it, on a
+// database whose sessions' activity the server does not track and on one at its limit of
+// connections (the cases run side by side).
+TEST(HealthyWorkTest, AStatementWaitingLongOnALockFinishesExactly)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    auto connected = [&] {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        return fd;
-    };
-    const int other = connected();
-    {
-        odbc_internal::CServerLogIn logIn(0);
-        close(other);
-        const int added = connected();   // most likely `other`'s descriptor again
-        EXPECT_EQ(logIn.NewSocket(), added);
-        close(added);
+    if (!IsAvailable(DatabaseKind::PostgreSQL))
+        GTEST_SKIP() << "PostgreSQL is not started here; run scripts/test";
+    CTestDatabase server(DatabaseKind::PostgreSQL);
+    CDatabase admin;
+    server.Open(admin);
+    const struct {
+        const char* name;
+        const char* setting;
+    } cases[] = {{"untracked", "ALTER DATABASE %s SET track_activities = off"},
+                 {"limited", "ALTER DATABASE %s CONNECTION LIMIT 2"}};
+    static constexpr int kWaitSeconds = 45;
+    std::vector<std::thread> runs;
+    std::vector<std::string> names;
+    for (const auto& c : cases) {
+        const std::string name = UniqueName((std::string("xfer_") + c.name).c_str());
+        names.push_back(name);
+        admin.ExecuteSQL(("DROP DATABASE IF EXISTS " + name).c_str());
+        admin.ExecuteSQL(("CREATE DATABASE " + name).c_str());
+        // Settings of a database are the superuser's: set over the server's own socket.
+        const char* socketDir = std::getenv("XFER_TEST_PG_SOCKET_DIR");
+        ASSERT_NE(socketDir, nullptr);
+        const std::string psql = std::string("psql -X -q -v ON_ERROR_STOP=1 -h '") + socketDir + "' -p " +
+                                 std::to_string(PgPort()) + " -U postgres -d postgres -c \"" +
+                                 AfxFormatC(c.setting, name.c_str()) + "\"";
+        ASSERT_EQ(std::system(psql.c_str()), 0);
+        runs.emplace_back([&server, name, label = std::string(c.name)] {
+            SCOPED_TRACE(label);
+            // The new database has no schema of the test's: its tables are named in public.
+            const CString connect = server.GetConnect() + ("Database=" + name + ";").c_str();
+            CDatabase holder, waiter;
+            try {
+                ASSERT_TRUE(holder.Open(nullptr, FALSE, FALSE, connect));
+                ASSERT_TRUE(waiter.Open(nullptr, FALSE, FALSE, connect));   // the limit reached
+                holder.ExecuteSQL("CREATE TABLE public.XT_HELD (N INTEGER)");
+                holder.ExecuteSQL("INSERT INTO public.XT_HELD (N) VALUES (1)");
+                ASSERT_TRUE(holder.BeginTrans());
+                holder.ExecuteSQL("LOCK TABLE public.XT_HELD IN ACCESS EXCLUSIVE MODE");
+                if (label == "untracked") {
+                    EXPECT_EQ(CountRows(waiter, "pg_settings", "name = 'track_activities' AND setting = 'off'"), 1);
+                } else {
+                    CDatabase third;
+                    EXPECT_THROW(third.Open(nullptr, FALSE, FALSE, connect), CDBException);
+                }
+            } catch (CDBException& e) {
+                FAIL() << e.m_strError.GetString();
+            }
+            std::thread release([&] {
+                std::this_thread::sleep_for(std::chrono::seconds(kWaitSeconds));
+                try {
+                    holder.ExecuteSQL("UPDATE public.XT_HELD SET N = 2");
+                    holder.CommitTrans();
+                } catch (CDBException& e) {
+                    ADD_FAILURE() << e.m_strError.GetString();
+                }
+            });
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                waiter.ExecuteSQL("UPDATE public.XT_HELD SET N = N * 10");
+                EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kWaitSeconds - 1));
+                EXPECT_EQ(CountRows(waiter, "public.XT_HELD", "N = 20"), 1);
+            } catch (CDBException& e) {
+                ADD_FAILURE() << e.m_strError.GetString();
+            }
+            release.join();
+        });
     }
-    close(listener);
+    for (std::thread& run : runs)
+        run.join();
+    for (const std::string& name : names)
+        admin.ExecuteSQL(("DROP DATABASE " + name).c_str());
 }
+
+// A path to the server cut beyond the client (packets dropped at the far end of a virtual link,
+// the client's system told nothing) is found within the stated bound of 30 seconds, as the
+// driver's connection error, which IsLost counts as lost: for a statement whose request is
+// already acknowledged (running on the server as the path is cut) and for one sent into the cut.
+class DeadPathTest : public DatabaseTest {};
+
+TEST_P(DeadPathTest, ACutPathIsFoundLostWithinTheBound)
+{
+    if (IsSQLite())
+        return;   // no network
+    CNetworkCut path;
+    if (!path.IsReady())
+        GTEST_SKIP() << path.Reason();
+    CTestProxy proxy(PgHost(), PgPort(), {&path});
+    const CString connect = Database().GetConnect() + ("Servername=" + proxy.GetHost() + ";Port=" +
+                                                       std::to_string(proxy.GetPort()) + ";").c_str();
+    CDatabase acknowledged, sent;
+    ASSERT_TRUE(acknowledged.Open(nullptr, FALSE, FALSE, connect));
+    ASSERT_TRUE(sent.Open(nullptr, FALSE, FALSE, connect));
+    const CString mark = UniqueName("xfer_cut").c_str();
+    struct Outcome {
+        CDBException error;
+        bool raised = false;
+        double seconds = 0;
+    };
+    std::atomic<bool> cut{false};
+    std::chrono::steady_clock::time_point cutAt;
+    auto run = [&](CDatabase& db, const CString& sql) {
+        return std::async(std::launch::async, [&db, sql, &cut, &cutAt] {
+            Outcome outcome;
+            try {
+                db.ExecuteSQL(sql);
+            } catch (CDBException& e) {
+                outcome.error = e;
+                outcome.raised = true;
+            }
+            if (cut)
+                outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - cutAt).count();
+            return outcome;
+        });
+    };
+    // Longer than the bound, shorter than a test should take when it fails.
+    auto running = run(acknowledged, "SELECT pg_sleep(50) /* " + mark + " */");
+    for (int i = 0; i < 600 && xfer_test::CountRows(Db(), "pg_stat_activity", ("state = 'active' AND pid <> pg_backend_pid() AND query LIKE '%" + mark + " */%'").GetString()) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cutAt = std::chrono::steady_clock::now();
+    cut = true;
+    path.Cut();
+    auto intoTheCut = run(sent, "SELECT 1");
+    for (auto* outcome : {&running, &intoTheCut}) {
+        const bool found = outcome->wait_for(std::chrono::seconds(45)) == std::future_status::ready;
+        EXPECT_TRUE(found) << "still waiting 45 s after the cut";
+        if (!found)
+            path.Heal();   // the statements then end, for the test to end
+    }
+    const struct {
+        const char* name;
+        CDatabase& db;
+        Outcome outcome;
+    } results[] = {{"acknowledged", acknowledged, running.get()}, {"sent into the cut", sent, intoTheCut.get()}};
+    for (const auto& r : results) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.outcome.raised);
+        EXPECT_TRUE(r.db.IsLost(&r.outcome.error)) << r.outcome.error.m_strError.GetString();
+        EXPECT_LT(r.outcome.seconds, 30.0) << r.outcome.seconds << " s after the cut";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DeadPathTest, ::testing::ValuesIn(AllDatabaseCases()), DatabaseCaseName);
 
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)
 {
