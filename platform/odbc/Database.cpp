@@ -652,16 +652,9 @@ BOOL CDatabase::Connect(const CString& connect, BOOL readOnly)
     if (m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL) {
         CheckLiteralRules();
         QueryValue(kPlanProbe, m_planRule);   // left empty where the server has no such setting
-        // What the database does with the client's bytes (FindByteStoredOtherwise); unknown
-        // counts as converted. The session's encoding as kEncodingSetting chose it, set again:
-        // the driver may have changed it after the connect text's settings (on SQL_ASCII).
-        std::string encoding, client;
-        QueryValue(kServerEncodingProbe, encoding);
-        m_bServerKeepsBytes = encoding == "WIN1252" || encoding == "SQL_ASCII";
-        CStatement st;
-        ExecuteDirect(m_bServerKeepsBytes ? kBytesSetting : kUtf8Setting, st);
-        if (QueryValue(kClientEncodingProbe, client) && client == "UTF8")
-            m_dialect.SetTextUtf8(TRUE);
+        // The session's encoding as kEncodingSetting chose it, set again: the driver may have
+        // changed it after the connect text's settings (on SQL_ASCII).
+        CheckSessionEncoding();
     }
     m_strOpenedWith = connect;
     return TRUE;
@@ -794,16 +787,7 @@ bool CDatabase::QueryValue(const char* sql, std::string& value)
 
 size_t CDatabase::FindByteStoredOtherwise(std::string_view text) const
 {
-    const bool undefinedConverted =
-        m_dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && !m_bServerKeepsBytes && !m_dialect.TextIsUtf8();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte == 0)
-            return i;
-        if (undefinedConverted && IsCp1252Undefined(byte))
-            return i;
-    }
-    return std::string_view::npos;
+    return text.find('\0');
 }
 
 void CDatabase::KeepColumnTypes(bool keep)
@@ -863,6 +847,27 @@ RETCODE CDatabase::ExecuteDirect(const char* sql, CStatement& st)
     if (!SQL_SUCCEEDED(r))
         return r;
     return SQLExecDirect(st.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+}
+
+void CDatabase::CheckSessionEncoding()
+{
+    std::string encoding, client;
+    QueryValue(kServerEncodingProbe, encoding);
+    const bool keepsBytes = encoding == "WIN1252" || encoding == "SQL_ASCII";
+    CStatement st;
+    ExecuteDirect(keepsBytes ? kBytesSetting : kUtf8Setting, st);
+    QueryValue(kClientEncodingProbe, client);
+    if (client == (keepsBytes ? "WIN1252" : "UTF8")) {
+        m_dialect.SetTextUtf8(!keepsBytes);
+        return;
+    }
+    // Texts would otherwise be converted by rules the program does not know.
+    Close();
+    AfxThrowDBException(AFX_SQL_ERROR_CONNECT_FAIL,
+                        CString(("The database's encoding " + (encoding.empty() ? std::string("(unknown)") : encoding) +
+                                 " could not be read as " + (keepsBytes ? "WIN1252" : "UTF8") +
+                                 " (the session reads \"" + client + "\"). The connection was closed.")
+                                    .c_str()));
 }
 
 void CDatabase::CheckLiteralRules()
@@ -935,7 +940,6 @@ void CDatabase::Disconnect()
     SQLDisconnect(m_hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
-    m_bServerKeepsBytes = false;
     KeepColumnTypes(false);
 }
 

@@ -202,12 +202,10 @@ public:
     // not store, nor compare in a statement, as that very byte; std::string_view::npos when there
     // is none, so that what the server stores and matches is the text a check compared. Every key
     // check asks here. A NUL on every DBMS: PostgreSQL keeps none in a text and ends a statement
-    // at one, and a file reads alike on every server. Every other byte is kept by SQLite and by
-    // a UTF-8 PostgreSQL database (through UTF-8 and back, see Codepage.h), and by a PostgreSQL
-    // database that keeps the client's bytes as they are (its encoding WIN1252 or SQL_ASCII, read
-    // at connect). A PostgreSQL database of any other encoding also refuses the five bytes that
-    // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which the server's
-    // conversion from the WIN1252 session refuses.
+    // at one, and a file reads alike on every server. Every other byte is kept by SQLite and by a
+    // PostgreSQL session, in UTF-8 and back (see Codepage.h) or, on a database that keeps the
+    // client's bytes as they are (WIN1252, SQL_ASCII), as itself; a character that a database's
+    // encoding lacks is refused by its server when stored, never stored otherwise.
     size_t FindByteStoredOtherwise(std::string_view text) const;
 
     // Runs one statement (rewritten by the dialect adapter; `dateColumns` names the date columns
@@ -281,6 +279,10 @@ private:
     void CheckExtension();
     void CheckDialect();
     void CheckLiteralRules();
+    // PostgreSQL: the session's encoding set to WIN1252 where the database keeps the client's
+    // bytes (WIN1252, SQL_ASCII), to UTF-8 elsewhere, and checked; else the connection is closed
+    // and CDBException names the encodings.
+    void CheckSessionEncoding();
     // Runs a statement that returns one short value and reads it; false when any step fails or
     // the value is NULL.
     bool QueryValue(const char* sql, std::string& value);
@@ -311,7 +313,6 @@ private:
     CSqlDialect m_dialect;
     std::vector<CRecordset*> m_recordsets;
     CRecordset* m_pReadingAhead = nullptr;
-    bool m_bServerKeepsBytes = false;   // PostgreSQL stores the client's WIN1252 bytes unconverted
     bool m_bKeepColumnTypes = false;
     bool m_bColumnTypesRead = false;
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
