@@ -184,6 +184,7 @@ BOOL IsComputedOrder(const std::vector<CFinderSortTerm>& order) {
 // no row, then run again with the filter), as the comment at the top says; `jitOff`: the
 // connection compiles no query already; `serial`: the query runs without parallel workers.
 void OpenSet(CRecordset& set, const CString& filter, BOOL whole, BOOL jitOff = FALSE, BOOL serial = FALSE) {
+    set.m_bReadForScreen = TRUE;   // the rows' texts are only shown (CWellEntry)
     set.m_strFilter = whole ? CString("1 = 0") : filter;
     set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
     if (whole) {
@@ -581,9 +582,10 @@ std::vector<CString> COpenLogListDlg::RowidRanges(size_t parts) {
 namespace {
 
 // The entry of the set's current well.
-CWellEntry EntryOf(const CWellSet& set) {
+CWellEntry EntryOf(CWellSet& set) {
     CWellEntry e;
     e.m_strUWI = set.m_UWI;
+    e.m_bUnreadable = set.IsFieldShownOnly(&set.m_UWI);
     e.m_strStorageUnits = set.m_STORAGE_UNITS;
     e.m_strWellName = set.m_WELL_NAME;
     FormatDateText(set.m_SPUD_DATE, e.m_strSpudDate, "MMM DD, YYYY");
@@ -953,7 +955,7 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
         }
         before = place.Result();
     }
-    auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(), [&](const CWellEntry* e) { return e->m_strUWI == uwi; });
+    auto found = std::find_if(m_arrWells.begin(), m_arrWells.end(), [&](const CWellEntry* e) { return !e->m_bUnreadable && e->m_strUWI == uwi; });
     const long at = static_cast<long>(found - m_arrWells.begin());
     if (found == m_arrWells.end() || at > before || before - at + static_cast<long>(m_arrWells.size()) > m_nWellCount) {
         // The well gone since, or the table changed between the count and the rows (or the count
@@ -971,8 +973,10 @@ void COpenLogListDlg::OnColumnClick(int column) {
     std::vector<CFinderSortTerm> order = ClickOrder(m_arrOrder, column, SortFlag() == 1);
     int selected = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
     const CWellEntry* entry = selected >= 0 ? WellAt(selected) : nullptr;
-    const BOOL wellSelected = entry != nullptr;
-    const CString selectedUWI = entry ? entry->m_strUWI : CString();
+    const BOOL wellSelected = entry != nullptr && !entry->m_bUnreadable;   // an unreadable UWI names no well
+    const CString selectedUWI = wellSelected ? entry->m_strUWI : CString();
+    if (entry && entry->m_bUnreadable)
+        selected = -1;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     m_orderKeys->Drop();   // an older order's keys no longer serve, nor does their read
     DeleteEntries();      // nor do its rows

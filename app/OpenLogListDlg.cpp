@@ -274,6 +274,7 @@ CString COpenLogListDlg::WellText(int row, int column) {
 
 void COpenLogListDlg::ApplyFilter(const CString& filter) {
     m_strLastClause = filter;
+    m_nUnreadableTold = -1;
     CString sort;
     GetSearchField(sort);
     LoadWells(filter, sort);
@@ -296,8 +297,10 @@ void COpenLogListDlg::FillLogList(const CString& uwi) {
         {
             CWellSet well(m_pDatabase);
             well.m_strFilter = CKeyFilter().Text("UWI = ", uwi);
+            well.m_bReadForScreen = TRUE;   // only its form is looked at: another text of it may hold anything
             well.Open(CRecordset::snapshot);
-            facies = well.IsOpen() && !well.IsEOF() && well.m_CONFIDENTIAL_FORM.CompareNoCase("Facies") == 0;
+            facies = well.IsOpen() && !well.IsEOF() && !well.IsFieldShownOnly(&well.m_CONFIDENTIAL_FORM) &&
+                     well.m_CONFIDENTIAL_FORM.CompareNoCase("Facies") == 0;
             well.Close();
         }
         CProjectSet logs(m_pDatabase);
@@ -318,6 +321,26 @@ void COpenLogListDlg::FillLogList(const CString& uwi) {
     } catch (CDBException&) {
         // The logs listed so far stay; listing logs is silent about errors.
     }
+}
+
+void COpenLogListDlg::ChooseWell(int row) {
+    const CWellEntry* entry = WellAt(row);
+    if (!entry || !entry->m_bUnreadable) {
+        m_nUnreadableTold = -1;
+        FillLogList(entry ? entry->m_strUWI : CString());
+        return;
+    }
+    m_lbLogs.ResetContent();
+    m_strUWI.Empty();
+    // A click tells it once, not again for the selection's own notice of the same row.
+    if (m_nUnreadableTold == row)
+        return;
+    m_nUnreadableTold = row;
+    ShowMessage(nullptr,
+                "The UWI of the well shown as " + entry->m_strUWI +
+                    " holds a character the program cannot hold ('?' stands for it). The well cannot be "
+                    "opened or transferred; its UWI must be changed in the database first.",
+                "", MB_ICONEXCLAMATION);
 }
 
 void COpenLogListDlg::LoadRecentList() { LoadRecentLogs(m_lbRecent); }
@@ -429,9 +452,8 @@ BOOL COpenLogListDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
             subItem = nm->iSubItem;
         }
         if (subItem == 0) {
-            CString uwi = m_lcWells.GetItemText(item, 1);
             if (!m_bFillingList)
-                FillLogList(uwi);
+                ChooseWell(item);
             m_lbLogs.SetCurSel(0);
             if (m_lbLogs.GetCurSel() >= 0)
                 m_lbRecent.SetCurSel(-1);

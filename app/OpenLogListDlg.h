@@ -38,9 +38,13 @@
 
 class CWellSet;
 
-// One row of the wells list: the ZQ_WELL columns the finder shows or carries.
+// One row of the wells list: the ZQ_WELL columns the finder shows or carries, read for the screen
+// (CRecordset::m_bReadForScreen): a character the program cannot hold reads as '?'. The UWI is
+// read exactly, or the well is unreadable: its UWI, shown with '?', names no well and is never
+// used.
 struct CWellEntry {
     CString m_strUWI;
+    BOOL m_bUnreadable = FALSE;
     CString m_strStorageUnits;
     CString m_strWellName;
     CString m_strSpudDate;       // "MMM DD, YYYY"; empty for a NULL or out-of-range date
@@ -117,6 +121,10 @@ public:
     // Reloads the wells list for the filter, sorted by the selected field.
     void ApplyFilter(const CString& filter);
     void FillLogList(const CString& uwi);
+    // Lists the logs of the well of a row the user chose; a well whose UWI the program cannot hold
+    // lists none and is told why it cannot be used.
+    void ChooseWell(int row);
+    int m_nUnreadableTold = -1;   // the row of the unreadable well told last (ChooseWell)
     void LoadRecentList();
     void SaveRecentList();
     // The sort comparison of the wells list by column; the direction is the process-wide flag.

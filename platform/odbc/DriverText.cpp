@@ -45,8 +45,10 @@ bool IsAscii(const char* text, size_t length)
     throw CDBTextException("the bytes " + bytes + ", which are not UTF-8");
 }
 
-// UTF-8 text converted in place to Windows-1252 bytes; the converted length.
-size_t Utf8ToWin1252(char* text, size_t length)
+// UTF-8 text converted in place to Windows-1252 bytes; the converted length. With `shownOnly`,
+// what Windows-1252 cannot hold becomes '?' (a character beyond it, or each byte that is not
+// UTF-8) and *shownOnly is set; without, it raises CDBTextException.
+size_t Utf8ToWin1252(char* text, size_t length, bool* shownOnly)
 {
     unsigned char* p = reinterpret_cast<unsigned char*>(text);
     size_t i = 0;
@@ -67,23 +69,29 @@ size_t Utf8ToWin1252(char* text, size_t length)
             continue;
         }
         const size_t bytes = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (bytes == 0)
-            ThrowMalformedUtf8(p + i, p + length);
-        if (i + bytes > length)
+        if (i + bytes > length && bytes != 0)
             break;   // a character cut where the driver cut the text to its buffer
         std::uint32_t character = lead & (0x7F >> bytes);
-        for (size_t k = 1; k < bytes; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                ThrowMalformedUtf8(p + i, p + length);
+        bool malformed = bytes == 0;
+        for (size_t k = 1; k < bytes && !malformed; ++k) {
+            malformed = (p[i + k] & 0xC0) != 0x80;
             character = (character << 6) | (p[i + k] & 0x3F);
         }
         // An overlong form (a character in more bytes than it needs) is not UTF-8 either.
         static const std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (character < kSmallest[bytes])
-            ThrowMalformedUtf8(p + i, p + length);
-        const std::optional<unsigned char> byte = Cp1252ByteOf(character);
-        if (!byte)
-            ThrowNotHeld(character);
+        malformed = malformed || character < kSmallest[bytes];
+        const std::optional<unsigned char> byte = malformed ? std::nullopt : Cp1252ByteOf(character);
+        if (!byte) {
+            if (!shownOnly) {
+                if (malformed)
+                    ThrowMalformedUtf8(p + i, p + length);
+                ThrowNotHeld(character);
+            }
+            *shownOnly = true;
+            p[out++] = '?';
+            i += malformed ? 1 : bytes;
+            continue;
+        }
         p[out++] = *byte;
         i += bytes;
     }
@@ -134,7 +142,7 @@ std::string ToDriverText(const CDatabase& db, const char* text)
     return ToDriverText(db, std::string_view(text ? text : ""));
 }
 
-void FromDriverTextInPlace(const CDatabase& db, CString& value)
+void FromDriverTextInPlace(const CDatabase& db, CString& value, bool* shownOnly)
 {
     const size_t length = static_cast<size_t>(value.GetLength());
     if (!db.GetDialect().TextIsUtf8() || IsAscii(value.GetString(), length))
@@ -142,18 +150,18 @@ void FromDriverTextInPlace(const CDatabase& db, CString& value)
     char* buffer = value.GetBuffer(static_cast<int>(length));
     size_t converted = 0;
     try {
-        converted = Utf8ToWin1252(buffer, length);
+        converted = Utf8ToWin1252(buffer, length, shownOnly);
     } catch (...) {
         value.ReleaseBuffer(0);
         throw;
     }
     value.ReleaseBuffer(static_cast<int>(converted));
 }
-void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value)
+void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value, bool* shownOnly)
 {
     char* buffer = value.GetBufferSetLength(static_cast<int>(length));
     std::memcpy(buffer, text, length);
-    FromDriverTextInPlace(db, value);
+    FromDriverTextInPlace(db, value, shownOnly);
 }
 
 CString FromDriverText(const CDatabase& db, const char* text, size_t length)

@@ -26,11 +26,12 @@ CString CharacterNotHeld(std::uint32_t character, const char* holder);
 // character Windows-1252 lacks or bytes that are not UTF-8.
 CString FromDriverText(const CDatabase& db, const char* text, size_t length);
 // The same into `value`, into its own buffer: a walk over many rows then allocates nothing for
-// texts no longer than the row before's.
-void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value);
-// The same for a text read into `value` as the driver gave it, converted where it lies (a copy
-// only for a SQLite text that is not ASCII).
-void FromDriverTextInPlace(const CDatabase& db, CString& value);
+// texts no longer than the row before's. With `shownOnly` (a read for the screen alone), what
+// Windows-1252 cannot hold is read as '?' and *shownOnly set instead of raising.
+void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value,
+                    bool* shownOnly = nullptr);
+// The same for a text read into `value` as the driver gave it, converted where it lies.
+void FromDriverTextInPlace(const CDatabase& db, CString& value, bool* shownOnly = nullptr);
 
 // Marks `hstmt` as the statement running on `db` while it lives (CDatabase::Cancel).
 class CRunning {

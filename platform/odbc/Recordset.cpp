@@ -1516,6 +1516,14 @@ BOOL CRecordset::IsFieldNull(void* field)
     return i >= 0 && impl.fields[static_cast<size_t>(i)].isNull;
 }
 
+BOOL CRecordset::IsFieldShownOnly(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    const int i = impl.FieldIndex(field);
+    return i >= 0 && impl.fields[static_cast<size_t>(i)].shownOnly;
+}
+
 BOOL CRecordset::IsFieldNullable(void* field)
 {
     CRecordsetImpl& impl = *m_pImpl;

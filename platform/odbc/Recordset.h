@@ -240,6 +240,9 @@ public:
     void SetFieldNull(void* field, BOOL null = TRUE);
     BOOL IsFieldDirty(void* field);
     BOOL IsFieldNull(void* field);
+    // In a set read for the screen alone (m_bReadForScreen): TRUE when the field's text of the
+    // current row was read with '?' standing for what the program cannot hold.
+    BOOL IsFieldShownOnly(void* field);
     // From the driver's description of the column once open; TRUE before.
     BOOL IsFieldNullable(void* field);
     // The binding maximum of a text field (a CString exchanged by RFX_Text); 0 for any other
@@ -259,6 +262,11 @@ public:
     UINT m_nFields = 0;
     UINT m_nParams = 0;
     HSTMT m_hstmt = nullptr;                   // the query's statement while open
+    // A set whose texts are only shown: a text read that the program cannot hold (a character
+    // beyond Windows-1252, bytes that are not UTF-8) is read with '?' in its place, and the field
+    // marked (IsFieldShownOnly), instead of raising CDBTextException. Such a text is drawn, never
+    // stored, compared or written anywhere.
+    BOOL m_bReadForScreen = FALSE;
 
 protected:
     // Sets every field's NULL and dirty marks to clear (an empty record).

@@ -218,6 +218,7 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
     SQLLEN ind = RowIndicator(f);
     f.isNull = ind == SQL_NULL_DATA;
     f.isDirty = false;
+    f.shownOnly = false;
     switch (f.valueType) {
     case CFieldExchange::valueText: {
         CString& value = f.Value<CString>();
@@ -337,6 +338,8 @@ void CRecordsetImpl::FixupLong(FieldInfo& f)
     }
     f.isNull = null;
     f.isDirty = false;
+    if (null)
+        f.shownOnly = false;
     if (binary) {
         CLongBinary& value = f.Value<CLongBinary>();
         if (null) {
@@ -427,8 +430,9 @@ void CRecordsetImpl::ReadLongTextRest(FieldInfo& f, const char* piece, size_t go
             break;
     }
     value.ReleaseBuffer(static_cast<int>(done));
+    f.shownOnly = false;
     try {
-        FromDriverTextInPlace(Db(), value);
+        FromDriverTextInPlace(Db(), value, rs.m_bReadForScreen ? &f.shownOnly : nullptr);
     } catch (CDBTextException& e) {
         value.Empty();
         e.AddPlace(ColumnPlace(f));
@@ -682,10 +686,11 @@ CString CRecordsetImpl::ColumnPlace(const FieldInfo& f) const
     return "column " + f.name + (rs.m_strTableName.IsEmpty() ? CString() : " of table " + rs.m_strTableName);
 }
 
-void CRecordsetImpl::ReadFieldText(const FieldInfo& f, const char* text, size_t length, CString& value) const
+void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value) const
 {
+    f.shownOnly = false;
     try {
-        FromDriverText(Db(), text, length, value);
+        FromDriverText(Db(), text, length, value, rs.m_bReadForScreen ? &f.shownOnly : nullptr);
     } catch (CDBTextException& e) {
         e.AddPlace(ColumnPlace(f));
         throw;

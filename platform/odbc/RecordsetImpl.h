@@ -86,6 +86,7 @@ struct FieldInfo {
     bool isDirty = false;
     bool nullable = true;
     bool numericColumn = false;
+    bool shownOnly = false;         // the row's text read with '?' (CRecordset::m_bReadForScreen)
     // The column's SQL type as the driver describes it: the concise type in a set that can add
     // or change rows, the verbose one (SQL_DATETIME for any date) in a read-only set.
     SQLSMALLINT columnType = 0;
@@ -442,8 +443,8 @@ struct CRecordsetImpl {
     // "column REMARK of table ZQ_WELL": where a text that would not stay itself lies.
     CString ColumnPlace(const FieldInfo& f) const;
     // A text field's value as CString bytes from the driver's text; CDBTextException names the
-    // field's column and table.
-    void ReadFieldText(const FieldInfo& f, const char* text, size_t length, CString& value) const;
+    // field's column and table (in a set read for the screen, f.shownOnly tells a '?' instead).
+    void ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value) const;
     // The server's refusal of a character its encoding lacks (SQLSTATE 22P05) while a row was
     // stored, `params` the row's values of the fields `columns` lists: raised again as
     // CDBTextException naming the character and the column that holds it. Any other error is

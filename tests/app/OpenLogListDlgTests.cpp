@@ -1279,6 +1279,78 @@ TEST_P(FinderTest, SearchesThatStopOrAreRefused) {
     EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 3);
 }
 
+// Wells written by another program with a character the program cannot hold ('Ω'), one in a
+// name and one in a UWI, among many: every well is shown, its neighbours intact, the character
+// as '?' on screen alone; a search that finds them works with no message; the well whose UWI the
+// program cannot hold is told as unusable when chosen, lists no logs and is never returned or
+// looked for at a column click; the other is used as any well.
+TEST_P(FinderTest, WellsWithCharactersTheProgramCannotHoldAreShownAndSearched) {
+    FillWells();
+    const std::string omega = IsSQLite() ? "char(937)" : "chr(937)";
+    for (const std::string& sql : {"UPDATE ZQ_WELL SET WELL_NAME = 'name 129' || " + omega + " WHERE UWI = 'W100'",
+                                   "UPDATE ZQ_WELL SET UWI = 'W' || " + omega + " || '150' WHERE UWI = 'W150'",
+                                   "INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('OMEGA', 'W' || " + omega +
+                                       " || '150', 'vert')",
+                                   std::string("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('L100', 'W100', 'vert')")})
+        Db().ExecuteSQL(sql.c_str());
+    std::set<std::string> expected;
+    for (int i = 0; i < 230; ++i)
+        expected.insert(i == 150 ? "W?150" : AfxFormatC("W%03d", i));
+    COpenLogListDlg& dlg = Open();
+    auto rowOf = [&](const char* uwi) {
+        const std::vector<std::string> uwis = Column(dlg.m_lcWells, 1);
+        return static_cast<int>(std::find(uwis.begin(), uwis.end(), uwi) - uwis.begin());
+    };
+    for (BOOL orderKeys : {TRUE, FALSE}) {
+        SCOPED_TRACE(orderKeys ? "windows by the order's keys where they can be" : "windows by the order's query");
+        dlg.m_bOrderKeys = orderKeys;
+        dlg.ApplyFilter("");
+        dlg.WaitForOrderKeys();
+        // Every row, from the end back (windows read far from the first), then the names.
+        std::vector<std::string> uwis;
+        for (int row = dlg.m_lcWells.GetItemCount() - 1; row >= 0; --row)
+            uwis.push_back(dlg.m_lcWells.GetItemText(row, 1).GetString());
+        EXPECT_EQ(std::set<std::string>(uwis.begin(), uwis.end()), expected);
+        EXPECT_EQ(uwis.size(), 230u);
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(rowOf("W100"), 0), "name 129?");
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(rowOf("W101"), 0), "name 128");
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(rowOf("W?150"), 0), "name 079");
+    }
+    // Searches that find them: by the name, by the UWI.
+    dlg.UserSelect(IDC_OLL_FIELD, 1);
+    dlg.UserSelect(IDC_OLL_OPERATOR, 5);
+    dlg.UserType(IDC_OLL_SEARCH, "name 129");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(Column(dlg.m_lcWells, 0), (std::vector<std::string>{"name 129?"}));
+    dlg.UserSelect(IDC_OLL_FIELD, 0);
+    dlg.UserType(IDC_OLL_SEARCH, "150");
+    dlg.UserClick(IDC_OLL_DO_SEARCH);
+    EXPECT_EQ(Column(dlg.m_lcWells, 1), (std::vector<std::string>{"W?150"}));
+    EXPECT_TRUE(driver.Boxes().empty());
+
+    // Chosen: the well whose name holds it lists its logs; the other is told and lists none.
+    dlg.ApplyFilter("UWI >= 'W099'");   // the UWI holding it too, beyond every other
+    ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 131);
+    dlg.UserListClick(IDC_OLL_WELLS, rowOf("W100"), 0);
+    EXPECT_EQ(ListItems(dlg.m_lbLogs), (std::vector<std::string>{"V  L100"}));
+    EXPECT_EQ(dlg.m_strUWI, "W100");
+    driver.ExpectBox("The UWI of the well shown as W?150 holds a character the program cannot hold ('?' stands "
+                     "for it). The well cannot be opened or transferred; its UWI must be changed in the database "
+                     "first.");
+    const int unreadable = rowOf("W?150");
+    dlg.UserListClick(IDC_OLL_WELLS, unreadable, 0);
+    EXPECT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_TRUE(ListItems(dlg.m_lbLogs).empty());
+    EXPECT_EQ(dlg.m_strUWI, "");
+    // A column click with it selected orders the list from its first rows, nothing selected.
+    dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+    EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 131);
+    EXPECT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), -1);
+    const std::string first = dlg.m_lcWells.GetItemText(0, 0).GetString();
+    EXPECT_TRUE(first == "name 000" || first == "name 130") << first;
+    EXPECT_EQ(driver.Boxes().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, FinderTest, ::testing::ValuesIn(xfer_test::AllDatabaseCases()),
                          xfer_test::DatabaseCaseName);
 
