@@ -192,7 +192,9 @@ BOOL CImportExport::ExportSurveyViews(CArchive& ar)
     CString home;
     if (CWinApp* app = AfxGetApp())
         home = app->GetProfileString("General", "Home Directory", "");
-    const CString folder = home + "\\SurveyViews\\" + m_strUWI;
+    const CString folder = ExistingWellViewsFolder(home);
+    if (folder.IsEmpty())
+        return FALSE;
     // The bitmaps in name order, so that the file does not depend on the folder's own order.
     std::vector<CString> names;
     CFileFind find;

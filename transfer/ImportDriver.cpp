@@ -62,26 +62,6 @@ void Report(const CString& text, BOOL quiet, CString* errorText)
         AfxMessageBox(text, MB_ICONERROR);
 }
 
-// The folders below the survey-views folder that a UWI names: its pieces between "\" and "/".
-// FALSE when a piece is empty (a separator at either end, two together, no UWI): such a UWI is
-// another well than the one its pieces name, and has no folder. A piece such as ".." is kept and
-// refused by the containment check.
-BOOL UwiComponents(const CString& uwi, CStringArray& components)
-{
-    CString rest = uwi;
-    rest.Replace('/', '\\');
-    for (;;) {
-        const int separator = rest.Find('\\');
-        const CString piece = separator < 0 ? rest : rest.Left(separator);
-        if (piece.IsEmpty())
-            return FALSE;
-        components.Add(piece);
-        if (separator < 0)
-            return TRUE;
-        rest = rest.Mid(separator + 1);
-    }
-}
-
 } // namespace
 
 int CImportExport::Import(BOOL headerOnly, BOOL quiet, CString* errorText)
@@ -319,7 +299,7 @@ BOOL CImportExport::WriteSurveyView(CArchive& ar, const CString& name, DWORD len
         // The well's folder, named by its UWI exactly (every table compares UWIs so), and the
         // file must stay inside the survey-views folder.
         CStringArray components;
-        if (UwiComponents(m_strUWI, components)) {
+        if (WellViewsFolders(m_strUWI, components)) {
             components.Add(name);
             opened = AfxCreateFolder(folder) ? AfxOpenContainedFile(folder, components, file, native, true)
                                              : ContainedOpen::failed;

@@ -5,7 +5,9 @@
 
 #include "platform/crush/Crush.h"
 #include "platform/odbc/Database.h"
+#include "platform/os/ContainedFile.h"
 #include "platform/os/FileFind.h"
+#include "platform/os/Path.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WinApp.h"
 #include "transfer/ProgressDlg.h"
@@ -75,8 +77,35 @@ BOOL CImportExport::HasSurveyViews()
     CString home;
     if (CWinApp* app = AfxGetApp())
         home = app->GetProfileString("General", "Home Directory", "");
+    const CString folder = ExistingWellViewsFolder(home);
     CFileFind find;
-    return find.FindFile(home + "\\SurveyViews\\" + m_strUWI + "\\*.bmp");
+    return !folder.IsEmpty() && find.FindFile(folder + "\\*.bmp");
+}
+
+BOOL CImportExport::WellViewsFolders(const CString& uwi, CStringArray& components)
+{
+    CString rest = uwi;
+    rest.Replace('/', '\\');
+    for (;;) {
+        const int separator = rest.Find('\\');
+        const CString piece = separator < 0 ? rest : rest.Left(separator);
+        if (piece.IsEmpty())
+            return FALSE;
+        components.Add(piece);
+        if (separator < 0)
+            return TRUE;
+        rest = rest.Mid(separator + 1);
+    }
+}
+
+CString CImportExport::ExistingWellViewsFolder(const CString& home) const
+{
+    CStringArray components;
+    CString native;
+    if (home.IsEmpty() || !WellViewsFolders(m_strUWI, components) ||
+        !AfxFindExactFolder(home + "\\SurveyViews", components, native))
+        return CString();
+    return AfxSystemPath(native.GetString());
 }
 
 BOOL CImportExport::ExecuteInTransaction(CString statement)

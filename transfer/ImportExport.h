@@ -311,8 +311,19 @@ public:
     // Appends line + "\r\n" to the header echo window's text; nothing without one.
     void AppendLog(const CString& line);
     // TRUE when the well of m_strUWI has a survey-view bitmap: a file matching
-    // <"Home Directory" of [General]>\SurveyViews\<UWI>\*.bmp.
+    // <"Home Directory" of [General]>\SurveyViews\<UWI>\*.bmp, the well's folder as
+    // WellViewsFolders names it.
     BOOL HasSurveyViews();
+    // The folders of a well's survey views below the survey-views folder, the one rule of export
+    // and import: the UWI's pieces between "\" and "/", each a folder found only as named (every
+    // table compares UWIs exactly: a folder of another letter case is another well's). FALSE when
+    // a piece is empty (a separator at either end, two together, no UWI): such a UWI is another
+    // well than the one its pieces name, and has no folder. A piece such as ".." is kept and
+    // refused by the containment check.
+    static BOOL WellViewsFolders(const CString& uwi, CStringArray& components);
+    // The system's path of the well's survey-views folder below <home>\SurveyViews as
+    // WellViewsFolders names it, when it exists; empty otherwise.
+    CString ExistingWellViewsFolder(const CString& home) const;
     // Runs the statement in a transaction of its own and commits. Nothing runs unless that
     // transaction could be begun (not inside another one, which it would commit). A database
     // error rolls back, shows its text in a box without owner or icon and gives FALSE.

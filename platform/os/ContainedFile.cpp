@@ -148,3 +148,25 @@ ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& component
     file.Attach(fd.Release(), path.c_str());
     return result;
 }
+
+BOOL AfxFindExactFolder(LPCTSTR folder, const CStringArray& components, CString& nativePath)
+{
+    if (!folder || !*folder)
+        return FALSE;
+    std::string path = AfxMapPath(folder).str();
+    CDescriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0)
+        return FALSE;
+    for (INT_PTR i = 0; i < components.GetSize(); ++i) {
+        if (!AfxIsPlainFileName(components[i]))
+            return FALSE;
+        const std::string name = Utf8FromCp1252(components[i].str());
+        const int next = openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0)
+            return FALSE;
+        dir.Reset(next);
+        path += "/" + name;
+    }
+    nativePath = CString(path);
+    return TRUE;
+}

@@ -28,3 +28,9 @@ enum class ContainedOpen {
 // another letter case gives `otherCase` (the last component is still found in any case).
 ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath,
                                    bool exactFolders = false);
+
+// The native path of the folder that `components` (plain names, Windows-1252) name below `folder`
+// (a system path the caller trusts), each found only as named: a folder that exists only in
+// another letter case is not it. FALSE when a component is not plain or is missing, or is not a
+// folder.
+BOOL AfxFindExactFolder(LPCTSTR folder, const CStringArray& components, CString& nativePath);

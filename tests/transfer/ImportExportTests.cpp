@@ -228,6 +228,60 @@ TEST_F(ExportDriverTest, SurveyViewsAreFoundUnderTheHomeDirectoryOfTheSettings) 
     EXPECT_FALSE(engine->HasSurveyViews());
 }
 
+// A well's views are those of the folder that names it exactly, as the import writes them: wells
+// whose UWI differs from W2 in letter case or by a separator at an end (wells of their own) have
+// none, and W2's travel only with W2, byte for byte.
+TEST_F(ExportDriverTest, SurveyViewsAreThoseOfTheFolderThatNamesTheWellExactly) {
+    const std::string home = m_dir + "/home";
+    for (const std::string& folder : {home, home + "/SurveyViews", home + "/SurveyViews/W2", home + "/SurveyViews/A",
+                                      home + "/SurveyViews/A/B"})
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    WriteFile(home + "/SurveyViews/W2/v.bmp", std::string("BM\0\xFF W2", 6));
+    WriteFile(home + "/SurveyViews/A/B/n.bmp", "nested");
+    WriteFile(m_dir + "/settings.ini", "[General]\r\nHome Directory=" + home + "\r\n");
+    CWinApp app("test");
+    app.m_pszProfileName = (m_dir + "/settings.ini").c_str();
+    auto engine = NewEngine("views");
+    // The [VIEWS] blocks the export writes of the engine's well: its names and bytes.
+    auto exported = [&](std::string& blocks) {
+        const std::string stream = m_dir + "/views.stream";
+        BOOL written = FALSE;
+        {
+            CFile file(stream.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            written = engine->ExportSurveyViews(ar);
+            ar.Close();
+        }
+        CFile file(stream.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        blocks.clear();
+        for (ar.Flush(); file.GetPosition() < file.GetLength(); ar.Flush()) {
+            CString tag, name;
+            CByteArray bytes;
+            ar >> tag >> name;
+            bytes.Serialize(ar);
+            blocks += tag.str() + " " + name.str() + " " +
+                      std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())) + ";";
+        }
+        return written;
+    };
+    std::string blocks;
+    for (const char* uwi : {"w2", "W2/", "W2\\", "/W2", "W2//", "a/b", "A//B"}) {
+        SCOPED_TRACE(uwi);
+        engine->m_strUWI = uwi;
+        EXPECT_FALSE(engine->HasSurveyViews());
+        EXPECT_FALSE(exported(blocks));
+        EXPECT_EQ(blocks, "");
+    }
+    engine->m_strUWI = "W2";
+    EXPECT_TRUE(engine->HasSurveyViews());
+    EXPECT_TRUE(exported(blocks));
+    EXPECT_EQ(blocks, "[VIEWS] v.bmp " + std::string("BM\0\xFF W2", 6) + ";");
+    engine->m_strUWI = "A\\B";
+    EXPECT_TRUE(exported(blocks));
+    EXPECT_EQ(blocks, "[VIEWS] n.bmp nested;");
+}
+
 class ExecuteInTransactionTest : public xfer_test::DatabaseTest {};
 
 TEST_P(ExecuteInTransactionTest, CommitsOrRollsBackAndShowsTheError) {
