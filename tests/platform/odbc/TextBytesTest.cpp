@@ -181,9 +181,26 @@ std::string WalkError(CDatabase& db, bool readAhead)
     });
 }
 
+// What a walk read for the screen alone gives: each row's NAME and REMARK (its first 12
+// characters and its length), each with '*' when marked as read with '?'.
+std::string ScreenWalk(CDatabase& db, bool readAhead)
+{
+    CSampleSet set(&db);
+    set.m_strSort = "SEQ";
+    set.m_bReadForScreen = TRUE;
+    set.SetReadAhead(readAhead);
+    set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none);
+    std::string seen;
+    for (; !set.IsEOF(); set.MoveNext())
+        seen += set.m_name.str() + (set.IsFieldShownOnly(&set.m_name) ? "*" : "") + " " + set.m_remark.Left(12).str() +
+                (set.IsFieldShownOnly(&set.m_remark) ? "*" : "") + " " + std::to_string(set.m_remark.GetLength()) + ";";
+    return seen;
+}
+
 // Texts written by another program that the program cannot hold (a character beyond
 // Windows-1252, bytes that are not UTF-8) are never read as another text: the read fails naming
-// the column, the table and the character, in every kind of walk. A NUL sent to PostgreSQL, which
+// the column, the table and the character, in every kind of walk; a walk read for the screen
+// alone reads '?' for it and marks that field of that row. A NUL sent to PostgreSQL, which
 // would store the text cut there, is refused by name; SQLite keeps it whole.
 TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
 {
@@ -195,23 +212,32 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
         const char* what;
         std::string name, remark;   // SQL expressions
         const char* expected;
+        std::string shown;   // the bad row as ScreenWalk gives it
     };
+    const char* const remarkError =
+        "The text in column REMARK of table XT_SAMPLE holds the character U+03A9, which the program cannot hold.";
     std::vector<Case> cases = {
         {"in a short text", std::string("'W' || ") + omega + " || '1'", "'x'",
-         "The text in column NAME of table XT_SAMPLE holds the character U+03A9, which the program cannot hold."},
-        {"in a long text", "'W1'", std::string(omega) + " || 'mega'",
-         "The text in column REMARK of table XT_SAMPLE holds the character U+03A9, which the program cannot hold."},
+         "The text in column NAME of table XT_SAMPLE holds the character U+03A9, which the program cannot hold.",
+         "W?1* x 1;"},
+        {"in a long text", "'W1'", std::string(omega) + " || 'mega'", remarkError, "W1 ?mega* 5;"},
+        {"in a long text of more than one piece", "'W1'",
+         std::string(omega) + (IsSQLite() ? " || replace(hex(zeroblob(40000)), '0', 'x')" : " || repeat('x', 80000)"),
+         remarkError, "W1 ?xxxxxxxxxxx* 40000;"},
     };
     if (IsSQLite())
         cases.push_back({"bytes that are not UTF-8", "CAST(X'57FF31' AS TEXT)", "'x'",
-                         "The text in column NAME of table XT_SAMPLE holds the bytes 0xFF 0x31, which are not UTF-8."});
+                         "The text in column NAME of table XT_SAMPLE holds the bytes 0xFF 0x31, which are not UTF-8.",
+                         "W?1* x 1;"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Db().ExecuteSQL("DELETE FROM XT_SAMPLE");
         Db().ExecuteSQL(("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (1, 'A', 'plain'), "
-                         "(2, " + c.name + ", " + c.remark + ")").c_str());
+                         "(2, " + c.name + ", " + c.remark + "), (9, 'B', 'after')").c_str());
         EXPECT_EQ(WalkError(Db(), false), c.expected);
         EXPECT_EQ(WalkError(Db(), true), c.expected);
+        for (bool readAhead : {false, true})
+            EXPECT_EQ(ScreenWalk(Db(), readAhead), "A plain 5;" + c.shown + "B after 5;") << readAhead;
     }
 
     CSampleSet set(&Db());
