@@ -122,7 +122,12 @@ void CExtOpenLog::OnClearQuery() {
 void CExtOpenLog::GetSelectedWell() {
     UpdateData(TRUE);
     int row = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
-    if (row >= 0) {
+    if (row >= 0 && m_lcWells.IsRowUnreadable(row)) {
+        // Shown with '?', its UWI names no well: nothing of it is returned or looked for.
+        m_nSelectedRow = row + 1;
+        m_strWellName.Empty();
+        m_strUWI.Empty();
+    } else if (row >= 0) {
         m_nSelectedRow = row + 1;
         m_strWellName = m_lcWells.GetItemText(row, 0);
         m_strUWI = m_lcWells.GetItemText(row, 1);
@@ -138,6 +143,15 @@ void CExtOpenLog::GetSelectedWell() {
 void CExtOpenLog::FillLogList() {
     m_lbLogs.ResetContent();
     GetSelectedWell();
+    const int row = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+    if (row >= 0 && m_lcWells.IsRowUnreadable(row)) {
+        // Told once for a click, not again for the selection's own notices of the same row.
+        if (m_nUnreadableTold != row)
+            ShowMessage(nullptr, UnreadableWellText(m_lcWells.GetItemText(row, 1)), "", MB_ICONEXCLAMATION);
+        m_nUnreadableTold = row;
+        return;
+    }
+    m_nUnreadableTold = -1;
     if (!m_pDatabase || !AreWellLogsListed(m_strUWI))
         return;
     CProjectSet logs(m_pDatabase);

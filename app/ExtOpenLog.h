@@ -36,6 +36,7 @@ public:
     ~CExtOpenLog() override;
 
     int m_nSelectedRow = 0;          // the selected wells-list row + 1, from the last GetSelectedWell
+    int m_nUnreadableTold = -1;      // the row of the unreadable well told last (FillLogList)
     CString m_strQuery;              // the filter the query built
     BOOL m_bQuerying = FALSE;        // TRUE while a query runs
     CString m_strLogID;              // result

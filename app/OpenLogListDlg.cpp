@@ -336,11 +336,13 @@ void COpenLogListDlg::ChooseWell(int row) {
     if (m_nUnreadableTold == row)
         return;
     m_nUnreadableTold = row;
-    ShowMessage(nullptr,
-                "The UWI of the well shown as " + entry->m_strUWI +
-                    " holds a character the program cannot hold ('?' stands for it). The well cannot be "
-                    "opened or transferred; its UWI must be changed in the database first.",
-                "", MB_ICONEXCLAMATION);
+    ShowMessage(nullptr, UnreadableWellText(entry->m_strUWI), "", MB_ICONEXCLAMATION);
+}
+
+CString UnreadableWellText(const CString& shownUWI) {
+    return "The UWI of the well shown as " + shownUWI +
+           " holds a character the program cannot hold ('?' stands for it). The well cannot be opened or "
+           "transferred; its UWI must be changed in the database first.";
 }
 
 void COpenLogListDlg::LoadRecentList() { LoadRecentLogs(m_lbRecent); }

@@ -268,6 +268,9 @@ void PromoteRecentLog(CListBox& recent, const CString& opened);
 // FALSE for a UWI containing "SYSTEM (M)" or "SYSTEM (I)" unless [General] "Edit System Log" is
 // exactly "y": such a well's logs are not listed.
 BOOL AreWellLogsListed(const CString& uwi);
+// What the user is told of a well chosen whose UWI the program cannot hold (shown as `shownUWI`,
+// '?' standing for what it cannot hold): why it cannot be used.
+CString UnreadableWellText(const CString& shownUWI);
 // The wells list's small images: 13 x 15, one image (bitmap 10196), black transparent.
 void CreateWellListImages(CImageList& images);
 

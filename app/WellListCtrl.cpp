@@ -141,6 +141,7 @@ void CExtListCtrl::InsertColumnEx(CString heading, int subItem, int column, int 
 // ---------------------------------------------------------------- CWellListCtrl
 
 CWellListCtrl::CWellListCtrl() : m_setWells(nullptr) {
+    m_setWells.m_bReadForScreen = TRUE;   // its texts are only shown (IsRowUnreadable)
     m_pDatabase = nullptr;
     m_nRow = 0;
     m_strListFilter.Empty();
@@ -172,6 +173,7 @@ BOOL CWellListCtrl::AddRow(CString&, int item) {
     CString spudDate = FormatItemDate(m_setWells.m_SPUD_DATE);
     int row = InsertItem(item, m_setWells.m_WELL_NAME);
     SetItemText(row, 1, m_setWells.m_UWI);
+    SetItemData(row, m_setWells.IsFieldShownOnly(&m_setWells.m_UWI) ? 1 : 0);
     SetItemText(row, 2, spudDate);
     SetItemText(row, 3, m_setWells.m_DRILL_TOTAL_DEPTH.m_strText);
     return TRUE;

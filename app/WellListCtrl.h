@@ -87,8 +87,11 @@ public:
     CExtRecordset* GetOpenRecordset() override { return &m_setWells; }
     // From the height of a row (0 without rows) and the list area.
     void ComputePageSize() override;
-    // Well name, then UWI, spud date ("MMM DD, YYYY", empty when out of range) and total depth.
+    // Well name, then UWI, spud date ("MMM DD, YYYY", empty when out of range) and total depth,
+    // read for the screen: a character the program cannot hold shows as '?'.
     BOOL AddRow(CString& work, int item) override;
+    // The row's well has a UWI the program cannot hold: shown with '?', it names no well.
+    BOOL IsRowUnreadable(int row) { return GetItemData(row) != 0; }
 
     // Column widths from the settings file; a missing or zero width becomes 40, 20, 30 or 15
     // average characters. Then saves them.

@@ -267,6 +267,36 @@ TEST_P(ExtOpenLogTest, LogsOfTheSelectedWellAndTheRecentList) {
     EXPECT_EQ(Items(dlg.m_lbLogs), std::vector<std::string>{"V  SYS"});
 }
 
+// Wells written by another program with a character the program cannot hold ('Ω') in a name
+// and in a UWI: every well is shown, the character as '?'; the well whose UWI it cannot hold is
+// told once when chosen, lists no logs and is never returned; the other is used as any well.
+TEST_P(ExtOpenLogTest, WellsWithCharactersTheProgramCannotHoldAreShown) {
+    AddWellsAndLogs();
+    const std::string omega = IsSQLite() ? "char(937)" : "chr(937)";
+    Db().ExecuteSQL(("UPDATE ZQ_WELL SET WELL_NAME = WELL_NAME || " + omega + " WHERE UWI = 'U01'").c_str());
+    Db().ExecuteSQL(("UPDATE ZQ_WELL SET UWI = 'U' || " + omega + " || '02' WHERE UWI = 'U02'").c_str());
+    Db().ExecuteSQL(("INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('OMEGA', 'U' || " + omega +
+                     " || '02', 'vert'), ('BLANK', '', 'vert')").c_str());
+    CExtOpenLog& dlg = Open();
+    std::vector<std::string> names = Wells(1, 30);
+    names[0] += "?";
+    EXPECT_EQ(Rows(dlg.m_lcWells), names);
+    EXPECT_EQ(dlg.m_lcWells.GetItemText(1, 1), "U?02");
+    dlg.UserListClick(IDC_EOL_WELLS, 0);
+    EXPECT_EQ(dlg.m_strUWI, "U01");
+    EXPECT_EQ(Items(dlg.m_lbLogs), (std::vector<std::string>{"H  H1", "V  A0", "V  L1"}));
+    driver.ExpectBox("The UWI of the well shown as U?02 holds a character the program cannot hold ('?' stands for "
+                     "it). The well cannot be opened or transferred; its UWI must be changed in the database first.");
+    dlg.UserListClick(IDC_EOL_WELLS, 1);
+    EXPECT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(dlg.m_strUWI, "");
+    EXPECT_EQ(dlg.m_strWellName, "");
+    EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
+    // Open with it selected and no log chosen ends as Cancel, returning no well.
+    dlg.UserClick(IDOK);
+    EXPECT_EQ(dlg.m_strUWI, "");
+}
+
 TEST_P(ExtOpenLogTest, OpenEndsWithTheChosenLogOrAsCancel) {
     AddWellsAndLogs();
     struct Run {
