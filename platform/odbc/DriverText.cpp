@@ -69,27 +69,29 @@ size_t Utf8ToWin1252(char* text, size_t length, bool* shownOnly)
             continue;
         }
         const size_t bytes = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (i + bytes > length && bytes != 0)
+        if (bytes != 0 && i + bytes > length)
             break;   // a character cut where the driver cut the text to its buffer
         std::uint32_t character = lead & (0x7F >> bytes);
-        bool malformed = bytes == 0;
-        for (size_t k = 1; k < bytes && !malformed; ++k) {
-            malformed = (p[i + k] & 0xC0) != 0x80;
+        size_t k = 1;
+        for (; k < bytes && (p[i + k] & 0xC0) == 0x80; ++k)
             character = (character << 6) | (p[i + k] & 0x3F);
-        }
         // An overlong form (a character in more bytes than it needs) is not UTF-8 either.
         static const std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        malformed = malformed || character < kSmallest[bytes];
-        const std::optional<unsigned char> byte = malformed ? std::nullopt : Cp1252ByteOf(character);
-        if (!byte) {
-            if (!shownOnly) {
-                if (malformed)
-                    ThrowMalformedUtf8(p + i, p + length);
-                ThrowNotHeld(character);
-            }
+        if (bytes == 0 || k < bytes || character < kSmallest[bytes]) [[unlikely]] {
+            if (!shownOnly)
+                ThrowMalformedUtf8(p + i, p + length);
             *shownOnly = true;
             p[out++] = '?';
-            i += malformed ? 1 : bytes;
+            ++i;
+            continue;
+        }
+        const std::optional<unsigned char> byte = Cp1252ByteOf(character);
+        if (!byte) [[unlikely]] {
+            if (!shownOnly)
+                ThrowNotHeld(character);
+            *shownOnly = true;
+            p[out++] = '?';
+            i += bytes;
             continue;
         }
         p[out++] = *byte;
