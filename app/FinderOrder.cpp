@@ -70,8 +70,8 @@ void CancelStatement(std::shared_ptr<CDatabase> db) {
 
 CFinderOrderKeys::~CFinderOrderKeys() { End(); }
 
-BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, int rows,
-                             std::function<void()> readHook) {
+BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, const CString& reversedSort,
+                             int rows, std::function<void()> readHook) {
     std::unique_lock lock(m_mutex);
     if (m_bLeft)
         return FALSE;
@@ -90,11 +90,15 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_source = source.GetSource();
     m_strFilter = filter;
     m_strSort = sort;
+    m_strReversedSort = reversedSort;
     m_nRows = rows;
     m_readHook = std::move(readHook);
     m_nWanted = m_nWanted + 1;
     m_nRead = 0;
     m_keys = Keys();
+    m_bPartWanted = false;
+    m_nPartRead = 0;
+    m_part = Keys();
     m_startAt = QuietUntil();
     m_bHurry = false;
     m_bHeld = false;
@@ -112,7 +116,7 @@ void CFinderOrderKeys::Postpone(BOOL keepRead) {
     if (m_bHurry || m_nDone == m_nWanted)
         return;   // waited for, or nothing to read
     m_bHeld = true;
-    if (!keepRead && m_nReading == m_nWanted && m_nPostponed != m_nReading) {
+    if (!keepRead && m_nReading == m_nWanted && !m_bReadingPart && m_nPostponed != m_nReading) {
         m_nPostponed = m_nReading;
         CancelRead();
     }
@@ -137,6 +141,9 @@ void CFinderOrderKeys::Drop() {
     m_nDone = m_nWanted;   // nothing to read for it
     m_nRead = 0;
     m_keys = Keys();
+    m_bPartWanted = false;
+    m_nPartRead = 0;
+    m_part = Keys();
     m_changed.notify_all();
 }
 
@@ -160,22 +167,69 @@ void CFinderOrderKeys::CancelRead() {
     }
 }
 
+void CFinderOrderKeys::StopRace() {
+    // The window racing the keys is read by them instead.
+    try {
+        QueryNumber(*m_pDatabase, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nRaceToken).c_str());
+    } catch (CDBException&) {
+        // the window's statement goes on to its end
+    }
+    m_nRaceToken = 0;
+}
+
 BOOL CFinderOrderKeys::IsCurrent(const CString& filter, const CString& sort, int rows) const {
     return rows == m_nRows && filter == m_strFilter && sort == m_strSort;
+}
+
+void CFinderOrderKeys::Take(const Keys& keys, size_t from, size_t end, std::vector<CString>& out) {
+    out.clear();
+    for (size_t i = from; i < end; ++i) {
+        const uint32_t start = i == 0 ? 0 : keys.ends[i - 1];
+        out.emplace_back(keys.text.GetString() + start, static_cast<int>(keys.ends[i] - start));
+    }
 }
 
 BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int rows, int first, int count,
                               std::vector<CString>& keys) {
     std::unique_lock lock(m_mutex);
-    if (!IsCurrent(filter, sort, rows) || m_nRead != m_nWanted || first < 0 || first >= static_cast<int>(m_keys.ends.size()))
+    if (!IsCurrent(filter, sort, rows) || first < 0 || first >= rows)
         return FALSE;
-    const size_t end = std::min(m_keys.ends.size(), static_cast<size_t>(first) + static_cast<size_t>(std::max(count, 0)));
-    keys.clear();
-    for (size_t i = static_cast<size_t>(first); i < end; ++i) {
-        const uint32_t from = i == 0 ? 0 : m_keys.ends[i - 1];
-        keys.emplace_back(m_keys.text.GetString() + from, static_cast<int>(m_keys.ends[i] - from));
+    const int end = std::min(rows, first + std::max(count, 0));
+    if (m_nRead == m_nWanted && first < static_cast<int>(m_keys.ends.size())) {
+        Take(m_keys, static_cast<size_t>(first), std::min(m_keys.ends.size(), static_cast<size_t>(end)), keys);
+    } else if (m_nPartRead == m_nWanted && first >= m_nPartAt && end <= m_nPartAt + static_cast<int>(m_part.ends.size())) {
+        Take(m_part, static_cast<size_t>(first - m_nPartAt), static_cast<size_t>(end - m_nPartAt), keys);
+    } else {
+        return FALSE;
     }
+    ++m_nWindowsGiven;
     return TRUE;
+}
+
+CFinderOrderKeys::Keys CFinderOrderKeys::Reversed(const Keys& keys) {
+    Keys reversed;
+    reversed.ends.reserve(keys.ends.size());
+    char* out = reversed.text.GetBufferSetLength(keys.text.GetLength());
+    uint32_t length = 0;
+    for (size_t i = keys.ends.size(); i-- > 0;) {
+        const uint32_t start = i == 0 ? 0 : keys.ends[i - 1];
+        std::copy(keys.text.GetString() + start, keys.text.GetString() + keys.ends[i], out + length);
+        length += keys.ends[i] - start;
+        reversed.ends.push_back(length);
+    }
+    reversed.text.ReleaseBuffer(static_cast<int>(length));
+    return reversed;
+}
+
+void CFinderOrderKeys::ReadPart(const CString& filter, const CString& sort, int rows, int first, int count) {
+    std::unique_lock lock(m_mutex);
+    if (!m_bPartsOnly || !m_thread.joinable() || !IsCurrent(filter, sort, rows) || m_nPartRead == m_nWanted ||
+        m_bPartWanted || m_nReading != 0 || m_strReversedSort.IsEmpty())
+        return;
+    m_bPartWanted = true;
+    m_nPartFirst = first;
+    m_nPartCount = count;
+    m_changed.notify_all();
 }
 
 long long CFinderOrderKeys::NewToken() {
@@ -183,13 +237,24 @@ long long CFinderOrderKeys::NewToken() {
     return ++s_nTokens;
 }
 
-BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, long long token, BOOL start) {
+BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, int first, int count, long long token,
+                                 BOOL start) {
     std::unique_lock lock(m_mutex);
+    if (m_bPartsOnly) {
+        if (!IsCurrent(filter, sort, rows) || !(m_bPartWanted || m_bReadingPart))
+            return FALSE;
+        m_nRaceToken = token;
+        m_nRaceFirst = first;
+        m_nRaceCount = count;
+        return TRUE;
+    }
     if (!IsCurrent(filter, sort, rows) || m_nRead == m_nWanted || m_nDone == m_nWanted || !m_bConnected ||
         (m_nReading != 0 && m_nReading != m_nWanted) || (!start && !(m_bHurry && m_nReading == m_nWanted)))
         return FALSE;
     m_bHurry = true;
     m_nRaceToken = token;
+    m_nRaceFirst = first;
+    m_nRaceCount = count;
     m_changed.notify_all();
     return TRUE;
 }
@@ -214,6 +279,13 @@ BOOL CFinderOrderKeys::WaitUntilReading(std::chrono::steady_clock::duration time
     const auto reading = [&] { return m_nWanted != 0 && m_nReading == m_nWanted; };
     m_changed.wait_for(lock, timeout, [&] { return reading() || m_nDone == m_nWanted || m_bEnd; });
     return reading();
+}
+
+BOOL CFinderOrderKeys::WaitUntilPartRead(std::chrono::steady_clock::duration timeout) {
+    std::unique_lock lock(m_mutex);
+    const auto read = [&] { return m_nWanted != 0 && m_nPartRead == m_nWanted; };
+    m_changed.wait_for(lock, timeout, [&] { return read() || !(m_bPartWanted || m_bReadingPart) || m_bEnd; });
+    return read();
 }
 
 void CFinderOrderKeys::End() {
@@ -243,13 +315,19 @@ void CFinderOrderKeys::End() {
     m_nDone = m_nWanted;
     m_nRead = 0;
     m_keys = Keys();
+    m_bPartWanted = false;
+    m_nPartRead = 0;
+    m_part = Keys();
     m_bEnd = false;
 }
 
 void CFinderOrderKeys::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_bEnd || m_nDone != m_nWanted; });
+        // An object of parts opens its connection for an order, then reads only the parts asked.
+        m_changed.wait(lock, [&] {
+            return m_bEnd || m_bPartWanted || (m_nDone != m_nWanted && (!m_bPartsOnly || !m_pDatabase));
+        });
         if (m_bEnd)
             break;
         if (!m_pDatabase) {
@@ -281,28 +359,44 @@ void CFinderOrderKeys::Run() {
             }
             m_pDatabase = std::move(db);
             m_bConnected = m_pDatabase != nullptr;
-            if (!m_pDatabase) {
+            if (!m_pDatabase || m_bPartsOnly) {
                 m_nDone = m_nWanted;
+                m_bPartWanted = m_bPartWanted && m_pDatabase != nullptr;
                 m_changed.notify_all();
             }
             continue;
         }
-        if (!m_bHurry && m_bHeld) {
+        // A part is read at once, whatever the moment; the whole order's keys wait for theirs.
+        const bool part = m_bPartWanted;
+        if (!part && m_bPartsOnly) {
+            m_nDone = m_nWanted;
+            continue;
+        }
+        if (!part && !m_bHurry && m_bHeld) {
             m_changed.wait(lock);
             continue;
         }
-        if (!m_bHurry && std::chrono::steady_clock::now() < m_startAt) {
+        if (!part && !m_bHurry && std::chrono::steady_clock::now() < m_startAt) {
             m_changed.wait_until(lock, m_startAt);
             continue;
         }
         const unsigned generation = m_nWanted;
-        const CString filter = m_strFilter, sort = m_strSort;
+        const CString filter = m_strFilter;
         const int rows = m_nRows;
+        // A part: from the end in the reverse order when its window lies past the middle (rows
+        // [at, rows), read last first), from the start otherwise (rows [0, limit)).
+        const bool fromEnd = part && m_nPartFirst > rows / 2;
+        const int limit = !part ? -1
+                          : fromEnd ? rows - std::max(0, m_nPartFirst - kPartMargin)
+                                    : std::min(rows, m_nPartFirst + m_nPartCount + kPartMargin);
+        const CString sort = fromEnd ? m_strReversedSort : m_strSort;
+        m_bPartWanted = false;
         const long long token = NewToken();
         m_nReading = generation;
+        m_bReadingPart = part;
         m_nToken = token;
         m_changed.notify_all();
-        const std::function<void()> hook = m_readHook;
+        const std::function<void()> hook = part ? nullptr : m_readHook;
         lock.unlock();
         if (hook)
             hook();
@@ -310,7 +404,9 @@ void CFinderOrderKeys::Run() {
         BOOL read = FALSE;
         BOOL failed = FALSE;
         try {
-            read = Read(*m_pDatabase, generation, token, filter, sort, rows, keys);
+            read = Read(*m_pDatabase, generation, token, filter, sort, rows, limit, keys);
+            if (read && fromEnd)
+                keys = Reversed(keys);
         } catch (CException&) {
             failed = TRUE;
         } catch (std::exception&) {
@@ -325,7 +421,21 @@ void CFinderOrderKeys::Run() {
             m_pDatabase.reset();
         m_bConnected = m_pDatabase != nullptr;
         m_nReading = 0;
+        m_bReadingPart = false;
         m_nToken = 0;
+        if (part) {
+            // Of the rows asked for, each well's UWI once.
+            if (read && static_cast<int>(keys.ends.size()) == limit && generation == m_nWanted) {
+                m_part = std::move(keys);
+                m_nPartAt = fromEnd ? rows - limit : 0;
+                m_nPartRead = generation;
+                if (m_nRaceToken != 0 && m_nRaceFirst >= m_nPartAt &&
+                    std::min(rows, m_nRaceFirst + m_nRaceCount) <= m_nPartAt + limit)
+                    StopRace();
+            }
+            m_changed.notify_all();
+            continue;
+        }
         if (postponed && !read && generation == m_nWanted && !m_bEnd) {
             m_changed.notify_all();
             continue;
@@ -335,15 +445,8 @@ void CFinderOrderKeys::Run() {
             if (read && static_cast<int>(keys.ends.size()) == rows) {
                 m_keys = std::move(keys);
                 m_nRead = generation;
-                if (m_nRaceToken != 0) {
-                    // The window racing them is read by them instead.
-                    try {
-                        QueryNumber(*m_pDatabase, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nRaceToken).c_str());
-                    } catch (CDBException&) {
-                        // the window's statement goes on to its end
-                    }
-                    m_nRaceToken = 0;
-                }
+                if (m_nRaceToken != 0)
+                    StopRace();
             }
         }
         m_changed.notify_all();
@@ -477,7 +580,7 @@ BOOL CFinderOrderKeys::IsWanted(unsigned generation) {
 }
 
 BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
-                            int rows, Keys& keys) {
+                            int rows, int limit, Keys& keys) {
     // The database's own sort (on PostgreSQL run whole, so that its workers share it; an index
     // where the order has one), its keys read as texts instead of a row per well, packed as they
     // come (CKeyPacker), each text with its counts or the counts last: never the whole list
@@ -493,15 +596,18 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
     //     xfer_keys), the counts last (xfer_keys_end). Each row asks whether the read is still
     //     wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
     //     stops it.
-    CKeyPacker packer(rows);
+    // A part (a `limit`) is a sort bounded by it: on PostgreSQL its keys come as one text.
+    CKeyPacker packer(limit < 0 ? rows : limit);
     const CString where = filter.IsEmpty() ? CString() : " WHERE " + filter;
+    const CString limited = AfxFormatC(" LIMIT %d", limit).c_str();
     if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
         const CString going = AfxFormatC("xfer_going(%lld)", token).c_str();
         const CString sql = "SELECT " + CString(AfxFormatC("xfer_keys_taken(%lld)", token).c_str()) +
                             " AS UWI FROM (SELECT UWI FROM ZQ_WELL WHERE " + going +
                             (filter.IsEmpty() ? CString() : " AND (" + filter + ")") + " ORDER BY " + sort +
-                            " LIMIT -1) k WHERE " + going + AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
-        // (LIMIT -1 keeps the sort inside, so that the outer WHERE meets the rows in its order.)
+                            limited + ") k WHERE " + going + AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
+        // (A LIMIT, -1 for none, keeps the sort inside, so that the outer WHERE meets the rows in
+        // its order.)
         CWellUwiSet set(&db, INT_MAX / 2);
         set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
@@ -513,7 +619,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         if (end.IsEOF() || !packer.AddCounted(end.m_UWI.str()))
             return FALSE;
         end.Close();
-    } else if (m_bKeysInPieces) {
+    } else if (m_bKeysInPieces && limit < 0) {
         CTransaction transaction(db);
         try {
             db.ExecuteSQL("CREATE TEMP TABLE xfer_order_keys ON COMMIT DROP AS SELECT UWI FROM ZQ_WELL" + where +
@@ -523,7 +629,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
                 throw;   // cancelled
             transaction.Rollback();
             m_bKeysInPieces = FALSE;   // refused: this connection reads them whole
-            return Read(db, generation, token, filter, sort, rows, keys);
+            return Read(db, generation, token, filter, sort, rows, limit, keys);
         }
         const CString page = "('(' || p || ',0)')::tid";
         const CString next = AfxFormatC("('(' || p + %d || ',0)')::tid", kPiecePages).c_str();
@@ -541,7 +647,8 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
     } else {
         CWellUwiSet set(&db, INT_MAX / 2);
         set.m_strFilter = "1 = 0";
-        set.Open(CRecordset::snapshot, CountedKeysText("(SELECT UWI FROM ZQ_WELL" + where + " ORDER BY " + sort + ") k"),
+        const CString bounded = limit < 0 ? CString() : limited;
+        set.Open(CRecordset::snapshot, CountedKeysText("(SELECT UWI FROM ZQ_WELL" + where + " ORDER BY " + sort + bounded + ") k"),
                  CRecordset::readOnly);
         set.RequeryFilter("UWI IS NOT NULL");
         if (set.IsEOF() || set.IsFieldNull(&set.m_UWI) || !IsWanted(generation) || !packer.TakeCounted(std::move(set.m_UWI)))

@@ -614,7 +614,9 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
         return FALSE;
     std::vector<CString> keys;
-    if (!m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) || keys.empty())
+    if (m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) && !keys.empty())
+        m_orderPart->Drop();   // of no more use
+    else if (!m_orderPart->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) || keys.empty())
         return FALSE;
     CString list;
     for (const CString& key : keys)
@@ -631,7 +633,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     for (size_t i = 0; same && i < keys.size(); ++i)
         same = m_arrWells[i]->m_strUWI == keys[i];
     if (!same) {
-        m_orderKeys->Drop();
+        DropOrderKeys();
         DeleteEntries();
         return FALSE;
     }
@@ -640,29 +642,48 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
 }
 
 void COpenLogListDlg::StartOrderKeys() {
-    if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
-        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, m_orderKeysReadHook);
-    else
-        m_orderKeys->Drop();
+    if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows) {
+        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), OrderText(m_arrOrder, TRUE), m_nWellCount,
+                           m_orderKeysReadHook);
+        m_orderPart->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), OrderText(m_arrOrder, TRUE), m_nWellCount);
+    } else {
+        DropOrderKeys();
+    }
+}
+
+void COpenLogListDlg::DropOrderKeys() {
+    m_orderKeys->Drop();
+    m_orderPart->Drop();
+}
+
+void COpenLogListDlg::EndRace() {
+    m_orderKeys->EndRace();
+    m_orderPart->EndRace();
 }
 
 void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
                                  const std::vector<CDatabase*>& besides) {
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
-    // A window far from both ends costs its query about what the keys' read costs (it sorts the
-    // rows up to it, from the nearer end), and the steps that follow are read by the keys: their
-    // read goes on beside it, never waited for. On SQLite, where that sort costs more than the
-    // keys from about a quarter of the list in, the window races them (StartRace): their read
-    // starts at once, and the window is read by whichever way ends first; so is any window while
-    // that read goes on. Near an end the query reads only the first rows, and a read of the keys
-    // not raced, which would compete with it, is held.
+    // A window far from both ends costs its query a sort of the rows up to it from the nearer
+    // end, and the steps that follow (lower in the scroll bar, End) are read by the keys of that
+    // part of the list, read beside it at once by the same sort (ReadPart), and by those of the
+    // whole order once they are read; neither is waited for. On SQLite, where the window's sort
+    // costs more than the keys from about a quarter of the list in, the window races them
+    // (StartRace): the window is read by whichever way ends first; so is any window while that
+    // read goes on. Near an end the query reads only the first rows, and a read of the keys not
+    // raced, which would compete with it, is held.
     const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
     const BOOL farWindow = first >= far && m_nWellCount - first - count >= far;
+    const BOOL keyed = m_bOrderKeys && !m_pDatabase->IsInTransaction() && ranges.empty();
+    if (keyed && farWindow)
+        m_orderPart->ReadPart(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, first, count);
     long long race = 0;
-    if (!IsPostgreSQL() && m_bOrderKeys && !m_pDatabase->IsInTransaction() && ranges.empty()) {
+    if (!IsPostgreSQL() && keyed) {
         race = CFinderOrderKeys::NewToken();
-        if (!m_orderKeys->StartRace(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, race, farWindow))
+        const CString order = OrderText(m_arrOrder);
+        const BOOL whole = m_orderKeys->StartRace(m_strWellFilter, order, m_nWellCount, first, count, race, farWindow);
+        if (!m_orderPart->StartRace(m_strWellFilter, order, m_nWellCount, first, count, race, farWindow) && !whole)
             race = 0;
     }
     CFinderOrderKeys::CHold hold(*m_orderKeys, farWindow);
@@ -723,12 +744,12 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
             try {
                 OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
             } catch (CDBException&) {
-                m_orderKeys->EndRace();
+                EndRace();
                 if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
                     return;
                 throw;
             }
-            m_orderKeys->EndRace();
+            EndRace();
         } else {
             OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
         }
@@ -751,7 +772,7 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     const CString oldFilter = m_strWellFilter;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
     const int oldCount = m_nWellCount;
-    m_orderKeys->Drop();   // the wells may have changed since
+    DropOrderKeys();   // the wells may have changed since
     DeleteEntries();
     try {
         // The first load (the dialog's opening) counts on the dialog's connection, and the others
@@ -978,7 +999,7 @@ void COpenLogListDlg::OnColumnClick(int column) {
     if (entry && entry->m_bUnreadable)
         selected = -1;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
-    m_orderKeys->Drop();   // an older order's keys no longer serve, nor does their read
+    DropOrderKeys();   // an older order's keys no longer serve, nor does their read
     DeleteEntries();      // nor do its rows
     CWaitCursor wait;
     try {

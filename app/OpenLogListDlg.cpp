@@ -126,6 +126,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
 COpenLogListDlg::~COpenLogListDlg() {
     EndCountDatabase();
     m_orderKeys->End();
+    m_orderPart->End();
     DeleteEntries();
 }
 
@@ -524,6 +525,9 @@ void COpenLogListDlg::EndOrderKeys() {
     m_orderKeys->End();
     if (m_orderKeys->IsLeft())
         m_orderKeys = std::make_shared<CFinderOrderKeys>();
+    m_orderPart->End();
+    if (m_orderPart->IsLeft())
+        m_orderPart = std::make_shared<CFinderOrderKeys>(TRUE);
 }
 
 void COpenLogListDlg::OnTakeData() { UpdateData(TRUE); }

@@ -180,6 +180,11 @@ public:
     BOOL WaitForOrderKeys() { return m_orderKeys->WaitUntilRead(); }
     // Waits until the read of the keys of the list's order has begun; FALSE when it did not.
     BOOL WaitForOrderKeysReading() { return m_orderKeys->WaitUntilReading(std::chrono::minutes(1)); }
+    // Waits until the keys of a part of the list's order are read (after a window far from the
+    // ends); FALSE when they were not.
+    BOOL WaitForOrderKeysPart() { return m_orderPart->WaitUntilPartRead(std::chrono::minutes(1)); }
+    // The windows read by the keys of the order or of a part so far.
+    int WindowsReadByKeys() const { return m_orderKeys->GetWindowsGiven() + m_orderPart->GetWindowsGiven(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -207,9 +212,14 @@ private:
     // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
     // another connection does not see, nor for a list of one window).
     void StartOrderKeys();
-    // The keys' reader; a new one once the dialog has ended (an ended one may be left to its
-    // thread: EndOrderKeys).
+    // Forgets the keys of the order and of its part, and their reads.
+    void DropOrderKeys();
+    // The window's statement racing the keys has ended (CFinderOrderKeys::EndRace).
+    void EndRace();
+    // The keys' readers, of the whole order and of a part of it after a far jump; a new one once
+    // the dialog has ended (an ended one may be left to its thread: EndOrderKeys).
     std::shared_ptr<CFinderOrderKeys> m_orderKeys = std::make_shared<CFinderOrderKeys>();
+    std::shared_ptr<CFinderOrderKeys> m_orderPart = std::make_shared<CFinderOrderKeys>(TRUE);
     void EndOrderKeys();
     // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
     // of equal span; empty otherwise, or when the table has too few rows or no rowid.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -191,6 +192,15 @@ protected:
         for (; !wells.IsEOF(); wells.MoveNext())
             uwis.push_back(wells.m_UWI.GetString());
         return uwis;
+    }
+    // 3,000 wells (their number): UWI W0000 to W2999, named in another order.
+    int FillThousandsOfWells() {
+        Execute({"DELETE FROM ZQ_WELL"});
+        Execute({IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL "
+                              "SELECT i + 1 FROM c WHERE i < 2999) SELECT printf('W%04d', i), 'name ' || ((i * 37) % 3000) FROM c"
+                            : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) SELECT 'W' || lpad(i::text, 4, '0'), 'name ' || ((i * 37) % 3000) "
+                              "FROM generate_series(0, 2999) i"});
+        return 3000;
     }
     // 230 wells: UWI W000 to W229, named in the reverse order, two in three in the field Leduc.
     void FillWells() {
@@ -742,12 +752,7 @@ TEST_P(FinderTest, AWindowReadByTheOrdersQueryHoldsTheKeysReadUntilItEnds) {
 // progress by its hook): it is read at once by the order's query, without waiting for them, and
 // their read goes on beside it (not begun again) to serve the steps that follow.
 TEST_P(FinderTest, AFarWindowIsReadWhileTheOrdersKeysAreStillBeingRead) {
-    Execute({"DELETE FROM ZQ_WELL"});
-    const int wells = 3000;   // row 1500: a thousand rows and a quarter of the list from either end
-    Execute({IsSQLite() ? "INSERT INTO ZQ_WELL (UWI, WELL_NAME) WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL "
-                          "SELECT i + 1 FROM c WHERE i < 2999) SELECT printf('W%04d', i), 'name ' || ((i * 37) % 3000) FROM c"
-                        : "INSERT INTO ZQ_WELL (UWI, WELL_NAME) SELECT 'W' || lpad(i::text, 4, '0'), 'name ' || ((i * 37) % 3000) "
-                          "FROM generate_series(0, 2999) i"});
+    const int wells = FillThousandsOfWells();   // row 1500: a thousand rows and a quarter of the list from either end
     COpenLogListDlg::SortFlag() = 1;
     COpenLogListDlg& dlg = Open();
     CGate gate;
@@ -781,6 +786,61 @@ TEST_P(FinderTest, AFarWindowIsReadWhileTheOrdersKeysAreStillBeingRead) {
     EXPECT_TRUE(dlg.WaitForOrderKeys());
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(dlg.m_lcWells.GetItemText(2200, 1).GetString(), expected[2200]);
+    dlg.m_orderKeysReadHook = nullptr;
+}
+
+// The steps after a jump far from both ends at once after a click (lower in the scroll bar, End;
+// higher after a jump in the upper half) are read by the keys of the part of the list between the
+// jump and its nearer end, read beside the jump, while the keys of the whole order are still
+// being read (held by their hook): for each direction of the part, every such window by the
+// part's keys, its rows those of the order. The whole order's keys are read once each.
+TEST_P(FinderTest, TheStepsAfterAFarJumpAreReadByTheKeysOfItsPart) {
+    const int wells = FillThousandsOfWells();
+    COpenLogListDlg::SortFlag() = 1;
+    COpenLogListDlg& dlg = Open();
+    std::array<CGate, 2> gates;
+    std::atomic<int> reads{0};
+    dlg.m_orderKeysReadHook = [&] { gates[std::min(reads++, 1)].Wait(); };
+    // Released by the test, or after two minutes should it hang (the test then fails).
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+             !done && std::chrono::steady_clock::now() < limit;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (CGate& gate : gates)
+            gate.Release();
+    });
+    // The jump's row, then rows of the part it leads to: from the end (rows 575 on), from the
+    // start (up to row 2475).
+    const struct {
+        int jump;
+        std::vector<int> then;
+    } cases[] = {{1600, {2400, 2999, 700}}, {1400, {2300, 200, 2390}}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        dlg.UserColumnClick(IDC_OLL_WELLS, 0);   // by name, then by name descending
+        const std::vector<std::string> expected = UwisInOrder(dlg);
+        EXPECT_EQ(dlg.m_lcWells.GetItemCount(), wells);
+        EXPECT_EQ(expected.size(), static_cast<size_t>(wells));
+        if (dlg.m_lcWells.GetItemCount() != wells || expected.size() != static_cast<size_t>(wells))
+            break;
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(c.jump, 1).GetString(), expected[static_cast<size_t>(c.jump)]) << "jump " << c.jump;
+        EXPECT_TRUE(dlg.WaitForOrderKeysPart()) << "jump " << c.jump;
+        for (int row : c.then) {
+            const int before = dlg.WindowsReadByKeys();
+            EXPECT_EQ(dlg.m_lcWells.GetItemText(row, 1).GetString(), expected[static_cast<size_t>(row)]) << "row " << row;
+            EXPECT_EQ(dlg.WindowsReadByKeys(), before + 1) << "row " << row << " was not read by the part's keys";
+        }
+        for (auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !gates[i].IsHolding() && std::chrono::steady_clock::now() < limit;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(gates[i].IsHolding()) << "the whole order's keys are not read beside";
+        gates[i].Release();
+        EXPECT_TRUE(dlg.WaitForOrderKeys()) << "jump " << c.jump;
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(reads, 2);
     dlg.m_orderKeysReadHook = nullptr;
 }
 
