@@ -596,10 +596,11 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
     //     xfer_keys), the counts last (xfer_keys_end). Each row asks whether the read is still
     //     wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
     //     stops it.
-    // A part (a `limit`) is a sort bounded by it: on PostgreSQL its keys come as one text.
+    // A part (a `limit`) is a sort bounded by it.
     CKeyPacker packer(limit < 0 ? rows : limit);
     const CString where = filter.IsEmpty() ? CString() : " WHERE " + filter;
-    const CString limited = AfxFormatC(" LIMIT %d", limit).c_str();
+    const CString limited = AfxFormatC(" LIMIT %d", limit).c_str();   // -1: none, on SQLite
+    const CString bounded = limit < 0 ? CString() : limited;
     if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
         const CString going = AfxFormatC("xfer_going(%lld)", token).c_str();
         const CString sql = "SELECT " + CString(AfxFormatC("xfer_keys_taken(%lld)", token).c_str()) +
@@ -619,11 +620,11 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
         if (end.IsEOF() || !packer.AddCounted(end.m_UWI.str()))
             return FALSE;
         end.Close();
-    } else if (m_bKeysInPieces && limit < 0) {
+    } else if (m_bKeysInPieces) {
         CTransaction transaction(db);
         try {
             db.ExecuteSQL("CREATE TEMP TABLE xfer_order_keys ON COMMIT DROP AS SELECT UWI FROM ZQ_WELL" + where +
-                          " ORDER BY " + sort);
+                          " ORDER BY " + sort + bounded);
         } catch (CDBException&) {
             if (!IsWanted(generation))
                 throw;   // cancelled
@@ -647,7 +648,6 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
     } else {
         CWellUwiSet set(&db, INT_MAX / 2);
         set.m_strFilter = "1 = 0";
-        const CString bounded = limit < 0 ? CString() : limited;
         set.Open(CRecordset::snapshot, CountedKeysText("(SELECT UWI FROM ZQ_WELL" + where + " ORDER BY " + sort + bounded + ") k"),
                  CRecordset::readOnly);
         set.RequeryFilter("UWI IS NOT NULL");
