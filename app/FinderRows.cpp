@@ -663,6 +663,7 @@ void COpenLogListDlg::EndRace() {
 
 void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
                                  const std::vector<CDatabase*>& besides) {
+    m_bWindowUncounted = FALSE;
     if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
         return;
     // A window far from both ends costs its query a sort of the rows up to it from the nearer
@@ -719,12 +720,17 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                    " ORDER BY " + OrderText(m_arrOrder, reversed) +
                    AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
         };
-        if (postgres && offset > 0) {
-            // PostgreSQL sorts every row up to the window's offset, each with what the query
-            // reads of it: the UWI alone (the order's last term already) costs that sort less
-            // than the row's identity beside it. The wells of those UWIs are the window when they
-            // are as many as its rows, each UWI once; otherwise (a well without a UWI, two wells
-            // of one UWI, the table changed since its count) it is read again by the identities.
+        if (postgres) {
+            // PostgreSQL reads the window's rows by what the query reads of each row: the UWI
+            // alone (the order's last term already). It costs a sort up to the window's offset
+            // less than the row's identity beside it, and where an index gives the order it is
+            // read from the index alone: the identity would have the scan fetch every row it
+            // passes from the table, a search's condition tested on each (seconds for a million
+            // rows passed before the first that matches). The wells of those UWIs are the window
+            // when they are as many as its rows, each UWI once; otherwise (a well without a UWI,
+            // two wells of one UWI, the table changed since its count) it is read again by the
+            // identities. While the list is being counted, fewer rows are the window when the
+            // count says that is all there are (m_bWindowUncounted).
             CWellSet byUwi(m_pDatabase);
             byUwi.m_strSort = OrderText(m_arrOrder);
             OpenSet(byUwi, AndFilter(m_strWellFilter, "UWI = ANY(ARRAY(SELECT id FROM (" + rows("UWI AS id") + ") i))"), whole);
@@ -734,8 +740,10 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
             std::set<std::string> uwis;
             for (const CWellEntry* e : m_arrWells)
                 uwis.insert(e->m_strUWI.GetString());
-            if (static_cast<int>(m_arrWells.size()) == rowCount && uwis.size() == m_arrWells.size()) {
+            const int read = static_cast<int>(m_arrWells.size());
+            if (uwis.size() == m_arrWells.size() && (read == rowCount || m_nWellCount == INT_MAX)) {
                 m_nFirstWell = first;
+                m_bWindowUncounted = read < rowCount;
                 return;
             }
         }
@@ -799,6 +807,9 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
         m_nWellCount = static_cast<int>(count.Result());
         if (windowError)
             std::rethrow_exception(windowError);
+        if (m_bWindowUncounted && static_cast<int>(m_arrWells.size()) != std::min(m_nWellCount, kWindowRows))
+            DeleteEntries();   // read again as the list shows them, the count known
+        m_bWindowUncounted = FALSE;
         m_bWellsQueried = TRUE;
         m_bRowErrorTold = FALSE;
         StartOrderKeys();

@@ -152,6 +152,9 @@ public:
     // The wells list's rows (FinderRows.cpp).
     int m_nWellCount = 0;        // rows of the list
     int m_nFirstWell = 0;        // the row of m_arrWells[0]
+    // The first window, read by its UWIs while the list was being counted, holds fewer rows than
+    // asked: it is the list's only when the count says so (LoadWells).
+    BOOL m_bWindowUncounted = FALSE;
     std::vector<CWellEntry*> m_arrPrevWells;   // the window read before, in the same order
     int m_nPrevFirstWell = 0;
     BOOL m_bWellsQueried = FALSE;   // a load has run: the list shows the query below

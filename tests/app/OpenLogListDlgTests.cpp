@@ -187,6 +187,7 @@ protected:
     std::vector<std::string> UwisInOrder(COpenLogListDlg& dlg) {
         std::vector<std::string> uwis;
         CWellSet wells(&Db());
+        wells.m_strFilter = dlg.m_strWellFilter;
         wells.m_strSort = dlg.OrderText(dlg.m_arrOrder);
         wells.Open(CRecordset::snapshot);
         for (; !wells.IsEOF(); wells.MoveNext())
@@ -878,6 +879,26 @@ TEST_P(FinderTest, WindowsBesideASeparatorInAUwiAndAMissingUwiAreExact) {
     dlg.UserColumnClick(IDC_OLL_WELLS, 0);
     ASSERT_EQ(dlg.m_lcWells.GetNextItem(-1, LVNI_SELECTED), 186);
     expectRows("a click with a well selected", 186 - 50);
+}
+
+// A search's first rows are read while it is counted beside them: a list shorter than a window,
+// with a well without a UWI inside it or with none, shows its wells in their order.
+TEST_P(FinderTest, ASearchShorterThanAWindowReadWhileItIsCountedShowsEveryWell) {
+    FillWells();
+    Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES (NULL, 'name 005 no uwi')"});
+    COpenLogListDlg& dlg = Open();
+    ASSERT_NE(dlg.m_extraConnections.Ready(0), nullptr);
+    dlg.UserType(IDC_OLL_FIELD, "well_name");   // the list by name: the well without a UWI among the others
+    const struct {
+        const char* filter;
+        size_t wells;
+    } searches[] = {{"WELL_NAME LIKE 'name 00%'", 11}, {"WELL_NAME LIKE 'name 01%'", 10}};
+    for (const auto& search : searches) {
+        dlg.ApplyFilter(search.filter);
+        const std::vector<std::string> expected = UwisInOrder(dlg);
+        ASSERT_EQ(expected.size(), search.wells) << search.filter;
+        EXPECT_EQ(Column(dlg.m_lcWells, 1), expected) << search.filter;
+    }
 }
 
 // Wells that share a UWI (the schema lets them), one beside its twin in the order and one far from
