@@ -94,11 +94,7 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_nRows = rows;
     m_readHook = std::move(readHook);
     m_nWanted = m_nWanted + 1;
-    m_nRead = 0;
-    m_keys = Keys();
-    m_bPartWanted = false;
-    m_nPartRead = 0;
-    m_part = Keys();
+    ForgetKeys();
     m_startAt = QuietUntil();
     m_bHurry = false;
     m_bHeld = false;
@@ -133,18 +129,24 @@ void CFinderOrderKeys::Resume() {
 
 void CFinderOrderKeys::Drop() {
     std::unique_lock lock(m_mutex);
-    if (m_nWanted == 0 && m_nRead == 0)
+    // Nothing asked yet, or dropped already with no read since (a window read by the whole
+    // order's keys drops the part each time).
+    if ((m_nWanted == 0 || m_nRows == -1) && m_nRead == 0 && m_nReading == 0)
         return;
     CancelRead();
     m_nRows = -1;   // matches no list
     m_nWanted = m_nWanted + 1;
     m_nDone = m_nWanted;   // nothing to read for it
+    ForgetKeys();
+    m_changed.notify_all();
+}
+
+void CFinderOrderKeys::ForgetKeys() {
     m_nRead = 0;
     m_keys = Keys();
     m_bPartWanted = false;
     m_nPartRead = 0;
     m_part = Keys();
-    m_changed.notify_all();
 }
 
 void CFinderOrderKeys::CancelRead() {
@@ -313,11 +315,7 @@ void CFinderOrderKeys::End() {
     m_bConnected = false;
     m_bOpenFailed = false;
     m_nDone = m_nWanted;
-    m_nRead = 0;
-    m_keys = Keys();
-    m_bPartWanted = false;
-    m_nPartRead = 0;
-    m_part = Keys();
+    ForgetKeys();
     m_bEnd = false;
 }
 

@@ -160,6 +160,9 @@ private:
     BOOL IsCurrent(const CString& filter, const CString& sort, int rows) const;
     // Whether the read of `generation` goes on: neither a newer request, nor the end, nor put off.
     BOOL IsWanted(unsigned generation);
+    // Forgets the keys read (the whole order's and a part's) and a part asked for; with m_mutex
+    // held.
+    void ForgetKeys();
     // Cancels the read in flight; with m_mutex held.
     void CancelRead();
     // Stops the window's statement racing the keys (m_nRaceToken), to be read by them; with

@@ -125,8 +125,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
 
 COpenLogListDlg::~COpenLogListDlg() {
     EndCountDatabase();
-    m_orderKeys->End();
-    m_orderPart->End();
+    EndOrderKeys();
     DeleteEntries();
 }
 
