@@ -94,8 +94,8 @@ protected:
             std::filesystem::current_path(m_cwd);
         ExportDlgDatabaseTest::TearDown();
     }
-    // W1 with logs L1a, L1b (bad ID), L1c; W2 whose name is bad, with log L2; W3 whose UWI is
-    // bad; W4 with log L4. Written by SQL, as another program would.
+    // W1 with logs L1a, L1b (bad ID), L1c and curves GR, GS (bad ID), GT; W2 whose name is bad,
+    // with log L2; W3 whose UWI is bad; W4 with log L4. Written by SQL, as another program would.
     void WriteRows(const std::string& b) {
         const std::string wells = "INSERT INTO ZQ_WELL (UWI, WELL_NAME, STORAGE_UNITS) VALUES ('W1', 'Well 1', 'Metric'), "
                                   "('W2', 'Well 2' || " + b + ", 'Metric'), ('W3' || " + b + ", 'Well 3', 'Metric'), "
@@ -103,7 +103,9 @@ protected:
         const std::string logs = "INSERT INTO ZQ_PROJECT (ID, PRIMARY_UWI, OBJ_TYPE) VALUES ('L1a', 'W1', 'vert'), "
                                  "('L1b' || " + b + ", 'W1', 'vert'), ('L1c', 'W1', 'vert'), ('L2', 'W2', 'vert'), "
                                  "('L4', 'W4', 'vert')";
-        Execute({wells.c_str(), logs.c_str()});
+        const std::string curves = "INSERT INTO ZQ_DIGITAL_CURVE (UWI, ID) VALUES ('W1', 'GR'), ('W1', 'GS' || " + b +
+                                   "), ('W1', 'GT')";
+        Execute({wells.c_str(), logs.c_str(), curves.c_str()});
     }
     std::vector<std::string> BoxTexts() {
         std::vector<std::string> texts;
@@ -192,6 +194,42 @@ TEST_P(UnreadableRowsTest, EveryListAndRunShowsAndActsOnEveryHealthyRowAndTellsT
         told.resize(2);
         EXPECT_TRUE(Has(told[0], "[W2]") && Has(told[0], namePlace)) << told[0];
         EXPECT_TRUE(Has(told[1], "Well 3  [W3") && Has(told[1], uwiPlace)) << told[1];
+    }
+
+    // The Export window's curves of its well: every one listed; the bad one, chosen, refuses the
+    // export with its well; the healthy ones are exported by their IDs.
+    {
+        SCOPED_TRACE("the Export window's curves");
+        CTestExportDlg dlg;
+        dlg.m_strUWI = "W1";
+        dlg.m_strLogName = "L1a";
+        dlg.m_strExportFile = (m_out + "/w1.exp").c_str();
+        const size_t before = BoxCount();
+        Run(dlg, [&](CTestExportDlg& d) {
+            CListBox& list = d.m_lbRecordData;
+            const int head = list.FindStringExact(-1, "Curves");
+            d.UserDblClk(IDC_EXPORT_RECORD_DATA, head);
+            ExpectShown({app_test::ListText(d, IDC_EXPORT_RECORD_DATA, head + 1).GetString(),
+                         app_test::ListText(d, IDC_EXPORT_RECORD_DATA, head + 2).GetString(),
+                         app_test::ListText(d, IDC_EXPORT_RECORD_DATA, head + 3).GetString()},
+                        {"   GR", "", "   GT"});
+            for (int row = head + 1; row <= head + 3; ++row)
+                list.SetSel(row, TRUE);
+            m_ui.AnswerBox(IDOK);
+            d.UserClick(IDC_EXPORT_START);
+            EXPECT_EQ(d.exports.size(), 0u);
+            EXPECT_TRUE(Has(LastBox(), "of the well W1") && Has(LastBox(), "column ID of table ZQ_DIGITAL_CURVE"))
+                << LastBox();
+            list.SetSel(head + 2, FALSE);
+            m_ui.AnswerBox(IDOK);   // exported
+            d.UserClick(IDC_EXPORT_START);
+        });
+        EXPECT_EQ(BoxCount(), before + 2);
+        ASSERT_EQ(dlg.exports.size(), 1u);
+        const std::vector<std::string>& records = dlg.exports[0].recordData;
+        const auto curvesAt = std::find(records.begin(), records.end(), "Curves");
+        ASSERT_NE(curvesAt, records.end());
+        EXPECT_EQ(std::vector<std::string>(curvesAt + 1, curvesAt + 3), (std::vector<std::string>{"   GR", "   GT"}));
     }
 
     // Export all wells and Backup All: the healthy wells' logs exported, each bad well or log
