@@ -5,6 +5,7 @@
 
 #include "app/LookupTable.h"
 #include "app/OpenLogListDlg.h"
+#include "app/RecordComboBox.h"
 #include "app/TransferSettings.h"
 #include "app/WellRecordBoxes.h"
 #include "app/resources/resource.h"
@@ -17,6 +18,7 @@
 #include "recordsets/LogSets.h"
 #include "recordsets/WellSets.h"
 
+#include "platform/odbc/TextException.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/UiDriver.h"
 
@@ -159,8 +161,15 @@ BOOL CExportDlg::LookUpWell(const CString& uwi) {
     CWellSet well(m_pDatabase);
     well.m_strServerKind = m_strServerKind;
     well.m_strFilter = CKeyFilter().Text("UWI = ", uwi);
-    if (!well.Open(CExtRecordset::snapshot) || well.IsEOF())
+    try {
+        if (!well.Open(CExtRecordset::snapshot) || well.IsEOF())
+            return FALSE;
+    } catch (CDBTextException& e) {
+        // A text of the well the program cannot hold: told with the well, which is not taken.
+        e.AddPlace("well " + uwi);
+        MessageBox(e.m_strError, kSystemMessage, MB_OK | MB_ICONERROR);
         return FALSE;
+    }
     m_editWellName.SetWindowText(well.m_WELL_NAME);
     m_editUWI.SetWindowText(well.m_UWI);
     m_strUnits = well.m_STORAGE_UNITS.Left(1);
@@ -174,6 +183,7 @@ BOOL CExportDlg::LookUpWell(const CString& uwi) {
 // -------------------------------------------------------------------------------- category lists
 
 void CExportDlg::FillCategoryLists() {
+    m_arrSubRowPlaces.clear();
     m_lbIntervalData.ResetContent();
     for (const char* row : kIntervalRows)
         if (m_bTemplateEntry || CString(row) != kTemplateRow)
@@ -245,29 +255,50 @@ void CExportDlg::OnDoubleClick(CListBox& list, BOOL recordList) {
         MessageBox(kExpansionNotSupported, kSystemMessage, MB_OK | MB_ICONINFORMATION);
 }
 
-void CExportDlg::InsertSubRows(const std::vector<CString>& rows) {
+void CExportDlg::InsertSubRows(const std::vector<CSubRow>& rows) {
     int at = m_lbRecordData.GetCaretIndex();
     m_lbRecordData.SetRedraw(FALSE);
-    for (const CString& row : rows)
-        m_lbRecordData.InsertString(++at, kSubRowIndent + row);
+    for (const CSubRow& row : rows) {
+        const int index = m_lbRecordData.InsertString(++at, kSubRowIndent + row.text);
+        if (index >= 0 && !row.shownOnlyPlace.IsEmpty()) {
+            m_arrSubRowPlaces.push_back(row.shownOnlyPlace);
+            m_lbRecordData.SetItemData(index, m_arrSubRowPlaces.size());
+        }
+    }
     m_lbRecordData.SetRedraw(TRUE);
+}
+
+BOOL CExportDlg::RefuseUnreadableSubRow() {
+    for (int row = 0; row < m_lbRecordData.GetCount(); ++row) {
+        const size_t place = m_lbRecordData.GetItemData(row);
+        if (!IsCategorySelected(m_lbRecordData, row) || place == 0 || place > m_arrSubRowPlaces.size())
+            continue;
+        CString text = RowText(m_lbRecordData, row);
+        text.TrimLeft(" ");
+        MessageBox(UnreadableRowText(text + " of the well " + m_strUWI, m_arrSubRowPlaces[place - 1]), kSystemValidation,
+                   MB_OK | MB_ICONERROR);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 namespace {
 
 // The well's rows of `set` in `sort` order, each as `text` writes it; nothing when the set does
-// not open.
+// not open. They are read for the screen: every row is listed, one the program cannot hold with
+// '?' and where that text lies.
 template <class Set, class Text>
-std::optional<std::vector<CString>> WellSubRows(Set& set, const CString& uwi, const CString& serverKind,
-                                                const char* sort, Text text) {
+std::optional<std::vector<CExportDlg::CSubRow>> WellSubRows(Set& set, const CString& uwi, const CString& serverKind,
+                                                            const char* sort, Text text) {
     set.m_strServerKind = serverKind;
     set.m_strFilter = CKeyFilter().Text("UWI = ", uwi);
     set.m_strSort = sort;
+    set.m_bReadForScreen = TRUE;
     if (!set.Open(CExtRecordset::snapshot))
         return std::nullopt;
-    std::vector<CString> rows;
+    std::vector<CExportDlg::CSubRow> rows;
     for (; !set.IsEOF(); set.MoveNext())
-        rows.push_back(text(set));
+        rows.push_back({text(set), set.IsRowShownOnly() ? set.GetShownOnlyPlace() : CString()});
     set.Close();
     return rows;
 }
@@ -415,7 +446,14 @@ void CExportDlg::OnLog() {
     if (!uwi.IsEmpty())
         filter.Text(" and PRIMARY_UWI = ", uwi);
     project.m_strFilter = filter;
-    if (!project.Open(CExtRecordset::snapshot) || project.IsEOF()) {
+    try {
+        project.Open(CExtRecordset::snapshot);
+    } catch (CDBTextException& e) {
+        e.AddPlace("log " + id);
+        MessageBox(e.m_strError, kSystemMessage, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!project.IsOpen() || project.IsEOF()) {
         ::MessageBox(nullptr, "The log " + id + " is not in the database.\nPlease choose from an existing well",
                      kSystemMessage, MB_OK | MB_ICONERROR);
         return;

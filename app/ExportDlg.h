@@ -31,6 +31,12 @@ struct CExportParameters {
 class CExportDlg : public CDialog {
     DECLARE_DYNAMIC(CExportDlg)
 public:
+    // A well's row listed under its category: its text, and where the texts it was read with '?'
+    // lie (empty for a row read whole).
+    struct CSubRow {
+        CString text;
+        CString shownOnlyPlace;
+    };
     enum { IDD = 102 };
     // The dialog's own result that makes the loop show the Import dialog.
     enum { IDC_GO_TO_IMPORT = 1026 };
@@ -151,10 +157,17 @@ protected:
 
 private:
     // The well of `uwi` into the well-name, UWI and units boxes, m_strUnits and
-    // m_strHoleDirection; FALSE when the set does not open or holds no such well.
+    // m_strHoleDirection; FALSE when the set does not open or holds no such well, and when a
+    // text of the well cannot be read (told in a box with the well).
     BOOL LookUpWell(const CString& uwi);
     void OnDoubleClick(CListBox& list, BOOL recordList);
-    void InsertSubRows(const std::vector<CString>& rows);
+    // Inserts the rows after the caret; a row read with '?' is marked (its item data the number
+    // of its place in m_arrSubRowPlaces), and an export that would name it is refused (see
+    // RefuseUnreadableSubRow).
+    void InsertSubRows(const std::vector<CSubRow>& rows);
+    // TRUE, after telling which, when a selected row of the record list was read with '?'.
+    BOOL RefuseUnreadableSubRow();
+    std::vector<CString> m_arrSubRowPlaces;
     void PickReportDate(BOOL from);
     // The common run pattern: progress dialog, export, success message, clean-up. TRUE when the
     // export succeeded and was not cancelled.

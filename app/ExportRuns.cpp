@@ -3,6 +3,7 @@
 // Each fills a transfer engine of its own and runs it under a modeless progress dialog.
 #include "app/ExportDlg.h"
 
+#include "app/RecordComboBox.h"
 #include "app/TransferSettings.h"
 #include "app/resources/resource.h"
 #include "db/DecimalString.h"
@@ -176,7 +177,7 @@ void CExportDlg::OnStartExport() {
 
 BOOL CExportDlg::DoStartExport() {
     m_strLastFileError.Empty();
-    if (!m_bBatch && (!UpdateData(TRUE) || !ValidateExport()))
+    if (!m_bBatch && (!UpdateData(TRUE) || !ValidateExport() || RefuseUnreadableSubRow()))
         return FALSE;
     CRunState& state = s_runStates[runStartExport];
     if (state.pProgress)
@@ -376,10 +377,13 @@ void CExportDlg::OnExportAllWells() {
         OnStartExport();
     };
     // Every failed well is listed; a file that could not be written is not called a database
-    // error. TRUE when the user answers No: the run ends.
-    auto stopAfterFailure = [this]() {
+    // error. `why` says what failed where no export has told it. TRUE when the user answers No:
+    // the run ends.
+    auto stopAfterFailure = [this](const CString& why = CString()) {
         m_arrErrors.Add("Well: " + m_strWellName + " | UWI: " + m_strUWI + " | Log Name: " + m_strLogName + "\n");
-        return ::MessageBox(nullptr, "Error exporting well " + m_strUWI + "\nDo you wish to continue?",
+        return ::MessageBox(nullptr,
+                            "Error exporting well " + m_strUWI + (why.IsEmpty() ? CString() : "\n" + why) +
+                                "\nDo you wish to continue?",
                             m_strLastFileError.IsEmpty() ? "Database Error" : kExportFailure,
                             MB_YESNOCANCEL | MB_ICONERROR) == IDNO;
     };
@@ -392,11 +396,16 @@ void CExportDlg::OnExportAllWells() {
         ~Shared() { pointer = nullptr; }
     } shared{m_pKeyPresence = &presence};
     BOOL endedByNo = FALSE;
+    CString brokenOff;   // the error that ended the walk over the wells before its end
     try {
+        // Read for the screen: a well or log row holding a text the program cannot hold is
+        // shown with '?' in the error list and the box, never exported or used as a key.
         CWellSet wells(m_pDatabase);
         wells.m_strServerKind = m_strServerKind;
+        wells.m_bReadForScreen = TRUE;
         CProjectSet logs(m_pDatabase);
         logs.m_strServerKind = m_strServerKind;
+        logs.m_bReadForScreen = TRUE;
         if (wells.Open()) {
             m_bTodaysInterval = FALSE;
             m_bMorningReport = FALSE;
@@ -414,36 +423,53 @@ void CExportDlg::OnExportAllWells() {
                 m_strWellName = wells.m_WELL_NAME;
                 m_strUWI = uwi;
                 m_strUnits = wells.m_STORAGE_UNITS;   // each well's own units
-                logs.m_strFilter = CKeyFilter().Text("PRIMARY_UWI = ", uwi);
-                logs.Open();
-                if (logs.IsEOF()) {
-                    m_strLogName.Empty();
-                    m_strLogType.Empty();
-                    m_strComments.Empty();
-                    exportFile(m_strWellName);
-                    if (!m_bLastExportOk && stopAfterFailure())
-                        endedByNo = TRUE;
-                } else {
-                    while (!logs.IsEOF()) {
+                m_strLogName.Empty();
+                m_strLastFileError.Empty();
+                if (wells.IsRowShownOnly()) {
+                    endedByNo = stopAfterFailure(UnreadablePlaceText(wells.GetShownOnlyPlace()));
+                    continue;
+                }
+                try {
+                    logs.m_strFilter = CKeyFilter().Text("PRIMARY_UWI = ", uwi);
+                    logs.Open();
+                    if (logs.IsEOF()) {
+                        m_strLogType.Empty();
+                        m_strComments.Empty();
+                        exportFile(m_strWellName);
+                        if (!m_bLastExportOk && stopAfterFailure())
+                            endedByNo = TRUE;
+                    }
+                    while (!endedByNo && !logs.IsEOF()) {
                         m_strLogType = logs.m_OBJ_TYPE;
                         m_strLogName = logs.m_ID;
+                        m_strComments.Empty();
+                        if (logs.IsRowShownOnly()) {
+                            m_strLastFileError.Empty();
+                            const CString why = UnreadablePlaceText(logs.GetShownOnlyPlace() + ", log " + logs.m_ID);
+                            logs.MoveNext();
+                            endedByNo = stopAfterFailure(why);
+                            continue;
+                        }
                         m_strExportFile = logs.m_ID;
                         SanitizeFileName();
                         CString name = m_strExportFile;
-                        m_strComments.Empty();
                         logs.MoveNext();
                         exportFile(name);
-                        if (!m_bLastExportOk && stopAfterFailure()) {
+                        if (!m_bLastExportOk && stopAfterFailure())
                             endedByNo = TRUE;
-                            break;
-                        }
                     }
+                } catch (CDBException& e) {
+                    // The well's logs could not be read: the well fails, the run goes on.
+                    m_strLastFileError.Empty();
+                    endedByNo = stopAfterFailure(e.m_strError);
                 }
                 logs.Close();
             }
             wells.Close();
         }
     } catch (CDBException& e) {
+        brokenOff = e.m_strError;
+        m_arrErrors.Add("Wells not read: " + brokenOff + "\n");
         ::MessageBox(nullptr, e.m_strError, "", MB_OK | MB_ICONERROR);
     }
     if (endedByNo) {
@@ -451,8 +477,11 @@ void CExportDlg::OnExportAllWells() {
         m_bBatch = FALSE;
         return;
     }
-    if (!m_bBackupAll)
+    if (!m_bBackupAll && brokenOff.IsEmpty())
         ::MessageBox(nullptr, "Finished exporting all wells to path " + folder, kSystemMessage, MB_OK | MB_ICONINFORMATION);
+    else if (!m_bBackupAll)
+        ::MessageBox(nullptr, "Exporting all wells to path " + folder + " stopped before the last well.", kExportFailure,
+                     MB_OK | MB_ICONERROR);
     m_bBatch = FALSE;
     if (m_arrErrors.IsEmpty())
         return;

@@ -151,19 +151,25 @@ void CExtOpenLog::FillLogList() {
         m_nUnreadableTold = row;
         return;
     }
-    m_nUnreadableTold = -1;
-    if (!m_pDatabase || !AreWellLogsListed(m_strUWI))
+    if (!m_pDatabase || !AreWellLogsListed(m_strUWI)) {
+        m_nUnreadableTold = -1;
         return;
+    }
     CProjectSet logs(m_pDatabase);
     try {
         logs.m_strFilter = CKeyFilter().Text("PRIMARY_UWI = ", m_strUWI);
         logs.m_strSort = "ID";
+        logs.m_bReadForScreen = TRUE;   // every log listed; one read with '?' is never opened
         logs.Open(CRecordset::snapshot);
         for (; logs.IsOpen() && !logs.IsEOF(); logs.MoveNext())
-            m_lbLogs.AddString(CString(logs.m_OBJ_TYPE.CompareNoCase("horz") == 0 ? "H" : "V") + "  " + logs.m_ID);
+            AddLogItem(m_lbLogs, CString(logs.m_OBJ_TYPE.CompareNoCase("horz") == 0 ? "H" : "V") + "  " + logs.m_ID, logs);
         m_lbLogs.SetCurSel(0);
+        m_nUnreadableTold = -1;
     } catch (CDBException& e) {
-        ShowDatabaseError(e.m_strError);
+        // Told once for a click, with the well, as an unreadable well is.
+        if (m_nUnreadableTold != row)
+            ShowDatabaseError(UnlistedLogsText(m_strUWI, e.m_strError));
+        m_nUnreadableTold = row;
     }
     UpdateData(TRUE);
     if (logs.IsOpen())
@@ -242,13 +248,22 @@ void CExtOpenLog::OnRecentDblClk() { OnOK(); }
 void CExtOpenLog::OnOK() {
     m_lcWells.SaveColumnWidths();
     GetSelectedWell();
+    const int row = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
     if (m_strLogID.IsEmpty()) {
+        if (m_strRecent.IsEmpty() && row >= 0 && m_lcWells.IsRowUnreadable(row)) {
+            // The well chosen cannot be used: told, and the dialog stays.
+            ShowMessage(nullptr, UnreadableWellText(m_lcWells.GetItemText(row, 1)), "", MB_ICONEXCLAMATION);
+            return;
+        }
         if (m_strRecent.IsEmpty()) {
             EndDialog(IDCANCEL);
             return;
         }
         m_strUWI.Empty();
         m_strLogID = m_strRecent.Mid(3);
+    } else if (IsLogItemUnreadable(m_lbLogs, m_lbLogs.GetCurSel())) {
+        ShowMessage(nullptr, UnreadableLogText(m_strLogID, m_strUWI), "", MB_ICONEXCLAMATION);
+        return;
     }
     CString opened = !m_strRecent.IsEmpty() ? m_strRecent : m_strLog;
     PromoteRecentLog(m_lbRecent, opened);
@@ -287,10 +302,12 @@ void CExtOpenLog::LoadWellRows() {
             BuildQuery();
             wells.m_strFilter = m_strQuery;
         }
+        wells.m_bReadForScreen = TRUE;
         wells.Open(CRecordset::snapshot);
         for (; wells.IsOpen() && !wells.IsEOF(); wells.MoveNext())
-            m_arrWellRows.push_back(std::make_unique<CWellRow>(
-                CWellRow{wells.m_WELL_NAME, wells.m_UWI, LongDateText(wells.m_SPUD_DATE)}));
+            m_arrWellRows.push_back(std::make_unique<CWellRow>(CWellRow{wells.m_WELL_NAME, wells.m_UWI,
+                                                                        LongDateText(wells.m_SPUD_DATE),
+                                                                        wells.IsFieldShownOnly(&wells.m_UWI)}));
         wells.Close();
     } catch (CDBException& e) {
         ShowDatabaseError(e.m_strError);
@@ -305,6 +322,7 @@ void CExtOpenLog::FillWellsDirect() {
     try {
         CWellSet wells(m_pDatabase);
         wells.m_strSort = m_strSortColumn;
+        wells.m_bReadForScreen = TRUE;
         wells.Open(CRecordset::snapshot);
         const BOOL filtering = m_bQuerying || !m_strSearch.IsEmpty();
         const BOOL wild = m_strSearch.FindOneOf("*?") >= 0;
@@ -320,6 +338,7 @@ void CExtOpenLog::FillWellsDirect() {
             }
             const CString texts[3] = {wells.m_WELL_NAME, wells.m_UWI, LongDateText(wells.m_SPUD_DATE)};
             m_lcWells.InsertItem(row, texts[0]);
+            m_lcWells.SetItemData(row, wells.IsFieldShownOnly(&wells.m_UWI) ? 1 : 0);
             for (int column = 0; column < 3; ++column) {
                 m_lcWells.SetItemText(row, column, texts[column]);
                 widths[column] = std::max(widths[column], TextWidth(texts[column]));
@@ -340,6 +359,7 @@ void CExtOpenLog::ShowWellRows() {
     for (const auto& well : m_arrWellRows) {
         const CString texts[3] = {well->m_strWellName, well->m_strUWI, well->m_strSpudDate};
         m_lcWells.InsertItem(row, texts[0]);
+        m_lcWells.SetItemData(row, well->m_bUnreadable ? 1 : 0);
         for (int column = 0; column < 3; ++column) {
             m_lcWells.SetItemText(row, column, texts[column]);
             if (TextWidth(texts[column]) > m_lcWells.GetColumnWidth(column))

@@ -6,7 +6,9 @@
 //
 // The holder sets m_pDatabase and m_strServerKind and runs DoModal. After IDOK it reads
 // m_strWellName, m_strUWI and m_strLogID (the log's ID, without the list's "H  " or "V  "); for a
-// recent entry m_strUWI is empty. Open with neither a log nor a recent entry ends as Cancel.
+// recent entry m_strUWI is empty. Open with neither a log nor a recent entry ends as Cancel, but
+// with a well selected that cannot be used (its UWI read with '?') it tells why and stays, as it
+// does for a log read with '?' (OpenLogListDlg.h, AddLogItem).
 //
 // Settings: [General] "MRU1" to "MRU10", "Last MRU" and "Edit System Log" (as the finder);
 // [WellList Setup] the wells list's column widths. The typed query text enters the filter only
@@ -28,6 +30,7 @@ struct CWellRow {
     CString m_strWellName;
     CString m_strUWI;
     CString m_strSpudDate;
+    BOOL m_bUnreadable = FALSE;   // its UWI read with '?' (CWellListCtrl::IsRowUnreadable)
 };
 
 class CExtOpenLog : public CDialog {
@@ -36,7 +39,7 @@ public:
     ~CExtOpenLog() override;
 
     int m_nSelectedRow = 0;          // the selected wells-list row + 1, from the last GetSelectedWell
-    int m_nUnreadableTold = -1;      // the row of the unreadable well told last (FillLogList)
+    int m_nUnreadableTold = -1;      // the row told last (FillLogList): an unreadable well, or logs not listed
     CString m_strQuery;              // the filter the query built
     BOOL m_bQuerying = FALSE;        // TRUE while a query runs
     CString m_strLogID;              // result
@@ -84,7 +87,7 @@ public:
 
     // Loaders that nothing calls: the wells as records (filtered by the query when a text is
     // typed), the wells list filled directly from every well with the matching rules of the
-    // list, and the records shown as rows.
+    // list, and the records shown as rows. They read for the screen, as the paged list does.
     void LoadWellRows();
     void FillWellsDirect();
     void ShowWellRows();

@@ -305,16 +305,17 @@ void COpenLogListDlg::FillLogList(const CString& uwi) {
         }
         CProjectSet logs(m_pDatabase);
         logs.m_strFilter = CKeyFilter().Text("PRIMARY_UWI = ", uwi);
+        logs.m_bReadForScreen = TRUE;   // every log listed; one read with '?' is never opened
         logs.Open(CRecordset::snapshot);
         for (; logs.IsOpen() && !logs.IsEOF(); logs.MoveNext()) {
             if (logs.m_OBJ_TYPE.CompareNoCase("horz") == 0) {
                 if (showAll)
-                    m_lbLogs.AddString("H  " + logs.m_ID);
+                    AddLogItem(m_lbLogs, "H  " + logs.m_ID, logs);
             } else if (facies) {
                 if (showAll)
-                    m_lbLogs.AddString("F  " + logs.m_ID);
+                    AddLogItem(m_lbLogs, "F  " + logs.m_ID, logs);
             } else {
-                m_lbLogs.AddString("V  " + logs.m_ID);
+                AddLogItem(m_lbLogs, "V  " + logs.m_ID, logs);
             }
         }
         logs.Close();
@@ -343,6 +344,27 @@ CString UnreadableWellText(const CString& shownUWI) {
     return "The UWI of the well shown as " + shownUWI +
            " holds a character the program cannot hold ('?' stands for it). The well cannot be opened or "
            "transferred; its UWI must be changed in the database first.";
+}
+
+int AddLogItem(CListBox& list, const CString& text, CRecordset& logs) {
+    const int index = list.AddString(text);
+    if (index >= 0)
+        list.SetItemData(index, logs.IsRowShownOnly() ? 1 : 0);
+    return index;
+}
+
+BOOL IsLogItemUnreadable(CListBox& list, int index) {
+    return index >= 0 && index < list.GetCount() && list.GetItemData(index) == 1;
+}
+
+CString UnreadableLogText(const CString& shownLog, const CString& uwi) {
+    return "The log shown as " + shownLog + " of the well " + uwi +
+           " holds a character the program cannot hold ('?' stands for it) in its row of table ZQ_PROJECT. The log "
+           "cannot be opened; it must be changed in the database first.";
+}
+
+CString UnlistedLogsText(const CString& uwi, const CString& error) {
+    return "The logs of the well " + uwi + " could not be listed: " + error;
 }
 
 void COpenLogListDlg::LoadRecentList() { LoadRecentLogs(m_lbRecent); }
@@ -485,8 +507,18 @@ void COpenLogListDlg::OnOpen() {
     if (!UpdateData(TRUE))
         return;
     CString opened = !m_strRecent.IsEmpty() ? m_strRecent : m_strLog;
-    if (opened.IsEmpty())
-        return;   // nothing chosen: nothing opened, nothing saved
+    if (opened.IsEmpty()) {
+        // Nothing chosen: nothing opened, nothing saved; a well chosen that cannot be used says why.
+        const int row = m_lcWells.GetNextItem(-1, LVNI_SELECTED);
+        const CWellEntry* entry = row >= 0 ? WellAt(row) : nullptr;
+        if (entry && entry->m_bUnreadable)
+            ShowMessage(nullptr, UnreadableWellText(entry->m_strUWI), "", MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_strRecent.IsEmpty() && IsLogItemUnreadable(m_lbLogs, m_lbLogs.GetCurSel())) {
+        ShowMessage(nullptr, UnreadableLogText(m_strLog.Mid(3), m_strUWI), "", MB_ICONEXCLAMATION);
+        return;
+    }
     PromoteRecentLog(m_lbRecent, opened);
     SaveRecentList();
     CDialog::OnOK();

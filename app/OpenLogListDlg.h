@@ -131,7 +131,8 @@ public:
     static int CompareWells(const CWellEntry* entry1, const CWellEntry* entry2, int column);
     // The sort flag: 1 at program start, inverted by every column click.
     static int& SortFlag();
-    // Open with neither a log nor a recent entry selected does nothing.
+    // Open with neither a log nor a recent entry selected does nothing (a selected well that
+    // cannot be used is told); a log read with '?' is told and not opened.
     void OnOpen();
 
     // The search panel.
@@ -284,6 +285,16 @@ BOOL AreWellLogsListed(const CString& uwi);
 // What the user is told of a well chosen whose UWI the program cannot hold (shown as `shownUWI`,
 // '?' standing for what it cannot hold): why it cannot be used.
 CString UnreadableWellText(const CString& shownUWI);
+// The logs lists. Their rows are read for the screen (CRecordset::m_bReadForScreen), so that a
+// log row holding a text the program cannot hold is listed with '?' and the logs after it are
+// listed too: AddLogItem adds `text` for the log `logs` stands on and marks it when its row was
+// read with '?'; such a log is never opened: choosing it tells UnreadableLogText (the log as
+// shown, and its well).
+int AddLogItem(CListBox& list, const CString& text, CRecordset& logs);
+BOOL IsLogItemUnreadable(CListBox& list, int index);
+CString UnreadableLogText(const CString& shownLog, const CString& uwi);
+// What is told once for a well whose logs could not be listed: the well and the database's error.
+CString UnlistedLogsText(const CString& uwi, const CString& error);
 // The wells list's small images: 13 x 15, one image (bitmap 10196), black transparent.
 void CreateWellListImages(CImageList& images);
 

@@ -20,6 +20,15 @@ CString AfxSqlNumberValue(const CString& value) {
     return value;
 }
 
+CString UnreadablePlaceText(const CString& place) {
+    return "The text in " + place + " holds a character the program cannot hold ('?' stands for it).";
+}
+
+CString UnreadableRowText(const CString& shown, const CString& place) {
+    return "The row shown as " + shown + " cannot be chosen. " + UnreadablePlaceText(place) +
+           " It must be changed in the database first.";
+}
+
 CString FormatItemDate(const TIMESTAMP_STRUCT& date) {
     CString text;
     FormatDateText(date, text, "MMM DD, YYYY");
@@ -83,6 +92,7 @@ void CRecordComboBox::FillPage() {
     if (m_bNoRows)
         return;
     m_nRowsRead = 0;
+    m_mapShownOnly.clear();
     CString text;
     while (!set->IsEOF() && m_nRowsRead < m_nPageSize) {
         text.Empty();
@@ -91,6 +101,8 @@ void CRecordComboBox::FillPage() {
             int index = AddString(text);
             if (index >= 0)
                 SetItemData(index, static_cast<DWORD_PTR>(m_nRowsRead));
+            if (set->IsRowShownOnly())
+                m_mapShownOnly[m_nRowsRead] = set->GetShownOnlyPlace();
         }
         set->MoveNext();
         ++m_nRowsRead;
@@ -133,6 +145,13 @@ BOOL CRecordComboBox::Select() {
     if (index < 0)
         return FALSE;
     int offset = static_cast<int>(GetItemData(index));
+    const auto shownOnly = m_mapShownOnly.find(offset);
+    if (shownOnly != m_mapShownOnly.end()) {
+        CString item;
+        GetLBText(index, item);
+        ShowMessage(m_hWnd, UnreadableRowText(item, shownOnly->second), "", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     GetRecordset()->MoveBy(-(m_nRowsRead - offset));
     return TRUE;
 }

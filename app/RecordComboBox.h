@@ -7,6 +7,10 @@
 // Each item's data is the row's offset within the page, rows left out of the list counted, so
 // that Select can put the set back on the row of the chosen item.
 //
+// The rows are read for the screen (OpenPagedQuery): a row holding a text the program cannot
+// hold is listed with '?' in its place like any other, and the page goes on past it; choosing it
+// tells where its text lies, and Select refuses it, so that its texts are never handed on.
+//
 // A database error while the query opens (a filter refused by the database, or a number clause
 // given a text that is no number) is shown in a task-modal exclamation box with the error text
 // and an empty caption, then passed on to the caller; the box then acts as one without rows and
@@ -16,6 +20,8 @@
 #include "db/ExtRecordset.h"
 
 #include "platform/ui/Controls.h"
+
+#include <map>
 
 class CRecordComboBox : public CComboBox {
     DECLARE_DYNAMIC(CRecordComboBox)
@@ -36,7 +42,8 @@ public:
     // First query: empties the filter, SetFilter, SetSort, opens and fills the first page (the
     // last page with start mode 3). Paging is not reset.
     virtual BOOL Refresh();
-    // Puts the record set on the row of the selected item; FALSE without rows or selection.
+    // Puts the record set on the row of the selected item; FALSE without rows or selection, and
+    // for a row read with '?' (told in a box naming the row and where its text lies).
     virtual BOOL Select();
     virtual void SetFilter();
     virtual void SetSort();
@@ -63,6 +70,9 @@ protected:
 private:
     // SetFilter, SetSort and OpenQuery, with the database error shown and passed on.
     void RunQuery();
+
+    // The rows of the page read with '?': offset (as the item data) and where their texts lie.
+    std::map<int, CString> m_mapShownOnly;
 };
 
 // A box over one record set class, embedded by value and constructed without a connection; the
@@ -98,5 +108,10 @@ private:
 // it is a number; anything else raises a CDBException "'<v>' is not a number.", which takes the
 // path of a query the database refused.
 CString AfxSqlNumberValue(const CString& value);
+// What is told of a row read with '?', from where its texts lie (CRecordset::GetShownOnlyPlace,
+// with the row's well or log where the set does not name it): the sentence alone, and what
+// choosing it tells, with the row as shown.
+CString UnreadablePlaceText(const CString& place);
+CString UnreadableRowText(const CString& shown, const CString& place);
 // The date as "MMM DD, YYYY" (empty when out of range).
 CString FormatItemDate(const TIMESTAMP_STRUCT& date);

@@ -9,6 +9,7 @@ BOOL OpenPagedQuery(CExtRecordset& set) {
         set.Close();
     CWaitCursor wait;
     set.m_bBrowsing = TRUE;
+    set.m_bReadForScreen = TRUE;   // a page only shows its rows: one read with '?' is marked, never chosen
     set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly);
     return !set.IsOpen() || set.IsBOF() || set.IsEOF();
 }

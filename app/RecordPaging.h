@@ -9,7 +9,8 @@
 class CScrollBar;
 
 // Closes the set when it is open and opens it again (wait cursor, read-only snapshot, moves that
-// skip AfterMove) with its own filter and sort. TRUE when the query has no row (or the set could
+// skip AfterMove, texts read for the screen: a row holding one the program cannot hold is read
+// with '?' and marked, CRecordset::IsRowShownOnly) with its own filter and sort. TRUE when the query has no row (or the set could
 // not open). A database error
 // goes to the caller.
 BOOL OpenPagedQuery(CExtRecordset& set);

@@ -141,7 +141,6 @@ void CExtListCtrl::InsertColumnEx(CString heading, int subItem, int column, int 
 // ---------------------------------------------------------------- CWellListCtrl
 
 CWellListCtrl::CWellListCtrl() : m_setWells(nullptr) {
-    m_setWells.m_bReadForScreen = TRUE;   // its texts are only shown (IsRowUnreadable)
     m_pDatabase = nullptr;
     m_nRow = 0;
     m_strListFilter.Empty();

@@ -1014,6 +1014,8 @@ BOOL CRecordset::Open(UINT openType, const char* sql, DWORD options)
         impl.PositionTo(0);
         if (m_bEOF)
             m_bBOF = TRUE;
+    } catch (CDBTextException&) {
+        throw;   // the first row's text: the set stays open on that row, as a move leaves it
     } catch (...) {
         Close();
         throw;
@@ -1522,6 +1524,27 @@ BOOL CRecordset::IsFieldShownOnly(void* field)
     impl.Collect();
     const int i = impl.FieldIndex(field);
     return i >= 0 && impl.fields[static_cast<size_t>(i)].shownOnly;
+}
+
+BOOL CRecordset::IsRowShownOnly()
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    for (const FieldInfo& f : impl.fields)
+        if (f.shownOnly)
+            return TRUE;
+    return FALSE;
+}
+
+CString CRecordset::GetShownOnlyPlace()
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    CString place;
+    for (const FieldInfo& f : impl.fields)
+        if (f.shownOnly)
+            place += (place.IsEmpty() ? "" : ", ") + impl.ColumnPlace(f);
+    return place;
 }
 
 BOOL CRecordset::IsFieldNullable(void* field)

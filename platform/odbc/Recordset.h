@@ -43,6 +43,11 @@
 // GetOpenType tells the type Open was given.
 // GetRecordCount is the highest row number reached so far (1-based), and the total once the end
 // has been reached.
+// A row whose text cannot be read (CDBTextException, by Open for the first row or by a move)
+// leaves the set open on that row, its members not to be used: the next MoveNext reads the row
+// after it, so that a walk over many rows can tell the row by its place and go on. A set read
+// for the screen alone (m_bReadForScreen) raises nothing for it and marks the row instead
+// (IsRowShownOnly).
 //
 // NULL rules. A NULL column reads as an empty text, a zeroed TIMESTAMP_STRUCT, a CLongBinary
 // without block (m_hData NULL, length 0), 0 for numbers, and IsFieldNull is TRUE. When storing, an
@@ -243,6 +248,12 @@ public:
     // In a set read for the screen alone (m_bReadForScreen): TRUE when the field's text of the
     // current row was read with '?' standing for what the program cannot hold.
     BOOL IsFieldShownOnly(void* field);
+    // The same for the whole current row: TRUE when any of its texts was read with '?'. Such a
+    // row is shown, and marked where it is shown; it is never picked, exported or used as a key.
+    BOOL IsRowShownOnly();
+    // Where the current row's texts read with '?' lie: "column UWI of table ZQ_WELL", ", "
+    // between several; empty when none.
+    CString GetShownOnlyPlace();
     // From the driver's description of the column once open; TRUE before.
     BOOL IsFieldNullable(void* field);
     // The binding maximum of a text field (a CString exchanged by RFX_Text); 0 for any other

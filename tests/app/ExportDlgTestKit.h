@@ -53,6 +53,7 @@ public:
     BOOL realFinder = FALSE;
     INT_PTR finderResult = IDCANCEL;
     CString finderLog, finderRecent, finderUWI;
+    BOOL realLookup = FALSE;   // the lookup dialog itself runs
     INT_PTR lookupResult = IDCANCEL;
     CString lookupUWI;
     TIMESTAMP_STRUCT lookupDate{};
@@ -89,8 +90,11 @@ protected:
         uwi = finderUWI;
         return finderResult;
     }
-    INT_PTR RunLookup(LookupKind, const CString& caption, CWnd*, CString& uwi, TIMESTAMP_STRUCT& date) override {
+    INT_PTR RunLookup(LookupKind kind, const CString& caption, CWnd* parent, CString& uwi,
+                      TIMESTAMP_STRUCT& date) override {
         lookups.push_back(caption.GetString());
+        if (realLookup)
+            return CExportDlg::RunLookup(kind, caption, parent, uwi, date);
         uwi = lookupUWI;
         date = lookupDate;
         return lookupResult;

@@ -269,7 +269,8 @@ TEST_P(ExtOpenLogTest, LogsOfTheSelectedWellAndTheRecentList) {
 
 // Wells written by another program with a character the program cannot hold ('Ω') in a name
 // and in a UWI: every well is shown, the character as '?'; the well whose UWI it cannot hold is
-// told once when chosen, lists no logs and is never returned; the other is used as any well.
+// told once when chosen and again at Open, lists no logs and is never returned; the other is used
+// as any well.
 TEST_P(ExtOpenLogTest, WellsWithCharactersTheProgramCannotHoldAreShown) {
     AddWellsAndLogs();
     const std::string omega = IsSQLite() ? "char(937)" : "chr(937)";
@@ -292,8 +293,11 @@ TEST_P(ExtOpenLogTest, WellsWithCharactersTheProgramCannotHoldAreShown) {
     EXPECT_EQ(dlg.m_strUWI, "");
     EXPECT_EQ(dlg.m_strWellName, "");
     EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
-    // Open with it selected and no log chosen ends as Cancel, returning no well.
+    // Open with it selected and no log chosen tells it again and returns no well.
+    driver.AnswerBox(IDOK);
     dlg.UserClick(IDOK);
+    EXPECT_EQ(driver.Boxes().size(), 2u);
+    EXPECT_EQ(driver.Boxes().back().text, driver.Boxes().front().text);
     EXPECT_EQ(dlg.m_strUWI, "");
 }
 
@@ -381,19 +385,19 @@ TEST_P(ExtOpenLogTest, NoDatabaseAndARefusedWellsQuery) {
     EXPECT_EQ(dlg.m_lcWells.GetItemCount(), 0);
     dlg.DestroyWindow();
 
-    // Wells without a ZQ_PROJECT table: listing a well's logs shows the database's error (once for
-    // the selection's change and once for the click).
+    // Wells without a ZQ_PROJECT table: listing a well's logs shows the database's error with the
+    // well, once for a click (not again for the selection's change).
     CWellSet well(&Db());
     CreateTable(Db(), well);
     Execute({"INSERT INTO ZQ_WELL (UWI, WELL_NAME) VALUES ('U1', 'one')"});
     CExtOpenLog& wells = Open();
     driver.AnswerBox(IDOK);
-    driver.AnswerBox(IDOK);
     wells.UserListClick(IDC_EOL_WELLS, 0);
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[2].caption, "");
     EXPECT_EQ(boxes[2].type, static_cast<UINT>(MB_OK | MB_TASKMODAL));
-    EXPECT_FALSE(boxes[2].text.IsEmpty());
+    EXPECT_EQ(boxes[2].text.Find("The logs of the well U1 could not be listed: "), 0) << boxes[2].text;
+    EXPECT_GT(boxes[2].text.GetLength(), 45);
     EXPECT_EQ(wells.m_lbLogs.GetCount(), 0);
 }
 

@@ -168,17 +168,24 @@ std::string TextErrorOf(Work work)
     return "no error";
 }
 
-// The error a walk over the table's rows gives, with the walk's kind.
-std::string WalkError(CDatabase& db, bool readAhead)
+// A walk over the table's rows (those of `filter`) that goes on past a row it cannot read, with
+// the walk's kind and set (CShortSet has no long column: rows packed on SQLite, read as the row
+// value's text on PostgreSQL when read-only): each row's SEQ, or its error ("1;<error>;9;").
+template <class Set = CSampleSet>
+std::string WalkOnPast(CDatabase& db, bool readAhead, const char* filter = "")
 {
-    return TextErrorOf([&] {
-        CSampleSet set(&db);
-        set.m_strSort = "SEQ";
-        set.SetReadAhead(readAhead);
-        set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none);
-        for (; !set.IsEOF(); set.MoveNext()) {
-        }
-    });
+    Set set(&db);
+    set.m_strFilter = filter;
+    set.m_strSort = "SEQ";
+    set.SetReadAhead(readAhead);
+    std::string error =
+        TextErrorOf([&] { set.Open(CRecordset::snapshot, nullptr, readAhead ? CRecordset::readOnly : CRecordset::none); });
+    std::string seen;
+    while (set.IsOpen() && !set.IsEOF()) {
+        seen += (error == "no error" ? std::to_string(set.m_seq) : error) + ";";
+        error = TextErrorOf([&] { set.MoveNext(); });
+    }
+    return seen;
 }
 
 // What a walk read for the screen alone gives: each row's NAME and REMARK (its first 12
@@ -199,9 +206,9 @@ std::string ScreenWalk(CDatabase& db, bool readAhead)
 
 // Texts written by another program that the program cannot hold (a character beyond
 // Windows-1252, bytes that are not UTF-8) are never read as another text: the read fails naming
-// the column, the table and the character, in every kind of walk; a walk read for the screen
-// alone reads '?' for it and marks that field of that row. A NUL sent to PostgreSQL, which
-// would store the text cut there, is refused by name; SQLite keeps it whole.
+// the column, the table and the character, in every kind of walk, which goes on past that row; a
+// walk read for the screen alone reads '?' for it and marks that field and that row. A NUL sent
+// to PostgreSQL, which would store the text cut there, is refused by name; SQLite keeps it whole.
 TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
 {
     if (GetParam().encoding != nullptr)
@@ -234,10 +241,26 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
         Db().ExecuteSQL("DELETE FROM XT_SAMPLE");
         Db().ExecuteSQL(("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (1, 'A', 'plain'), "
                          "(2, " + c.name + ", " + c.remark + "), (9, 'B', 'after')").c_str());
-        EXPECT_EQ(WalkError(Db(), false), c.expected);
-        EXPECT_EQ(WalkError(Db(), true), c.expected);
+        for (bool readAhead : {false, true}) {
+            EXPECT_EQ(WalkOnPast(Db(), readAhead), "1;" + std::string(c.expected) + ";9;") << readAhead;
+            EXPECT_EQ(WalkOnPast(Db(), readAhead, "SEQ > 1"), std::string(c.expected) + ";9;") << readAhead;
+            if (std::string(c.expected).find("column NAME") != std::string::npos) {
+                EXPECT_EQ(WalkOnPast<CShortSet>(Db(), readAhead), "1;" + std::string(c.expected) + ";9;") << readAhead;
+            }
+        }
         for (bool readAhead : {false, true})
             EXPECT_EQ(ScreenWalk(Db(), readAhead), "A plain 5;" + c.shown + "B after 5;") << readAhead;
+        // The row is marked as a whole, with where its unreadable text lies.
+        const std::string error = c.expected;
+        const std::string place = error.substr(12, error.find(" holds") - 12);
+        CSampleSet screen(&Db());
+        screen.m_strSort = "SEQ";
+        screen.m_bReadForScreen = TRUE;
+        ASSERT_TRUE(screen.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+        std::string marks;
+        for (; !screen.IsEOF(); screen.MoveNext())
+            marks += std::to_string(screen.m_seq) + (screen.IsRowShownOnly() ? " " + screen.GetShownOnlyPlace().str() : "") + ";";
+        EXPECT_EQ(marks, "1;2 " + place + ";9;");
     }
 
     CSampleSet set(&Db());
