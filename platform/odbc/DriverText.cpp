@@ -47,8 +47,11 @@ bool IsAscii(const char* text, size_t length)
 
 // UTF-8 text converted in place to Windows-1252 bytes; the converted length. With `shownOnly`,
 // what Windows-1252 cannot hold becomes '?' (a character beyond it, or each byte that is not
-// UTF-8) and *shownOnly is set; without, it raises CDBTextException.
-size_t Utf8ToWin1252(char* text, size_t length, bool* shownOnly)
+// UTF-8) and *shownOnly is set; without, it raises CDBTextException. The text's end is its own
+// end, where a character begun and not ended is bytes that are not UTF-8, unless `cut`: the
+// driver cut the text there to its buffer, and the part of a character before the cut goes with
+// the rest.
+size_t Utf8ToWin1252(char* text, size_t length, bool* shownOnly, bool cut)
 {
     unsigned char* p = reinterpret_cast<unsigned char*>(text);
     size_t i = 0;
@@ -69,11 +72,12 @@ size_t Utf8ToWin1252(char* text, size_t length, bool* shownOnly)
             continue;
         }
         const size_t bytes = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (bytes != 0 && i + bytes > length)
-            break;   // a character cut where the driver cut the text to its buffer
+        const bool ended = bytes != 0 && i + bytes > length;
+        if (ended && cut)
+            break;
         std::uint32_t character = lead & (0x7F >> bytes);
         size_t k = 1;
-        for (; k < bytes && (p[i + k] & 0xC0) == 0x80; ++k)
+        for (; k < bytes && !ended && (p[i + k] & 0xC0) == 0x80; ++k)
             character = (character << 6) | (p[i + k] & 0x3F);
         // An overlong form (a character in more bytes than it needs) is not UTF-8 either.
         static const std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -124,6 +128,11 @@ CString CharacterNotHeld(std::uint32_t character, const char* holder)
     return CString(AfxFormatC("the character U+%04X, which %s cannot hold", static_cast<unsigned>(character), holder).c_str());
 }
 
+CString NulNotHeld()
+{
+    return "a NUL byte, at which the database would cut it";
+}
+
 std::string ToDriverText(const CDatabase& db, std::string_view text)
 {
     std::string out;
@@ -144,7 +153,7 @@ std::string ToDriverText(const CDatabase& db, const char* text)
     return ToDriverText(db, std::string_view(text ? text : ""));
 }
 
-void FromDriverTextInPlace(const CDatabase& db, CString& value, bool* shownOnly)
+void FromDriverTextInPlace(const CDatabase& db, CString& value, bool* shownOnly, bool cut)
 {
     const size_t length = static_cast<size_t>(value.GetLength());
     if (!db.GetDialect().TextIsUtf8() || IsAscii(value.GetString(), length))
@@ -152,18 +161,18 @@ void FromDriverTextInPlace(const CDatabase& db, CString& value, bool* shownOnly)
     char* buffer = value.GetBuffer(static_cast<int>(length));
     size_t converted = 0;
     try {
-        converted = Utf8ToWin1252(buffer, length, shownOnly);
+        converted = Utf8ToWin1252(buffer, length, shownOnly, cut);
     } catch (...) {
         value.ReleaseBuffer(0);
         throw;
     }
     value.ReleaseBuffer(static_cast<int>(converted));
 }
-void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value, bool* shownOnly)
+void FromDriverText(const CDatabase& db, const char* text, size_t length, CString& value, bool* shownOnly, bool cut)
 {
     char* buffer = value.GetBufferSetLength(static_cast<int>(length));
     std::memcpy(buffer, text, length);
-    FromDriverTextInPlace(db, value, shownOnly);
+    FromDriverTextInPlace(db, value, shownOnly, cut);
 }
 
 CString FromDriverText(const CDatabase& db, const char* text, size_t length)

@@ -226,9 +226,13 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
             value.Empty();
             break;
         }
-        size_t length = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width)
-                            ? std::strlen(data) : static_cast<size_t>(ind);
-        ReadFieldText(f, data, length, value);
+        // A text longer than the binding is cut to it (the driver tells the whole length, or
+        // none): its end there is not its own.
+        const bool cut = ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width;
+        const size_t length = ind == SQL_NO_TOTAL || ind < 0 ? std::strlen(data)
+                              : cut                           ? f.width - 1
+                                                              : static_cast<size_t>(ind);
+        ReadFieldText(f, data, length, value, cut, packedRows && PackedNulAfter(f));
         if (f.numericColumn && value.FindOneOf("eE") >= 0)
             value = CString(PlainDecimal(value.str()));
         if (value.GetLength() > f.maxLength && f.maxLength > 0)
@@ -599,9 +603,8 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
         std::string_view text(value.GetString(), static_cast<size_t>(value.GetLength()));
         if (f.maxLength > 0 && text.size() > static_cast<size_t>(f.maxLength))
             text = text.substr(0, static_cast<size_t>(f.maxLength));
-        // PostgreSQL would store the text cut at a NUL (SQLite keeps it whole).
-        if (Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL && text.find('\0') != std::string_view::npos) {
-            CDBTextException e("a NUL byte, at which the database would cut it");
+        if (std::memchr(text.data(), '\0', text.size()) != nullptr) [[unlikely]] {
+            CDBTextException e(NulNotHeld());
             e.AddPlace(ColumnPlace(f));
             throw e;
         }
@@ -674,10 +677,9 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
     if (!null && (p.cType == SQL_C_SLONG || p.cType == SQL_C_DOUBLE || p.cType == SQL_C_TYPE_TIMESTAMP))
         p.indicator = 0;
     // SQLite's driver copies every text given with its length into a buffer of its own, only to
-    // end it with a NUL; a text that already ends with its NUL, and holds none before it, goes as
-    // it is (SQL_NTS). That copy was a tenth of an import's instructions.
-    if (!null && p.cType == SQL_C_CHAR && Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite &&
-        std::memchr(p.text.data(), '\0', p.text.size()) == nullptr)
+    // end it with a NUL; a text that already ends with its NUL, and holds none before it (none
+    // is sent), goes as it is (SQL_NTS). That copy was a tenth of an import's instructions.
+    if (!null && p.cType == SQL_C_CHAR && Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite)
         p.indicator = SQL_NTS;
 }
 
@@ -686,11 +688,18 @@ CString CRecordsetImpl::ColumnPlace(const FieldInfo& f) const
     return "column " + f.name + (rs.m_strTableName.IsEmpty() ? CString() : " of table " + rs.m_strTableName);
 }
 
-void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value) const
+void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut,
+                                   bool nulAfter) const
 {
     f.shownOnly = false;
     try {
-        FromDriverText(Db(), text, length, value, rs.m_bReadForScreen ? &f.shownOnly : nullptr);
+        if (nulAfter && !rs.m_bReadForScreen) [[unlikely]]
+            throw CDBTextException(NulNotHeld());
+        FromDriverText(Db(), text, length, value, rs.m_bReadForScreen ? &f.shownOnly : nullptr, cut);
+        if (nulAfter) [[unlikely]] {
+            value += '?';
+            f.shownOnly = true;
+        }
     } catch (CDBTextException& e) {
         e.AddPlace(ColumnPlace(f));
         throw;

@@ -1150,8 +1150,8 @@ TEST_P(ImportTextBytesTest, EveryByteButNulIsStoredAsReadInKeysAndOtherColumns)
 // Texts written by another program that the program cannot hold: a well's own text holding 'Ω'
 // fails its export, told with the table, the column, the well and the character; the well's file
 // is imported over it, and another well whose UWI holds 'Ω' keeps its rows. A NUL in a text
-// outside the keys, which PostgreSQL would store cut, refuses the table by name there; SQLite
-// keeps the text whole.
+// outside the keys, which PostgreSQL would store cut and SQLite's driver would read cut, refuses
+// the table by name.
 TEST_P(ImportTextBytesTest, TextsTheProgramCannotHoldAreToldWithTheirWell)
 {
     if (GetParam().encoding != nullptr)
@@ -1181,11 +1181,6 @@ TEST_P(ImportTextBytesTest, TextsTheProgramCannotHoldAreToldWithTheirWell)
     Bytes b = h.Write();
     Section(b, "ZQ_FORMATION", "DELETE FROM ZQ_FORMATION WHERE UWI = 'W1'", 1).Raw(rs_test::StoreRecord(record));
     Pack(b.Text("[END]").str(), m_exp);
-    if (IsSQLite()) {
-        ASSERT_EQ(Import(&error), 1) << error.GetString();
-        EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1' AND length(CAST(STAGE AS BLOB)) = 7"), 1);
-        return;
-    }
     EXPECT_EQ(Import(&error), -4);
     EXPECT_EQ(error, "The text in column STAGE of table ZQ_FORMATION, well 'W1' holds a NUL byte, at which the "
                      "database would cut it.");
