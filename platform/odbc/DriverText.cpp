@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <optional>
 
 namespace {
@@ -126,6 +128,126 @@ namespace odbc_internal {
 CString CharacterNotHeld(std::uint32_t character, const char* holder)
 {
     return CString(AfxFormatC("the character U+%04X, which %s cannot hold", static_cast<unsigned>(character), holder).c_str());
+}
+
+bool ReadRefusedCharacter(const CDBException& e, std::string& bytes, std::uint32_t& character, CString& holder)
+{
+    if (e.m_strStateNativeOrigin.Find("State:22P05") < 0)
+        return false;
+    // The server's message: 'character with byte sequence 0xe2 0x82 0xac in encoding "UTF8" has no
+    // equivalent in encoding "LATIN1"'.
+    const std::string message = e.m_strError.str();
+    size_t at = message.find("byte sequence ");
+    if (at == std::string::npos)
+        return false;
+    bytes.clear();
+    for (at += 14; message.compare(at, 2, "0x") == 0; at += 5) {
+        bytes += static_cast<char>(std::strtoul(message.substr(at + 2, 2).c_str(), nullptr, 16));
+        if (at + 4 >= message.size() || message[at + 4] != ' ')
+            break;
+    }
+    if (bytes.empty())
+        return false;
+    character = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() > 1) {
+        character &= 0x7Fu >> bytes.size();
+        for (size_t k = 1; k < bytes.size(); ++k)
+            character = (character << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3Fu);
+    }
+    const size_t quote = message.rfind("in encoding \"");
+    holder = "the database";
+    if (quote != std::string::npos && quote > message.find("equivalent"))
+        holder = ("the database's encoding " + message.substr(quote + 13, message.find('"', quote + 13) - quote - 13)).c_str();
+    return true;
+}
+
+CString ColumnPlace(const CString& column, const CString& table)
+{
+    return "column " + column + (table.IsEmpty() ? CString() : " of table " + table);
+}
+
+namespace {
+
+bool IsWordByte(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c == '.';
+}
+
+bool IsKeyword(const std::string& word)
+{
+    static const char* const kKeywords[] = {"AND", "OR",  "NOT", "IN",     "LIKE",   "BETWEEN", "IS",    "NULL",
+                                            "ESCAPE", "WHERE", "SELECT", "DELETE", "UPDATE", "SET", "ORDER",
+                                            "BY", "ASC", "DESC", "FROM", "INTO", "VALUES", "INSERT"};
+    for (const char* keyword : kKeywords)
+        if (strcasecmp(word.c_str(), keyword) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void NameRefusedLiteral(const CDBException& e, std::string_view sql, const CString& table, bool backslashEscapes)
+{
+    std::string bytes;
+    std::uint32_t character = 0;
+    CString holder;
+    if (!ReadRefusedCharacter(e, bytes, character, holder))
+        return;
+    const std::optional<unsigned char> byte = Cp1252ByteOf(character);
+    if (!byte)
+        return;
+    // The literal that holds the character, and the column it is compared with: the last name
+    // before it that is not a keyword (NAME = 'x', NAME IN ('a', 'x'), NAME BETWEEN 'a' AND 'x').
+    std::string column, tableName = table.str(), previous;
+    for (size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'') {
+            bool holds = false;
+            for (++i; i < sql.size(); ++i) {
+                if (backslashEscapes && sql[i] == '\\' && i + 1 < sql.size()) {
+                    holds = holds || static_cast<unsigned char>(sql[++i]) == *byte;
+                    continue;
+                }
+                if (sql[i] == '\'') {
+                    if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                holds = holds || static_cast<unsigned char>(sql[i]) == *byte;
+            }
+            ++i;
+            if (!holds)
+                continue;
+            CDBTextException named(CharacterNotHeld(character, holder.GetString()));
+            named.AddPlace(column.empty() ? (tableName.empty() ? CString() : CString(("table " + tableName).c_str()))
+                                          : ColumnPlace(CString(column.c_str()), CString(tableName.c_str())));
+            throw named;
+        }
+        if (c == '"') {
+            const size_t end = sql.find('"', i + 1);
+            column.assign(sql.substr(i + 1, (end == std::string_view::npos ? sql.size() : end) - i - 1));
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+            continue;
+        }
+        if (IsWordByte(c) && !(c >= '0' && c <= '9')) {
+            size_t end = i;
+            while (end < sql.size() && IsWordByte(sql[end]))
+                ++end;
+            const std::string word(sql.substr(i, end - i));
+            i = end;
+            if (table.IsEmpty() && (strcasecmp(previous.c_str(), "FROM") == 0 || strcasecmp(previous.c_str(), "INTO") == 0 ||
+                                    strcasecmp(previous.c_str(), "UPDATE") == 0))
+                tableName = word;
+            else if (!IsKeyword(word))
+                column = word;
+            previous = word;
+            continue;
+        }
+        ++i;
+    }
 }
 
 CString NulNotHeld()

@@ -685,7 +685,12 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
 
 CString CRecordsetImpl::ColumnPlace(const FieldInfo& f) const
 {
-    return "column " + f.name + (rs.m_strTableName.IsEmpty() ? CString() : " of table " + rs.m_strTableName);
+    return odbc_internal::ColumnPlace(f.name, rs.m_strTableName);
+}
+
+void CRecordsetImpl::NameRefusedKey(const CDBException& e) const
+{
+    NameRefusedLiteral(e, rs.m_strFilter.str(), rs.m_strTableName, Db().GetDialect().BackslashEscapes());
 }
 
 void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut,
@@ -709,36 +714,15 @@ void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length
 void CRecordsetImpl::NameRefusedCharacter(const CDBException& e, const std::vector<int>& columns,
                                           const std::vector<ParamValue>& params) const
 {
-    if (e.m_strStateNativeOrigin.Find("State:22P05") < 0)
-        return;
-    // The server's message: 'character with byte sequence 0xe2 0x82 0xac in encoding "UTF8" has no
-    // equivalent in encoding "LATIN1"'.
-    const std::string message = e.m_strError.str();
-    size_t at = message.find("byte sequence ");
-    if (at == std::string::npos)
-        return;
     std::string bytes;
-    for (at += 14; message.compare(at, 2, "0x") == 0; at += 5) {
-        bytes += static_cast<char>(std::strtoul(message.substr(at + 2, 2).c_str(), nullptr, 16));
-        if (at + 4 >= message.size() || message[at + 4] != ' ')
-            break;
-    }
-    if (bytes.empty())
+    std::uint32_t character = 0;
+    CString holder;
+    if (!ReadRefusedCharacter(e, bytes, character, holder))
         return;
-    std::uint32_t character = static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() > 1) {
-        character &= 0x7Fu >> bytes.size();
-        for (size_t k = 1; k < bytes.size(); ++k)
-            character = (character << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3Fu);
-    }
-    const size_t quote = message.rfind("in encoding \"");
-    std::string holder = "the database";
-    if (quote != std::string::npos && quote > message.find("equivalent"))
-        holder = "the database's encoding " + message.substr(quote + 13, message.find('"', quote + 13) - quote - 13);
     for (size_t k = 0; k < columns.size() && k < params.size(); ++k) {
         if (params[k].cType != SQL_C_CHAR || params[k].text.find(bytes) == std::string::npos)
             continue;
-        CDBTextException named(CharacterNotHeld(character, holder.c_str()));
+        CDBTextException named(CharacterNotHeld(character, holder.GetString()));
         named.AddPlace(ColumnPlace(fields[static_cast<size_t>(columns[k])]));
         throw named;
     }

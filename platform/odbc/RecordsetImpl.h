@@ -455,6 +455,9 @@ struct CRecordsetImpl {
     // left to its caller.
     void NameRefusedCharacter(const CDBException& e, const std::vector<int>& columns,
                               const std::vector<ParamValue>& params) const;
+    // The same refusal met while the set's rows were looked up: the character named with the
+    // column its filter compares with the literal that holds it (NameRefusedLiteral).
+    void NameRefusedKey(const CDBException& e) const;
 
     void BuildQuery(const char* sql);
     void Prepare(bool literalsAsParameters);

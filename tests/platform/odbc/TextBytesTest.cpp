@@ -8,6 +8,7 @@
 #include "platform/odbc/SqlText.h"
 #include "platform/odbc/TextException.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,71 @@ TEST_P(Latin1TextTest, EveryByteLatin1HoldsIsKeptAndTheRestRefusedByName)
         Db().Rollback();
     }
     EXPECT_EQ(CountRows("XT_SAMPLE"), 2);
+}
+
+// A key or a filter holding a character the database's encoding lacks is refused naming the
+// column it is compared with, the table and the character, however it reaches the server: a
+// set's filter, a look-up by key (alone, after another, as a list), a delete statement, a stored
+// value.
+TEST_P(Latin1TextTest, AKeyTheEncodingCannotHoldIsRefusedByName)
+{
+    Execute({SampleTableDDL(Kind())});
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, NAME) VALUES (1, 'a')");
+    const std::string expected =
+        "The text in column NAME of table XT_SAMPLE holds the character U+20AC, which the database's encoding "
+        "LATIN1 cannot hold.";
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+    };
+    const std::vector<Case> cases = {
+        {"a set's filter",
+         [&] {
+             CSampleSet set(&Db());
+             set.m_strFilter = "SEQ = 1 AND NAME = 'x\x80'";
+             set.Open();
+         }},
+        {"a look-up",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.RequeryFilter("NAME = 'x\x80'");
+         }},
+        {"a look-up after another of its shape",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.RequeryFilter("NAME = 'a'");
+             set.RequeryFilter("NAME = 'x\x80'");
+         }},
+        {"a list of keys",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.RequeryFilter("\"NAME\" IN ('a', 'x\x80')");
+         }},
+        {"a requery",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.m_strFilter = "REMARK IS NULL AND NAME BETWEEN 'a' AND 'x\x80'";
+             set.Requery();
+         }},
+        {"a delete statement", [&] { Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE SEQ = 1 AND NAME = 'x\x80'"); }},
+        {"a stored value",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.Edit();
+             set.m_name = "y\x80";
+             set.Update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextErrorOf(c.work), expected);
+    }
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'a'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Latin1TextTest,
