@@ -74,12 +74,21 @@ size_t Utf8ToWin1252(char* text, size_t length, bool* shownOnly, bool cut)
             continue;
         }
         const size_t bytes = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        const bool ended = bytes != 0 && i + bytes > length;
-        if (ended && cut)
-            break;
+        // A character the text ends inside: the part of it before a cut goes with the rest;
+        // at the text's own end its bytes are not UTF-8, each read as a byte that is not.
+        if (bytes != 0 && i + bytes > length) [[unlikely]] {
+            if (cut)
+                break;
+            if (!shownOnly)
+                ThrowMalformedUtf8(p + i, p + length);
+            *shownOnly = true;
+            p[out++] = '?';
+            ++i;
+            continue;
+        }
         std::uint32_t character = lead & (0x7F >> bytes);
         size_t k = 1;
-        for (; k < bytes && !ended && (p[i + k] & 0xC0) == 0x80; ++k)
+        for (; k < bytes && (p[i + k] & 0xC0) == 0x80; ++k)
             character = (character << 6) | (p[i + k] & 0x3F);
         // An overlong form (a character in more bytes than it needs) is not UTF-8 either.
         static const std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
