@@ -4,8 +4,10 @@
 // Windows-1252 leaves undefined as the control characters of the same number) and comes back as
 // that byte. Most texts are ASCII all through: they cost a scan and their copy.
 //
-// A text read that Windows-1252 cannot hold (a character beyond it, bytes that are not UTF-8)
-// raises CDBTextException naming the character: it is never read as another text.
+// A text read that Windows-1252 cannot hold (a character beyond it, bytes that are not UTF-8, a
+// NUL the driver would cut it at) raises CDBTextException naming the character: it is never read
+// as another text. A character the database's encoding refuses is named the same way, with the
+// column of the value or literal that holds it.
 #include "platform/odbc/OdbcInternal.h"
 
 #include "platform/core/CLocale.h"
@@ -187,7 +189,7 @@ bool IsKeyword(const std::string& word)
 {
     static const char* const kKeywords[] = {"AND", "OR",  "NOT", "IN",     "LIKE",   "BETWEEN", "IS",    "NULL",
                                             "ESCAPE", "WHERE", "SELECT", "DELETE", "UPDATE", "SET", "ORDER",
-                                            "BY", "ASC", "DESC", "FROM", "INTO", "VALUES", "INSERT"};
+                                            "BY", "ASC", "DESC", "FROM", "INTO", "INSERT"};
     for (const char* keyword : kKeywords)
         if (strcasecmp(word.c_str(), keyword) == 0)
             return true;
@@ -209,6 +211,7 @@ void NameRefusedLiteral(const CDBException& e, std::string_view sql, const CStri
     // The literal that holds the character, and the column it is compared with: the last name
     // before it that is not a keyword (NAME = 'x', NAME IN ('a', 'x'), NAME BETWEEN 'a' AND 'x').
     std::string column, tableName = table.str(), previous;
+    bool values = false;
     for (size_t i = 0; i < sql.size();) {
         const char c = sql[i];
         if (c == '\'') {
@@ -237,20 +240,25 @@ void NameRefusedLiteral(const CDBException& e, std::string_view sql, const CStri
         }
         if (c == '"') {
             const size_t end = sql.find('"', i + 1);
-            column.assign(sql.substr(i + 1, (end == std::string_view::npos ? sql.size() : end) - i - 1));
+            if (!values)
+                column.assign(sql.substr(i + 1, (end == std::string_view::npos ? sql.size() : end) - i - 1));
             i = end == std::string_view::npos ? sql.size() : end + 1;
             continue;
         }
-        if (IsWordByte(c) && !(c >= '0' && c <= '9')) {
+        if (IsWordByte(c)) {
             size_t end = i;
             while (end < sql.size() && IsWordByte(sql[end]))
                 ++end;
             const std::string word(sql.substr(i, end - i));
             i = end;
+            if (c >= '0' && c <= '9')
+                continue;   // a number
             if (table.IsEmpty() && (strcasecmp(previous.c_str(), "FROM") == 0 || strcasecmp(previous.c_str(), "INTO") == 0 ||
                                     strcasecmp(previous.c_str(), "UPDATE") == 0))
                 tableName = word;
-            else if (!IsKeyword(word))
+            else if (strcasecmp(word.c_str(), "VALUES") == 0)
+                values = true;   // a list of values names no column beside each
+            else if (!IsKeyword(word) && !values)
                 column = word;
             previous = word;
             continue;
