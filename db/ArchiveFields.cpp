@@ -234,6 +234,16 @@ BOOL ReadFileBytes(CByteArray& data, const CString& path)
     }
 }
 
+BOOL ReadOpenFileBytes(CByteArray& data, CFile& file)
+{
+    try {
+        return ReadOpenFile(file, data);
+    } catch (CFileException&) {
+        data.RemoveAll();
+        return FALSE;
+    }
+}
+
 BOOL CExtRecordset::WriteEmbeddedFile(CByteArray* data, const CString& path, const CString& folder)
 {
     if (!data || data->GetSize() == 0)

@@ -37,3 +37,6 @@ void ArchiveCopyBytes(CArchive& ar, CFile* out, ULONGLONG count);
 // when reading fails, with "Failed to open " + path shown. The path is mapped to this system's
 // form first.
 BOOL ReadFileBytes(CByteArray& data, const CString& path);
+// Reads the whole of an open file from its start into data. FALSE (data empty), silently, when
+// it cannot be read whole.
+BOOL ReadOpenFileBytes(CByteArray& data, CFile& file);

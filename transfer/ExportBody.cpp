@@ -12,6 +12,7 @@
 #include "recordsets/SymbolSets.h"
 
 #include "db/ArchiveFields.h"
+#include "db/DeleteStatement.h"
 #include "db/ExtRecordset.h"
 #include "db/ShowMessage.h"
 
@@ -192,26 +193,40 @@ BOOL CImportExport::ExportSurveyViews(CArchive& ar)
     CString home;
     if (CWinApp* app = AfxGetApp())
         home = app->GetProfileString("General", "Home Directory", "");
-    const CString folder = ExistingWellViewsFolder(home);
-    if (folder.IsEmpty())
+    // The folder and its files are read only as the well's own: never through a link, which
+    // would give another well's views (or a folder outside the store) as this one's.
+    CContainedFolder folder;
+    const ContainedOpen opened = OpenWellViewsFolder(home, folder);
+    if (opened == ContainedOpen::outside) {
+        ShowMessage(nullptr,
+                    "The survey views of the well " + PinKeyText(m_strUWI) + " were not exported: its UWI holds a NUL, "
+                    "or a link stands for its folder below " + home + "\\SurveyViews.",
+                    "", MB_ICONSTOP);
+        return FALSE;
+    }
+    if (opened != ContainedOpen::opened)
         return FALSE;
     // The bitmaps in name order, so that the file does not depend on the folder's own order.
-    std::vector<CString> names;
-    CFileFind find;
-    for (BOOL more = find.FindFile(folder + "\\*.bmp"); more;) {
-        more = find.FindNextFile();
-        if (!find.IsDirectory() && !find.IsDots())
-            names.push_back(find.GetFileName());
-    }
+    const std::vector<CString> names = folder.List("*.bmp");
     if (names.empty())
         return FALSE;
-    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
     BOOL all = TRUE;
     for (const CString& name : names) {
+        const CString path = folder.GetPath() + "\\" + name;
+        CFile file;
+        const ContainedOpen view = folder.OpenFile(name, file);
         CByteArray bytes;
-        // An unreadable bitmap is reported (by the reader) and skipped; the others still travel.
-        if (!ReadFileBytes(bytes, folder + "\\" + name)) {
-            ShowMessage(nullptr, "Failed to open " + folder + "\\" + name, "", MB_ICONSTOP);
+        // A bitmap that cannot be read is reported and skipped; the others still travel.
+        if (view == ContainedOpen::outside || view == ContainedOpen::notRegular) {
+            ShowMessage(nullptr,
+                        "The survey view " + path + " of the well " + PinKeyText(m_strUWI) +
+                            " was not exported: it is a link or not a file.",
+                        "", MB_ICONSTOP);
+            all = FALSE;
+            continue;
+        }
+        if (view != ContainedOpen::opened || !ReadOpenFileBytes(bytes, file)) {
+            ShowMessage(nullptr, "Failed to open " + path, "", MB_ICONSTOP);
             all = FALSE;
             continue;
         }

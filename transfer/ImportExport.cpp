@@ -77,9 +77,10 @@ BOOL CImportExport::HasSurveyViews()
     CString home;
     if (CWinApp* app = AfxGetApp())
         home = app->GetProfileString("General", "Home Directory", "");
-    const CString folder = ExistingWellViewsFolder(home);
-    CFileFind find;
-    return !folder.IsEmpty() && find.FindFile(folder + "\\*.bmp");
+    CContainedFolder folder;
+    const ContainedOpen opened = OpenWellViewsFolder(home, folder);
+    // A folder refused is told by the export.
+    return opened == ContainedOpen::outside || (opened == ContainedOpen::opened && !folder.List("*.bmp").empty());
 }
 
 BOOL CImportExport::WellViewsFolders(const CString& uwi, CStringArray& components)
@@ -98,14 +99,12 @@ BOOL CImportExport::WellViewsFolders(const CString& uwi, CStringArray& component
     }
 }
 
-CString CImportExport::ExistingWellViewsFolder(const CString& home) const
+ContainedOpen CImportExport::OpenWellViewsFolder(const CString& home, CContainedFolder& folder) const
 {
     CStringArray components;
-    CString native;
-    if (home.IsEmpty() || !WellViewsFolders(m_strUWI, components) ||
-        !AfxFindExactFolder(home + "\\SurveyViews", components, native))
-        return CString();
-    return AfxSystemPath(native.GetString());
+    if (home.IsEmpty() || !WellViewsFolders(m_strUWI, components))
+        return ContainedOpen::failed;
+    return folder.OpenExact(home + "\\SurveyViews", components);
 }
 
 BOOL CImportExport::ExecuteInTransaction(CString statement)

@@ -26,6 +26,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Time.h"
+#include "platform/os/ContainedFile.h"
 #include "platform/os/TempFolder.h"
 #include "recordsets/WellSymbolSets.h"
 
@@ -321,9 +322,11 @@ public:
     // well than the one its pieces name, and has no folder. A piece such as ".." is kept and
     // refused by the containment check.
     static BOOL WellViewsFolders(const CString& uwi, CStringArray& components);
-    // The system's path of the well's survey-views folder below <home>\SurveyViews as
-    // WellViewsFolders names it, when it exists; empty otherwise.
-    CString ExistingWellViewsFolder(const CString& home) const;
+    // Enters the well's survey-views folder below <home>\SurveyViews as WellViewsFolders names
+    // it, never through a link (CContainedFolder::OpenExact): `opened`; `failed` when the well
+    // has none; `outside` when its UWI holds a NUL or a link (or a file) stands for a folder on
+    // the way, which is never read as the well's.
+    ContainedOpen OpenWellViewsFolder(const CString& home, CContainedFolder& folder) const;
     // Runs the statement in a transaction of its own and commits. Nothing runs unless that
     // transaction could be begun (not inside another one, which it would commit). A database
     // error rolls back, shows its text in a box without owner or icon and gives FALSE.

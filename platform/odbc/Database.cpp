@@ -998,8 +998,14 @@ void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColu
         while (Check(r) && r != SQL_NO_DATA && SQL_SUCCEEDED(r = SQLMoreResults(st.Get()))) {
         }
     }
-    if (!Check(r))
-        ThrowDBException(r, st.Get());
+    if (!Check(r)) {
+        try {
+            ThrowDBException(r, st.Get());
+        } catch (CDBException& e) {
+            NameRefusedLiteral(e, sql, CString(), m_dialect.BackslashEscapes());
+            throw;
+        }
+    }
 }
 
 void CDatabase::SetRunning(HSTMT hstmt)

@@ -995,10 +995,12 @@ BOOL CRecordset::Open(UINT openType, const char* sql, DWORD options)
             impl.Prepare(false);
             impl.Execute();
             break;
-        } catch (CDBException&) {
+        } catch (CDBException& e) {
             impl.select.Free();
-            if (attempt > 0 || !impl.hasRowId)
+            if (attempt > 0 || !impl.hasRowId) {
+                impl.NameRefusedKey(e);
                 throw;
+            }
             // A table without a row identifier (a view): read-only.
             m_dwOptions |= readOnly;
             impl.BuildQuery(sql);
@@ -1164,7 +1166,12 @@ BOOL CRecordset::Requery()
     if (!impl.catalog) {
         impl.BuildQuery(impl.openSql.c_str());
     }
-    impl.Execute(true);
+    try {
+        impl.Execute(true);
+    } catch (CDBException& e) {
+        impl.NameRefusedKey(e);
+        throw;
+    }
     m_lRecordCount = 0;
     impl.PositionTo(0);
     if (m_bEOF)

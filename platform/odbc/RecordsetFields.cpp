@@ -226,9 +226,13 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
             value.Empty();
             break;
         }
-        size_t length = (ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width)
-                            ? std::strlen(data) : static_cast<size_t>(ind);
-        ReadFieldText(f, data, length, value);
+        // A text longer than the binding is cut to it (the driver tells the whole length, or
+        // none): its end there is not its own.
+        const bool cut = ind == SQL_NO_TOTAL || ind < 0 || static_cast<size_t>(ind) >= f.width;
+        const size_t length = ind == SQL_NO_TOTAL || ind < 0 ? std::strlen(data)
+                              : cut                           ? f.width - 1
+                                                              : static_cast<size_t>(ind);
+        ReadFieldText(f, data, length, value, cut, packedRows && PackedNulAfter(f));
         if (f.numericColumn && value.FindOneOf("eE") >= 0)
             value = CString(PlainDecimal(value.str()));
         if (value.GetLength() > f.maxLength && f.maxLength > 0)
@@ -599,9 +603,8 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
         std::string_view text(value.GetString(), static_cast<size_t>(value.GetLength()));
         if (f.maxLength > 0 && text.size() > static_cast<size_t>(f.maxLength))
             text = text.substr(0, static_cast<size_t>(f.maxLength));
-        // PostgreSQL would store the text cut at a NUL (SQLite keeps it whole).
-        if (Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL && text.find('\0') != std::string_view::npos) {
-            CDBTextException e("a NUL byte, at which the database would cut it");
+        if (std::memchr(text.data(), '\0', text.size()) != nullptr) [[unlikely]] {
+            CDBTextException e(NulNotHeld());
             e.AddPlace(ColumnPlace(f));
             throw e;
         }
@@ -674,23 +677,34 @@ void CRecordsetImpl::MakeParam(FieldInfo& f, bool null, ParamValue& p)
     if (!null && (p.cType == SQL_C_SLONG || p.cType == SQL_C_DOUBLE || p.cType == SQL_C_TYPE_TIMESTAMP))
         p.indicator = 0;
     // SQLite's driver copies every text given with its length into a buffer of its own, only to
-    // end it with a NUL; a text that already ends with its NUL, and holds none before it, goes as
-    // it is (SQL_NTS). That copy was a tenth of an import's instructions.
-    if (!null && p.cType == SQL_C_CHAR && Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite &&
-        std::memchr(p.text.data(), '\0', p.text.size()) == nullptr)
+    // end it with a NUL; a text that already ends with its NUL, and holds none before it (none
+    // is sent), goes as it is (SQL_NTS). That copy was a tenth of an import's instructions.
+    if (!null && p.cType == SQL_C_CHAR && Db().GetDialect().GetDbms() == CSqlDialect::dbmsSQLite)
         p.indicator = SQL_NTS;
 }
 
 CString CRecordsetImpl::ColumnPlace(const FieldInfo& f) const
 {
-    return "column " + f.name + (rs.m_strTableName.IsEmpty() ? CString() : " of table " + rs.m_strTableName);
+    return odbc_internal::ColumnPlace(f.name, rs.m_strTableName);
 }
 
-void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value) const
+void CRecordsetImpl::NameRefusedKey(const CDBException& e) const
+{
+    NameRefusedLiteral(e, rs.m_strFilter.str(), rs.m_strTableName, Db().GetDialect().BackslashEscapes());
+}
+
+void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut,
+                                   bool nulAfter) const
 {
     f.shownOnly = false;
     try {
-        FromDriverText(Db(), text, length, value, rs.m_bReadForScreen ? &f.shownOnly : nullptr);
+        if (nulAfter && !rs.m_bReadForScreen) [[unlikely]]
+            throw CDBTextException(NulNotHeld());
+        FromDriverText(Db(), text, length, value, rs.m_bReadForScreen ? &f.shownOnly : nullptr, cut);
+        if (nulAfter) [[unlikely]] {
+            value += '?';
+            f.shownOnly = true;
+        }
     } catch (CDBTextException& e) {
         e.AddPlace(ColumnPlace(f));
         throw;
@@ -700,36 +714,15 @@ void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length
 void CRecordsetImpl::NameRefusedCharacter(const CDBException& e, const std::vector<int>& columns,
                                           const std::vector<ParamValue>& params) const
 {
-    if (e.m_strStateNativeOrigin.Find("State:22P05") < 0)
-        return;
-    // The server's message: 'character with byte sequence 0xe2 0x82 0xac in encoding "UTF8" has no
-    // equivalent in encoding "LATIN1"'.
-    const std::string message = e.m_strError.str();
-    size_t at = message.find("byte sequence ");
-    if (at == std::string::npos)
-        return;
     std::string bytes;
-    for (at += 14; message.compare(at, 2, "0x") == 0; at += 5) {
-        bytes += static_cast<char>(std::strtoul(message.substr(at + 2, 2).c_str(), nullptr, 16));
-        if (at + 4 >= message.size() || message[at + 4] != ' ')
-            break;
-    }
-    if (bytes.empty())
+    std::uint32_t character = 0;
+    CString holder;
+    if (!ReadRefusedCharacter(e, bytes, character, holder))
         return;
-    std::uint32_t character = static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() > 1) {
-        character &= 0x7Fu >> bytes.size();
-        for (size_t k = 1; k < bytes.size(); ++k)
-            character = (character << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3Fu);
-    }
-    const size_t quote = message.rfind("in encoding \"");
-    std::string holder = "the database";
-    if (quote != std::string::npos && quote > message.find("equivalent"))
-        holder = "the database's encoding " + message.substr(quote + 13, message.find('"', quote + 13) - quote - 13);
     for (size_t k = 0; k < columns.size() && k < params.size(); ++k) {
         if (params[k].cType != SQL_C_CHAR || params[k].text.find(bytes) == std::string::npos)
             continue;
-        CDBTextException named(CharacterNotHeld(character, holder.c_str()));
+        CDBTextException named(CharacterNotHeld(character, holder.GetString()));
         named.AddPlace(ColumnPlace(fields[static_cast<size_t>(columns[k])]));
         throw named;
     }

@@ -260,6 +260,7 @@ struct CRecordsetImpl {
     std::string plainSql;
     std::vector<const char*> packedData;
     std::vector<SQLLEN> packedIndicators;
+    std::vector<char> packedNuls;        // the field's text goes on after a NUL (xferrow.h)
     std::vector<double> packedNumbers;
     std::vector<int> packedFields;       // the field of each packed value
     std::string packedScratch;
@@ -444,13 +445,19 @@ struct CRecordsetImpl {
     CString ColumnPlace(const FieldInfo& f) const;
     // A text field's value as CString bytes from the driver's text; CDBTextException names the
     // field's column and table (in a set read for the screen, f.shownOnly tells a '?' instead).
-    void ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value) const;
+    // `cut`: the driver cut the text to the binding there; `nulAfter`: the stored text goes on
+    // after a NUL there, which the driver does not give.
+    void ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut = false,
+                       bool nulAfter = false) const;
     // The server's refusal of a character its encoding lacks (SQLSTATE 22P05) while a row was
     // stored, `params` the row's values of the fields `columns` lists: raised again as
     // CDBTextException naming the character and the column that holds it. Any other error is
     // left to its caller.
     void NameRefusedCharacter(const CDBException& e, const std::vector<int>& columns,
                               const std::vector<ParamValue>& params) const;
+    // The same refusal met while the set's rows were looked up: the character named with the
+    // column its filter compares with the literal that holds it (NameRefusedLiteral).
+    void NameRefusedKey(const CDBException& e) const;
 
     void BuildQuery(const char* sql);
     void Prepare(bool literalsAsParameters);
@@ -493,7 +500,7 @@ struct CRecordsetImpl {
     void ReadPackedRow(BlockSlot& slot);
     void UnpackRow();
     void UnpackRecordText(const char* p, const char* stop);
-    void StorePackedValue(size_t index, const char* value, size_t length);
+    void StorePackedValue(size_t index, const char* value, size_t length, bool nulAfter = false);
     bool FetchPackedRowset(BlockSlot& slot, long end);
     static void ClearPackedSlot(BlockSlot& slot);
     SQLULEN ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& atEnd);
@@ -514,6 +521,7 @@ struct CRecordsetImpl {
     bool PositionTo(long target);
     long FetchToEnd();
     const char* RowData(const FieldInfo& f) const;
+    bool PackedNulAfter(const FieldInfo& f) const { return packedNuls[static_cast<size_t>(&f - fields.data())] != 0; }
     SQLLEN RowIndicator(const FieldInfo& f) const;
     void RunFixup();
     CStatement* FindPrepared(const std::string& key);

@@ -212,7 +212,12 @@ BOOL CRecordset::RequeryFilter(const char* filter)
     if (m_nEditMode != noMode)
         CancelUpdate();
     m_pDatabase->FlushInserts();
-    impl.RunLookup();
+    try {
+        impl.RunLookup();
+    } catch (CDBException& e) {
+        impl.NameRefusedKey(e);
+        throw;
+    }
     impl.ToFirstRow();
     return TRUE;
 }

@@ -293,6 +293,7 @@ void CRecordsetImpl::BindPacked(size_t rowBytes)
     packedStamps.assign(fields.size(), SQL_TIMESTAMP_STRUCT_RAW{});
     packedData.assign(fields.size(), nullptr);
     packedIndicators.assign(fields.size(), SQL_NULL_DATA);
+    packedNuls.assign(fields.size(), 0);
     packedNumbers.assign(fields.size(), 0);
     slots.resize(keepBlocks ? static_cast<size_t>(kBlockSlots) : 1);
     for (BlockSlot& slot : slots) {
@@ -527,9 +528,10 @@ void CRecordsetImpl::UnpackRow()
         int digits = 0;
         for (; p != stop && *p >= '0' && *p <= '9'; ++p, ++digits)
             length = length * 10 + static_cast<size_t>(*p - '0');
-        if (digits == 0 || digits > 10 || p == stop || *p != XFER_ROW_LENGTH_END ||
+        if (digits == 0 || digits > 10 || p == stop || (*p != XFER_ROW_LENGTH_END && *p != XFER_ROW_NUL_END) ||
             length > static_cast<size_t>(stop - p - 1))
             ThrowMalformed();
+        const bool nulAfter = *p == XFER_ROW_NUL_END;
         const char* value = ++p;
         p += length;
         if (index == kPackedRowId) {
@@ -537,14 +539,15 @@ void CRecordsetImpl::UnpackRow()
             rowId = CString(std::string(value, length).c_str());
             continue;
         }
-        StorePackedValue(static_cast<size_t>(index), value, length);
+        StorePackedValue(static_cast<size_t>(index), value, length, nulAfter);
     }
     if (p != stop)
         ThrowMalformed();
 }
 
-// One value of the current row, given as its text, as the bound buffer would hold it.
-void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length)
+// One value of the current row, given as its text, as the bound buffer would hold it;
+// `nulAfter`: the stored text goes on after a NUL there.
+void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length, bool nulAfter)
 {
     const FieldInfo& f = fields[i];
     switch (f.valueType) {
@@ -573,9 +576,11 @@ void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length
         break;
     }
     default:
-        // A text, cut to the binding's width as the driver cuts it.
+        // A text, with its whole length as the driver tells it: the field reads it cut to the
+        // binding's width, as from the driver.
         packedData[i] = value;
-        packedIndicators[i] = static_cast<SQLLEN>(std::min(length, f.width - 1));
+        packedIndicators[i] = static_cast<SQLLEN>(length);
+        packedNuls[i] = nulAfter;
         break;
     }
 }

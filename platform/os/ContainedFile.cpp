@@ -2,6 +2,7 @@
 #include "platform/os/ContainedFile.h"
 
 #include "platform/core/Codepage.h"
+#include "platform/os/FileFind.h"
 #include "platform/os/Path.h"
 
 #include <dirent.h>
@@ -9,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -73,6 +76,13 @@ std::string EntryName(int dirfd, const std::string& name)
     return best.empty() ? name : best;
 }
 
+// A plain file name (AfxIsPlainFileName) holding no NUL, which the system would end it at.
+bool IsPlainComponent(const CString& name)
+{
+    return AfxIsPlainFileName(name) &&
+           std::memchr(name.GetString(), '\0', static_cast<size_t>(name.GetLength())) == nullptr;
+}
+
 ContainedOpen FromErrno(int error)
 {
     // ELOOP: a link where O_NOFOLLOW opens; ENOTDIR: a file or a link where a folder must be.
@@ -87,7 +97,7 @@ ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& component
     if (!folder || !*folder || components.GetSize() == 0)
         return ContainedOpen::outside;
     for (INT_PTR i = 0; i < components.GetSize(); ++i)
-        if (!AfxIsPlainFileName(components[i]))
+        if (!IsPlainComponent(components[i]))
             return ContainedOpen::outside;
 
     std::string path = AfxMapPath(folder).str();
@@ -149,24 +159,81 @@ ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& component
     return result;
 }
 
-BOOL AfxFindExactFolder(LPCTSTR folder, const CStringArray& components, CString& nativePath)
+CContainedFolder::~CContainedFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+ContainedOpen CContainedFolder::OpenExact(LPCTSTR folder, const CStringArray& components)
 {
     if (!folder || !*folder)
-        return FALSE;
+        return ContainedOpen::failed;
+    for (INT_PTR i = 0; i < components.GetSize(); ++i)
+        if (!IsPlainComponent(components[i]))
+            return ContainedOpen::outside;
     std::string path = AfxMapPath(folder).str();
     CDescriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0)
-        return FALSE;
+        return ContainedOpen::failed;
     for (INT_PTR i = 0; i < components.GetSize(); ++i) {
-        if (!AfxIsPlainFileName(components[i]))
-            return FALSE;
         const std::string name = Utf8FromCp1252(components[i].str());
-        const int next = openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int next = openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0)
-            return FALSE;
+            return errno == ENOENT ? ContainedOpen::failed : FromErrno(errno);
         dir.Reset(next);
         path += "/" + name;
     }
-    nativePath = CString(path);
-    return TRUE;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = dir.Release();
+    m_strPath = AfxSystemPath(path.c_str());
+    return ContainedOpen::opened;
+}
+
+std::vector<CString> CContainedFolder::List(LPCTSTR wildcard) const
+{
+    std::vector<CString> names;
+    const int copy = m_fd < 0 ? -1 : ::dup(m_fd);
+    DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    rewinddir(dir);
+    while (struct dirent* e = readdir(dir)) {
+        const CString name = AfxSystemPath(e->d_name);
+        struct stat st;
+        if (Utf8FromCp1252(name.str()) != e->d_name || !AfxMatchWildcard(wildcard, name) ||
+            fstatat(m_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    return names;
+}
+
+ContainedOpen CContainedFolder::OpenFile(const CString& name, CFile& file) const
+{
+    if (m_fd < 0)
+        return ContainedOpen::failed;
+    if (!IsPlainComponent(name))
+        return ContainedOpen::outside;
+    const std::string native = Utf8FromCp1252(name.str());
+    CDescriptor fd(openat(m_fd, native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return FromErrno(errno);
+    struct stat st;
+    if (fstat(fd.Get(), &st) != 0)
+        return ContainedOpen::failed;
+    if (!S_ISREG(st.st_mode))
+        return ContainedOpen::notRegular;
+    const int status = fcntl(fd.Get(), F_GETFL);
+    if (status < 0 || fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        return ContainedOpen::failed;
+    const std::string path = AfxMapPath(m_strPath).str() + "/" + native;
+    file.Attach(fd.Release(), path.c_str());
+    return ContainedOpen::opened;
 }

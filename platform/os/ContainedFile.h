@@ -7,6 +7,8 @@
 #include "platform/core/File.h"
 #include "platform/core/WinTypes.h"
 
+#include <vector>
+
 enum class ContainedOpen {
     opened,        // an existing regular file
     created,       // a new, empty file
@@ -29,8 +31,32 @@ enum class ContainedOpen {
 ContainedOpen AfxOpenContainedFile(LPCTSTR folder, const CStringArray& components, CFile& file, CString& nativePath,
                                    bool exactFolders = false);
 
-// The native path of the folder that `components` (plain names, Windows-1252) name below `folder`
-// (a system path the caller trusts), each found only as named: a folder that exists only in
-// another letter case is not it. FALSE when a component is not plain or is missing, or is not a
-// folder.
-BOOL AfxFindExactFolder(LPCTSTR folder, const CStringArray& components, CString& nativePath);
+// Reading the files of a folder whose place comes out of data (a well's folder named by its UWI):
+// the folder is entered as OpenExact says and held open, so that its files are listed and read
+// from it, never from another folder swapped in for it.
+class CContainedFolder {
+public:
+    CContainedFolder() = default;
+    ~CContainedFolder();
+    CContainedFolder(const CContainedFolder&) = delete;
+    CContainedFolder& operator=(const CContainedFolder&) = delete;
+
+    // Enters the folder that `components` (names from outside, Windows-1252) name below `folder`
+    // (the system's path of a folder the caller trusts), each found only as named (one that
+    // exists only in another letter case is not it) and entered with O_NOFOLLOW: `opened`;
+    // `failed` when one is missing (or the system refused); `outside` when a component is not a
+    // plain name or holds a NUL, or is a link or not a folder.
+    ContainedOpen OpenExact(LPCTSTR folder, const CStringArray& components);
+    // The names of its entries that match `wildcard` (CFileFind's rule) and are not folders,
+    // links among them, in byte order.
+    std::vector<CString> List(LPCTSTR wildcard) const;
+    // Opens its entry `name` for reading, without following a link: `opened`, `outside` (a link
+    // or a name that is not plain), `notRegular` or `failed`.
+    ContainedOpen OpenFile(const CString& name, CFile& file) const;
+    // The folder's path as the system names it (Windows-1252, as AfxSystemPath gives it).
+    const CString& GetPath() const { return m_strPath; }
+
+private:
+    int m_fd = -1;
+    CString m_strPath;
+};

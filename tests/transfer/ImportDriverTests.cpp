@@ -1150,8 +1150,8 @@ TEST_P(ImportTextBytesTest, EveryByteButNulIsStoredAsReadInKeysAndOtherColumns)
 // Texts written by another program that the program cannot hold: a well's own text holding 'Ω'
 // fails its export, told with the table, the column, the well and the character; the well's file
 // is imported over it, and another well whose UWI holds 'Ω' keeps its rows. A NUL in a text
-// outside the keys, which PostgreSQL would store cut, refuses the table by name there; SQLite
-// keeps the text whole.
+// outside the keys, which PostgreSQL would store cut and SQLite's driver would read cut, refuses
+// the table by name.
 TEST_P(ImportTextBytesTest, TextsTheProgramCannotHoldAreToldWithTheirWell)
 {
     if (GetParam().encoding != nullptr)
@@ -1181,11 +1181,6 @@ TEST_P(ImportTextBytesTest, TextsTheProgramCannotHoldAreToldWithTheirWell)
     Bytes b = h.Write();
     Section(b, "ZQ_FORMATION", "DELETE FROM ZQ_FORMATION WHERE UWI = 'W1'", 1).Raw(rs_test::StoreRecord(record));
     Pack(b.Text("[END]").str(), m_exp);
-    if (IsSQLite()) {
-        ASSERT_EQ(Import(&error), 1) << error.GetString();
-        EXPECT_EQ(CountRows("ZQ_FORMATION", "UWI = 'W1' AND length(CAST(STAGE AS BLOB)) = 7"), 1);
-        return;
-    }
     EXPECT_EQ(Import(&error), -4);
     EXPECT_EQ(error, "The text in column STAGE of table ZQ_FORMATION, well 'W1' holds a NUL byte, at which the "
                      "database would cut it.");
@@ -1193,6 +1188,45 @@ TEST_P(ImportTextBytesTest, TextsTheProgramCannotHoldAreToldWithTheirWell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ImportTextBytesTest, ::testing::ValuesIn(xfer_test::EncodingCases()),
+                         xfer_test::DatabaseCaseName);
+
+// The import on a LATIN1 database, which lacks the euro sign Windows-1252 holds.
+class ImportLatin1Test : public ImportDriverTest {};
+
+// A key holding a character the database's encoding lacks refuses its table as any text does,
+// told with the table, the column, the well and the character, whichever statement meets it: the
+// look-up of an update, the stored record, the delete statement. Nothing of the table changes.
+TEST_P(ImportLatin1Test, AKeyTheEncodingCannotHoldIsToldWithItsColumnAndWell)
+{
+    FillWells(Db(), false);
+    const std::vector<std::string> before = Rows(Db(), *CRecordsetCatalog::FindClass("CDirSurveySet"), "");
+    CDirSurveySet survey(nullptr);
+    survey.m_UWI = "W1";
+    survey.m_ID = "S\x80";
+    struct Case {
+        const char* what;
+        const char* statement;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"update look-up", "DELETE", "UPDATE"}, Case{"insert", "DELETE", "INSERT"},
+                          Case{"delete statement", "DELETE FROM ZQ_DIRECTIONAL_SURVEY WHERE UWI = 'W1' AND ID = 'S\x80'",
+                               "INSERT"}}) {
+        SCOPED_TRACE(c.what);
+        Header h;
+        Bytes b = h.Write();
+        Section(b, "ZQ_DIRECTIONAL_SURVEY", c.statement, 1, c.mode).Raw(rs_test::StoreRecord(survey));
+        Pack(b.Text("[END]").str(), m_exp);
+        CString error;
+        EXPECT_EQ(Import(&error), -4);
+        EXPECT_EQ(error, "The text in column ID of table ZQ_DIRECTIONAL_SURVEY, well 'W1' holds the character U+20AC, "
+                         "which the database's encoding LATIN1 cannot hold.");
+        EXPECT_EQ(Rows(Db(), *CRecordsetCatalog::FindClass("CDirSurveySet"), ""), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ImportLatin1Test,
+                         ::testing::Values(xfer_test::DatabaseCase{xfer_test::DatabaseKind::PostgreSQL, "SYBASE",
+                                                                   "PostgreSQL_LATIN1", "LATIN1"}),
                          xfer_test::DatabaseCaseName);
 
 TEST(ImportCatalogTest, NamesFindTheirClassesWithoutRegardToCase)

@@ -282,6 +282,78 @@ TEST_F(ExportDriverTest, SurveyViewsAreThoseOfTheFolderThatNamesTheWellExactly) 
     EXPECT_EQ(blocks, "[VIEWS] n.bmp nested;");
 }
 
+// A well's views are read only from its own folder: where a link stands for its folder (to
+// another well's, or to a folder outside the store) or for one of its bitmaps, or its UWI holds a
+// NUL (which would name the folder before it), nothing of that is read, and the export says so
+// naming the well. The well's other bitmaps still travel.
+TEST_F(ExportDriverTest, SurveyViewsAreNeverReadThroughALinkOrForAUwiHoldingANul) {
+    const std::string home = m_dir + "/home";
+    const std::string views = home + "/SurveyViews";
+    for (const std::string& folder : {home, views, views + "/W2", views + "/W5", m_dir + "/outside"})
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    WriteFile(views + "/W2/v.bmp", "W2's view");
+    WriteFile(views + "/W5/own.bmp", "W5's own");
+    WriteFile(m_dir + "/outside/o.bmp", "outside");
+    ASSERT_EQ(symlink((views + "/W2").c_str(), (views + "/W3").c_str()), 0);
+    ASSERT_EQ(symlink((m_dir + "/outside").c_str(), (views + "/W4").c_str()), 0);
+    ASSERT_EQ(symlink((views + "/W2/v.bmp").c_str(), (views + "/W5/linked.bmp").c_str()), 0);
+    WriteFile(m_dir + "/settings.ini", "[General]\r\nHome Directory=" + home + "\r\n");
+    CWinApp app("test");
+    app.m_pszProfileName = (m_dir + "/settings.ini").c_str();
+    auto engine = NewEngine("views");
+    // The [VIEWS] blocks' names and bytes the export writes of the engine's well.
+    auto exported = [&](std::string& blocks) {
+        const std::string stream = m_dir + "/views.stream";
+        BOOL written = FALSE;
+        {
+            CFile file(stream.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            written = engine->ExportSurveyViews(ar);
+            ar.Close();
+        }
+        CFile file(stream.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        blocks.clear();
+        for (ar.Flush(); file.GetPosition() < file.GetLength(); ar.Flush()) {
+            CString tag, name;
+            CByteArray bytes;
+            ar >> tag >> name;
+            bytes.Serialize(ar);
+            blocks += name.str() + " " +
+                      std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())) + ";";
+        }
+        return written;
+    };
+    struct Case {
+        CString uwi;
+        const char* told;
+    };
+    for (const Case& c : {Case{"W3", "'W3'"}, Case{"W4", "'W4'"}, Case{CString("W2\0x", 4), "'W2\\x00x'"}}) {
+        SCOPED_TRACE(c.told);
+        engine->m_strUWI = c.uwi;
+        EXPECT_TRUE(engine->HasSurveyViews());   // so that the export runs and tells
+        ui.AnswerBox(IDOK);
+        const size_t boxes = ui.Boxes().size();
+        std::string blocks;
+        EXPECT_FALSE(exported(blocks));
+        EXPECT_EQ(blocks, "");
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back().text, "The survey views of the well " + std::string(c.told) +
+                                          " were not exported: its UWI holds a NUL, or a link stands for its folder "
+                                          "below " + home + "\\SurveyViews.");
+        EXPECT_EQ(ui.Boxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    }
+    engine->m_strUWI = "W5";
+    ui.AnswerBox(IDOK);
+    const size_t boxes = ui.Boxes().size();
+    std::string blocks;
+    EXPECT_FALSE(exported(blocks));
+    EXPECT_EQ(blocks, "own.bmp W5's own;");
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(ui.Boxes().back().text, "The survey view " + views + "/W5\\linked.bmp of the well 'W5' was not exported: "
+                                  "it is a link or not a file.");
+}
+
 class ExecuteInTransactionTest : public xfer_test::DatabaseTest {};
 
 TEST_P(ExecuteInTransactionTest, CommitsOrRollsBackAndShowsTheError) {

@@ -4,6 +4,7 @@
  *
  *   value := '-'                      NULL
  *          | length ':' bytes         length: decimal, the bytes that follow
+ *          | length '!' bytes         the same, of a text that goes on after a NUL
  *
  * The bytes are what the SQLite driver gives for the column as text: the value's own text
  * (numbers as SQLite writes them) up to its first NUL, a blob as X'<upper-case hex>'. The
@@ -13,6 +14,7 @@
 
 #define XFER_ROW_NULL '-'
 #define XFER_ROW_LENGTH_END ':'
+#define XFER_ROW_NUL_END '!'
 /* The most arguments xfer_row is given: SQLite's default bound on a function's arguments. */
 #define XFER_ROW_MAX_COLUMNS 127
 

@@ -657,7 +657,8 @@ static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
         }
         length = RowValueText(argv[i], &text);
         p = PutLength(p, length);
-        *p++ = XFER_ROW_LENGTH_END;
+        *p++ = type == SQLITE_TEXT && length < (size_t)sqlite3_value_bytes(argv[i]) ? XFER_ROW_NUL_END
+                                                                                     : XFER_ROW_LENGTH_END;
         if (type == SQLITE_BLOB) {
             size_t n = (length - 3) / 2, k;
             *p++ = 'X';

@@ -1,6 +1,6 @@
 // Sets on SQLite and on PostgreSQL read each row as one packed value: the
 // members must get exactly what the same rows read column by column give, whatever the database holds (blobs in text and
-// number columns, texts with NUL or past the binding's width, numbers in text columns and texts
+// number columns, texts past the binding's width, numbers in text columns and texts
 // in number columns, doubles that need every digit, rows larger than a block).
 #include "SampleSets.h"
 
@@ -121,9 +121,10 @@ TEST_P(PackedRowsTest, WalkReadsWhatColumnByColumnReads)
     Execute({"CREATE TABLE XT_PACKED (SEQ INTEGER, T_LONG TEXT, T_NUM NUMERIC, T_SHORT VARCHAR(4), "
              "D_REAL DOUBLE PRECISION, D_TEXT VARCHAR(40), L_INT INTEGER, L_TEXT TEXT, STAMP TIMESTAMP)"});
     // Values of every storage class and the awkward ones of each; each column takes them in an
-    // order of its own, so that every value meets every kind of column.
+    // order of its own, so that every value meets every kind of column. (A text that goes on
+    // after a NUL is refused by a packed walk: TextBytesTest.)
     const char* const values[] = {
-        "NULL", "''", "'abc'", "'Grüße 日本'", "CAST(x'61006263' AS TEXT)", "x'00FF10'", "x''",
+        "NULL", "''", "'abc'", "'Grüße 日本'", "x'00FF10'", "x''",
         "'0x1A'", "' 12'", "'010'", "'1e5'", "'12abc'", "'   '", "0.1 + 0.2", "1e21", "1.5e-7", "-0.0",
         "1.7976931348623157e308", "123456789.123456789", "3.0", "9223372036854775807", "2147483648", "-5",
         "'2026-12-13 10:00:00'", "'2026-12-13 10:00:00.250'", "'abcdefgh'", "'ÿÿÿÿÿ'",

@@ -8,6 +8,7 @@
 #include "platform/odbc/SqlText.h"
 #include "platform/odbc/TextException.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,10 +233,19 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
          std::string(omega) + (IsSQLite() ? " || replace(hex(zeroblob(40000)), '0', 'x')" : " || repeat('x', 80000)"),
          remarkError, "W1 ?xxxxxxxxxxx* 40000;"},
     };
-    if (IsSQLite())
+    if (IsSQLite()) {
         cases.push_back({"bytes that are not UTF-8", "CAST(X'57FF31' AS TEXT)", "'x'",
                          "The text in column NAME of table XT_SAMPLE holds the bytes 0xFF 0x31, which are not UTF-8.",
                          "W?1* x 1;"});
+        // A character begun at a text's own end is no more UTF-8 than one begun inside it.
+        cases.push_back({"a character begun at a short text's end", "'Caf' || CAST(X'E9' AS TEXT)", "'x'",
+                         "The text in column NAME of table XT_SAMPLE holds the bytes 0xE9, which are not UTF-8.",
+                         "Caf?* x 1;"});
+        cases.push_back({"a character begun at a long text's end", "'W1'",
+                         "replace(hex(zeroblob(19999)), '0', 'x') || CAST(X'E282' AS TEXT)",
+                         "The text in column REMARK of table XT_SAMPLE holds the bytes 0xE2 0x82, which are not UTF-8.",
+                         "W1 xxxxxxxxxxxx* 40000;"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Db().ExecuteSQL("DELETE FROM XT_SAMPLE");
@@ -263,26 +273,91 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
         EXPECT_EQ(marks, "1;2 " + place + ";9;");
     }
 
-    CSampleSet set(&Db());
-    set.m_strFilter = "1 = 2";
-    ASSERT_TRUE(set.Open());
-    ASSERT_TRUE(Db().BeginTrans());
-    set.AddNew();
-    set.m_seq = 3;
-    set.m_name = "W3";
-    set.m_remark = CString("before\0after", 12);
-    if (IsSQLite()) {
-        EXPECT_TRUE(set.Update());
-        set.Close();
-        Db().CommitTrans();
-        EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3 AND length(CAST(REMARK AS BLOB)) = 12"), 1);
-        return;
+    // A NUL is refused on every database, alone or in a batch: PostgreSQL would store the text
+    // cut there, and SQLite's driver would read it cut there.
+    for (int batch = 0; batch < 2; ++batch) {
+        SCOPED_TRACE(batch);
+        CSampleSet set(&Db());
+        set.m_strFilter = "1 = 2";
+        ASSERT_TRUE(set.Open());
+        ASSERT_TRUE(Db().BeginTrans());
+        set.SetInsertBatch(batch == 1);
+        set.AddNew();
+        set.m_seq = 3;
+        set.m_name = "W3";
+        set.m_remark = CString("before\0after", 12);
+        EXPECT_EQ(TextErrorOf([&] {
+                      set.Update();
+                      set.FlushInserts();
+                  }),
+                  "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the database would cut it.");
+        set.CancelUpdate();
+        set.DiscardInserts();
+        Db().Rollback();
+        EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3"), 0);
     }
-    EXPECT_EQ(TextErrorOf([&] { set.Update(); }),
+}
+
+// NAME and REMARK of XT_SAMPLE without a long column: its rows are read packed on SQLite. NAME
+// is bound four characters wide.
+class CNarrowSet : public CRecordset {
+public:
+    explicit CNarrowSet(CDatabase* db, bool bound = false) : CRecordset(db), m_bound(bound) { m_nFields = bound ? 4 : 3; }
+    CString GetDefaultSQL() override { return "XT_SAMPLE"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Long(pFX, "SEQ", m_seq);
+        RFX_Text(pFX, "NAME", m_name, 4, SQL_VARCHAR);
+        RFX_Text(pFX, "REMARK", m_remark, 255, SQL_VARCHAR);
+        if (m_bound)   // a long column: the set is read column by column
+            RFX_LongBinary(pFX, "DATA", m_data);
+    }
+    bool m_bound;
+    LONG m_seq = 0;
+    CString m_name, m_remark;
+    CLongBinary m_data;
+};
+
+// Each row's SEQ, NAME and REMARK ('*' after one read with '?'), or the text error of the walk.
+std::string NarrowWalk(CDatabase& db, bool bound, bool forScreen)
+{
+    std::string seen;
+    const std::string error = TextErrorOf([&] {
+        CNarrowSet set(&db, bound);
+        set.m_strSort = "SEQ";
+        set.m_bReadForScreen = forScreen;
+        set.Open();
+        for (; !set.IsEOF(); set.MoveNext())
+            seen += std::to_string(set.m_seq) + " " + set.m_name.str() + (set.IsFieldShownOnly(&set.m_name) ? "*" : "") +
+                    " " + set.m_remark.str() + (set.IsFieldShownOnly(&set.m_remark) ? "*" : "") + ";";
+    });
+    return error == "no error" ? seen : error;
+}
+
+// A text longer than its binding is read cut to the field, a character split by the driver's cut
+// left out with the rest, on every database and through every walk. On SQLite a text that goes
+// on after a NUL, which the driver reads cut there, is refused by name; read for the screen alone
+// it shows '?' there, marked.
+TEST_P(TextBytesTest, ATextIsReadWholeOrCutToItsFieldNeverAtAByteOfItsOwn)
+{
+    if (GetParam().encoding != nullptr)
+        GTEST_SKIP() << "a SQL_ASCII database gives its bytes as they are";
+    Execute({SampleTableDDL(Kind())});
+    const std::string e = IsSQLite() ? "char(233)" : "chr(233)";
+    // 'abc' and five e-acute: cut inside the fifth character's bytes, beyond the field's four.
+    Db().ExecuteSQL(("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (1, 'abc' || " + e + " || " + e + " || " + e +
+                     " || " + e + " || " + e + ", 'r' || " + e + ")").c_str());
+    for (bool bound : {false, true})
+        for (bool forScreen : {false, true})
+            EXPECT_EQ(NarrowWalk(Db(), bound, forScreen), "1 abc\xE9 r\xE9;") << bound << forScreen;
+    if (!IsSQLite())
+        return;
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (2, 'W2', CAST(X'6100622063' AS TEXT)), "
+                    "(3, 'W3', 'after')");
+    EXPECT_EQ(NarrowWalk(Db(), false, false),
               "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the database would cut it.");
-    set.CancelUpdate();
-    Db().Rollback();
-    EXPECT_EQ(CountRows("XT_SAMPLE", "SEQ = 3"), 0);
+    EXPECT_EQ(NarrowWalk(Db(), false, true), "1 abc\xE9 r\xE9;2 W2 a?*;3 W3 after;");
 }
 
 // A database in LATIN1, to which a WIN1252 session cannot connect: the session reads and writes
@@ -337,6 +412,71 @@ TEST_P(Latin1TextTest, EveryByteLatin1HoldsIsKeptAndTheRestRefusedByName)
         Db().Rollback();
     }
     EXPECT_EQ(CountRows("XT_SAMPLE"), 2);
+}
+
+// A key or a filter holding a character the database's encoding lacks is refused naming the
+// column it is compared with, the table and the character, however it reaches the server: a
+// set's filter, a look-up by key (alone, after another, as a list), a delete statement, a stored
+// value.
+TEST_P(Latin1TextTest, AKeyTheEncodingCannotHoldIsRefusedByName)
+{
+    Execute({SampleTableDDL(Kind())});
+    Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, NAME) VALUES (1, 'a')");
+    const std::string expected =
+        "The text in column NAME of table XT_SAMPLE holds the character U+20AC, which the database's encoding "
+        "LATIN1 cannot hold.";
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+    };
+    const std::vector<Case> cases = {
+        {"a set's filter",
+         [&] {
+             CSampleSet set(&Db());
+             set.m_strFilter = "SEQ = 1 AND NAME = 'x\x80'";
+             set.Open();
+         }},
+        {"a look-up",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.RequeryFilter("NAME = 'x\x80'");
+         }},
+        {"a look-up after another of its shape",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.RequeryFilter("NAME = 'a'");
+             set.RequeryFilter("NAME = 'x\x80'");
+         }},
+        {"a list of keys",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.RequeryFilter("\"NAME\" IN ('a', 'x\x80')");
+         }},
+        {"a requery",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.m_strFilter = "REMARK IS NULL AND NAME BETWEEN 'a' AND 'x\x80'";
+             set.Requery();
+         }},
+        {"a delete statement", [&] { Db().ExecuteSQL("DELETE FROM XT_SAMPLE WHERE SEQ = 1 AND NAME = 'x\x80'"); }},
+        {"a stored value",
+         [&] {
+             CSampleSet set(&Db());
+             set.Open();
+             set.Edit();
+             set.m_name = "y\x80";
+             set.Update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextErrorOf(c.work), expected);
+    }
+    EXPECT_EQ(CountRows("XT_SAMPLE", "NAME = 'a'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Latin1TextTest,
