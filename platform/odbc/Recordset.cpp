@@ -1,6 +1,7 @@
 // CRecordset: the query and its walk (block fetch, re-run for backward moves) and the statements
 // of AddNew/Edit/Update/Delete. The field-exchange operations are in RecordsetFields.cpp.
 #include "platform/odbc/RecordsetImpl.h"
+#include "platform/odbc/sqlite/xferrow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +92,10 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     int column = 1;
     for (FieldInfo& f : fields)
         f.column = 0;
+    std::string nuls;                // the hidden column that tells texts cut at a NUL (nulColumn)
+    nulColumn = 0;
+    nulFields.clear();
+    nulSql.clear();
     if (explicitSelect) {
         text = trimmed.str();
         bool unbound = false;
@@ -121,6 +126,21 @@ void CRecordsetImpl::BuildQuery(const char* sql)
         if (fields.empty())
             add("*");
         columnsEnd = text.size();
+        if (!packedRows && dialect.GetDbms() == CSqlDialect::dbmsSQLite) {
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (fields[i].valueType != CFieldExchange::valueText)
+                    continue;
+                nuls += nulFields.empty() ? ", xfer_nuls(" : ", ";
+                nuls += dialect.QuoteIdentifier(fields[i].name).str();
+                nulFields.push_back(static_cast<int>(i));
+            }
+            if (!nulFields.empty() && nulFields.size() <= XFER_ROW_MAX_COLUMNS) {
+                nuls += ")";
+                nulColumn = column;
+            } else {
+                nulFields.clear();
+            }
+        }
         text += " FROM " + table;
     }
     if (!rs.m_strFilter.IsEmpty())
@@ -128,6 +148,8 @@ void CRecordsetImpl::BuildQuery(const char* sql)
     if (!rs.m_strSort.IsEmpty())
         text += " ORDER BY " + rs.m_strSort.str();
     rs.m_strSQL = dialect.Rewrite(text.c_str(), &names, &dates);
+    if (nulColumn != 0)
+        nulSql = dialect.Rewrite((text.substr(0, columnsEnd) + nuls + text.substr(columnsEnd)).c_str(), &names, &dates).str();
     if (packedRows) {
         plainSql = rs.m_strSQL.str();
         text = "SELECT " + PackedColumnList(text.substr(7, columnsEnd - 7)) + text.substr(columnsEnd);
@@ -207,7 +229,7 @@ void CRecordsetImpl::Prepare(bool literalsAsParameters)
 {
     DropReadAhead();
     std::vector<std::string> values;
-    std::string shape = rs.m_strSQL.str();
+    std::string shape = nulColumn != 0 ? nulSql : rs.m_strSQL.str();
     bool parameters = literalsAsParameters && !catalog && select && exhausted;
     if (parameters)
         shape = WithLiteralsAsParameters(shape, values);
@@ -344,6 +366,7 @@ void CRecordsetImpl::Bind()
     bool utf8 = Db().GetDialect().TextIsUtf8();
     bool datesAsText = Db().GetDialect().DatesAsText();
     size_t rowBytes = 0;
+    nulAfter.assign(fields.size(), 0);
     for (FieldInfo& f : fields) {
         if (f.column == 0 || f.longData)
             continue;
@@ -385,6 +408,12 @@ void CRecordsetImpl::Bind()
         offset += aligned(64 * rowsetSize);
     rowIdIndicatorOffset = offset;
     if (hasRowId)
+        offset += aligned(sizeof(SQLLEN) * rowsetSize);
+    nulOffset = offset;
+    if (nulColumn != 0)
+        offset += aligned((nulFields.size() + 1) * rowsetSize);
+    nulIndicatorOffset = offset;
+    if (nulColumn != 0)
         offset += aligned(sizeof(SQLLEN) * rowsetSize);
     slotBytes = std::max<size_t>(offset, 8);
     if (slotBytes > slotCapacity) {
@@ -436,6 +465,9 @@ void CRecordsetImpl::BindSlot(int index)
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
     }
+    if (nulColumn != 0)
+        SQLBindCol(h, static_cast<SQLUSMALLINT>(nulColumn), SQL_C_CHAR, base + nulOffset,
+                   static_cast<SQLLEN>(nulFields.size() + 1), reinterpret_cast<SQLLEN*>(base + nulIndicatorOffset));
     boundSlot = index;
 }
 
@@ -579,8 +611,21 @@ bool CRecordsetImpl::PositionTo(long target)
         haveRowId = ind != SQL_NULL_DATA;
         rowId = haveRowId ? CString(id) : CString();
     }
+    if (nulColumn != 0)
+        ReadRowNuls();
     RunFixup();
     return true;
+}
+
+// Which texts of the current row go on after a NUL, from the hidden column (NULL: none).
+void CRecordsetImpl::ReadRowNuls()
+{
+    const char* base = slots[static_cast<size_t>(rowSlot)].memory.get();
+    const SQLLEN ind = reinterpret_cast<const SQLLEN*>(base + nulIndicatorOffset)[pos];
+    const char* marks = base + nulOffset + static_cast<size_t>(pos) * (nulFields.size() + 1);
+    for (size_t i = 0; i < nulFields.size(); ++i)
+        nulAfter[static_cast<size_t>(nulFields[i])] =
+            ind != SQL_NULL_DATA && static_cast<size_t>(ind) > i && marks[i] == '1';
 }
 
 void CRecordsetImpl::RunFixup()
@@ -1041,6 +1086,7 @@ BOOL CRecordset::OpenTables(const char* qualifier, const char* owner, const char
     for (int i = 0; i < 4; ++i)
         impl.patterns[i] = patterns[i] ? patterns[i] : "";
     impl.hasRowId = impl.updatable = impl.appendable = impl.hasLongData = impl.hasLongBinary = impl.packedRows = false;
+    impl.nulColumn = 0;
     int column = 1;
     for (FieldInfo& f : impl.fields) {
         f.column = column <= 5 ? column : 0;

@@ -47,7 +47,10 @@
 // leaves the set open on that row, its members not to be used: the next MoveNext reads the row
 // after it, so that a walk over many rows can tell the row by its place and go on. A set read
 // for the screen alone (m_bReadForScreen) raises nothing for it and marks the row instead
-// (IsRowShownOnly).
+// (IsRowShownOnly). SQLite's driver reads a text cut at a NUL it holds: a set of a table read
+// column by column there selects last, unseen by GetSQL, which of the row's texts go on after one
+// (a packed row tells it with its values), and reads such a text as one it cannot hold. A SELECT
+// given to Open is run as it is, without it.
 //
 // NULL rules. A NULL column reads as an empty text, a zeroed TIMESTAMP_STRUCT, a CLongBinary
 // without block (m_hData NULL, length 0), 0 for numbers, and IsFieldNull is TRUE. When storing, an

@@ -232,7 +232,7 @@ void CRecordsetImpl::Fixup(FieldInfo& f)
         const size_t length = ind == SQL_NO_TOTAL || ind < 0 ? std::strlen(data)
                               : cut                           ? f.width - 1
                                                               : static_cast<size_t>(ind);
-        ReadFieldText(f, data, length, value, cut, packedRows && PackedNulAfter(f));
+        ReadFieldText(f, data, length, value, cut);
         if (f.numericColumn && value.FindOneOf("eE") >= 0)
             value = CString(PlainDecimal(value.str()));
         if (value.GetLength() > f.maxLength && f.maxLength > 0)
@@ -434,13 +434,8 @@ void CRecordsetImpl::ReadLongTextRest(FieldInfo& f, const char* piece, size_t go
             break;
     }
     value.ReleaseBuffer(static_cast<int>(done));
-    f.shownOnly = false;
     try {
-        FromDriverTextInPlace(Db(), value, rs.m_bReadForScreen ? &f.shownOnly : nullptr);
-    } catch (CDBTextException& e) {
-        value.Empty();
-        e.AddPlace(ColumnPlace(f));
-        throw;
+        ReadFieldText(f, nullptr, 0, value);
     } catch (CException&) {
         value.Empty();
         throw;
@@ -693,14 +688,18 @@ void CRecordsetImpl::NameRefusedKey(const CDBException& e) const
     NameRefusedLiteral(e, rs.m_strFilter.str(), rs.m_strTableName, Db().GetDialect().BackslashEscapes());
 }
 
-void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut,
-                                   bool nulAfter) const
+void CRecordsetImpl::ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut) const
 {
     f.shownOnly = false;
+    const bool nulAfter = NulAfter(f);
     try {
         if (nulAfter && !rs.m_bReadForScreen) [[unlikely]]
             throw CDBTextException(NulNotHeld());
-        FromDriverText(Db(), text, length, value, rs.m_bReadForScreen ? &f.shownOnly : nullptr, cut);
+        bool* shownOnly = rs.m_bReadForScreen ? &f.shownOnly : nullptr;
+        if (text != nullptr)
+            FromDriverText(Db(), text, length, value, shownOnly, cut);
+        else
+            FromDriverTextInPlace(Db(), value, shownOnly, cut);
         if (nulAfter) [[unlikely]] {
             value += '?';
             f.shownOnly = true;

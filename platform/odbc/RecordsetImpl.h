@@ -247,6 +247,18 @@ struct CRecordsetImpl {
     size_t slotCapacity = 0;         // the size its memory was allocated with
     size_t rowIdOffset = 0;
     size_t rowIdIndicatorOffset = 0;
+    // SQLite, a set read column by column: the driver reads a text cut at a NUL it holds, so the
+    // SELECT run (nulSql; GetSQL shows the one without) gives last a column, nulColumn, that
+    // tells which of the texts of the row go on after a NUL (xfer_nuls of the extension over the
+    // fields nulFields lists; NULL for a row without any). Bound at nulOffset in each slot.
+    int nulColumn = 0;
+    std::string nulSql;
+    std::vector<int> nulFields;
+    size_t nulOffset = 0;
+    size_t nulIndicatorOffset = 0;
+    // Of each field, whether the current row's text goes on after a NUL (read from nulColumn,
+    // or unpacked from a packed row, xferrow.h).
+    std::vector<char> nulAfter;
     int latestSlot = 0;              // the slot of the latest fetch
     int boundSlot = -1;              // the slot the columns are bound to
     int rowSlot = 0;                 // the slot of the current row
@@ -260,7 +272,6 @@ struct CRecordsetImpl {
     std::string plainSql;
     std::vector<const char*> packedData;
     std::vector<SQLLEN> packedIndicators;
-    std::vector<char> packedNuls;        // the field's text goes on after a NUL (xferrow.h)
     std::vector<double> packedNumbers;
     std::vector<int> packedFields;       // the field of each packed value
     std::string packedScratch;
@@ -355,9 +366,10 @@ struct CRecordsetImpl {
 
     // The keyed lookup (CRecordset::RequeryFilter): the SELECT without filter and sort, and the
     // sort (" ORDER BY ..."), as rewritten once for the set's query (`lookupKey`), each also with
-    // its literals taken out.
+    // its literals taken out; the SELECT run (with nulColumn) and the one GetSQL shows.
     std::string lookupKey;
     std::string lookupHead;
+    std::string lookupShownHead;
     std::string lookupSort;
     std::string lookupHeadShape;
     std::string lookupSortShape;
@@ -445,10 +457,10 @@ struct CRecordsetImpl {
     CString ColumnPlace(const FieldInfo& f) const;
     // A text field's value as CString bytes from the driver's text; CDBTextException names the
     // field's column and table (in a set read for the screen, f.shownOnly tells a '?' instead).
-    // `cut`: the driver cut the text to the binding there; `nulAfter`: the stored text goes on
-    // after a NUL there, which the driver does not give.
-    void ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut = false,
-                       bool nulAfter = false) const;
+    // `cut`: the driver cut the text to the binding there. A text the row tells goes on after
+    // a NUL (NulAfter) is refused, or read with '?' for the screen. A null `text`: `value` holds
+    // the driver's text, converted where it lies.
+    void ReadFieldText(FieldInfo& f, const char* text, size_t length, CString& value, bool cut = false) const;
     // The server's refusal of a character its encoding lacks (SQLSTATE 22P05) while a row was
     // stored, `params` the row's values of the fields `columns` lists: raised again as
     // CDBTextException naming the character and the column that holds it. Any other error is
@@ -500,7 +512,7 @@ struct CRecordsetImpl {
     void ReadPackedRow(BlockSlot& slot);
     void UnpackRow();
     void UnpackRecordText(const char* p, const char* stop);
-    void StorePackedValue(size_t index, const char* value, size_t length, bool nulAfter = false);
+    void StorePackedValue(size_t index, const char* value, size_t length, bool cutAtNul = false);
     bool FetchPackedRowset(BlockSlot& slot, long end);
     static void ClearPackedSlot(BlockSlot& slot);
     SQLULEN ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& atEnd);
@@ -521,7 +533,12 @@ struct CRecordsetImpl {
     bool PositionTo(long target);
     long FetchToEnd();
     const char* RowData(const FieldInfo& f) const;
-    bool PackedNulAfter(const FieldInfo& f) const { return packedNuls[static_cast<size_t>(&f - fields.data())] != 0; }
+    bool NulAfter(const FieldInfo& f) const
+    {
+        const size_t i = static_cast<size_t>(&f - fields.data());
+        return i < nulAfter.size() && nulAfter[i] != 0;
+    }
+    void ReadRowNuls();
     SQLLEN RowIndicator(const FieldInfo& f) const;
     void RunFixup();
     CStatement* FindPrepared(const std::string& key);

@@ -67,7 +67,8 @@ bool CRecordsetImpl::PrepareLookup(bool preparedOnly)
         BuildQuery(openSql.c_str());
         rs.m_strFilter = filter;
         rs.m_strSort = sort;
-        lookupHead = rs.m_strSQL.str();
+        lookupShownHead = rs.m_strSQL.str();
+        lookupHead = nulColumn != 0 ? nulSql : lookupShownHead;
         lookupNames.clear();
         lookupDates.clear();
         for (const FieldInfo& f : fields) {
@@ -94,7 +95,9 @@ bool CRecordsetImpl::PrepareLookup(bool preparedOnly)
     bool reuse = select && shape == preparedShape && preparedGeneration == db.GetStatementGeneration();
     if (preparedOnly && !reuse)
         return false;
-    rs.m_strSQL = lookupHead + filter + lookupSort;
+    rs.m_strSQL = lookupShownHead + filter + lookupSort;
+    if (nulColumn != 0)
+        nulSql = lookupHead + filter + lookupSort;
     lookupText.clear();
     if (dialect.GetDbms() == CSqlDialect::dbmsPostgreSQL && PrepareServerLookup(shape, values))
         return true;

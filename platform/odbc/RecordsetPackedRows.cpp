@@ -293,7 +293,6 @@ void CRecordsetImpl::BindPacked(size_t rowBytes)
     packedStamps.assign(fields.size(), SQL_TIMESTAMP_STRUCT_RAW{});
     packedData.assign(fields.size(), nullptr);
     packedIndicators.assign(fields.size(), SQL_NULL_DATA);
-    packedNuls.assign(fields.size(), 0);
     packedNumbers.assign(fields.size(), 0);
     slots.resize(keepBlocks ? static_cast<size_t>(kBlockSlots) : 1);
     for (BlockSlot& slot : slots) {
@@ -546,8 +545,8 @@ void CRecordsetImpl::UnpackRow()
 }
 
 // One value of the current row, given as its text, as the bound buffer would hold it;
-// `nulAfter`: the stored text goes on after a NUL there.
-void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length, bool nulAfter)
+// `cutAtNul`: the stored text goes on after a NUL there.
+void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length, bool cutAtNul)
 {
     const FieldInfo& f = fields[i];
     switch (f.valueType) {
@@ -580,7 +579,7 @@ void CRecordsetImpl::StorePackedValue(size_t i, const char* value, size_t length
         // binding's width, as from the driver.
         packedData[i] = value;
         packedIndicators[i] = static_cast<SQLLEN>(length);
-        packedNuls[i] = nulAfter;
+        nulAfter[i] = cutAtNul;
         break;
     }
 }

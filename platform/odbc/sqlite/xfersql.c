@@ -15,6 +15,9 @@
  *                                  stores a whole batch through one short statement
  *   xfer_row(v0, v1, ...)          the values as one text laid out as xferrow.h says: a SELECT of
  *                                  many columns read through the driver as one column
+ *   xfer_nuls(v0, v1, ...)         NULL when no value is a text holding a NUL (which the driver
+ *                                  reads cut there), else one byte for each value: '1' for such
+ *                                  a text, '0' for any other
  *   xfer_going(token)              1 until xfer_stop(token) was run on any connection of the
  *                                  process, then an error "stopped": a long statement that has it
  *                                  in its WHERE is stopped from another connection (the last 16
@@ -676,6 +679,40 @@ static void Row(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_text64(c, out, (sqlite3_uint64)(p - out), sqlite3_free, SQLITE_UTF8);
 }
 
+/* xfer_nuls: a set read column by column selects it last, over its text columns. */
+static int HoldsNul(sqlite3_value* v)
+{
+    const unsigned char* text;
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return 0;
+    text = sqlite3_value_text(v);
+    return text != NULL && memchr(text, 0, (size_t)sqlite3_value_bytes(v)) != NULL;
+}
+
+static void Nuls(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    char* out;
+    int i, first = -1;
+    for (i = 0; i < argc && first < 0; ++i) {
+        if (HoldsNul(argv[i]))
+            first = i;
+    }
+    if (first < 0)
+        return;
+    out = (char*)sqlite3_malloc(argc + 1);
+    if (out == NULL) {
+        sqlite3_result_error_nomem(c);
+        return;
+    }
+    memset(out, '0', (size_t)argc);
+    out[first] = '1';
+    for (i = first + 1; i < argc; ++i) {
+        if (HoldsNul(argv[i]))
+            out[i] = '1';
+    }
+    sqlite3_result_text(c, out, argc, sqlite3_free);
+}
+
 /* The tokens stopped last, shared by every connection of the process (the library is loaded
  * once); 0 marks a free place. */
 #define STOPPED_TOKENS 16
@@ -831,6 +868,8 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
         rc = sqlite3_create_module(db, "xfer_rows", &gRowsModule, NULL);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfer_row", -1, flags, NULL, Row, NULL, NULL);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "xfer_nuls", -1, flags, NULL, Nuls, NULL, NULL);
     /* Not deterministic: evaluated for each row. */
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfer_going", 1, SQLITE_UTF8, NULL, Going, NULL, NULL);

@@ -219,7 +219,7 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
     struct Case {
         const char* what;
         std::string name, remark;   // SQL expressions
-        const char* expected;
+        std::string expected;
         std::string shown;   // the bad row as ScreenWalk gives it
     };
     const char* const remarkError =
@@ -245,6 +245,13 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
                          "replace(hex(zeroblob(19999)), '0', 'x') || CAST(X'E282' AS TEXT)",
                          "The text in column REMARK of table XT_SAMPLE holds the bytes 0xE2 0x82, which are not UTF-8.",
                          "W1 xxxxxxxxxxxx* 40000;"});
+        // The driver reads a text cut at a NUL it holds: the set, read column by column (it has
+        // a long column), learns which texts of the row go on after one.
+        const char* const nul = "a NUL byte, at which the database would cut it.";
+        cases.push_back({"a NUL in a short text", "'W' || char(0) || '1'", "'x'",
+                         "The text in column NAME of table XT_SAMPLE holds " + std::string(nul), "W?* x 1;"});
+        cases.push_back({"a NUL in a long text", "'W1'", "'om' || char(0) || 'ega'",
+                         "The text in column REMARK of table XT_SAMPLE holds " + std::string(nul), "W1 om?* 3;"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,10 +259,10 @@ TEST_P(TextBytesTest, TextsTheProgramCannotHoldAreToldByPlaceNeverChanged)
         Db().ExecuteSQL(("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (1, 'A', 'plain'), "
                          "(2, " + c.name + ", " + c.remark + "), (9, 'B', 'after')").c_str());
         for (bool readAhead : {false, true}) {
-            EXPECT_EQ(WalkOnPast(Db(), readAhead), "1;" + std::string(c.expected) + ";9;") << readAhead;
-            EXPECT_EQ(WalkOnPast(Db(), readAhead, "SEQ > 1"), std::string(c.expected) + ";9;") << readAhead;
-            if (std::string(c.expected).find("column NAME") != std::string::npos) {
-                EXPECT_EQ(WalkOnPast<CShortSet>(Db(), readAhead), "1;" + std::string(c.expected) + ";9;") << readAhead;
+            EXPECT_EQ(WalkOnPast(Db(), readAhead), "1;" + c.expected + ";9;") << readAhead;
+            EXPECT_EQ(WalkOnPast(Db(), readAhead, "SEQ > 1"), c.expected + ";9;") << readAhead;
+            if (c.expected.find("column NAME") != std::string::npos) {
+                EXPECT_EQ(WalkOnPast<CShortSet>(Db(), readAhead), "1;" + c.expected + ";9;") << readAhead;
             }
         }
         for (bool readAhead : {false, true})
@@ -355,9 +362,12 @@ TEST_P(TextBytesTest, ATextIsReadWholeOrCutToItsFieldNeverAtAByteOfItsOwn)
         return;
     Db().ExecuteSQL("INSERT INTO XT_SAMPLE (SEQ, NAME, REMARK) VALUES (2, 'W2', CAST(X'6100622063' AS TEXT)), "
                     "(3, 'W3', 'after')");
-    EXPECT_EQ(NarrowWalk(Db(), false, false),
-              "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the database would cut it.");
-    EXPECT_EQ(NarrowWalk(Db(), false, true), "1 abc\xE9 r\xE9;2 W2 a?*;3 W3 after;");
+    for (bool bound : {false, true}) {
+        EXPECT_EQ(NarrowWalk(Db(), bound, false),
+                  "The text in column REMARK of table XT_SAMPLE holds a NUL byte, at which the database would cut it.")
+            << bound;
+        EXPECT_EQ(NarrowWalk(Db(), bound, true), "1 abc\xE9 r\xE9;2 W2 a?*;3 W3 after;") << bound;
+    }
 }
 
 // A database in LATIN1, to which a WIN1252 session cannot connect: the session reads and writes
