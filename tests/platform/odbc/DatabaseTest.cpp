@@ -4,12 +4,14 @@
 #include "tests/support/TestProxy.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/odbc/OdbcInternal.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -325,6 +327,8 @@ TEST_P(ConnectionTest, APathToTheServerIsWatchedByKeepalivesUnlessTheSourceSaysO
         {"KeepaliveTime=30;KeepaliveInterval=6;", {1, 30, 6, 3, 20000}},
         {"pqopt={tcp_user_timeout=7000 keepalives_idle=11};", {1, 11, 4, 3, 7000}},
         {"pqopt={keepalives_count=9 keepalives_interval=1};", {1, 8, 1, 9, 20000}},
+        {"pqopt={keepalives_count = 5};", {1, 8, 4, 5, 20000}},
+        {"pqopt={ tcp_user_timeout= '9000'  keepalives_idle =\t6 };", {1, 6, 4, 3, 9000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.own);
@@ -337,8 +341,36 @@ TEST_P(ConnectionTest, APathToTheServerIsWatchedByKeepalivesUnlessTheSourceSaysO
                 added.push_back(socket.first);
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(SettingsOf(added[0]), c.expected);
-        db.ExecuteSQL("SELECT 1");
+        // The server's side of the connection holds the same bound.
+        const PathSettings& e = c.expected;
+        const std::string server = AfxFormatC("(name, setting) IN (('tcp_keepalives_idle', '%d'), "
+                                              "('tcp_keepalives_interval', '%d'), ('tcp_keepalives_count', '%d'), "
+                                              "('tcp_user_timeout', '%d'))",
+                                              e.idle, e.interval, e.count, e.userTimeoutMs);
+        EXPECT_EQ(xfer_test::CountRows(db, "pg_settings", server.c_str()), 4);
     }
+}
+
+// libpq's options are read as libpq reads them, so that a data source's own is found and kept.
+TEST(LibpqOptionsTest, AreReadAsLibpqReadsThem)
+{
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* text;
+        Options options;
+    } cases[] = {
+        {"keepalives_count=5", {{"keepalives_count", "5"}}},
+        {"keepalives_count = 5", {{"keepalives_count", "5"}}},
+        {" \ta=1\tb =2  c= 3 ", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"options='-c geqo=off' a=1", {{"options", "-c geqo=off"}, {"a", "1"}}},
+        {"a='it\\'s' b=x\\ y c=''", {{"a", "it's"}, {"b", "x y"}, {"c", ""}}},
+        {"a=1 a=2", {{"a", "1"}, {"a", "2"}}},
+        {"", {}},
+        {"a=1 word b=2", {{"a", "1"}}},       // a word without "=": refused from there
+        {"a=1 b='unclosed", {{"a", "1"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(odbc_internal::ParseLibpqOptions(c.text), c.options) << c.text;
 }
 
 // Cancel stops a running statement through the driver's cancel request, which needs no log-in:
@@ -373,6 +405,43 @@ TEST_P(ConnectionTest, CancelStopsARunningStatementWithoutALogIn)
         EXPECT_NO_THROW(db.ExecuteSQL("SELECT 1"));
     }
     Db().ExecuteSQL("DROP DATABASE " + name);
+}
+
+// A cancel whose request the network holds does not hold up the statement it was sent for: the
+// statement the server answers returns at once, its connection usable, while the request waits.
+TEST_P(ConnectionTest, AStatementAnsweredReturnsWhileItsCancelIsHeld)
+{
+    if (IsSQLite())
+        return;   // no server
+    std::optional<CTestProxy> proxy(std::in_place, PgHost(), PgPort());
+    const CString connect = Database().GetConnect() + ("Servername=" + proxy->GetHost() + ";Port=" +
+                                                       std::to_string(proxy->GetPort()) + ";").c_str();
+    CDatabase db;
+    ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, connect));
+    const CString mark = UniqueName("xfer_held").c_str();
+    auto statement = std::async(std::launch::async, [&db, mark] {
+        db.ExecuteSQL("SELECT pg_sleep(2) /* " + mark + " */");
+        return true;
+    });
+    for (int i = 0; i < 600 && xfer_test::CountRows(Db(), "pg_stat_activity",
+                                                    ("state = 'active' AND pid <> pg_backend_pid() AND query LIKE '%" +
+                                                     mark + " */%'").GetString()) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    proxy->HoldNew();   // the cancel request's own connection is accepted and never forwarded
+    std::atomic<bool> cancelled{false};
+    std::thread cancel([&] {
+        db.Cancel();
+        cancelled = true;
+    });
+    const bool answered = statement.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "the statement waits for its cancel";
+    if (answered) {
+        EXPECT_TRUE(statement.get());   // no error: the request never reached the server
+        EXPECT_FALSE(cancelled) << "the cancel request was not held";
+        EXPECT_NO_THROW(db.ExecuteSQL("SELECT 1"));
+    }
+    proxy.reset();   // lets the request go, with every connection through the proxy
+    cancel.join();
 }
 
 // A statement that waits long on another session's lock is healthy work: nothing cuts it, on a
