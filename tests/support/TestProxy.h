@@ -28,6 +28,8 @@ public:
     const std::string& Reason() const { return m_strReason; }
     // The far end's address, which the client reaches across the path.
     const std::string& FarAddress() const { return m_strFar; }
+    // The far end's network namespace (ip netns).
+    const std::string& Namespace() const { return m_strNamespace; }
     // A socket listening in the far end's namespace at its address (any port); -1 when none.
     int Listen() const;
     void Cut();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <optional>
 #include <set>
@@ -587,6 +588,94 @@ TEST_P(DeadPathTest, ACutPathIsFoundLostWithinTheBound)
         EXPECT_TRUE(r.db.IsLost(&r.outcome.error)) << r.outcome.error.m_strError.GetString();
         EXPECT_LT(r.outcome.seconds, 30.0) << r.outcome.seconds << " s after the cut";
     }
+}
+
+// A PostgreSQL server of its own, in the far end's namespace of a path the test cuts, so that
+// the server's peer across the path is the program itself (no proxy between).
+class CServerAcrossPath {
+public:
+    explicit CServerAcrossPath(const CNetworkCut& path) : m_path(path)
+    {
+        FILE* bin = popen("ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1", "r");
+        char line[512] = "";
+        if (bin == nullptr || fgets(line, sizeof line, bin) == nullptr) {
+            if (bin)
+                pclose(bin);
+            return;
+        }
+        pclose(bin);
+        m_bin = std::string(line, std::strcspn(line, "\n"));
+        m_dir = ScratchFolder() + "/" + UniqueName("pgcut");
+        const std::string data = m_dir + "/data";
+        m_ready = Run("mkdir -p '" + m_dir + "' && chown postgres '" + m_dir + "'") &&
+                  Run("runuser -u postgres -- '" + m_bin + "/initdb' -D '" + data +
+                      "' -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 --no-sync") &&
+                  Append(data + "/pg_hba.conf", "host all all 0.0.0.0/0 trust\n") &&
+                  Run("ip netns exec " + path.Namespace() + " runuser -u postgres -- '" + m_bin + "/pg_ctl' -D '" +
+                      data + "' -w -t 60 -l '" + m_dir + "/log' -o \"-c listen_addresses=" + path.FarAddress() +
+                      " -p 5432 -k '" + m_dir + "' -c fsync=off\" start");
+    }
+    ~CServerAcrossPath()
+    {
+        if (!m_dir.empty()) {
+            Run("runuser -u postgres -- '" + m_bin + "/pg_ctl' -D '" + m_dir + "/data' -m immediate -w stop");
+            Run("rm -rf '" + m_dir + "'");
+        }
+    }
+    bool IsReady() const { return m_ready; }
+    // Connect text attributes that reach it across the path, or through its own socket.
+    std::string AcrossPath() const { return "Servername=" + m_path.FarAddress() + ";Port=5432;Database=postgres;UID=postgres;"; }
+    std::string Local() const { return "Servername=" + m_dir + ";Port=5432;Database=postgres;UID=postgres;"; }
+
+private:
+    static bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+    static bool Append(const std::string& file, const char* text)
+    {
+        std::FILE* f = std::fopen(file.c_str(), "a");
+        const bool written = f != nullptr && std::fputs(text, f) >= 0;
+        return (f == nullptr || std::fclose(f) == 0) && written;
+    }
+
+    const CNetworkCut& m_path;
+    std::string m_bin, m_dir;
+    bool m_ready = false;
+};
+
+// After a path is cut and restored, the server keeps no session of the cut connections: not one
+// idle at the cut, nor one waiting between the fetches of a cursor, which had sent everything and
+// waited for the client. The bound is the connections' own, short, set in their connect text.
+TEST_P(DeadPathTest, TheServerEndsItsSideOfACutConnection)
+{
+    if (IsSQLite())
+        return;   // no network
+    CNetworkCut path;
+    if (!path.IsReady())
+        GTEST_SKIP() << path.Reason();
+    CServerAcrossPath server(path);
+    ASSERT_TRUE(server.IsReady());
+    const CString base = Database().GetConnect();
+    CDatabase admin;
+    ASSERT_TRUE(admin.Open(nullptr, FALSE, FALSE, base + server.Local().c_str()));
+    const CString connect = base + (server.AcrossPath() +
+                                    "KeepaliveTime=1;KeepaliveInterval=1;pqopt={keepalives_count=2 tcp_user_timeout=3000};")
+                                       .c_str();
+    CDatabase idle, cursor;
+    ASSERT_TRUE(idle.Open(nullptr, FALSE, FALSE, connect));
+    ASSERT_TRUE(cursor.Open(nullptr, FALSE, FALSE, connect));
+    cursor.ExecuteSQL("CREATE TABLE public.XT_MANY AS SELECT g AS N FROM generate_series(1, 20000) AS g");
+    CRecordset rows(&cursor);
+    ASSERT_TRUE(rows.Open(CRecordset::forwardOnly, "SELECT N FROM public.XT_MANY ORDER BY N", CRecordset::readOnly));
+    ASSERT_FALSE(rows.IsEOF());
+    const char* const remote = "backend_type = 'client backend' AND client_addr IS NOT NULL";
+    ASSERT_EQ(xfer_test::CountRows(admin, "pg_stat_activity", remote), 2);
+    path.Cut();
+    std::this_thread::sleep_for(std::chrono::seconds(8));   // twice the bound
+    path.Heal();
+    long left = -1;
+    for (int i = 0; i < 600 && (left = xfer_test::CountRows(admin, "pg_stat_activity", remote)) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(left, 0) << "sessions of cut connections left on the server 60 s after the path came back";
+    rows.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DeadPathTest, ::testing::ValuesIn(AllDatabaseCases()), DatabaseCaseName);
