@@ -8,6 +8,8 @@
 #include "platform/odbc/Recordset.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cstdlib>
 #include <chrono>
 #include <mutex>
@@ -186,27 +188,98 @@ std::string SourceValue(std::vector<Attribute>& attrs, const char* key)
     return std::string();
 }
 
-// Whether a libpq option text ("key=value key=value") sets `key`.
-bool SetsOption(const std::string& options, const std::string& key)
-{
-    for (size_t at = options.find(key + "="); at != std::string::npos; at = options.find(key + "=", at + 1))
-        if (at == 0 || options[at - 1] == ' ' || options[at - 1] == '\t')
-            return true;
-    return false;
-}
-
 // PostgreSQL over TCP: a dead path is found by the system's keepalives while the connection
 // waits for an answer (kKeepaliveIdle + kKeepaliveInterval * kKeepaliveCount seconds) and by
 // the user timeout while what it sent stays unacknowledged (kUnacknowledgedMs), which a
 // statement however long never meets. Each setting the connect text or the data source already
 // has is kept, libpq's options (pqopt) merged with theirs, since the connect text's pqopt
-// replaces the data source's.
+// replaces the data source's. The session sets the same bound on the server's side of the
+// connection (kPathSetting), so that the server too ends a session whose client is cut off,
+// however long the session had nothing to send.
 constexpr int kKeepaliveIdle = 8;
 constexpr int kKeepaliveInterval = 4;
 constexpr int kKeepaliveCount = 3;
 constexpr int kUnacknowledgedMs = (kKeepaliveIdle + kKeepaliveInterval * kKeepaliveCount) * 1000;
+// The server's settings of the bound, each set only where the server has it (tcp_user_timeout
+// since PostgreSQL 12), in one statement: "<kPathSetting>('name', 'value'), ...) <kPathSettingEnd>".
+const char kPathSetting[] = "SELECT count(set_config(name, value, false)) FROM (VALUES ";
+const char kPathSettingEnd[] = "AS bound(name, value) WHERE name IN (SELECT name FROM pg_catalog.pg_settings)";
 
-void AddKeepalives(std::vector<Attribute>& attrs)
+} // namespace
+
+namespace odbc_internal {
+
+std::vector<std::pair<std::string, std::string>> ParseLibpqOptions(std::string_view text)
+{
+    std::vector<std::pair<std::string, std::string>> options;
+    const auto blank = [&text](size_t at) { return at < text.size() && std::isspace(static_cast<unsigned char>(text[at])); };
+    size_t at = 0;
+    for (;;) {
+        while (blank(at))
+            ++at;
+        if (at >= text.size())
+            return options;
+        const size_t keyStart = at;
+        while (at < text.size() && text[at] != '=' && !blank(at))
+            ++at;
+        std::string key(text.substr(keyStart, at - keyStart));
+        while (blank(at))
+            ++at;
+        if (at >= text.size() || text[at] != '=')
+            return options;   // a word without "=": libpq refuses the whole text
+        ++at;
+        while (blank(at))
+            ++at;
+        std::string value;
+        if (at < text.size() && text[at] == '\'') {
+            for (++at;; ++at) {
+                if (at >= text.size())
+                    return options;   // no closing quote: refused as a whole too
+                if (text[at] == '\'')
+                    break;
+                if (text[at] == '\\' && at + 1 < text.size())
+                    ++at;
+                value += text[at];
+            }
+            ++at;
+        } else {
+            for (; at < text.size() && !blank(at); ++at) {
+                if (text[at] == '\\' && at + 1 < text.size())
+                    ++at;
+                value += text[at];
+            }
+        }
+        options.emplace_back(std::move(key), std::move(value));
+    }
+}
+
+} // namespace odbc_internal
+
+namespace {
+
+// The value a libpq option text gives `key` (its last), empty when it sets none.
+std::optional<std::string> OptionValue(const std::string& options, const char* key)
+{
+    std::optional<std::string> value;
+    for (const auto& [name, v] : odbc_internal::ParseLibpqOptions(options))
+        if (name == key)
+            value = v;
+    return value;
+}
+
+// A whole number of the connection's bound; fallback where it is not given.
+long BoundValue(const std::string& given, long fallback)
+{
+    if (given.empty())
+        return fallback;
+    return std::strtol(given.c_str(), nullptr, 10);
+}
+
+// Completes libpq's options and the driver's keepalive settings, and gives the server's side of
+// the bound as the statement the session runs (kPathSetting), with the values the client's
+// connection ends up with. A value that is not positive (keepalives or the user timeout turned
+// off, or the system's default) is left to the server's own default.
+std::string AddKeepalives(std::vector<Attribute>& attrs)
 {
     std::string options = SourceValue(attrs, "pqopt");
     const std::pair<const char*, std::string> ours[] = {
@@ -214,7 +287,7 @@ void AddKeepalives(std::vector<Attribute>& attrs)
         {"tcp_user_timeout", std::to_string(kUnacknowledgedMs)},
     };
     for (const auto& [key, value] : ours) {
-        if (SetsOption(options, key))
+        if (OptionValue(options, key))
             continue;
         options += (options.empty() ? "" : " ") + std::string(key) + "=" + value;
     }
@@ -227,12 +300,28 @@ void AddKeepalives(std::vector<Attribute>& attrs)
     const struct {
         const char* key;
         const char* option;
+        const char* server;
         int seconds;
-    } named[] = {{"KeepaliveTime", "keepalives_idle", kKeepaliveIdle},
-                 {"KeepaliveInterval", "keepalives_interval", kKeepaliveInterval}};
-    for (const auto& n : named)
-        if (SourceValue(attrs, n.key).empty() && !SetsOption(options, n.option))
+    } named[] = {{"KeepaliveTime", "keepalives_idle", "tcp_keepalives_idle", kKeepaliveIdle},
+                 {"KeepaliveInterval", "keepalives_interval", "tcp_keepalives_interval", kKeepaliveInterval}};
+    std::vector<std::pair<const char*, long>> server;
+    const bool keepalives = BoundValue(OptionValue(options, "keepalives").value_or(""), 1) != 0;
+    for (const auto& n : named) {
+        const std::string own = SourceValue(attrs, n.key);
+        const std::optional<std::string> option = OptionValue(options, n.option);
+        if (own.empty() && !option)
             attrs.push_back({n.key, std::to_string(n.seconds)});
+        if (keepalives)
+            server.emplace_back(n.server, BoundValue(option ? *option : own, n.seconds));
+    }
+    if (keepalives)
+        server.emplace_back("tcp_keepalives_count", BoundValue(*OptionValue(options, "keepalives_count"), 0));
+    server.emplace_back("tcp_user_timeout", BoundValue(*OptionValue(options, "tcp_user_timeout"), 0));
+    std::string values;
+    for (const auto& [name, value] : server)
+        if (value > 0)
+            values += std::string(values.empty() ? "" : ", ") + "('" + name + "', '" + std::to_string(value) + "')";
+    return values.empty() ? std::string() : kPathSetting + values + ") " + kPathSettingEnd;
 }
 
 // Adds what the driver needs (see Database.h).
@@ -296,7 +385,7 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD b
             a->value = "7.4-2";
         else
             attrs.push_back({"Protocol", "7.4-2"});
-        AddKeepalives(attrs);
+        const std::string pathSetting = AddKeepalives(attrs);
         Attribute* settings = FindAttribute(attrs, "ConnSettings");
         std::string value = settings ? Unbrace(settings->value) : std::string();
         // The connect text's ConnSettings replaces the data source's: keep those too.
@@ -304,9 +393,14 @@ std::string CompleteConnect(const std::string& connect, DriverKind kind, DWORD b
         if (settings == nullptr && dsn != nullptr)
             value = ProfileString(Unbrace(dsn->value).c_str(), "ConnSettings", "odbc.ini");
         // Ours are added at the end, so that nothing in the data source's settings undoes them
-        // (CheckLiteralRules reads the literal rule back after connecting).
-        for (const char* setting : {kEncodingSetting, kLiteralSetting}) {
-            if (value.find(setting) != std::string::npos)
+        // (CheckLiteralRules reads the literal rule back after connecting). The server's side of
+        // the bound is this connection's: one set for another connection's is replaced.
+        for (size_t at = value.find(kPathSetting); at != std::string::npos; at = value.find(kPathSetting)) {
+            const size_t end = value.find(kPathSettingEnd, at);
+            value.erase(at, end == std::string::npos ? std::string::npos : end + sizeof kPathSettingEnd - 1 - at);
+        }
+        for (const std::string& setting : {std::string(kEncodingSetting), std::string(kLiteralSetting), pathSetting}) {
+            if (setting.empty() || value.find(setting) != std::string::npos)
                 continue;
             if (!value.empty() && value.back() != ';')
                 value += ";";
@@ -369,6 +463,22 @@ int InfoShort(SQLHDBC hdbc, SQLUSMALLINT info, int fallback)
     SQLUSMALLINT value = 0;
     SQLRETURN r = SQLGetInfo(hdbc, info, &value, sizeof value, nullptr);
     return SQL_SUCCEEDED(r) ? value : fallback;
+}
+
+// Statement handles that a cancel is being sent on (CDatabase::Cancel), of every connection,
+// and those of them whose statement ended and freed them meanwhile: a cancel request may wait on
+// the network for long, and neither the statement's end nor its handle's free waits for it; the
+// handle is freed once the last cancel on it returns.
+struct CancelsInFlight {
+    std::mutex mutex;
+    std::vector<SQLHSTMT> cancelling;   // once per cancel
+    std::vector<SQLHSTMT> freeAfter;
+};
+
+CancelsInFlight& Cancels()
+{
+    static CancelsInFlight cancels;
+    return cancels;
 }
 
 } // namespace
@@ -437,10 +547,19 @@ SQLRETURN CStatement::TryAllocate(CDatabase& db)
 
 void CStatement::Free()
 {
-    if (m_hstmt != nullptr) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
-        m_hstmt = nullptr;
+    if (m_hstmt == nullptr)
+        return;
+    const SQLHSTMT h = m_hstmt;
+    m_hstmt = nullptr;
+    {
+        CancelsInFlight& c = Cancels();
+        std::lock_guard lock(c.mutex);
+        if (std::find(c.cancelling.begin(), c.cancelling.end(), h) != c.cancelling.end()) {
+            c.freeAfter.push_back(h);   // freed by the cancel once it returns
+            return;
+        }
     }
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
 }
 
 } // namespace odbc_internal
@@ -1014,11 +1133,33 @@ void CDatabase::SetRunning(HSTMT hstmt)
     m_hRunning = hstmt;
 }
 
+// The request is sent with no lock held: the statement ends, and its handle is freed, whatever
+// the request is doing meanwhile (see CancelsInFlight).
 void CDatabase::Cancel()
 {
-    std::lock_guard lock(m_runningMutex);
-    if (m_hRunning != nullptr)
-        SQLCancel(m_hRunning);
+    SQLHSTMT h = nullptr;
+    CancelsInFlight& c = Cancels();
+    {
+        std::lock_guard lock(m_runningMutex);
+        if (m_hRunning == nullptr)
+            return;
+        h = m_hRunning;
+        std::lock_guard inFlight(c.mutex);
+        c.cancelling.push_back(h);
+    }
+    SQLCancel(h);
+    bool free = false;
+    {
+        std::lock_guard inFlight(c.mutex);
+        c.cancelling.erase(std::find(c.cancelling.begin(), c.cancelling.end(), h));
+        const auto freed = std::find(c.freeAfter.begin(), c.freeAfter.end(), h);
+        if (freed != c.freeAfter.end() && std::find(c.cancelling.begin(), c.cancelling.end(), h) == c.cancelling.end()) {
+            c.freeAfter.erase(freed);
+            free = true;
+        }
+    }
+    if (free)
+        SQLFreeHandle(SQL_HANDLE_STMT, h);
 }
 
 BOOL CDatabase::BeginTrans()

@@ -44,7 +44,11 @@
 // sent is not acknowledged. A path cut anywhere beyond the client, a request in flight or already
 // acknowledged, is so found within 30 seconds; the call waiting then fails with the driver's
 // connection error ("Connection timed out"), which IsLost counts as lost. Each of these settings
-// the connect text or the data source already has is kept (the options of pqopt one by one). A
+// the connect text or the data source already has is kept (the options of pqopt one by one, read
+// as libpq reads them). The session sets the same bound on the server's side of the connection
+// (tcp_keepalives_idle, tcp_keepalives_interval, tcp_keepalives_count and tcp_user_timeout, each
+// where the server has it), so that the server too ends, within that bound, a session whose
+// client was cut off while it waited for the client (idle, or between the fetches of a cursor). A
 // peer that keeps the connection acknowledged without ever answering (a hung proxy or tunnel) is
 // not found: the connection waits as the database's own client waits. Log-ins run side by side,
 // each bounded by its log-in timeout alone; Cancel stops a statement without a log-in. A
@@ -264,7 +268,8 @@ public:
     // cancel (on PostgreSQL a request of its own to the server, no log-in, not counted against
     // its limit of connections); that statement then fails with the driver's error. Nothing when
     // no statement runs. Waits until the request is sent: a caller that must not wait calls it
-    // on a thread of its own, the connection kept alive meanwhile.
+    // on a thread of its own, the connection kept alive meanwhile. The statement never waits
+    // for it: one the server has answered returns at once, however long the request takes.
     void Cancel();
     // Internal to the layer: the statement whose call is in flight (nullptr once it returns),
     // which Cancel cancels.
@@ -316,7 +321,7 @@ private:
     bool m_bKeepColumnTypes = false;
     bool m_bColumnTypesRead = false;
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
-    std::mutex m_runningMutex;   // guards m_hRunning: Cancel runs on another thread
+    std::mutex m_runningMutex;   // guards m_hRunning (Cancel runs on another thread), never held across a call
     HSTMT m_hRunning = nullptr;
 };
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace odbc_internal {
 
@@ -51,6 +53,11 @@ void FromDriverText(const CDatabase& db, const char* text, size_t length, CStrin
                     bool* shownOnly = nullptr, bool cut = false);
 // The same for a text read into `value` as the driver gave it, converted where it lies.
 void FromDriverTextInPlace(const CDatabase& db, CString& value, bool* shownOnly = nullptr, bool cut = false);
+
+// A libpq option text ("key=value key = 'a value'") as libpq reads it: blanks around "=", a value
+// in single quotes, a backslash taking the next character as it is; in order, a key given twice
+// listed twice. Where libpq would refuse the text, the options before the fault.
+std::vector<std::pair<std::string, std::string>> ParseLibpqOptions(std::string_view text);
 
 // Marks `hstmt` as the statement running on `db` while it lives (CDatabase::Cancel).
 class CRunning {

@@ -125,6 +125,7 @@ Clock::time_point SendDue(Link& link, std::deque<Chunk>& chunks, int to, Clock::
     static char buffer[65536];
     int count = 0;
     bool allSilent = false;
+    bool newSilent = false;
     for (;;) {
         Clock::time_point next = Clock::time_point::max();
         for (int l = 0; l < count; ++l) {
@@ -158,6 +159,8 @@ Clock::time_point SendDue(Link& link, std::deque<Chunk>& chunks, int to, Clock::
                 allSilent = true;
                 for (int l = 0; l < count; ++l)
                     links[l].silent = true;
+            } else if (command[0] == 'N') {
+                newSilent = true;
             } else if (command[0] == 'S' && argument < static_cast<unsigned>(count)) {
                 links[argument].silent = true;
             } else if (command[0] == 'H') {
@@ -177,8 +180,8 @@ Clock::time_point SendDue(Link& link, std::deque<Chunk>& chunks, int to, Clock::
             if (client >= 0) {
                 Link& link = links[count++];
                 link.client = client;
-                link.server = allSilent ? -1 : ConnectTo(target, targetLength);
-                link.silent = allSilent;
+                link.server = allSilent || newSilent ? -1 : ConnectTo(target, targetLength);
+                link.silent = allSilent || newSilent;
             }
             continue;
         }
@@ -282,6 +285,8 @@ size_t CTestProxy::GetConnectionCount() { return Ask('C', 0); }
 void CTestProxy::Silence(size_t connection) { Ask('S', static_cast<unsigned>(connection)); }
 
 void CTestProxy::SilenceAll() { Ask('A', 0); }
+
+void CTestProxy::HoldNew() { Ask('N', 0); }
 
 size_t CTestProxy::GetHeldBytes(size_t connection) { return Ask('H', static_cast<unsigned>(connection)); }
 

@@ -4,7 +4,7 @@
 // connection silenced (Silence) passes nothing more either way while both its sockets stay open,
 // as a proxy or a network path that stops forwarding without a reset: the client's system still
 // acknowledges what it sends. SilenceAll silences every connection, the later ones too (they are
-// accepted and never forwarded). A proxy may also delay what it forwards (a long round trip) and
+// accepted and never forwarded); HoldNew only the later ones. A proxy may also delay what it forwards (a long round trip) and
 // listen across a path that a test cuts (CNetworkCut). The destructor closes everything.
 #pragma once
 
@@ -28,6 +28,8 @@ public:
     const std::string& Reason() const { return m_strReason; }
     // The far end's address, which the client reaches across the path.
     const std::string& FarAddress() const { return m_strFar; }
+    // The far end's network namespace (ip netns).
+    const std::string& Namespace() const { return m_strNamespace; }
     // A socket listening in the far end's namespace at its address (any port); -1 when none.
     int Listen() const;
     void Cut();
@@ -64,6 +66,9 @@ public:
     size_t GetConnectionCount();
     void Silence(size_t connection);
     void SilenceAll();
+    // Holds every connection accepted from now on (accepted, never forwarded); the ones before
+    // go on.
+    void HoldNew();
     // Bytes the client sent on a silenced connection since it was silenced (held, never
     // forwarded): work it was given.
     size_t GetHeldBytes(size_t connection);

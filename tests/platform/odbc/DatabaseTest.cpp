@@ -4,12 +4,15 @@
 #include "tests/support/TestProxy.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/odbc/OdbcInternal.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -325,6 +328,8 @@ TEST_P(ConnectionTest, APathToTheServerIsWatchedByKeepalivesUnlessTheSourceSaysO
         {"KeepaliveTime=30;KeepaliveInterval=6;", {1, 30, 6, 3, 20000}},
         {"pqopt={tcp_user_timeout=7000 keepalives_idle=11};", {1, 11, 4, 3, 7000}},
         {"pqopt={keepalives_count=9 keepalives_interval=1};", {1, 8, 1, 9, 20000}},
+        {"pqopt={keepalives_count = 5};", {1, 8, 4, 5, 20000}},
+        {"pqopt={ tcp_user_timeout= '9000'  keepalives_idle =\t6 };", {1, 6, 4, 3, 9000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.own);
@@ -337,8 +342,36 @@ TEST_P(ConnectionTest, APathToTheServerIsWatchedByKeepalivesUnlessTheSourceSaysO
                 added.push_back(socket.first);
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(SettingsOf(added[0]), c.expected);
-        db.ExecuteSQL("SELECT 1");
+        // The server's side of the connection holds the same bound.
+        const PathSettings& e = c.expected;
+        const std::string server = AfxFormatC("(name, setting) IN (('tcp_keepalives_idle', '%d'), "
+                                              "('tcp_keepalives_interval', '%d'), ('tcp_keepalives_count', '%d'), "
+                                              "('tcp_user_timeout', '%d'))",
+                                              e.idle, e.interval, e.count, e.userTimeoutMs);
+        EXPECT_EQ(xfer_test::CountRows(db, "pg_settings", server.c_str()), 4);
     }
+}
+
+// libpq's options are read as libpq reads them, so that a data source's own is found and kept.
+TEST(LibpqOptionsTest, AreReadAsLibpqReadsThem)
+{
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* text;
+        Options options;
+    } cases[] = {
+        {"keepalives_count=5", {{"keepalives_count", "5"}}},
+        {"keepalives_count = 5", {{"keepalives_count", "5"}}},
+        {" \ta=1\tb =2  c= 3 ", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"options='-c geqo=off' a=1", {{"options", "-c geqo=off"}, {"a", "1"}}},
+        {"a='it\\'s' b=x\\ y c=''", {{"a", "it's"}, {"b", "x y"}, {"c", ""}}},
+        {"a=1 a=2", {{"a", "1"}, {"a", "2"}}},
+        {"", {}},
+        {"a=1 word b=2", {{"a", "1"}}},       // a word without "=": refused from there
+        {"a=1 b='unclosed", {{"a", "1"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(odbc_internal::ParseLibpqOptions(c.text), c.options) << c.text;
 }
 
 // Cancel stops a running statement through the driver's cancel request, which needs no log-in:
@@ -373,6 +406,43 @@ TEST_P(ConnectionTest, CancelStopsARunningStatementWithoutALogIn)
         EXPECT_NO_THROW(db.ExecuteSQL("SELECT 1"));
     }
     Db().ExecuteSQL("DROP DATABASE " + name);
+}
+
+// A cancel whose request the network holds does not hold up the statement it was sent for: the
+// statement the server answers returns at once, its connection usable, while the request waits.
+TEST_P(ConnectionTest, AStatementAnsweredReturnsWhileItsCancelIsHeld)
+{
+    if (IsSQLite())
+        return;   // no server
+    std::optional<CTestProxy> proxy(std::in_place, PgHost(), PgPort());
+    const CString connect = Database().GetConnect() + ("Servername=" + proxy->GetHost() + ";Port=" +
+                                                       std::to_string(proxy->GetPort()) + ";").c_str();
+    CDatabase db;
+    ASSERT_TRUE(db.Open(nullptr, FALSE, FALSE, connect));
+    const CString mark = UniqueName("xfer_held").c_str();
+    auto statement = std::async(std::launch::async, [&db, mark] {
+        db.ExecuteSQL("SELECT pg_sleep(2) /* " + mark + " */");
+        return true;
+    });
+    for (int i = 0; i < 600 && xfer_test::CountRows(Db(), "pg_stat_activity",
+                                                    ("state = 'active' AND pid <> pg_backend_pid() AND query LIKE '%" +
+                                                     mark + " */%'").GetString()) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    proxy->HoldNew();   // the cancel request's own connection is accepted and never forwarded
+    std::atomic<bool> cancelled{false};
+    std::thread cancel([&] {
+        db.Cancel();
+        cancelled = true;
+    });
+    const bool answered = statement.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "the statement waits for its cancel";
+    if (answered) {
+        EXPECT_TRUE(statement.get());   // no error: the request never reached the server
+        EXPECT_FALSE(cancelled) << "the cancel request was not held";
+        EXPECT_NO_THROW(db.ExecuteSQL("SELECT 1"));
+    }
+    proxy.reset();   // lets the request go, with every connection through the proxy
+    cancel.join();
 }
 
 // A statement that waits long on another session's lock is healthy work: nothing cuts it, on a
@@ -518,6 +588,94 @@ TEST_P(DeadPathTest, ACutPathIsFoundLostWithinTheBound)
         EXPECT_TRUE(r.db.IsLost(&r.outcome.error)) << r.outcome.error.m_strError.GetString();
         EXPECT_LT(r.outcome.seconds, 30.0) << r.outcome.seconds << " s after the cut";
     }
+}
+
+// A PostgreSQL server of its own, in the far end's namespace of a path the test cuts, so that
+// the server's peer across the path is the program itself (no proxy between).
+class CServerAcrossPath {
+public:
+    explicit CServerAcrossPath(const CNetworkCut& path) : m_path(path)
+    {
+        FILE* bin = popen("ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1", "r");
+        char line[512] = "";
+        if (bin == nullptr || fgets(line, sizeof line, bin) == nullptr) {
+            if (bin)
+                pclose(bin);
+            return;
+        }
+        pclose(bin);
+        m_bin = std::string(line, std::strcspn(line, "\n"));
+        m_dir = ScratchFolder() + "/" + UniqueName("pgcut");
+        const std::string data = m_dir + "/data";
+        m_ready = Run("mkdir -p '" + m_dir + "' && chown postgres '" + m_dir + "'") &&
+                  Run("runuser -u postgres -- '" + m_bin + "/initdb' -D '" + data +
+                      "' -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 --no-sync") &&
+                  Append(data + "/pg_hba.conf", "host all all 0.0.0.0/0 trust\n") &&
+                  Run("ip netns exec " + path.Namespace() + " runuser -u postgres -- '" + m_bin + "/pg_ctl' -D '" +
+                      data + "' -w -t 60 -l '" + m_dir + "/log' -o \"-c listen_addresses=" + path.FarAddress() +
+                      " -p 5432 -k '" + m_dir + "' -c fsync=off\" start");
+    }
+    ~CServerAcrossPath()
+    {
+        if (!m_dir.empty()) {
+            Run("runuser -u postgres -- '" + m_bin + "/pg_ctl' -D '" + m_dir + "/data' -m immediate -w stop");
+            Run("rm -rf '" + m_dir + "'");
+        }
+    }
+    bool IsReady() const { return m_ready; }
+    // Connect text attributes that reach it across the path, or through its own socket.
+    std::string AcrossPath() const { return "Servername=" + m_path.FarAddress() + ";Port=5432;Database=postgres;UID=postgres;"; }
+    std::string Local() const { return "Servername=" + m_dir + ";Port=5432;Database=postgres;UID=postgres;"; }
+
+private:
+    static bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+    static bool Append(const std::string& file, const char* text)
+    {
+        std::FILE* f = std::fopen(file.c_str(), "a");
+        const bool written = f != nullptr && std::fputs(text, f) >= 0;
+        return (f == nullptr || std::fclose(f) == 0) && written;
+    }
+
+    const CNetworkCut& m_path;
+    std::string m_bin, m_dir;
+    bool m_ready = false;
+};
+
+// After a path is cut and restored, the server keeps no session of the cut connections: not one
+// idle at the cut, nor one waiting between the fetches of a cursor, which had sent everything and
+// waited for the client. The bound is the connections' own, short, set in their connect text.
+TEST_P(DeadPathTest, TheServerEndsItsSideOfACutConnection)
+{
+    if (IsSQLite())
+        return;   // no network
+    CNetworkCut path;
+    if (!path.IsReady())
+        GTEST_SKIP() << path.Reason();
+    CServerAcrossPath server(path);
+    ASSERT_TRUE(server.IsReady());
+    const CString base = Database().GetConnect();
+    CDatabase admin;
+    ASSERT_TRUE(admin.Open(nullptr, FALSE, FALSE, base + server.Local().c_str()));
+    const CString connect = base + (server.AcrossPath() +
+                                    "KeepaliveTime=1;KeepaliveInterval=1;pqopt={keepalives_count=2 tcp_user_timeout=3000};")
+                                       .c_str();
+    CDatabase idle, cursor;
+    ASSERT_TRUE(idle.Open(nullptr, FALSE, FALSE, connect));
+    ASSERT_TRUE(cursor.Open(nullptr, FALSE, FALSE, connect));
+    cursor.ExecuteSQL("CREATE TABLE public.XT_MANY AS SELECT g AS N FROM generate_series(1, 20000) AS g");
+    CRecordset rows(&cursor);
+    ASSERT_TRUE(rows.Open(CRecordset::forwardOnly, "SELECT N FROM public.XT_MANY ORDER BY N", CRecordset::readOnly));
+    ASSERT_FALSE(rows.IsEOF());
+    const char* const remote = "backend_type = 'client backend' AND client_addr IS NOT NULL";
+    ASSERT_EQ(xfer_test::CountRows(admin, "pg_stat_activity", remote), 2);
+    path.Cut();
+    std::this_thread::sleep_for(std::chrono::seconds(8));   // twice the bound
+    path.Heal();
+    long left = -1;
+    for (int i = 0; i < 600 && (left = xfer_test::CountRows(admin, "pg_stat_activity", remote)) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(left, 0) << "sessions of cut connections left on the server 60 s after the path came back";
+    rows.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DeadPathTest, ::testing::ValuesIn(AllDatabaseCases()), DatabaseCaseName);
