@@ -124,6 +124,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
 }
 
 COpenLogListDlg::~COpenLogListDlg() {
+    m_step.End();
     EndCountDatabase();
     EndOrderKeys();
     DeleteEntries();
@@ -277,7 +278,8 @@ void COpenLogListDlg::ApplyFilter(const CString& filter) {
     m_nUnreadableTold = -1;
     CString sort;
     GetSearchField(sort);
-    LoadWells(filter, sort);
+    if (!LoadWells(filter, sort))
+        return;   // a newer step has the list
     m_lcWells.DeleteAllItems();
     m_lbLogs.ResetContent();
     InsertWellRows();
@@ -509,6 +511,7 @@ BOOL COpenLogListDlg::OnHelpInfo(HELPINFO* pHelpInfo) {
 }
 
 void COpenLogListDlg::OnDestroy() {
+    m_step.End();   // the step in progress stopped: the rows and connections are the window's again
     SaveColumnWidths();
     if (m_lcWells.GetSafeHwnd()) {
         m_lcWells.SetImageList(nullptr, LVSIL_SMALL);
