@@ -808,7 +808,7 @@ BOOL COpenLogListDlg::RunStep(const std::function<void()>& work) {
                 dlg.m_lcWells.RedrawItems(0, dlg.m_nWellCount - 1);
         }
     } redraw{*this};
-    return m_step.Run(*m_pDatabase, StepWork(work));
+    return m_step.Run(*m_pDatabase, StepWork(work), m_bInitialized);
 }
 
 BOOL COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {

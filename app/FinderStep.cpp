@@ -152,7 +152,7 @@ void CFinderStep::StopLocked(CShared& s) {
     s.changed.notify_all();
 }
 
-BOOL CFinderStep::Run(CDatabase& db, const Work& work) {
+BOOL CFinderStep::Run(CDatabase& db, const Work& work, BOOL pump) {
     if (!StartThreads()) {
         work(CFinderOrderKeys::NewToken());   // no thread to be had: read here
         return TRUE;
@@ -171,6 +171,8 @@ BOOL CFinderStep::Run(CDatabase& db, const Work& work) {
     s.current = job->token;
     s.pending = job;
     s.changed.notify_all();
+    if (!pump)
+        s.changed.wait(lock, [&] { return job->done; });
     while (!job->done) {
         lock.unlock();
         try {

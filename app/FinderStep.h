@@ -45,7 +45,9 @@ public:
     // older one stopped first; returns once it has ended. TRUE when it is still the newest step
     // (its error, if any, is raised here); FALSE when a newer step or End came meanwhile (its
     // error is dropped). Where no thread can be had, the work runs here.
-    BOOL Run(CDatabase& db, const Work& work);
+    // `pump` FALSE: nothing is let through meanwhile (a window not yet shown, whose events are
+    // for once it is).
+    BOOL Run(CDatabase& db, const Work& work, BOOL pump = TRUE);
     // Hands `work` to the step's thread as the newest step, as Run does, and returns at once
     // (a row asked for while the list is drawn: no pump may run there). Once it has ended,
     // `done` runs on the window's thread (CUiDriver::Post) with whether it was still the newest

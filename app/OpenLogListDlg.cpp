@@ -239,6 +239,7 @@ BOOL COpenLogListDlg::OnInitDialog() {
     auto* year = static_cast<CComboBox*>(GetDlgItem(IDC_OLL_YEAR));
     for (int y = CTime::GetCurrentTime().GetYear(); y >= 1930; --y)
         year->AddString(AfxFormatC("%d", y).c_str());
+    m_bInitialized = TRUE;
     return TRUE;
 }
 

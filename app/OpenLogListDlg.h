@@ -209,6 +209,9 @@ private:
     void WindowNotRead(const CString& error);
     // The token the statements of the step being read ask (xfer_going), on the step's thread.
     long long m_nStepToken = 0;
+    // OnInitDialog has returned: a step lets the window's events through while it is read (the
+    // first load, before the window shows, lets none: they are for once it shows).
+    BOOL m_bInitialized = FALSE;
     // A row was asked for while a step was read (drawn empty): the list is drawn again after it.
     BOOL m_bDrawnWhileRead = FALSE;
     // Deletes both windows' entries (the list's rows changed or go); DeleteWindow the last one's.
