@@ -892,8 +892,15 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
     // While a step is read the list draws only what it holds: nothing (the step's rows are
     // drawn once it ends).
     if (m_step.IsBusy()) {
-        m_bDrawnWhileRead = TRUE;
-        return nullptr;
+        if (AfxIsListDrawing() || !m_bInitialized) {
+            m_bDrawnWhileRead = TRUE;
+            return nullptr;
+        }
+        // Asked for outside the drawing (a reader of the list's texts): given once the step in
+        // progress has ended.
+        m_step.WaitIdle();
+        if (m_step.IsBusy())
+            return nullptr;
     }
     if (row < 0 || row >= m_nWellCount)
         return nullptr;

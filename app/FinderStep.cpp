@@ -248,6 +248,19 @@ BOOL CFinderStep::IsBusy() const {
     return m_pShared->running || m_pShared->pending;
 }
 
+void CFinderStep::WaitIdle() {
+    if (!m_pShared)
+        return;
+    const std::shared_ptr<CShared> shared = m_pShared;
+    std::unique_lock lock(shared->mutex);
+    while (shared->running || shared->pending) {
+        lock.unlock();
+        AfxPumpMessages();
+        lock.lock();
+        shared->changed.wait_for(lock, kPumpEvery, [&] { return !shared->running && !shared->pending; });
+    }
+}
+
 BOOL CFinderStep::IsCurrent(long long token) const {
     if (!m_pShared)
         return TRUE;

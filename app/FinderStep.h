@@ -61,6 +61,8 @@ public:
     BOOL Supersede(CDatabase& db) { return Run(db, [](long long) {}); }
     // Whether a step's work is in progress (the dialog's connection and rows are the step's).
     BOOL IsBusy() const;
+    // Returns once no step's work is in progress, the window's messages let through meanwhile.
+    void WaitIdle();
     // On the step's thread: whether the step of `token` is still the newest one.
     BOOL IsCurrent(long long token) const;
     // Stops the step in progress and ends the threads (a Run waiting returns FALSE); a later Run
