@@ -23,14 +23,6 @@ namespace {
 const char* const kSortColumns[] = {"WELL_NAME", "UWI", "SPUD_DATE", "DRILL_TOTAL_DEPTH"};
 const char* const kHeadings[] = {"Well Name", "UWI", "Spud Date", "Well Depth"};
 
-// The spud date as "Tuesday, March 15, 2005"; empty for a date out of range (NULL included).
-CString LongDateText(const TIMESTAMP_STRUCT& date) {
-    CString probe;
-    if (!FormatDateText(date, probe, "MMM DD, YYYY"))
-        return CString();
-    return CTime(date.year, date.month, date.day, 12, 0, 0).Format("%A, %B %d, %Y");
-}
-
 void ShowDatabaseError(const CString& text) { ShowMessage(nullptr, text, "", MB_OK); }
 
 }  // namespace
@@ -283,88 +275,5 @@ void CExtOpenLog::CloseLists() {
     m_lcWells.SaveColumnWidths();
     m_lcWells.SetImageList(nullptr, LVSIL_SMALL);
     m_imageList.DeleteImageList();
-    m_arrWellRows.clear();
 }
 
-int CExtOpenLog::TextWidth(const CString& text) const {
-    return AfxGetUiDriver()->GetAverageCharWidth(m_lcWells.GetSafeHwnd()) * (text.GetLength() + 2);
-}
-
-void CExtOpenLog::LoadWellRows() {
-    UpdateData(TRUE);
-    m_arrWellRows.clear();
-    if (!m_pDatabase)
-        return;
-    try {
-        CWellSet wells(m_pDatabase);
-        wells.m_strSort = m_strSortColumn;
-        if (!m_strSearch.IsEmpty()) {
-            BuildQuery();
-            wells.m_strFilter = m_strQuery;
-        }
-        wells.m_bReadForScreen = TRUE;
-        wells.Open(CRecordset::snapshot);
-        for (; wells.IsOpen() && !wells.IsEOF(); wells.MoveNext())
-            m_arrWellRows.push_back(std::make_unique<CWellRow>(CWellRow{wells.m_WELL_NAME, wells.m_UWI,
-                                                                        LongDateText(wells.m_SPUD_DATE),
-                                                                        wells.IsFieldShownOnly(&wells.m_UWI)}));
-        wells.Close();
-    } catch (CDBException& e) {
-        ShowDatabaseError(e.m_strError);
-    }
-}
-
-void CExtOpenLog::FillWellsDirect() {
-    CWaitCursor wait;
-    m_lcWells.DeleteAllItems();
-    if (!m_pDatabase)
-        return;
-    try {
-        CWellSet wells(m_pDatabase);
-        wells.m_strSort = m_strSortColumn;
-        wells.m_bReadForScreen = TRUE;
-        wells.Open(CRecordset::snapshot);
-        const BOOL filtering = m_bQuerying || !m_strSearch.IsEmpty();
-        const BOOL wild = m_strSearch.FindOneOf("*?") >= 0;
-        int widths[3] = {0, 0, 0};
-        int row = 0;
-        for (; wells.IsOpen() && !wells.IsEOF(); wells.MoveNext()) {
-            if (filtering) {
-                CString text = m_nSearchBy == 0 ? wells.m_WELL_NAME : wells.m_UWI;
-                if (!m_bOracle)
-                    text.MakeLower();
-                if (!CWellListCtrl::MatchCore(text, m_strSearch, wild, m_strQuery))
-                    continue;
-            }
-            const CString texts[3] = {wells.m_WELL_NAME, wells.m_UWI, LongDateText(wells.m_SPUD_DATE)};
-            m_lcWells.InsertItem(row, texts[0]);
-            m_lcWells.SetItemData(row, wells.IsFieldShownOnly(&wells.m_UWI) ? 1 : 0);
-            for (int column = 0; column < 3; ++column) {
-                m_lcWells.SetItemText(row, column, texts[column]);
-                widths[column] = std::max(widths[column], TextWidth(texts[column]));
-                m_lcWells.SetColumnWidth(column, widths[column]);
-            }
-            ++row;
-        }
-        wells.Close();
-        FillLogList();
-    } catch (CDBException& e) {
-        ShowDatabaseError(e.m_strError);
-    }
-}
-
-void CExtOpenLog::ShowWellRows() {
-    m_lcWells.DeleteAllItems();
-    int row = 0;
-    for (const auto& well : m_arrWellRows) {
-        const CString texts[3] = {well->m_strWellName, well->m_strUWI, well->m_strSpudDate};
-        m_lcWells.InsertItem(row, texts[0]);
-        m_lcWells.SetItemData(row, well->m_bUnreadable ? 1 : 0);
-        for (int column = 0; column < 3; ++column) {
-            m_lcWells.SetItemText(row, column, texts[column]);
-            if (TextWidth(texts[column]) > m_lcWells.GetColumnWidth(column))
-                m_lcWells.SetColumnWidth(column, TextWidth(texts[column]));
-        }
-        ++row;
-    }
-}

@@ -25,14 +25,6 @@
 #include <memory>
 #include <vector>
 
-// A well as the dialog's own loaders keep it.
-struct CWellRow {
-    CString m_strWellName;
-    CString m_strUWI;
-    CString m_strSpudDate;
-    BOOL m_bUnreadable = FALSE;   // its UWI read with '?' (CWellListCtrl::IsRowUnreadable)
-};
-
 class CExtOpenLog : public CDialog {
 public:
     explicit CExtOpenLog(CWnd* pParent = nullptr);
@@ -56,7 +48,6 @@ public:
     BOOL m_bOracle = FALSE;
     CString m_strRecent;             // selected text of the recent list
     CDynaDatabase* m_pDatabase = nullptr;
-    std::vector<std::unique_ptr<CWellRow>> m_arrWellRows;   // filled only by LoadWellRows
     CString m_strServerKind = "MICROSOFT JET";
 
     // FALSE at once without a database; otherwise sets up the wells list (image, columns, the
@@ -81,16 +72,9 @@ public:
     void FillLogList();
     void LoadRecentList();
     void SaveRecentList();
-    // Saves the column widths and releases the list's images and the well rows; once the list has
+    // Saves the column widths and releases the list's images; once the list has
     // no window it does nothing.
     void CloseLists();
-
-    // Loaders that nothing calls: the wells as records (filtered by the query when a text is
-    // typed), the wells list filled directly from every well with the matching rules of the
-    // list, and the records shown as rows. They read for the screen, as the paged list does.
-    void LoadWellRows();
-    void FillWellsDirect();
-    void ShowWellRows();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -101,8 +85,6 @@ private:
     void OnRecentSelChange();
     void OnLogsDblClk();
     void OnRecentDblClk();
-    // The width a column needs to show the text.
-    int TextWidth(const CString& text) const;
 
     CImageList m_imageList;
 };

@@ -53,7 +53,7 @@ void CFinderThreadCount::WaitForNone() {
 }
 
 // The connections and their states. The opening thread writes a connection marked `opening`
-// and then its state; the dialog's thread touches only the others. Once `ended`, the thread keeps
+// and then its state; the step's thread touches only the others. Once `ended`, the thread keeps
 // nothing it opens.
 struct CFinderConnections::CShared {
     CDatabaseSource source;
@@ -151,9 +151,10 @@ void CFinderConnections::Reopen() {
         return;   // once the opening in flight has ended
     const auto now = std::chrono::steady_clock::now();
     BOOL reopen = FALSE;
+    const bool full = *m_pLeft >= kMaxLeft;   // no more beside work a peer may hold
     for (size_t i = 0; i < kMaxConnections; ++i) {
         auto& state = m_pShared->states[i];
-        if (state == lost || (state == failed && now - m_pShared->failedAt[i] >= m_retryAfter)) {
+        if ((state == lost && !full) || (state == failed && now - m_pShared->failedAt[i] >= m_retryAfter)) {
             state = opening;
             reopen = TRUE;
         }
@@ -193,7 +194,26 @@ std::unique_ptr<CDatabase> CFinderConnections::Release(CDatabase* db, const CDBE
 
 void CFinderConnections::Failed(CDatabase* db, const CDBException& error) { Release(db, &error); }
 
-std::unique_ptr<CDatabase> CFinderConnections::Abandon(CDatabase* db) { return Release(db, nullptr); }
+std::shared_ptr<CDatabase> CFinderConnections::Abandon(CDatabase* db) {
+    ++*m_pLeft;   // before Release opens another in its place
+    std::unique_ptr<CDatabase> left = Release(db, nullptr);
+    if (!left) {
+        --*m_pLeft;
+        return nullptr;
+    }
+    return std::shared_ptr<CDatabase>(left.release(), [count = m_pLeft](CDatabase* closed) {
+        delete closed;
+        --*count;
+    });
+}
+
+void CFinderConnections::BeginStep(std::function<BOOL()> going) {
+    m_stepDeadline = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kBesideSeconds));
+    m_stepGoing = std::move(going);
+}
+
+int CFinderConnections::GetLeftCount() const { return *m_pLeft; }
 
 void CFinderConnections::WaitOpened() {
     if (m_opener.joinable())

@@ -5,15 +5,19 @@
 // never waits for a log-in (a server slow to accept, or refusing, one), it runs on the dialog's
 // connection meanwhile. A connection whose work failed is given back (Failed): when it is lost
 // (CDatabase::IsLost) it is closed and opened again, beside, for the steps that follow; so is
-// one whose work did not end within kBesideSeconds on a server (a peer that holds the connection
-// without answering: a hung proxy or tunnel, which the system's keepalives do not find), left to
-// the thread of that work (Abandon), whose end nothing waits for. A connection that could not be
+// one whose work did not end within kBesideSeconds of its step's beginning on a server (a peer
+// that holds the connection without answering: a hung proxy or tunnel, which the system's
+// keepalives do not find), left to the thread of that work (Abandon), whose end nothing waits
+// for. The bound is the step's, however many results it waits for (BeginStep). While
+// kMaxLeft connections are left to such threads, no other is opened in place of one left: the
+// steps run on the dialog's connection until the peer lets one go, so that work left never piles
+// up. A connection that could not be
 // opened is tried again once kRetrySeconds have passed. End (and
 // the destructor) closes them all at once: an opening in flight is not waited for, its thread
 // closes what it opens and ends on its own; nothing of it is used again.
 //
-// Only the dialog's thread calls these members; the work given a connection has ended before its
-// connection is given back.
+// Only the step's thread (CFinderStep) calls these members, or the dialog's while no step runs;
+// the work given a connection has ended before its connection is given back.
 #pragma once
 
 #include "platform/odbc/Database.h"
@@ -50,6 +54,8 @@ public:
     // Seconds a step waits for its work on a server's connection beside before it does that work
     // on the dialog's connection instead.
     static constexpr double kBesideSeconds = 15.0;
+    // Connections left to work a peer holds, at most, before no more are opened in their place.
+    static constexpr int kMaxLeft = 2;
 
     CFinderConnections();
     ~CFinderConnections();
@@ -70,8 +76,16 @@ public:
     // to be opened again beside the steps that follow; kept when the error was the work's own.
     void Failed(CDatabase* db, const CDBException& error);
     // A connection whose work did not end in time: handed to the caller, who leaves it to that
-    // work; another is opened beside the steps that follow. nullptr when `db` is not one of them.
-    std::unique_ptr<CDatabase> Abandon(CDatabase* db);
+    // work (counted as left until it is closed); another is opened beside the steps that follow
+    // while fewer than kMaxLeft are left. nullptr when `db` is not one of them.
+    std::shared_ptr<CDatabase> Abandon(CDatabase* db);
+    // A step begins: the work beside it is waited for until kBesideSeconds from now at most, and
+    // only while `going` says the step is still wanted.
+    void BeginStep(std::function<BOOL()> going);
+    std::chrono::steady_clock::time_point GetStepDeadline() const { return m_stepDeadline; }
+    BOOL IsStepGoing() const { return !m_stepGoing || m_stepGoing(); }
+    // For tests: the connections left to work a peer holds, not yet closed.
+    int GetLeftCount() const;
     // Closes every connection, without waiting for an opening in flight; Start may then run again.
     void End();
 
@@ -97,5 +111,9 @@ private:
 
     std::shared_ptr<CShared> m_pShared;
     BOOL m_bStarted = FALSE;
+    std::chrono::steady_clock::time_point m_stepDeadline = std::chrono::steady_clock::time_point::max();
+    std::function<BOOL()> m_stepGoing;
+    // The connections left (Abandon) and not yet closed, counted past the dialog's end.
+    std::shared_ptr<std::atomic<int>> m_pLeft = std::make_shared<std::atomic<int>>(0);
     std::thread m_opener;
 };

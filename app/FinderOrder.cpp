@@ -54,15 +54,19 @@ std::shared_ptr<CDatabase> OpenKeyDatabase(const CDatabaseSource& source, BOOL& 
 
 // Cancels the statement running on `db` with the driver's cancel, on a thread of its own that
 // nobody waits for (a server that has stopped answering holds only it); the thread keeps the
-// connection open until the request is sent.
-void CancelStatement(std::shared_ptr<CDatabase> db) {
+// connection open until the request is sent. While one is being sent (`sending`), no other is:
+// a peer that holds the requests holds one thread of the object's at most.
+void CancelStatement(std::shared_ptr<CDatabase> db, const std::shared_ptr<std::atomic<bool>>& sending) {
+    if (sending->exchange(true))
+        return;
     try {
-        std::thread([db = std::move(db)] {
+        std::thread([db = std::move(db), sending] {
             CFinderThreadCount running;
             db->Cancel();
+            *sending = false;
         }).detach();
     } catch (std::system_error&) {
-        // no thread: the sort ends on its own
+        *sending = false;   // no thread: the sort ends on its own
     }
 }
 
@@ -150,14 +154,14 @@ void CFinderOrderKeys::ForgetKeys() {
 }
 
 void CFinderOrderKeys::CancelRead() {
-    // On the dialog's thread: PostgreSQL's statement is cancelled by the driver's cancel request
-    // (CancelStatement), so that neither connection's server holds the dialog up;
-    // SQLite's statement is stopped at its next row by its token (xfer_going), from the dialog's
-    // connection. Either way its error ends the read.
+    // On the step's thread (FinderStep.h), or the dialog's once no step runs: PostgreSQL's
+    // statement is cancelled by the driver's cancel request (CancelStatement), so that neither
+    // connection's server holds the step up; SQLite's statement is stopped by its token
+    // (xfer_going), from the dialog's connection. Either way its error ends the read.
     if (m_nReading == 0)
         return;
     if (m_bOnServer) {
-        CancelStatement(m_pDatabase);
+        CancelStatement(m_pDatabase, m_pCancelSending);
         return;
     }
     if (m_nToken == 0 || !m_pSource || !m_pSource->IsOpen())

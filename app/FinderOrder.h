@@ -186,6 +186,8 @@ private:
     bool m_bOnServer = false;   // PostgreSQL: a read is cancelled by the driver's cancel
     BOOL m_bKeysInPieces = FALSE;   // PostgreSQL: that connection reads the keys in pieces (the thread's)
     std::shared_ptr<CDatabase> m_pDatabase;   // the thread's; a cancel's thread keeps it open
+    // A cancel of the thread's statement is being sent (one at a time).
+    std::shared_ptr<std::atomic<bool>> m_pCancelSending = std::make_shared<std::atomic<bool>>(false);
     // The request: its generation (0: none), filter, sort and rows.
     std::atomic<unsigned> m_nWanted{0};
     CString m_strFilter;

@@ -294,8 +294,8 @@ CString PlaceCondition(const std::vector<CFinderSortTerm>& order, const CString&
 
 }  // namespace
 
-long COpenLogListDlg::CountWells(CDatabase& db, BOOL beside, const CString& filter, const std::vector<CFinderSortTerm>* order,
-                                 const CString& beforeUWI) {
+long COpenLogListDlg::CountWells(CDatabase& db, BOOL beside, const CString& filter, long long going,
+                                 const std::vector<CFinderSortTerm>* order, const CString& beforeUWI) {
     CWellCountSet set(&db);
     CString where = filter;
     const BOOL postgres = db.GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
@@ -303,6 +303,9 @@ long COpenLogListDlg::CountWells(CDatabase& db, BOOL beside, const CString& filt
         const CString before = PlaceCondition(*order, beforeUWI, postgres, TRUE);
         where = filter.IsEmpty() ? before : "(" + filter + ") AND (" + before + ")";
     }
+    if (!postgres && going != 0)
+        where = where.IsEmpty() ? CString(AfxFormatC("xfer_going(%lld)", going).c_str())
+                                : "(" + where + AfxFormatC(") AND xfer_going(%lld)", going).c_str();
     // A place's count beside runs beside the scans of the window around the well, each of the
     // same table: on its session's own process, without parallel workers. A worker is a process
     // started for the query, which maps each page of the table it reads anew (on some machines
@@ -352,7 +355,8 @@ namespace {
 // A query's result (a count, the UWIs of a half) read on one of the dialog's connections beside
 // its own (`beside`) on a thread of its own, started at construction; Result and the object's
 // end wait for it (a result left unasked for is dropped, error and all), on a server's
-// connection for CFinderConnections::kBesideSeconds at most: a peer that holds the connection
+// connection until the step's bound (CFinderConnections::BeginStep) at most, or until a newer
+// step stops this one (the work then ends with the error "stopped"): a peer that holds the connection
 // without answering leaves the thread the connection (CFinderConnections::Abandon), to end and
 // close it on its own, its work cancelled. A database error beside is not the user's, nor such
 // a wait: the connection is given back to `connections` (closed when lost) and Result runs the
@@ -412,7 +416,7 @@ public:
     CBesideTask(const CBesideTask&) = delete;
     CBesideTask& operator=(const CBesideTask&) = delete;
 
-    // The result; the error the task met is raised here, on the dialog's thread.
+    // The result; the error the task met is raised here, on the step's thread.
     T Result() {
         Settle();
         if (m_error)
@@ -433,8 +437,10 @@ private:
         bool ended = false;
         T result{};
         std::exception_ptr error;
-        std::unique_ptr<CDatabase> left;
+        std::shared_ptr<CDatabase> left;
     };
+    // How often a wait for work beside asks whether its step is still wanted.
+    static constexpr std::chrono::milliseconds kGoingEvery{50};
 
     // Waits for the thread; a database error beside, or a wait past the bound, gives its
     // connection back, the task then to run on the dialog's connection.
@@ -444,14 +450,26 @@ private:
         {
             std::unique_lock lock(m_pRun->mutex);
             const auto ended = [this] { return m_pRun->ended; };
-            if (!m_bBounded)
+            if (!m_bBounded) {
                 m_pRun->changed.wait(lock, ended);
-            else if (!m_pRun->changed.wait_for(lock, std::chrono::duration<double>(CFinderConnections::kBesideSeconds), ended)) {
-                m_pRun->left = m_connections.Abandon(m_pBeside);
-                m_thread.detach();
-                CancelLeft();
-                m_bDone = FALSE;
-                return;
+            } else {
+                // Until the step's bound, or until a newer step stops this one.
+                const auto deadline = m_connections.GetStepDeadline();
+                BOOL going = TRUE;
+                while (!ended() && std::chrono::steady_clock::now() < deadline && (going = m_connections.IsStepGoing()))
+                    m_pRun->changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kGoingEvery));
+                if (!ended()) {
+                    m_pRun->left = m_connections.Abandon(m_pBeside);
+                    m_thread.detach();
+                    CancelLeft();
+                    m_bDone = FALSE;
+                    if (!going) {
+                        CDBException stopped;
+                        stopped.m_strError = "stopped";
+                        m_error = std::make_exception_ptr(stopped);
+                    }
+                    return;
+                }
             }
             m_result = std::move(m_pRun->result);
             m_error = m_pRun->error;
@@ -714,7 +732,13 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
     } else {
         const BOOL postgres = IsPostgreSQL();
         const BOOL whole = postgres && IsComputedOrder(m_arrOrder);
-        const CString scope = race ? AndFilter(m_strWellFilter, AfxFormatC("xfer_going(%lld)", race).c_str()) : m_strWellFilter;
+        // On SQLite the statement asks the step's token, and the race's, so that a newer step
+        // or the keys stop it at any point of its work.
+        CString scope = m_strWellFilter;
+        if (!postgres)
+            scope = AndFilter(scope, AfxFormatC("xfer_going(%lld)", m_nStepToken).c_str());
+        if (race)
+            scope = AndFilter(scope, AfxFormatC("xfer_going(%lld)", race).c_str());
         auto rows = [&](const CString& column) {
             return "SELECT " + column + " FROM ZQ_WELL" + (scope.IsEmpty() ? CString() : " WHERE " + scope) +
                    " ORDER BY " + OrderText(m_arrOrder, reversed) +
@@ -753,9 +777,9 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
                 OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
             } catch (CDBException&) {
                 EndRace();
-                if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
+                if (m_step.IsCurrent(m_nStepToken) && ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
                     return;
-                throw;
+                throw;   // an error of its own, or a newer step's stop
             }
             EndRace();
         } else {
@@ -768,51 +792,78 @@ void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString
     set.Close();
 }
 
-void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
+CFinderStep::Work COpenLogListDlg::StepWork(std::function<void()> work) {
+    return [this, work = std::move(work)](long long token) {
+        m_nStepToken = token;
+        m_extraConnections.BeginStep([this, token] { return m_step.IsCurrent(token); });
+        work();
+    };
+}
+
+BOOL COpenLogListDlg::RunStep(const std::function<void()>& work) {
+    struct CRedraw {   // rows drawn empty meanwhile are drawn again, the step's error or not
+        COpenLogListDlg& dlg;
+        ~CRedraw() {
+            if (std::exchange(dlg.m_bDrawnWhileRead, FALSE) && dlg.m_lcWells.GetSafeHwnd())
+                dlg.m_lcWells.RedrawItems(0, dlg.m_nWellCount - 1);
+        }
+    } redraw{*this};
+    return m_step.Run(*m_pDatabase, StepWork(work), m_bInitialized);
+}
+
+BOOL COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
     CWaitCursor wait;
     if (!m_pDatabase)
-        return;
+        return TRUE;
     std::vector<CFinderSortTerm> order;
     if (!sort.IsEmpty())
         order.push_back({sort, 0, FALSE});
     if (sort.CompareNoCase("UWI") != 0)
         order.push_back({"UWI", 0, FALSE});
-    const CString oldFilter = m_strWellFilter;
-    const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
-    const int oldCount = m_nWellCount;
-    DropOrderKeys();   // the wells may have changed since
-    DeleteEntries();
+    // What the list showed, kept on the step's thread (the window's reads none of it meanwhile).
+    CString oldFilter;
+    std::vector<CFinderSortTerm> oldOrder;
+    int oldCount = 0;
     try {
-        // The first load (the dialog's opening) counts on the dialog's connection, and the others
-        // are opened once it has counted, beside its window: opening a connection costs about what
-        // it would spare, and the first one's read of every well (see StartCountDatabase) would
-        // slow the count beside it.
-        const BOOL first = !m_extraConnections.IsStarted();
-        CFinderCount count(
-            m_extraConnections, first ? nullptr : CountDatabase(), *m_pDatabase,
-            [filter](CDatabase& db, BOOL second) { return CountWells(db, second, filter); }, TRUE);
-        StartCountDatabase();
-        m_strWellFilter = filter;
-        m_arrOrder = order;
-        // The first window is the first rows, whatever the count: while the count runs beside,
-        // read as from a list without end.
-        m_nWellCount = count.IsKnown() ? static_cast<int>(count.Result()) : INT_MAX;
-        std::exception_ptr windowError;
-        try {
-            ReadWindow(0, kWindowRows);
-        } catch (CDBException&) {
-            windowError = std::current_exception();
-        }
-        // The count's error first, as when the count ran before the window.
-        m_nWellCount = static_cast<int>(count.Result());
-        if (windowError)
-            std::rethrow_exception(windowError);
-        if (m_bWindowUncounted && static_cast<int>(m_arrWells.size()) != std::min(m_nWellCount, kWindowRows))
-            DeleteEntries();   // read again as the list shows them, the count known
-        m_bWindowUncounted = FALSE;
-        m_bWellsQueried = TRUE;
-        m_bRowErrorTold = FALSE;
-        StartOrderKeys();
+        if (!RunStep([&] {
+                oldFilter = m_strWellFilter;
+                oldOrder = m_arrOrder;
+                oldCount = m_nWellCount;
+                DropOrderKeys();   // the wells may have changed since
+                DeleteEntries();
+                // The first load (the dialog's opening) counts on the dialog's connection, and the
+                // others are opened once it has counted, beside its window: opening a connection
+                // costs about what it would spare, and the first one's read of every well (see
+                // StartCountDatabase) would slow the count beside it.
+                const BOOL first = !m_extraConnections.IsStarted();
+                CFinderCount count(
+                    m_extraConnections, first ? nullptr : CountDatabase(), *m_pDatabase,
+                    [filter, going = m_nStepToken](CDatabase& db, BOOL second) { return CountWells(db, second, filter, going); },
+                    TRUE);
+                StartCountDatabase();
+                m_strWellFilter = filter;
+                m_arrOrder = order;
+                // The first window is the first rows, whatever the count: while the count runs
+                // beside, read as from a list without end.
+                m_nWellCount = count.IsKnown() ? static_cast<int>(count.Result()) : INT_MAX;
+                std::exception_ptr windowError;
+                try {
+                    ReadWindow(0, kWindowRows);
+                } catch (CDBException&) {
+                    windowError = std::current_exception();
+                }
+                // The count's error first, as when the count ran before the window.
+                m_nWellCount = static_cast<int>(count.Result());
+                if (windowError)
+                    std::rethrow_exception(windowError);
+                if (m_bWindowUncounted && static_cast<int>(m_arrWells.size()) != std::min(m_nWellCount, kWindowRows))
+                    DeleteEntries();   // read again as the list shows them, the count known
+                m_bWindowUncounted = FALSE;
+                m_bWellsQueried = TRUE;
+                m_bRowErrorTold = FALSE;
+                StartOrderKeys();
+            }))
+            return FALSE;
     } catch (CDBException& e) {
         m_strWellFilter = oldFilter;
         m_arrOrder = oldOrder;
@@ -820,9 +871,37 @@ void COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
         DeleteEntries();   // the rows are read again as the list shows them
         ShowDatabaseError(e.m_strError);
     }
+    return TRUE;
+}
+
+void COpenLogListDlg::WindowNotRead(const CString& error) {
+    // A row that cannot be read shows empty. Its error is told after the drawing that asked for
+    // the row, unless an error has been told since the last read that succeeded (not for each
+    // row the list draws, nor after a step's own message).
+    DeleteEntries();
+    if (!m_bRowErrorTold) {
+        m_bRowErrorTold = TRUE;   // also once the box has been asked for
+        AfxGetUiDriver()->RunLater([alive = std::weak_ptr<int>(m_pAlive), this, error] {
+            if (alive.lock())
+                ShowDatabaseError(error);
+        });
+    }
 }
 
 const CWellEntry* COpenLogListDlg::WellAt(int row) {
+    // While a step is read the list draws only what it holds: nothing (the step's rows are
+    // drawn once it ends).
+    if (m_step.IsBusy()) {
+        if (AfxIsListDrawing() || !m_bInitialized) {
+            m_bDrawnWhileRead = TRUE;
+            return nullptr;
+        }
+        // Asked for outside the drawing (a reader of the list's texts): given once the step in
+        // progress has ended.
+        m_step.WaitIdle();
+        if (m_step.IsBusy())
+            return nullptr;
+    }
     if (row < 0 || row >= m_nWellCount)
         return nullptr;
     if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size())) {
@@ -839,21 +918,30 @@ const CWellEntry* COpenLogListDlg::WellAt(int row) {
         m_arrPrevWells.clear();
         std::swap(m_arrWells, m_arrPrevWells);
         m_nPrevFirstWell = m_nFirstWell;
+        const int first = std::max(0, row - kWindowRows / 4);
+        if (AfxIsListDrawing()) {
+            // Asked by the display as it draws: read beside it, the list drawn again once read.
+            m_step.Start(*m_pDatabase, StepWork([this, first] { ReadWindow(first, kWindowRows); }),
+                         [this, alive = std::weak_ptr<int>(m_pAlive)](BOOL newest, std::exception_ptr error) {
+                             if (!alive.lock() || !newest)
+                                 return;   // gone, or a newer step has the list
+                             try {
+                                 if (error)
+                                     std::rethrow_exception(error);
+                                 m_bRowErrorTold = FALSE;
+                             } catch (CDBException& e) {
+                                 WindowNotRead(e.m_strError);
+                             }
+                             m_lcWells.RedrawItems(0, m_nWellCount - 1);
+                         });
+            return nullptr;
+        }
         try {
-            ReadWindow(std::max(0, row - kWindowRows / 4), kWindowRows);
+            if (!RunStep([&] { ReadWindow(first, kWindowRows); }))
+                return nullptr;   // a newer step has the list
             m_bRowErrorTold = FALSE;
         } catch (CDBException& e) {
-            // A row that cannot be read shows empty. Its error is told after the drawing that
-            // asked for the row, unless an error has been told since the last read that
-            // succeeded (not for each row the list draws, nor after a step's own message).
-            DeleteEntries();
-            if (!m_bRowErrorTold) {
-                m_bRowErrorTold = TRUE;   // also once the box has been asked for
-                AfxGetUiDriver()->RunLater([alive = std::weak_ptr<int>(m_pAlive), this, text = e.m_strError] {
-                    if (alive.lock())
-                        ShowDatabaseError(text);
-                });
-            }
+            WindowNotRead(e.m_strError);
             return nullptr;
         }
         if (row < m_nFirstWell || row >= m_nFirstWell + static_cast<int>(m_arrWells.size()))
@@ -946,8 +1034,8 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
     } else {
         // The place counted beside.
         CFinderCount place(m_extraConnections, besides.empty() ? nullptr : besides[0], *m_pDatabase,
-                           [filter = m_strWellFilter, order = m_arrOrder, uwi](CDatabase& db, BOOL second) {
-                               return CountWells(db, second, filter, &order, uwi);
+                           [filter = m_strWellFilter, order = m_arrOrder, uwi, going = m_nStepToken](CDatabase& db, BOOL second) {
+                               return CountWells(db, second, filter, going, &order, uwi);
                            });
         CString window;
         std::unique_ptr<CBesideTask<std::vector<CWellEntry>>> earlierRows;
@@ -1000,6 +1088,10 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
 }
 
 void COpenLogListDlg::OnColumnClick(int column) {
+    // An older step's rows no longer serve; its end is waited for while the window answers (the
+    // list's state is its until then).
+    if (m_step.IsBusy() && !m_step.Supersede(*m_pDatabase))
+        return;
     if (!m_bWellsQueried || !m_pDatabase || m_nWellCount == 0)
         return;
     std::vector<CFinderSortTerm> order = ClickOrder(m_arrOrder, column, SortFlag() == 1);
@@ -1010,32 +1102,35 @@ void COpenLogListDlg::OnColumnClick(int column) {
     if (entry && entry->m_bUnreadable)
         selected = -1;
     const std::vector<CFinderSortTerm> oldOrder = m_arrOrder;
-    DropOrderKeys();   // an older order's keys no longer serve, nor does their read
-    DeleteEntries();      // nor do its rows
     CWaitCursor wait;
     try {
-        // The selected well keeps its selection at its new place, with the rows around it read.
-        // Without one, the first rows: on SQLite in ranges of the table's rows, each on a
-        // connection of its own.
-        std::vector<CDatabase*> besides;
-        for (CDatabase* db : {CountDatabase(), SpareDatabase(0), SpareDatabase(1)})
-            if (db)
-                besides.push_back(db);
-        m_arrOrder = order;
-        if (wellSelected) {
-            selected = ReadAroundWell(selectedUWI, besides);
-        } else {
-            ReadWindow(0, kWindowRows,
-                       IsComputedOrder(order) && !IsPostgreSQL() ? RowidRanges(besides.size() + 1) : std::vector<CString>(),
-                       besides);
-        }
+        if (!RunStep([&] {
+                DropOrderKeys();   // an older order's keys no longer serve, nor does their read
+                DeleteEntries();   // nor do its rows
+                // The selected well keeps its selection at its new place, with the rows around it
+                // read. Without one, the first rows: on SQLite in ranges of the table's rows, each
+                // on a connection of its own.
+                std::vector<CDatabase*> besides;
+                for (CDatabase* db : {CountDatabase(), SpareDatabase(0), SpareDatabase(1)})
+                    if (db)
+                        besides.push_back(db);
+                m_arrOrder = order;
+                if (wellSelected) {
+                    selected = ReadAroundWell(selectedUWI, besides);
+                } else {
+                    ReadWindow(0, kWindowRows,
+                               IsComputedOrder(order) && !IsPostgreSQL() ? RowidRanges(besides.size() + 1) : std::vector<CString>(),
+                               besides);
+                }
+                StartOrderKeys();
+            }))
+            return;   // a newer step has the list
     } catch (CDBException& e) {
         m_arrOrder = oldOrder;
         DeleteEntries();
         ShowDatabaseError(e.m_strError);
         return;
     }
-    StartOrderKeys();
     m_lcWells.SetOwnerDataRows(m_nWellCount, selected);
     if (selected >= 0)
         m_lcWells.EnsureVisible(selected, FALSE);

@@ -124,6 +124,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
 }
 
 COpenLogListDlg::~COpenLogListDlg() {
+    m_step.End();
     EndCountDatabase();
     EndOrderKeys();
     DeleteEntries();
@@ -238,6 +239,7 @@ BOOL COpenLogListDlg::OnInitDialog() {
     auto* year = static_cast<CComboBox*>(GetDlgItem(IDC_OLL_YEAR));
     for (int y = CTime::GetCurrentTime().GetYear(); y >= 1930; --y)
         year->AddString(AfxFormatC("%d", y).c_str());
+    m_bInitialized = TRUE;
     return TRUE;
 }
 
@@ -277,7 +279,8 @@ void COpenLogListDlg::ApplyFilter(const CString& filter) {
     m_nUnreadableTold = -1;
     CString sort;
     GetSearchField(sort);
-    LoadWells(filter, sort);
+    if (!LoadWells(filter, sort))
+        return;   // a newer step has the list
     m_lcWells.DeleteAllItems();
     m_lbLogs.ResetContent();
     InsertWellRows();
@@ -541,6 +544,7 @@ BOOL COpenLogListDlg::OnHelpInfo(HELPINFO* pHelpInfo) {
 }
 
 void COpenLogListDlg::OnDestroy() {
+    m_step.End();   // the step in progress stopped: the rows and connections are the window's again
     SaveColumnWidths();
     if (m_lcWells.GetSafeHwnd()) {
         m_lcWells.SetImageList(nullptr, LVSIL_SMALL);

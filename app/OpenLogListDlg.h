@@ -27,6 +27,7 @@
 
 #include "app/FinderConnections.h"
 #include "app/FinderOrder.h"
+#include "app/FinderStep.h"
 #include "db/Connection.h"
 #include "db/DecimalString.h"
 
@@ -116,8 +117,9 @@ public:
     void InsertListColumn(LPCTSTR heading, int column, int width, int subItem = -1,
                           UINT mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM, int format = LVCFMT_LEFT);
     // Counts the wells of the filter and reads the first window of them sorted by `sort` (then by
-    // UWI); a database error is shown and the list keeps what it held.
-    void LoadWells(const CString& filter, const CString& sort);
+    // UWI); a database error is shown and the list keeps what it held. FALSE when a newer step
+    // came meanwhile: the list is that step's.
+    BOOL LoadWells(const CString& filter, const CString& sort);
     // Reloads the wells list for the filter, sorted by the selected field.
     void ApplyFilter(const CString& filter);
     void FillLogList(const CString& uwi);
@@ -174,6 +176,10 @@ public:
     BOOL m_bCountBeside = TRUE;
     // The connections beside the dialog's: 0 for the counts, then (SQLite) the spare ones.
     CFinderConnections m_extraConnections;
+    // The steps: each read of the list (a load, a click, a window) runs on the step's thread, the
+    // newest one serving the window (FinderStep.h). While one runs, the window's thread reads
+    // nothing of the list's rows, count or order, and the list draws no row it does not hold.
+    CFinderStep m_step;
     // FALSE: every window is read by the order's query, never by the order's keys (for tests
     // that compare the two ways).
     BOOL m_bOrderKeys = TRUE;
@@ -195,6 +201,20 @@ protected:
 
 private:
     void InsertWellRows();
+    // Runs `work` as the newest step on the step's thread (see m_step), with the bound of its
+    // work beside; FALSE when a newer step came meanwhile. The work's error is raised here.
+    BOOL RunStep(const std::function<void()>& work);
+    // The work of a step: `work` with the step's token and bound of work beside.
+    CFinderStep::Work StepWork(std::function<void()> work);
+    // A window that could not be read: the rows go, the error is told once (see WellAt).
+    void WindowNotRead(const CString& error);
+    // The token the statements of the step being read ask (xfer_going), on the step's thread.
+    long long m_nStepToken = 0;
+    // OnInitDialog has returned: a step lets the window's events through while it is read (the
+    // first load, before the window shows, lets none: they are for once it shows).
+    BOOL m_bInitialized = FALSE;
+    // A row was asked for while a step was read (drawn empty): the list is drawn again after it.
+    BOOL m_bDrawnWhileRead = FALSE;
     // Deletes both windows' entries (the list's rows changed or go); DeleteWindow the last one's.
     void DeleteEntries();
     void DeleteWindow();
@@ -232,8 +252,9 @@ private:
     // session compiles no query, and where a place's count runs beside the window's scans); with
     // `beforeUWI`, those ordered before that well. It reads nothing of the dialog's, so that it
     // may run on another thread.
-    static long CountWells(CDatabase& db, BOOL beside, const CString& filter, const std::vector<CFinderSortTerm>* order = nullptr,
-                           const CString& beforeUWI = CString());
+    // On SQLite the count asks `going` (xfer_going), so that a newer step stops it.
+    static long CountWells(CDatabase& db, BOOL beside, const CString& filter, long long going,
+                           const std::vector<CFinderSortTerm>* order = nullptr, const CString& beforeUWI = CString());
     // The second connection the counts run on, when it is ready (never waited for), or a spare
     // until it is; NULL when the counts run on the dialog's connection (see CFinderCount in
     // FinderRows.cpp).

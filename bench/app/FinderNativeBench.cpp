@@ -62,12 +62,16 @@ inline void AfxWxSetNativeFocus(HWND) {}   // the backend gives the list's windo
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -191,6 +195,67 @@ void WaitForOrderKeys(Dialog& dlg) {
         dlg.WaitForOrderKeys();
 }
 
+// The time the window takes to answer what the user does while a step is read: an event posted
+// to the window's thread kAnswerAfter into the step (by a thread of its own, as the display
+// server queues a click made then, say on Clear Query, without changing the step), until that
+// thread runs it; 0 for a step that ended before. Both builds are measured by this same code.
+class CAnswerProbe {
+public:
+    static constexpr std::chrono::milliseconds kAnswerAfter{500};
+    CAnswerProbe() : m_state(std::make_shared<State>()) {
+        m_thread = std::thread([state = m_state] {
+            std::unique_lock lock(state->mutex);
+            if (state->changed.wait_for(lock, kAnswerAfter, [&] { return state->ended; }))
+                return;   // the step ended first
+            state->posted = Clock::now();
+            // The native driver's RunLater queues it on the toolkit's queue, safe from any thread
+            // (on this tree and the earlier ones alike).
+            AfxGetUiDriver()->RunLater([state] {
+                std::lock_guard answered(state->mutex);
+                state->answered = Clock::now();
+            });
+        });
+    }
+    ~CAnswerProbe() { End(); }
+    CAnswerProbe(const CAnswerProbe&) = delete;
+    CAnswerProbe& operator=(const CAnswerProbe&) = delete;
+    // Once the step has ended: the seconds from the event's posting to its answer, the window's
+    // events let through until it is answered (a minute at most).
+    double Seconds() {
+        End();
+        for (const Clock::time_point limit = Clock::now() + std::chrono::minutes(1); Clock::now() < limit;) {
+            {
+                std::lock_guard lock(m_state->mutex);
+                if (m_state->posted == Clock::time_point{})
+                    return 0;
+                if (m_state->answered != Clock::time_point{})
+                    return std::chrono::duration<double>(m_state->answered - m_state->posted).count();
+            }
+            AfxWxSettle(10);
+        }
+        return -1;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+        Clock::time_point posted{}, answered{};
+    };
+    void End() {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->ended = true;
+            m_state->changed.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::shared_ptr<State> m_state;
+    std::thread m_thread;
+};
+
 class CFinderRun {
 public:
     CFinderRun(COpenLogListDlg& dlg, Steps& steps, AnchorQueries& anchors) : m_dlg(dlg), m_steps(steps), m_anchors(anchors) {}
@@ -216,6 +281,7 @@ public:
             AfxWxSettle(10);
         m_reads = 0;
         Clock::time_point start = Clock::now();
+        CAnswerProbe probe;
         input();
         // From the moment the click or key was sent, not from the simulator's own wait before it.
         start = std::max(start, finder_input::AfxWxLastInputSent());
@@ -232,9 +298,11 @@ public:
         }
         const double seconds = m_reads > 0 ? std::chrono::duration<double>(m_lastRead - start).count() : -1;
         m_steps[name].seconds.push_back(seconds);
+        const double answer = probe.Seconds();
+        m_steps[std::string(name) + ": the window answers"].seconds.push_back(answer);
         if (anchor)
             m_anchors.push_back({name, anchor()});
-        std::printf("    %-44s %7.3f s   peak %6.1f MiB\n", name, seconds, PeakMiB());
+        std::printf("    %-44s %7.3f s   answers in %6.3f s   peak %6.1f MiB\n", name, seconds, answer, PeakMiB());
         std::fflush(stdout);
     }
 

@@ -375,6 +375,13 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
     return TRUE;
 }
 
+BOOL CListCtrl::RedrawItems(int nFirst, int nLast) {
+    if (!m_hWnd || nFirst > nLast)
+        return FALSE;
+    ++m_hWnd->changes;
+    return TRUE;
+}
+
 int AfxListTakeOwnerDataShown(HWND h) {
     COwnerData* od = AfxIsWindow(h) ? OwnerData(h) : nullptr;
     return od ? std::exchange(od->shown, -1) : -1;
@@ -389,7 +396,19 @@ BOOL AfxListOwnerData(HWND h, int& nItems, int& nSelected) {
     return TRUE;
 }
 
+namespace {
+thread_local int t_nDrawing = 0;   // AfxListOwnerDataText calls in progress on this thread
+}  // namespace
+
 CString AfxListOwnerDataText(HWND h, int nItem, int nSubItem) {
     const COwnerData* od = AfxIsWindow(h) ? OwnerData(h) : nullptr;
-    return od && od->text && nItem >= 0 && nItem < od->count && nSubItem >= 0 ? od->text(nItem, nSubItem) : CString();
+    if (!od || !od->text || nItem < 0 || nItem >= od->count || nSubItem < 0)
+        return CString();
+    struct CDrawing {
+        CDrawing() { ++t_nDrawing; }
+        ~CDrawing() { --t_nDrawing; }
+    } drawing;
+    return od->text(nItem, nSubItem);
 }
+
+BOOL AfxIsListDrawing() { return t_nDrawing > 0; }

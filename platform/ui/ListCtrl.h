@@ -119,12 +119,19 @@ public:
     // Owner-data lists: the display scrolls, as little as it takes, to show the row at its next
     // update. FALSE for another list or a row it does not have.
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
+    // The rows from nFirst to nLast are drawn again (an owner-data list's: asked for their texts
+    // again); the display redraws those it shows.
+    BOOL RedrawItems(int nFirst, int nLast);
 };
 
 // An owner-data list's rows for a display: the number, the selected row (-1 for none) and the text
 // of a cell. FALSE for a window that is no owner-data list.
 BOOL AfxListOwnerData(HWND hList, int& nItems, int& nSelected);
 CString AfxListOwnerDataText(HWND hList, int nItem, int nSubItem);
+// TRUE while a display asks an owner-data list for a cell's text (AfxListOwnerDataText): the
+// text source gives what it holds at once, for a pump of messages there would run inside the
+// drawing (a row it does not hold is read later, and the list drawn again then).
+BOOL AfxIsListDrawing();
 // The row an owner-data list was last asked to show (EnsureVisible), -1 for none; asked once.
 int AfxListTakeOwnerDataShown(HWND hList);
 

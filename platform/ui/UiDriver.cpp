@@ -88,7 +88,30 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     return AfxMessageBox(AfxLoadString(nIDPrompt), nType, nIDHelp);
 }
 
-void AfxPumpMessages() { AfxGetUiDriver()->PumpMessages(); }
+void AfxPumpMessages() {
+    CUiDriver* driver = AfxGetUiDriver();
+    driver->PumpMessages();
+    driver->RunPosted();
+}
+
+void CUiDriver::Post(std::function<void()> action) {
+    std::lock_guard lock(m_postedMutex);
+    m_posted.push_back(std::move(action));
+}
+
+void CUiDriver::RunPosted() {
+    for (;;) {
+        std::function<void()> action;
+        {
+            std::lock_guard lock(m_postedMutex);
+            if (m_posted.empty())
+                return;
+            action = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        action();
+    }
+}
 
 void PostQuitMessage(int nExitCode) {
     Quit().posted = TRUE;

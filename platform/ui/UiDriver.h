@@ -8,7 +8,9 @@
 #include "platform/core/CString.h"
 #include "platform/ui/UiTypes.h"
 
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 
 class CDialog;
@@ -36,6 +38,12 @@ public:
     // Runs `action` once the event in hand has been handled (a message box asked for while a
     // control draws itself); headless: at once.
     virtual void RunLater(std::function<void()> action) { action(); }
+    // Runs `action` on the window's thread at its next pump, whatever thread calls it (work done
+    // on a thread of its own brings its result back so). Default: queued, and run by
+    // AfxPumpMessages after the driver's pump (RunPosted).
+    virtual void Post(std::function<void()> action);
+    // Runs what Post queued, in order (on the window's thread).
+    void RunPosted();
 
     // A top-level window or custom child was created or is being destroyed.
     virtual void WindowCreated(HWND) {}
@@ -70,6 +78,10 @@ public:
     virtual CRect GetClientRect(HWND hWnd) const;
     // A combo's dropped-list rectangle in screen pixels (default: its window rectangle).
     virtual CRect GetDroppedControlRect(HWND hCombo) const;
+
+private:
+    std::mutex m_postedMutex;
+    std::deque<std::function<void()>> m_posted;
 };
 
 // Installs a driver (NULL: the default one, which refuses every box and modal dialog with
@@ -84,6 +96,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
 // Lets the user's actions run: the engine calls it between steps so that Cancel can be pressed.
+// Then runs what was posted to the window's thread (CUiDriver::Post).
 void AfxPumpMessages();
 
 // Marks the program to end with `nExitCode`; the dialog loop tests AfxIsQuitPosted.

@@ -22,7 +22,10 @@
  *                                  process, then an error "stopped": a long statement that has it
  *                                  in its WHERE is stopped from another connection (the last 16
  *                                  tokens stopped are kept; a token is a number the caller makes
- *                                  unique)
+ *                                  unique). The statement is stopped at any point of its work once
+ *                                  it has asked once, its sort included: the connection's progress
+ *                                  handler interrupts it (the last two tokens asked are the
+ *                                  connection's until its next statement begins)
  *   xfer_stop(token)               1; see xfer_going
  *   xfer_keys(token, v)            gathers the texts v of a statement's rows, in the order of the
  *                                  rows, each followed by the byte 0x01 (a NULL counted, not
@@ -729,16 +732,56 @@ static void Stop(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_int(c, 1);
 }
 
+static int IsStopped(sqlite3_int64 token)
+{
+    int i;
+    for (i = 0; i < STOPPED_TOKENS; ++i)
+        if (token != 0 && __atomic_load_n(&gStopped[i], __ATOMIC_ACQUIRE) == token)
+            return 1;
+    return 0;
+}
+
+/* The last two tokens the statement running on a connection has asked about (0: none). */
+typedef struct {
+    sqlite3_int64 tokens[2];
+} Going_;
+
+/* Every kProgressSteps virtual machine steps: a statement whose token is stopped is interrupted. */
+enum { kProgressSteps = 10000 };
+
+static int GoingProgress(void* p)
+{
+    const Going_* going = (const Going_*)p;
+    return IsStopped(__atomic_load_n(&going->tokens[0], __ATOMIC_RELAXED)) ||
+           IsStopped(__atomic_load_n(&going->tokens[1], __ATOMIC_RELAXED));
+}
+
+/* A statement begins: no token is its own yet. */
+static int GoingTrace(unsigned type, void* p, void* statement, void* sql)
+{
+    (void)statement;
+    (void)sql;
+    if (type == SQLITE_TRACE_STMT) {
+        __atomic_store_n(&((Going_*)p)->tokens[0], 0, __ATOMIC_RELAXED);
+        __atomic_store_n(&((Going_*)p)->tokens[1], 0, __ATOMIC_RELAXED);
+    }
+    return 0;
+}
+
 static void Going(sqlite3_context* c, int argc, sqlite3_value** argv)
 {
     const sqlite3_int64 token = sqlite3_value_int64(argv[0]);
-    int i;
+    Going_* going = (Going_*)sqlite3_user_data(c);
     (void)argc;
-    for (i = 0; i < STOPPED_TOKENS; ++i)
-        if (token != 0 && __atomic_load_n(&gStopped[i], __ATOMIC_ACQUIRE) == token) {
-            sqlite3_result_error(c, "stopped", -1);
-            return;
-        }
+    if (IsStopped(token)) {
+        sqlite3_result_error(c, "stopped", -1);
+        return;
+    }
+    /* Only the connection's own thread writes them. */
+    if (going && going->tokens[0] != token && going->tokens[1] != token) {
+        __atomic_store_n(&going->tokens[1], going->tokens[0], __ATOMIC_RELAXED);
+        __atomic_store_n(&going->tokens[0], token, __ATOMIC_RELAXED);
+    }
     sqlite3_result_int(c, 1);
 }
 
@@ -871,8 +914,18 @@ int sqlite3_xfersql_init(sqlite3* db, char** error, const sqlite3_api_routines* 
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfer_nuls", -1, flags, NULL, Nuls, NULL, NULL);
     /* Not deterministic: evaluated for each row. */
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "xfer_going", 1, SQLITE_UTF8, NULL, Going, NULL, NULL);
+    if (rc == SQLITE_OK) {
+        /* The connection's token, freed with the function when the connection closes. */
+        Going_* going = (Going_*)sqlite3_malloc(sizeof(Going_));
+        if (!going)
+            return SQLITE_NOMEM;
+        going->tokens[0] = going->tokens[1] = 0;
+        rc = sqlite3_create_function_v2(db, "xfer_going", 1, SQLITE_UTF8, going, Going, NULL, NULL, sqlite3_free);
+        if (rc == SQLITE_OK) {
+            sqlite3_progress_handler(db, kProgressSteps, GoingProgress, going);
+            rc = sqlite3_trace_v2(db, SQLITE_TRACE_STMT, GoingTrace, going);
+        }
+    }
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "xfer_stop", 1, SQLITE_UTF8, NULL, Stop, NULL, NULL);
     if (rc == SQLITE_OK) {

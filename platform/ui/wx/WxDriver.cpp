@@ -526,6 +526,14 @@ void CWxUiDriver::RunLater(std::function<void()> action) {
         action();
 }
 
+// The toolkit's queue of events is safe from any thread, and wakes the loop.
+void CWxUiDriver::Post(std::function<void()> action) {
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(action));
+    else
+        CUiDriver::Post(std::move(action));
+}
+
 int CWxUiDriver::MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) {
     SyncAll();
     wxWindow* owner = hOwner ? NativeOf(TopOf(hOwner)) : nullptr;

@@ -47,6 +47,7 @@ public:
     int MessageBox(HWND hOwner, const CString& text, const CString& caption, UINT nType) override;
     void PumpMessages() override;
     void RunLater(std::function<void()> action) override;
+    void Post(std::function<void()> action) override;
     void WindowCreated(HWND hWnd) override;
     void WindowDestroyed(HWND hWnd) override;
     void UpdateWindow(HWND hWnd) override;
