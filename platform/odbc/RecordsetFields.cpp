@@ -1,6 +1,6 @@
 // CRecordset's field-exchange operations: a fetched row into the members, the members marked
 // for AddNew or Edit and given back by CancelUpdate, change detection and the parameters of
-// INSERT and UPDATE.
+// INSERT and UPDATE; the fields' NULL, dirty and shown-only marks.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/core/CLocale.h"
@@ -724,5 +724,140 @@ void CRecordsetImpl::NameRefusedCharacter(const CDBException& e, const std::vect
         CDBTextException named(CharacterNotHeld(character, holder.GetString()));
         named.AddPlace(ColumnPlace(fields[static_cast<size_t>(columns[k])]));
         throw named;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fields' marks
+
+void CRecordset::SetFieldDirty(void* field, BOOL dirty)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            f.isDirty = dirty != FALSE;
+        return;
+    }
+    int i = impl.FieldIndex(field);
+    if (i >= 0)
+        impl.fields[static_cast<size_t>(i)].isDirty = dirty != FALSE;
+}
+
+void CRecordset::SetFieldNull(void* field, BOOL null)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    auto apply = [&](FieldInfo& f) {
+        if (null) {
+            f.isNull = true;
+            f.isDirty = true;
+            if (f.valueType == CFieldExchange::valueText)
+                f.Value<CString>().Empty();
+            // A date takes its NULL value too, so that a value set before the marking (a
+            // repaired date) is not taken for a change made after it.
+            else if (f.valueType == CFieldExchange::valueTimestamp)
+                f.Value<TIMESTAMP_STRUCT>() = TIMESTAMP_STRUCT{};
+        } else {
+            if (f.isNull)
+                f.isDirty = true;
+            f.isNull = false;
+        }
+    };
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            apply(f);
+        return;
+    }
+    int i = impl.FieldIndex(field);
+    if (i >= 0)
+        apply(impl.fields[static_cast<size_t>(i)]);
+}
+
+BOOL CRecordset::IsFieldDirty(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            if (f.isDirty || (m_nEditMode != noMode && impl.Differs(f)))
+                return TRUE;
+        return FALSE;
+    }
+    int i = impl.FieldIndex(field);
+    if (i < 0)
+        return FALSE;
+    FieldInfo& f = impl.fields[static_cast<size_t>(i)];
+    return f.isDirty || (m_nEditMode != noMode && impl.Differs(f));
+}
+
+BOOL CRecordset::IsFieldNull(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    if (field == nullptr) {
+        for (FieldInfo& f : impl.fields)
+            if (f.isNull)
+                return TRUE;
+        return FALSE;
+    }
+    int i = impl.FieldIndex(field);
+    return i >= 0 && impl.fields[static_cast<size_t>(i)].isNull;
+}
+
+BOOL CRecordset::IsFieldShownOnly(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    const int i = impl.FieldIndex(field);
+    return i >= 0 && impl.fields[static_cast<size_t>(i)].shownOnly;
+}
+
+BOOL CRecordset::IsRowShownOnly()
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    for (const FieldInfo& f : impl.fields)
+        if (f.shownOnly)
+            return TRUE;
+    return FALSE;
+}
+
+CString CRecordset::GetShownOnlyPlace()
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    CString place;
+    for (const FieldInfo& f : impl.fields)
+        if (f.shownOnly)
+            place += (place.IsEmpty() ? "" : ", ") + impl.ColumnPlace(f);
+    return place;
+}
+
+BOOL CRecordset::IsFieldNullable(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    impl.Collect();
+    impl.DescribeNullability();
+    int i = impl.FieldIndex(field);
+    return i < 0 || impl.fields[static_cast<size_t>(i)].nullable;
+}
+
+int CRecordset::GetFieldMaxLength(void* field)
+{
+    CRecordsetImpl& impl = *m_pImpl;
+    int i = impl.FieldIndex(field);
+    if (i < 0)
+        return 0;
+    const FieldInfo& f = impl.fields[static_cast<size_t>(i)];
+    return f.valueType == CFieldExchange::valueText ? f.maxLength : 0;
+}
+
+void CRecordset::ClearFieldFlags()
+{
+    m_pImpl->Collect();
+    for (FieldInfo& f : m_pImpl->fields) {
+        f.isNull = false;
+        f.isDirty = false;
     }
 }
