@@ -60,12 +60,18 @@ inline CString ListText(CWnd& dlg, int id, int row) {
     return text;
 }
 
-inline std::vector<std::string> ListRows(CWnd& dlg, int id) {
-    auto* list = static_cast<CListBox*>(dlg.GetDlgItem(id));
+inline std::vector<std::string> ListRows(CListBox& list) {
     std::vector<std::string> rows;
-    for (int i = 0; i < list->GetCount(); ++i)
-        rows.push_back(ListText(dlg, id, i).GetString());
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        rows.push_back(text.GetString());
+    }
     return rows;
+}
+
+inline std::vector<std::string> ListRows(CWnd& dlg, int id) {
+    return ListRows(*static_cast<CListBox*>(dlg.GetDlgItem(id)));
 }
 
 }  // namespace app_test

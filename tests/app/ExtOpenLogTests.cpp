@@ -7,6 +7,7 @@
 
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/ui/WinApp.h"
+#include "tests/app/AppTestKit.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
 
@@ -113,15 +114,6 @@ protected:
         for (int i = 0; i < list.GetItemCount(); ++i)
             rows.push_back(list.GetItemText(i, 0).GetString());
         return rows;
-    }
-    static std::vector<std::string> Items(CListBox& list) {
-        std::vector<std::string> items;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            CString text;
-            list.GetText(i, text);
-            items.push_back(text.GetString());
-        }
-        return items;
     }
     void Set(const char* key, const char* value, const char* section = "General") {
         app.WriteProfileString(section, key, value);
@@ -235,7 +227,7 @@ TEST_P(ExtOpenLogTest, LogsOfTheSelectedWellAndTheRecentList) {
     Set("Last MRU", "v  l7");
     Set("Show All Logs", "y");   // the finder's rule; this dialog lists no "F  " entries anyway
     CExtOpenLog& dlg = Open();
-    EXPECT_EQ(Items(dlg.m_lbRecent), (std::vector<std::string>{"V  OLD", "V  L7"}));
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbRecent), (std::vector<std::string>{"V  OLD", "V  L7"}));
     EXPECT_EQ(dlg.m_lbRecent.GetCurSel(), 1);
     EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
 
@@ -243,7 +235,7 @@ TEST_P(ExtOpenLogTest, LogsOfTheSelectedWellAndTheRecentList) {
     EXPECT_EQ(dlg.m_strUWI, "U01");
     EXPECT_EQ(dlg.m_strWellName, "leduc 01");
     EXPECT_EQ(dlg.m_nSelectedRow, 1);
-    EXPECT_EQ(Items(dlg.m_lbLogs), (std::vector<std::string>{"H  H1", "V  A0", "V  L1"}));
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), (std::vector<std::string>{"H  H1", "V  A0", "V  L1"}));
     EXPECT_EQ(dlg.m_lbLogs.GetCurSel(), 0);
     EXPECT_EQ(dlg.m_lbRecent.GetCurSel(), -1);   // exclusive selections
     EXPECT_EQ(dlg.m_strLog, "H  H1");
@@ -264,7 +256,7 @@ TEST_P(ExtOpenLogTest, LogsOfTheSelectedWellAndTheRecentList) {
     EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
     Set("Edit System Log", "y");
     dlg.UserListClick(IDC_EOL_WELLS, 0);
-    EXPECT_EQ(Items(dlg.m_lbLogs), std::vector<std::string>{"V  SYS"});
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), std::vector<std::string>{"V  SYS"});
 }
 
 // Wells written by another program with a character the program cannot hold ('Ω') in a name
@@ -285,7 +277,7 @@ TEST_P(ExtOpenLogTest, WellsWithCharactersTheProgramCannotHoldAreShown) {
     EXPECT_EQ(dlg.m_lcWells.GetItemText(1, 1), "U?02");
     dlg.UserListClick(IDC_EOL_WELLS, 0);
     EXPECT_EQ(dlg.m_strUWI, "U01");
-    EXPECT_EQ(Items(dlg.m_lbLogs), (std::vector<std::string>{"H  H1", "V  A0", "V  L1"}));
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), (std::vector<std::string>{"H  H1", "V  A0", "V  L1"}));
     driver.ExpectBox("The UWI of the well shown as U?02 holds a character the program cannot hold ('?' stands for "
                      "it). The well cannot be opened or transferred; its UWI must be changed in the database first.");
     dlg.UserListClick(IDC_EOL_WELLS, 1);

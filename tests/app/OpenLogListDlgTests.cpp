@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/ui/WinApp.h"
+#include "tests/app/AppTestKit.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestProxy.h"
 #include "tools/SchemaSql.h"
@@ -128,15 +129,6 @@ protected:
         if (!m_openHook)
             m_pDlg->m_extraConnections.WaitOpened();
         return *m_pDlg;
-    }
-    static std::vector<std::string> ListItems(CListBox& list) {
-        std::vector<std::string> items;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            CString text;
-            list.GetText(i, text);
-            items.push_back(text.GetString());
-        }
-        return items;
     }
     static std::vector<std::string> Column(CListCtrl& list, int column) {
         std::vector<std::string> items;
@@ -256,7 +248,7 @@ TEST_P(FinderTest, WellsLogsAndTheSettingsThatRuleThem) {
         dlg.UserListClick(IDC_OLL_WELLS, -1, 0);
         dlg.UserListClick(IDC_OLL_WELLS, c.row, 0);
         EXPECT_EQ(dlg.m_strUWI, c.uwi);
-        EXPECT_EQ(ListItems(dlg.m_lbLogs), c.logs);
+        EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), c.logs);
         EXPECT_EQ(dlg.m_lbLogs.GetCurSel(), c.logs.empty() ? -1 : 0);
     }
     // A system well lists logs only when "Edit System Log" is exactly "y".
@@ -266,7 +258,7 @@ TEST_P(FinderTest, WellsLogsAndTheSettingsThatRuleThem) {
     EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
     Set("Edit System Log", "y");
     dlg.FillLogList("SYSTEM (M)");
-    EXPECT_EQ(ListItems(dlg.m_lbLogs), std::vector<std::string>{"V  SYS"});
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), std::vector<std::string>{"V  SYS"});
     dlg.DestroyWindow();
 
     Set("AutoLoadWells", "Y");
@@ -281,7 +273,7 @@ TEST_P(FinderTest, RecentEntriesLoadedOpenedAndSaved) {
     Set("MRU4", "H  HZ");   // a gap: the empty MRU3 is skipped
     Set("Last MRU", "v  oth");
     COpenLogListDlg& dlg = Open();
-    EXPECT_EQ(ListItems(dlg.m_lbRecent), (std::vector<std::string>{"V  LOG1", "V  OTHER", "H  HZ"}));
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbRecent), (std::vector<std::string>{"V  LOG1", "V  OTHER", "H  HZ"}));
     EXPECT_EQ(dlg.m_lbRecent.GetCurSel(), 1);
     // Exclusive selections.
     dlg.UserListClick(IDC_OLL_WELLS, 2);
@@ -1413,7 +1405,7 @@ TEST_P(FinderTest, WellsWithCharactersTheProgramCannotHoldAreShownAndSearched) {
     dlg.ApplyFilter("UWI >= 'W099'");   // the UWI holding it too, beyond every other
     ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 131);
     dlg.UserListClick(IDC_OLL_WELLS, rowOf("W100"), 0);
-    EXPECT_EQ(ListItems(dlg.m_lbLogs), (std::vector<std::string>{"V  L100"}));
+    EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), (std::vector<std::string>{"V  L100"}));
     EXPECT_EQ(dlg.m_strUWI, "W100");
     driver.ExpectBox("The UWI of the well shown as W?150 holds a character the program cannot hold ('?' stands "
                      "for it). The well cannot be opened or transferred; its UWI must be changed in the database "
@@ -1421,7 +1413,7 @@ TEST_P(FinderTest, WellsWithCharactersTheProgramCannotHoldAreShownAndSearched) {
     const int unreadable = rowOf("W?150");
     dlg.UserListClick(IDC_OLL_WELLS, unreadable, 0);
     EXPECT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_TRUE(ListItems(dlg.m_lbLogs).empty());
+    EXPECT_TRUE(app_test::ListRows(dlg.m_lbLogs).empty());
     EXPECT_EQ(dlg.m_strUWI, "");
     // A column click with it selected orders the list from its first rows, nothing selected.
     dlg.UserColumnClick(IDC_OLL_WELLS, 0);

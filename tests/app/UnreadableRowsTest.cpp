@@ -53,16 +53,6 @@ const char* BadTextOf(const DatabaseCase& database) {
     return nullptr;
 }
 
-std::vector<std::string> Items(CListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetText(i, text);
-        items.push_back(text.GetString());
-    }
-    return items;
-}
-
 // Healthy rows exactly, a bad one as '?' somewhere in it.
 void ExpectShown(const std::vector<std::string>& shown, const std::vector<std::string>& healthy) {
     ASSERT_EQ(shown.size(), healthy.size());
@@ -291,14 +281,14 @@ TEST_P(UnreadableRowsTest, EveryListAndRunShowsAndActsOnEveryHealthyRowAndTellsT
             wells.push_back(dlg.m_lcWells.GetItemText(i, 1).GetString());
         ExpectShown(wells, {"W1", "W2", "", "W4"});
         dlg.UserListClick(IDC_EOL_WELLS, 0);
-        ExpectShown(Items(dlg.m_lbLogs), {"V  L1a", "", "V  L1c"});
+        ExpectShown(app_test::ListRows(dlg.m_lbLogs), {"V  L1a", "", "V  L1c"});
         const size_t before = BoxCount();
         m_ui.AnswerBox(IDOK);
         dlg.UserSelect(IDC_EOL_LOGS, 1);
         dlg.UserClick(IDOK);
         EXPECT_EQ(BoxCount(), before + 1);
         EXPECT_TRUE(Has(LastBox(), "The log shown as L1b") && Has(LastBox(), "of the well W1")) << LastBox();
-        for (const std::string& recent : Items(dlg.m_lbRecent))
+        for (const std::string& recent : app_test::ListRows(dlg.m_lbRecent))
             EXPECT_FALSE(Has(recent, "L1b")) << recent;
         m_ui.AnswerBox(IDOK);
         m_ui.AnswerBox(IDOK);
@@ -308,7 +298,7 @@ TEST_P(UnreadableRowsTest, EveryListAndRunShowsAndActsOnEveryHealthyRowAndTellsT
         EXPECT_TRUE(Has(LastBox(), "The UWI of the well shown as W3")) << LastBox();
         EXPECT_EQ(dlg.m_lbLogs.GetCount(), 0);
         dlg.UserListClick(IDC_EOL_WELLS, 3);
-        EXPECT_EQ(Items(dlg.m_lbLogs), std::vector<std::string>{"V  L4"});
+        EXPECT_EQ(app_test::ListRows(dlg.m_lbLogs), std::vector<std::string>{"V  L4"});
         dlg.DestroyWindow();
     }
 
@@ -330,14 +320,14 @@ TEST_P(UnreadableRowsTest, EveryListAndRunShowsAndActsOnEveryHealthyRowAndTellsT
                 w1 = i;
         ASSERT_GE(w1, 0);
         dlg.UserListClick(IDC_OLL_WELLS, w1, 0);
-        ExpectShown(Items(dlg.m_lbLogs), {"V  L1a", "", "V  L1c"});
+        ExpectShown(app_test::ListRows(dlg.m_lbLogs), {"V  L1a", "", "V  L1c"});
         const size_t before = BoxCount();
         m_ui.AnswerBox(IDOK);
         dlg.UserSelect(IDC_OLL_LOGS, 1);
         dlg.UserClick(IDOK);
         EXPECT_EQ(BoxCount(), before + 1);
         EXPECT_TRUE(Has(LastBox(), "The log shown as L1b") && Has(LastBox(), "of the well W1")) << LastBox();
-        for (const std::string& recent : Items(dlg.m_lbRecent))
+        for (const std::string& recent : app_test::ListRows(dlg.m_lbRecent))
             EXPECT_FALSE(Has(recent, "L1b")) << recent;
         dlg.DestroyWindow();
     }
