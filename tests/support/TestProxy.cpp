@@ -116,9 +116,35 @@ Clock::time_point SendDue(Link& link, std::deque<Chunk>& chunks, int to, Clock::
     return later;
 }
 
-// The proxy's process: until the control socket closes. What it reads is forwarded `delay` later.
+// Bytes passed through the serve variable as hex ("-" for none), so that any byte goes.
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex.empty() ? "-" : hex;
+}
+
+std::string Unhex(const char* hex) {
+    std::string bytes;
+    for (; hex[0] && hex[1]; hex += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex, 2), nullptr, 16));
+    return bytes;
+}
+
+void Replace(std::string& bytes, const std::string& from, const std::string& to) {
+    if (from.empty())
+        return;
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+}
+
+// The proxy's process: until the control socket closes. What it reads is forwarded `delay` later,
+// every `answerFrom` the server sends replaced by `answerTo`.
 [[noreturn]] void Serve(int listener, int control, const sockaddr_storage& target, socklen_t targetLength,
-                        std::chrono::milliseconds delay) {
+                        std::chrono::milliseconds delay, const std::string& answerFrom, const std::string& answerTo) {
     static Link links[kMaxLinks];
     static pollfd fds[2 + 2 * kMaxLinks];
     static int linkOf[2 + 2 * kMaxLinks];
@@ -195,7 +221,10 @@ Clock::time_point SendDue(Link& link, std::deque<Chunk>& chunks, int to, Clock::
                 Drop(link);   // one side closed: the other too
                 continue;
             }
-            (fromClient ? link.toServer : link.toClient).push_back({Clock::now() + delay, std::string(buffer, static_cast<size_t>(got))});
+            std::string bytes(buffer, static_cast<size_t>(got));
+            if (!fromClient)
+                Replace(bytes, answerFrom, answerTo);
+            (fromClient ? link.toServer : link.toClient).push_back({Clock::now() + delay, std::move(bytes)});
         }
     }
 }
@@ -212,13 +241,15 @@ struct CServeIfAsked {
             return;
         int listener = -1, control = -1, port = 0, delayMs = 0;
         char host[256] = "";
-        if (std::sscanf(serve, "%d %d %d %d %255s", &listener, &control, &port, &delayMs, host) != 5)
+        static char from[4096], to[4096];
+        if (std::sscanf(serve, "%d %d %d %d %255s %4095s %4095s", &listener, &control, &port, &delayMs, host, from,
+                        to) != 7)
             _exit(2);
         sockaddr_storage target{};
         socklen_t length = 0;
         if (!Resolve(host, port, target, length))
             _exit(2);
-        Serve(listener, control, target, length, std::chrono::milliseconds(delayMs));
+        Serve(listener, control, target, length, std::chrono::milliseconds(delayMs), Unhex(from), Unhex(to));
     }
 } g_serveIfAsked;
 
@@ -227,6 +258,8 @@ struct CServeIfAsked {
 CTestProxy::CTestProxy(const std::string& host, int port) : CTestProxy(host, port, Options()) {}
 
 CTestProxy::CTestProxy(const std::string& host, int port, const Options& options) {
+    if (options.answerFrom.size() != options.answerTo.size())
+        throw std::invalid_argument("the proxy replaces an answer's bytes by as many");
     if (options.path)
         m_strHost = options.path->FarAddress();
     const int listener = options.path ? options.path->Listen() : ListenAt(m_strHost);
@@ -242,7 +275,8 @@ CTestProxy::CTestProxy(const std::string& host, int port, const Options& options
         throw std::runtime_error("no control socket for the proxy");
     const std::string serve = std::string(kServeVariable) + "=" + std::to_string(listener) + " " +
                               std::to_string(pair[1]) + " " + std::to_string(port) + " " +
-                              std::to_string(options.delayMs) + " " + host;
+                              std::to_string(options.delayMs) + " " + host + " " + Hex(options.answerFrom) + " " +
+                              Hex(options.answerTo);
     std::vector<char*> environment;
     for (char** e = environ; *e; ++e)
         environment.push_back(*e);

@@ -5,7 +5,8 @@
 // as a proxy or a network path that stops forwarding without a reset: the client's system still
 // acknowledges what it sends. SilenceAll silences every connection, the later ones too (they are
 // accepted and never forwarded); HoldNew only the later ones. A proxy may also delay what it forwards (a long round trip) and
-// listen across a path that a test cuts (CNetworkCut). The destructor closes everything.
+// listen across a path that a test cuts (CNetworkCut), and change what the server answers (a byte
+// string replaced by another of its length). The destructor closes everything.
 #pragma once
 
 #include <string>
@@ -51,6 +52,9 @@ public:
     struct Options {
         const CNetworkCut* path = nullptr;   // listens across this path, at its far address
         int delayMs = 0;                     // each way: a round trip takes twice as long more
+        // Every `answerFrom` the server sends within one read is passed on as `answerTo` (of the
+        // same length): a server whose answer reads otherwise.
+        std::string answerFrom, answerTo;
     };
     // Listens at once; raises std::runtime_error when it cannot.
     CTestProxy(const std::string& host, int port);

@@ -445,6 +445,36 @@ TEST_P(ConnectionTest, AStatementAnsweredReturnsWhileItsCancelIsHeld)
     cancel.join();
 }
 
+// A session whose encoding reads back other than the one the connection set is refused and
+// closed: its texts would be converted by rules the program does not know. The proxy makes the
+// server's answer to SHOW client_encoding read "SJIS".
+TEST_P(ConnectionTest, ASessionWhoseEncodingReadsBackOtherwiseIsRefused)
+{
+    if (IsSQLite())
+        return;   // no session encoding
+    // The answer's column, described by its name and 18 bytes (no table, no column number, type
+    // text, length -1, no modifier, text format), then its one row of 4 bytes.
+    const std::string described = std::string("client_encoding\0", 16) +
+                                  std::string("\0\0\0\0\0\0\0\0\0\x19\xff\xff\xff\xff\xff\xff\0\0", 18);
+    const std::string row("D\0\0\0\x0e\0\x01\0\0\0\x04", 11);
+    CTestProxy::Options options;
+    options.answerFrom = described + row + "UTF8";
+    options.answerTo = described + row + "SJIS";
+    CTestProxy proxy(PgHost(), PgPort(), options);
+    const CString connect = Database().GetConnect() + ("Servername=" + proxy.GetHost() + ";Port=" +
+                                                       std::to_string(proxy.GetPort()) + ";").c_str();
+    CDatabase db;
+    CString error;
+    try {
+        db.Open(nullptr, FALSE, FALSE, connect);
+    } catch (CDBException& e) {
+        error = e.m_strError;
+    }
+    EXPECT_NE(error.Find("The database's encoding UTF8 could not be read as UTF8 (the session reads \"SJIS\")"), -1)
+        << error.GetString();
+    EXPECT_FALSE(db.IsOpen());
+}
+
 // A statement that waits long on another session's lock is healthy work: nothing cuts it, on a
 // database whose sessions' activity the server does not track and on one at its limit of
 // connections (the cases run side by side).
@@ -535,7 +565,9 @@ TEST_P(DeadPathTest, ACutPathIsFoundLostWithinTheBound)
     CNetworkCut path;
     if (!path.IsReady())
         GTEST_SKIP() << path.Reason();
-    CTestProxy proxy(PgHost(), PgPort(), {&path});
+    CTestProxy::Options across;
+    across.path = &path;
+    CTestProxy proxy(PgHost(), PgPort(), across);
     const CString connect = Database().GetConnect() + ("Servername=" + proxy.GetHost() + ";Port=" +
                                                        std::to_string(proxy.GetPort()) + ";").c_str();
     CDatabase acknowledged, sent;
