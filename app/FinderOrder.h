@@ -117,9 +117,9 @@ protected:
     };
 
     // With m_mutex held, on the reader's own thread: whether it has work for the order asked
-    // for (its connection is then opened); the read to make now (FALSE: none, or not yet, the
-    // mutex then waited on); the end of a read (`read` FALSE: cancelled, failed or incomplete),
-    // which keeps the keys by Keep.
+    // for (its connection is then opened first); the read to make now (FALSE: none yet, the
+    // mutex waited on meanwhile where a moment is awaited); the end of a read (`done` FALSE:
+    // cancelled or failed), which keeps the keys by Keep when they are as many as asked.
     virtual bool HasWork() const = 0;
     virtual BOOL NextRead(std::unique_lock<std::mutex>& lock, CRead& read) = 0;
     virtual void ReadEnded(unsigned generation, const CRead& read, BOOL done, Keys&& keys) = 0;

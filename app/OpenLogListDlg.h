@@ -236,7 +236,8 @@ private:
     void ReadEntries(CWellSet& set, int count);
     // `filter` with the step's token asked on SQLite (xfer_going), so that a newer step stops the
     // statement at any point of its work, its sort included (a server's statement is stopped by
-    // the driver's cancel). Every SQLite statement of a step that reads rows of ZQ_WELL asks it.
+    // the driver's cancel). Every SQLite statement of a step that scans or sorts the wells asks
+    // it (a look-up of a window's rows by their rowids needs none).
     CString StepFilter(const CString& filter) const;
     // Reads the window around the well `uwi` in the list's order (its place counted, the rows
     // nearest before and after it read by their first rows each way); its row, -1 when it is no
