@@ -676,8 +676,11 @@ BOOL CFinderKeyReader::Read(CDatabase& db, unsigned generation, long long token,
     //   - SQLite: texts of about 64 KiB gathered as the sorted rows come (the extension's
     //     xfer_keys), the counts last (xfer_keys_end). Each row asks whether the read is still
     //     wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
-    //     stops it.
-    // A part (a `limit`) is a sort bounded by it.
+    //     stops it. The rows are sorted by SQLite's sorter (an ORDER BY without a LIMIT, several
+    //     times faster than a sort a LIMIT bounds, which SQLite keeps in a temporary b-tree) into
+    //     a table of the statement's own (MATERIALIZED, held in SQLite's temporary store), whose
+    //     rows the outer query meets in their order; a part's `limit` bounds that scan.
+    // A part (a `limit`) is otherwise a sort bounded by it.
     const CString& sort = read.sort;
     const int limit = read.limit;
     CKeyPacker packer(limit < 0 ? read.rows : limit);
@@ -686,12 +689,13 @@ BOOL CFinderKeyReader::Read(CDatabase& db, unsigned generation, long long token,
     const CString bounded = limit < 0 ? CString() : limited;
     if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
         const CString going = AfxFormatC("xfer_going(%lld)", token).c_str();
+        // (The LIMIT, -1 for none, keeps the scan of the sorted rows a query of its own, which the
+        // outer WHERE meets in their order.)
         const CString sql = "SELECT " + CString(AfxFormatC("xfer_keys_taken(%lld)", token).c_str()) +
-                            " AS UWI FROM (SELECT UWI FROM ZQ_WELL WHERE " + going +
+                            " AS UWI FROM (WITH k AS MATERIALIZED (SELECT UWI FROM ZQ_WELL WHERE " + going +
                             (filter.IsEmpty() ? CString() : " AND (" + filter + ")") + " ORDER BY " + sort +
-                            limited + ") k WHERE " + going + AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
-        // (A LIMIT, -1 for none, keeps the sort inside, so that the outer WHERE meets the rows in
-        // its order.)
+                            ") SELECT UWI FROM k" + limited + ") r WHERE " + going +
+                            AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
         CWellUwiSet set(&db, INT_MAX / 2);
         set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
