@@ -1,4 +1,4 @@
-// The finder's ordered keys: the thread that reads them and the windows taken from them.
+// The finder's ordered keys: their readers, the thread of each, and the windows taken from them.
 #include "app/FinderOrder.h"
 
 #include "app/FinderConnections.h"
@@ -72,10 +72,15 @@ void CancelStatement(std::shared_ptr<CDatabase> db, const std::shared_ptr<std::a
 
 }  // namespace
 
-CFinderOrderKeys::~CFinderOrderKeys() { End(); }
+long long NewFinderToken() {
+    static std::atomic<long long> s_nTokens{0};
+    return ++s_nTokens;
+}
 
-BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, const CString& reversedSort,
-                             int rows, std::function<void()> readHook) {
+CFinderKeyReader::~CFinderKeyReader() { End(); }
+
+BOOL CFinderKeyReader::Start(CDatabase& source, const CString& filter, const CString& sort, const CString& reversedSort,
+                             int rows) {
     std::unique_lock lock(m_mutex);
     if (m_bLeft)
         return FALSE;
@@ -96,42 +101,13 @@ BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CSt
     m_strSort = sort;
     m_strReversedSort = reversedSort;
     m_nRows = rows;
-    m_readHook = std::move(readHook);
     m_nWanted = m_nWanted + 1;
     ForgetKeys();
-    m_startAt = QuietUntil();
-    m_bHurry = false;
-    m_bHeld = false;
     m_changed.notify_all();
     return TRUE;
 }
 
-std::chrono::steady_clock::time_point CFinderOrderKeys::QuietUntil() {
-    return std::chrono::steady_clock::now() +
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuietSeconds));
-}
-
-void CFinderOrderKeys::Postpone(BOOL keepRead) {
-    std::unique_lock lock(m_mutex);
-    if (m_bHurry || m_nDone == m_nWanted)
-        return;   // waited for, or nothing to read
-    m_bHeld = true;
-    if (!keepRead && m_nReading == m_nWanted && !m_bReadingPart && m_nPostponed != m_nReading) {
-        m_nPostponed = m_nReading;
-        CancelRead();
-    }
-}
-
-void CFinderOrderKeys::Resume() {
-    std::unique_lock lock(m_mutex);
-    if (!m_bHeld)
-        return;
-    m_bHeld = false;
-    m_startAt = QuietUntil();
-    m_changed.notify_all();
-}
-
-void CFinderOrderKeys::Drop() {
+void CFinderKeyReader::Drop() {
     std::unique_lock lock(m_mutex);
     // Nothing asked yet, or dropped already with no read since (a window read by the whole
     // order's keys drops the part each time).
@@ -145,19 +121,17 @@ void CFinderOrderKeys::Drop() {
     m_changed.notify_all();
 }
 
-void CFinderOrderKeys::ForgetKeys() {
+void CFinderKeyReader::ForgetKeys() {
     m_nRead = 0;
     m_keys = Keys();
-    m_bPartWanted = false;
-    m_nPartRead = 0;
-    m_part = Keys();
+    m_nKeysAt = 0;
+    ForgetOrder();
 }
 
-void CFinderOrderKeys::CancelRead() {
-    // On the step's thread (FinderStep.h), or the dialog's once no step runs: PostgreSQL's
-    // statement is cancelled by the driver's cancel request (CancelStatement), so that neither
-    // connection's server holds the step up; SQLite's statement is stopped by its token
-    // (xfer_going), from the dialog's connection. Either way its error ends the read.
+void CFinderKeyReader::CancelRead() {
+    // PostgreSQL's statement is cancelled by the driver's cancel request (CancelStatement), so
+    // that neither connection's server holds the step up; SQLite's statement is stopped by its
+    // token (xfer_going), from the dialog's connection. Either way its error ends the read.
     if (m_nReading == 0)
         return;
     if (m_bOnServer) {
@@ -173,21 +147,11 @@ void CFinderOrderKeys::CancelRead() {
     }
 }
 
-void CFinderOrderKeys::StopRace() {
-    // The window racing the keys is read by them instead.
-    try {
-        QueryNumber(*m_pDatabase, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nRaceToken).c_str());
-    } catch (CDBException&) {
-        // the window's statement goes on to its end
-    }
-    m_nRaceToken = 0;
-}
-
-BOOL CFinderOrderKeys::IsCurrent(const CString& filter, const CString& sort, int rows) const {
+BOOL CFinderKeyReader::IsCurrent(const CString& filter, const CString& sort, int rows) const {
     return rows == m_nRows && filter == m_strFilter && sort == m_strSort;
 }
 
-void CFinderOrderKeys::Take(const Keys& keys, size_t from, size_t end, std::vector<CString>& out) {
+void CFinderKeyReader::Take(const Keys& keys, size_t from, size_t end, std::vector<CString>& out) {
     out.clear();
     for (size_t i = from; i < end; ++i) {
         const uint32_t start = i == 0 ? 0 : keys.ends[i - 1];
@@ -195,24 +159,20 @@ void CFinderOrderKeys::Take(const Keys& keys, size_t from, size_t end, std::vect
     }
 }
 
-BOOL CFinderOrderKeys::Window(const CString& filter, const CString& sort, int rows, int first, int count,
+BOOL CFinderKeyReader::Window(const CString& filter, const CString& sort, int rows, int first, int count,
                               std::vector<CString>& keys) {
     std::unique_lock lock(m_mutex);
-    if (!IsCurrent(filter, sort, rows) || first < 0 || first >= rows)
+    if (!IsCurrent(filter, sort, rows) || first < 0 || first >= rows || m_nRead == 0 || m_nRead != m_nWanted)
         return FALSE;
     const int end = std::min(rows, first + std::max(count, 0));
-    if (m_nRead == m_nWanted && first < static_cast<int>(m_keys.ends.size())) {
-        Take(m_keys, static_cast<size_t>(first), std::min(m_keys.ends.size(), static_cast<size_t>(end)), keys);
-    } else if (m_nPartRead == m_nWanted && first >= m_nPartAt && end <= m_nPartAt + static_cast<int>(m_part.ends.size())) {
-        Take(m_part, static_cast<size_t>(first - m_nPartAt), static_cast<size_t>(end - m_nPartAt), keys);
-    } else {
+    if (first < m_nKeysAt || end > m_nKeysAt + static_cast<int>(m_keys.ends.size()))
         return FALSE;
-    }
+    Take(m_keys, static_cast<size_t>(first - m_nKeysAt), static_cast<size_t>(end - m_nKeysAt), keys);
     ++m_nWindowsGiven;
     return TRUE;
 }
 
-CFinderOrderKeys::Keys CFinderOrderKeys::Reversed(const Keys& keys) {
+CFinderKeyReader::Keys CFinderKeyReader::Reversed(const Keys& keys) {
     Keys reversed;
     reversed.ends.reserve(keys.ends.size());
     char* out = reversed.text.GetBufferSetLength(keys.text.GetLength());
@@ -227,75 +187,40 @@ CFinderOrderKeys::Keys CFinderOrderKeys::Reversed(const Keys& keys) {
     return reversed;
 }
 
-void CFinderOrderKeys::ReadPart(const CString& filter, const CString& sort, int rows, int first, int count) {
+BOOL CFinderKeyReader::StopWhenRead(const CString& filter, const CString& sort, int rows, int first, int count,
+                                    long long token) {
     std::unique_lock lock(m_mutex);
-    if (!m_bPartsOnly || !m_thread.joinable() || !IsCurrent(filter, sort, rows) || m_nPartRead == m_nWanted ||
-        m_bPartWanted || m_nReading != 0 || m_strReversedSort.IsEmpty())
-        return;
-    m_bPartWanted = true;
-    m_nPartFirst = first;
-    m_nPartCount = count;
-    m_changed.notify_all();
-}
-
-long long CFinderOrderKeys::NewToken() {
-    static std::atomic<long long> s_nTokens{0};
-    return ++s_nTokens;
-}
-
-BOOL CFinderOrderKeys::StartRace(const CString& filter, const CString& sort, int rows, int first, int count, long long token,
-                                 BOOL start) {
-    std::unique_lock lock(m_mutex);
-    if (m_bPartsOnly) {
-        if (!IsCurrent(filter, sort, rows) || !(m_bPartWanted || m_bReadingPart))
-            return FALSE;
-        m_nRaceToken = token;
-        m_nRaceFirst = first;
-        m_nRaceCount = count;
-        return TRUE;
-    }
-    if (!IsCurrent(filter, sort, rows) || m_nRead == m_nWanted || m_nDone == m_nWanted || !m_bConnected ||
-        (m_nReading != 0 && m_nReading != m_nWanted) || (!start && !(m_bHurry && m_nReading == m_nWanted)))
+    if (!IsCurrent(filter, sort, rows) || !IsReadingNow())
         return FALSE;
-    m_bHurry = true;
-    m_nRaceToken = token;
-    m_nRaceFirst = first;
-    m_nRaceCount = count;
+    m_nStopToken = token;
+    m_nStopFirst = first;
+    m_nStopCount = count;
     m_changed.notify_all();
     return TRUE;
 }
 
-void CFinderOrderKeys::EndRace() {
+void CFinderKeyReader::ForgetStatement() {
     std::unique_lock lock(m_mutex);
-    m_nRaceToken = 0;
+    m_nStopToken = 0;
 }
 
-BOOL CFinderOrderKeys::WaitUntilRead() {
-    std::unique_lock lock(m_mutex);
-    if (!m_thread.joinable())
-        return FALSE;
-    m_bHurry = true;
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_nDone == m_nWanted || m_bEnd; });
-    return m_nRead != 0 && m_nRead == m_nWanted;
+void CFinderKeyReader::Keep(unsigned generation, Keys&& keys, int at) {
+    m_keys = std::move(keys);
+    m_nKeysAt = at;
+    m_nRead = generation;
+    if (m_nStopToken == 0 || m_nStopFirst < at ||
+        std::min(m_nRows, m_nStopFirst + m_nStopCount) > at + static_cast<int>(m_keys.ends.size()))
+        return;
+    // The window racing the keys is read by them instead.
+    try {
+        QueryNumber(*m_pDatabase, AfxFormatC("SELECT xfer_stop(%lld) AS V", m_nStopToken).c_str());
+    } catch (CDBException&) {
+        // the window's statement goes on to its end
+    }
+    m_nStopToken = 0;
 }
 
-BOOL CFinderOrderKeys::WaitUntilReading(std::chrono::steady_clock::duration timeout) {
-    std::unique_lock lock(m_mutex);
-    const auto reading = [&] { return m_nWanted != 0 && m_nReading == m_nWanted; };
-    m_changed.wait_for(lock, timeout, [&] { return reading() || m_nDone == m_nWanted || m_bEnd; });
-    return reading();
-}
-
-BOOL CFinderOrderKeys::WaitUntilPartRead(std::chrono::steady_clock::duration timeout) {
-    std::unique_lock lock(m_mutex);
-    const auto read = [&] { return m_nWanted != 0 && m_nPartRead == m_nWanted; };
-    m_changed.wait_for(lock, timeout, [&] { return read() || !(m_bPartWanted || m_bReadingPart) || m_bEnd; });
-    return read();
-}
-
-void CFinderOrderKeys::End() {
-    bool busy = false;
+void CFinderKeyReader::End() {
     {
         std::unique_lock lock(m_mutex);
         m_bEnd = true;
@@ -305,10 +230,9 @@ void CFinderOrderKeys::End() {
         // up), and neither it nor a log-in is waited for.
         CancelRead();
         m_pSource = nullptr;
-        busy = m_nReading != 0 || m_bOpening;
-        if (busy && m_thread.joinable()) {
+        if ((m_nReading != 0 || m_bOpening) && m_thread.joinable()) {
             m_bLeft = true;
-            m_thread.detach();   // it holds the object until it ends
+            m_thread.detach();   // it holds the reader until it ends
             return;
         }
     }
@@ -323,91 +247,73 @@ void CFinderOrderKeys::End() {
     m_bEnd = false;
 }
 
-void CFinderOrderKeys::Run() {
+BOOL CFinderKeyReader::Connect(std::unique_lock<std::mutex>& lock) {
+    // Opened at once, for a read to start as soon as it is wanted. A connection that could not be
+    // opened is tried again for an order asked for after the retry's wait: meanwhile the dialog
+    // goes without keys.
+    std::shared_ptr<CDatabase> db;
+    const bool retry = !m_bOpenFailed || std::chrono::steady_clock::now() - m_openFailedAt >=
+                                             std::chrono::duration<double>(CFinderConnections::kRetrySeconds);
+    if (retry) {
+        const CDatabaseSource source = m_source;
+        m_bOpening = true;
+        lock.unlock();
+        BOOL pieces = FALSE;
+        try {
+            db = OpenKeyDatabase(source, pieces);
+        } catch (CException&) {
+            db.reset();
+        }
+        lock.lock();
+        m_bOpening = false;
+        m_bOnServer = db && db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+        m_bKeysInPieces = pieces;
+        if (m_bEnd)
+            return FALSE;   // closed here: the dialog has ended
+        m_bOpenFailed = db == nullptr;
+        if (!db)
+            m_openFailedAt = std::chrono::steady_clock::now();
+    }
+    m_pDatabase = std::move(db);
+    m_bConnected = m_pDatabase != nullptr;
+    if (!m_pDatabase) {
+        m_nDone = m_nWanted;   // nothing can be read for this order
+        ForgetOrder();
+    }
+    m_changed.notify_all();
+    return TRUE;
+}
+
+void CFinderKeyReader::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        // An object of parts opens its connection for an order, then reads only the parts asked.
-        m_changed.wait(lock, [&] {
-            return m_bEnd || m_bPartWanted || (m_nDone != m_nWanted && (!m_bPartsOnly || !m_pDatabase));
-        });
+        m_changed.wait(lock, [&] { return m_bEnd || HasWork(); });
         if (m_bEnd)
             break;
         if (!m_pDatabase) {
-            // Opened at once, for the read to start as soon as it is wanted. A connection that
-            // could not be opened is tried again for an order asked for after the retry's wait:
-            // meanwhile the dialog goes without keys.
-            std::shared_ptr<CDatabase> db;
-            const bool retry = !m_bOpenFailed || std::chrono::steady_clock::now() - m_openFailedAt >=
-                                                     std::chrono::duration<double>(CFinderConnections::kRetrySeconds);
-            if (retry) {
-                const CDatabaseSource source = m_source;
-                m_bOpening = true;
-                lock.unlock();
-                BOOL pieces = FALSE;
-                try {
-                    db = OpenKeyDatabase(source, pieces);
-                } catch (CException&) {
-                    db.reset();
-                }
-                lock.lock();
-                m_bOpening = false;
-                m_bOnServer = db && db->GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
-                m_bKeysInPieces = pieces;
-                if (m_bEnd)
-                    break;   // closed here: the dialog has ended
-                m_bOpenFailed = db == nullptr;
-                if (!db)
-                    m_openFailedAt = std::chrono::steady_clock::now();
-            }
-            m_pDatabase = std::move(db);
-            m_bConnected = m_pDatabase != nullptr;
-            if (!m_pDatabase || m_bPartsOnly) {
-                m_nDone = m_nWanted;
-                m_bPartWanted = m_bPartWanted && m_pDatabase != nullptr;
-                m_changed.notify_all();
-            }
+            if (!Connect(lock))
+                break;
             continue;
         }
-        // A part is read at once, whatever the moment; the whole order's keys wait for theirs.
-        const bool part = m_bPartWanted;
-        if (!part && m_bPartsOnly) {
-            m_nDone = m_nWanted;
+        CRead read;
+        if (!NextRead(lock, read))
             continue;
-        }
-        if (!part && !m_bHurry && m_bHeld) {
-            m_changed.wait(lock);
-            continue;
-        }
-        if (!part && !m_bHurry && std::chrono::steady_clock::now() < m_startAt) {
-            m_changed.wait_until(lock, m_startAt);
-            continue;
-        }
         const unsigned generation = m_nWanted;
         const CString filter = m_strFilter;
-        const int rows = m_nRows;
-        // A part: from the end in the reverse order when its window lies past the middle (rows
-        // [at, rows), read last first), from the start otherwise (rows [0, limit)).
-        const bool fromEnd = part && m_nPartFirst > rows / 2;
-        const int limit = !part ? -1
-                          : fromEnd ? rows - std::max(0, m_nPartFirst - kPartMargin)
-                                    : std::min(rows, m_nPartFirst + m_nPartCount + kPartMargin);
-        const CString sort = fromEnd ? m_strReversedSort : m_strSort;
-        m_bPartWanted = false;
-        const long long token = NewToken();
+        read.rows = m_nRows;
+        const long long token = NewFinderToken();
         m_nReading = generation;
-        m_bReadingPart = part;
         m_nToken = token;
         m_changed.notify_all();
-        const std::function<void()> hook = part ? nullptr : m_readHook;
         lock.unlock();
-        if (hook)
-            hook();
+        if (read.hook)
+            read.hook();
         Keys keys;
-        BOOL read = FALSE;
+        BOOL done = FALSE;
         BOOL failed = FALSE;
         try {
-            read = Read(*m_pDatabase, generation, token, filter, sort, rows, limit, keys);
-            if (read && fromEnd)
+            done = Read(*m_pDatabase, generation, token, filter, read, keys);
+            if (done && read.fromEnd)
                 keys = Reversed(keys);
         } catch (CException&) {
             failed = TRUE;
@@ -417,42 +323,215 @@ void CFinderOrderKeys::Run() {
         lock.lock();
         // A connection that failed: a new one for the next order; a read cancelled for a newer
         // order, a step or the end keeps it. A read put off is read again at its new moment.
-        const BOOL postponed = m_nPostponed == generation;
-        m_nPostponed = 0;
-        if (failed && m_nWanted == generation && !m_bEnd && !postponed)
+        const BOOL putOff = m_nPutOff == generation;
+        m_nPutOff = 0;
+        if (failed && m_nWanted == generation && !m_bEnd && !putOff)
             m_pDatabase.reset();
         m_bConnected = m_pDatabase != nullptr;
         m_nReading = 0;
-        m_bReadingPart = false;
         m_nToken = 0;
-        if (part) {
-            // Of the rows asked for, each well's UWI once.
-            if (read && static_cast<int>(keys.ends.size()) == limit && generation == m_nWanted) {
-                m_part = std::move(keys);
-                m_nPartAt = fromEnd ? rows - limit : 0;
-                m_nPartRead = generation;
-                if (m_nRaceToken != 0 && m_nRaceFirst >= m_nPartAt &&
-                    std::min(rows, m_nRaceFirst + m_nRaceCount) <= m_nPartAt + limit)
-                    StopRace();
-            }
-            m_changed.notify_all();
-            continue;
-        }
-        if (postponed && !read && generation == m_nWanted && !m_bEnd) {
-            m_changed.notify_all();
-            continue;
-        }
-        if (m_nDone != m_nWanted && generation == m_nWanted) {
-            m_nDone = generation;
-            if (read && static_cast<int>(keys.ends.size()) == rows) {
-                m_keys = std::move(keys);
-                m_nRead = generation;
-                if (m_nRaceToken != 0)
-                    StopRace();
-            }
-        }
+        if (!(putOff && !done && generation == m_nWanted && !m_bEnd))
+            ReadEnded(generation, read, done, std::move(keys));
         m_changed.notify_all();
     }
+}
+
+BOOL CFinderOrderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, const CString& reversedSort,
+                             int rows, std::function<void()> readHook) {
+    {
+        std::unique_lock lock(m_mutex);
+        m_readHook = std::move(readHook);
+    }
+    return CFinderKeyReader::Start(source, filter, sort, reversedSort, rows);
+}
+
+std::chrono::steady_clock::time_point CFinderOrderKeys::QuietUntil() {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kQuietSeconds));
+}
+
+void CFinderOrderKeys::ForgetOrder() {
+    m_startAt = QuietUntil();
+    m_bHurry = false;
+    m_bHeld = false;
+}
+
+bool CFinderOrderKeys::HasWork() const { return m_nDone != m_nWanted; }
+
+BOOL CFinderOrderKeys::NextRead(std::unique_lock<std::mutex>& lock, CRead& read) {
+    // The keys wait for their moment, unless needed now.
+    if (!m_bHurry && m_bHeld) {
+        m_changed.wait(lock);
+        return FALSE;
+    }
+    if (!m_bHurry && std::chrono::steady_clock::now() < m_startAt) {
+        m_changed.wait_until(lock, m_startAt);
+        return FALSE;
+    }
+    read.sort = m_strSort;
+    read.hook = m_readHook;
+    return TRUE;
+}
+
+void CFinderOrderKeys::ReadEnded(unsigned generation, const CRead& read, BOOL done, Keys&& keys) {
+    if (m_nDone == m_nWanted || generation != m_nWanted)
+        return;
+    m_nDone = generation;
+    if (done && static_cast<int>(keys.ends.size()) == read.rows)
+        Keep(generation, std::move(keys), 0);
+}
+
+bool CFinderOrderKeys::IsReadingNow() const {
+    return m_bHurry && !IsRead() && m_nDone != m_nWanted && m_bConnected && (m_nReading == 0 || m_nReading == m_nWanted);
+}
+
+BOOL CFinderOrderKeys::ReadNow(const CString& filter, const CString& sort, int rows) {
+    std::unique_lock lock(m_mutex);
+    if (!IsCurrent(filter, sort, rows) || IsRead() || m_nDone == m_nWanted || !m_bConnected ||
+        (m_nReading != 0 && m_nReading != m_nWanted))
+        return FALSE;
+    m_bHurry = true;
+    m_changed.notify_all();
+    return TRUE;
+}
+
+void CFinderOrderKeys::Postpone(BOOL keepRead) {
+    std::unique_lock lock(m_mutex);
+    if (m_bHurry || m_nDone == m_nWanted)
+        return;   // waited for, or nothing to read
+    m_bHeld = true;
+    if (!keepRead && m_nReading == m_nWanted && m_nPutOff != m_nReading) {
+        m_nPutOff = m_nReading;
+        CancelRead();
+    }
+}
+
+void CFinderOrderKeys::Resume() {
+    std::unique_lock lock(m_mutex);
+    if (!m_bHeld)
+        return;
+    m_bHeld = false;
+    m_startAt = QuietUntil();
+    m_changed.notify_all();
+}
+
+BOOL CFinderOrderKeys::WaitUntilAllRead() {
+    std::unique_lock lock(m_mutex);
+    if (!HasThread())
+        return FALSE;
+    m_bHurry = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_nDone == m_nWanted || m_bEnd; });
+    return IsRead();
+}
+
+BOOL CFinderOrderKeys::WaitUntilReading(std::chrono::steady_clock::duration timeout) {
+    std::unique_lock lock(m_mutex);
+    const auto reading = [&] { return m_nWanted != 0 && m_nReading == m_nWanted; };
+    m_changed.wait_for(lock, timeout, [&] { return reading() || m_nDone == m_nWanted || m_bEnd; });
+    return reading();
+}
+
+bool CFinderPartKeys::HasWork() const { return m_bPartWanted || (!m_bConnected && m_nDone != m_nWanted); }
+
+void CFinderPartKeys::ReadPart(const CString& filter, const CString& sort, int rows, int first, int count) {
+    std::unique_lock lock(m_mutex);
+    if (!HasThread() || !IsCurrent(filter, sort, rows) || IsRead() || m_bPartWanted || m_nReading != 0 ||
+        m_strReversedSort.IsEmpty())
+        return;
+    m_bPartWanted = true;
+    m_nPartFirst = first;
+    m_nPartCount = count;
+    m_changed.notify_all();
+}
+
+BOOL CFinderPartKeys::NextRead(std::unique_lock<std::mutex>&, CRead& read) {
+    if (!m_bPartWanted)
+        return FALSE;   // the connection opened for the order: no part asked yet
+    // From the end in the reverse order when its window lies past the middle (rows [at, rows),
+    // read last first), from the start otherwise (rows [0, limit)).
+    const int rows = m_nRows;
+    read.fromEnd = m_nPartFirst > rows / 2;
+    read.limit = read.fromEnd ? rows - std::max(0, m_nPartFirst - kPartMargin)
+                              : std::min(rows, m_nPartFirst + m_nPartCount + kPartMargin);
+    read.at = read.fromEnd ? rows - read.limit : 0;
+    read.sort = read.fromEnd ? m_strReversedSort : m_strSort;
+    m_bPartWanted = false;
+    return TRUE;
+}
+
+void CFinderPartKeys::ReadEnded(unsigned generation, const CRead& read, BOOL done, Keys&& keys) {
+    m_nDone = generation;
+    // Of the rows asked for, each well's UWI once.
+    if (done && static_cast<int>(keys.ends.size()) == read.limit && generation == m_nWanted)
+        Keep(generation, std::move(keys), read.at);
+}
+
+bool CFinderPartKeys::IsReadingNow() const { return m_bPartWanted || m_nReading != 0; }
+
+BOOL CFinderPartKeys::WaitUntilPartRead(std::chrono::steady_clock::duration timeout) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, timeout, [&] { return IsRead() || !IsReadingNow() || m_bEnd; });
+    return IsRead();
+}
+
+CFinderKeys::CFinderKeys() : m_pOrder(std::make_shared<CFinderOrderKeys>()), m_pPart(std::make_shared<CFinderPartKeys>()) {}
+
+CFinderKeys::~CFinderKeys() { End(); }
+
+void CFinderKeys::Start(CDatabase& source, const CString& filter, const CString& sort, const CString& reversedSort, int rows,
+                        std::function<void()> readHook) {
+    m_pOrder->Start(source, filter, sort, reversedSort, rows, std::move(readHook));
+    m_pPart->Start(source, filter, sort, reversedSort, rows);
+}
+
+void CFinderKeys::Drop() {
+    m_pOrder->Drop();
+    m_pPart->Drop();
+}
+
+void CFinderKeys::End() {
+    m_pOrder->End();
+    if (m_pOrder->IsLeft())
+        m_pOrder = std::make_shared<CFinderOrderKeys>();
+    m_pPart->End();
+    if (m_pPart->IsLeft())
+        m_pPart = std::make_shared<CFinderPartKeys>();
+}
+
+BOOL CFinderKeys::Window(const CString& filter, const CString& sort, int rows, int first, int count,
+                         std::vector<CString>& keys) {
+    if (m_pOrder->Window(filter, sort, rows, first, count, keys) && !keys.empty()) {
+        m_pPart->Drop();   // of no more use
+        return TRUE;
+    }
+    return m_pPart->Window(filter, sort, rows, first, count, keys) && !keys.empty();
+}
+
+std::unique_ptr<CFinderOrderKeys::CHold> CFinderKeys::BeforeQuery(const CString& filter, const CString& sort, int rows,
+                                                                  int first, int count, BOOL far, long long token,
+                                                                  BOOL& raced) {
+    // A window far from the ends costs its query about what the keys of its part cost, read
+    // beside it at once for the steps that follow; on SQLite, where it costs more than the whole
+    // order's keys from about a quarter of the list in, those are read at once too, and the
+    // window is read by whichever way ends first; so is any window while such a read goes on.
+    if (far)
+        m_pPart->ReadPart(filter, sort, rows, first, count);
+    raced = FALSE;
+    if (token != 0) {
+        if (far)
+            m_pOrder->ReadNow(filter, sort, rows);
+        const BOOL whole = m_pOrder->StopWhenRead(filter, sort, rows, first, count, token);
+        raced = m_pPart->StopWhenRead(filter, sort, rows, first, count, token) || whole;
+    }
+    // Near an end the query reads only the first rows, and a read of the keys not raced, which
+    // would compete with it, is held.
+    return std::make_unique<CFinderOrderKeys::CHold>(*m_pOrder, far);
+}
+
+void CFinderKeys::RaceEnded() {
+    m_pOrder->ForgetStatement();
+    m_pPart->ForgetStatement();
 }
 
 namespace {
@@ -576,13 +655,13 @@ private:
 
 }  // namespace
 
-BOOL CFinderOrderKeys::IsWanted(unsigned generation) {
+BOOL CFinderKeyReader::IsWanted(unsigned generation) {
     std::unique_lock lock(m_mutex);
-    return m_nWanted == generation && !m_bEnd && m_nPostponed != generation;
+    return m_nWanted == generation && !m_bEnd && m_nPutOff != generation;
 }
 
-BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CString& sort,
-                            int rows, int limit, Keys& keys) {
+BOOL CFinderKeyReader::Read(CDatabase& db, unsigned generation, long long token, const CString& filter, const CRead& read,
+                            Keys& keys) {
     // The database's own sort (on PostgreSQL run whole, so that its workers share it; an index
     // where the order has one), its keys read as texts instead of a row per well, packed as they
     // come (CKeyPacker), each text with its counts or the counts last: never the whole list
@@ -597,20 +676,26 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
     //   - SQLite: texts of about 64 KiB gathered as the sorted rows come (the extension's
     //     xfer_keys), the counts last (xfer_keys_end). Each row asks whether the read is still
     //     wanted (xfer_going), as it is scanned and as it leaves the sort, so that CancelRead
-    //     stops it.
-    // A part (a `limit`) is a sort bounded by it.
-    CKeyPacker packer(limit < 0 ? rows : limit);
+    //     stops it. The rows are sorted by SQLite's sorter (an ORDER BY without a LIMIT, several
+    //     times faster than a sort a LIMIT bounds, which SQLite keeps in a temporary b-tree) into
+    //     a table of the statement's own (MATERIALIZED, held in SQLite's temporary store), whose
+    //     rows the outer query meets in their order; a part's `limit` bounds that scan.
+    // A part (a `limit`) is otherwise a sort bounded by it.
+    const CString& sort = read.sort;
+    const int limit = read.limit;
+    CKeyPacker packer(limit < 0 ? read.rows : limit);
     const CString where = filter.IsEmpty() ? CString() : " WHERE " + filter;
     const CString limited = AfxFormatC(" LIMIT %d", limit).c_str();   // -1: none, on SQLite
     const CString bounded = limit < 0 ? CString() : limited;
     if (db.GetDialect().GetDbms() != CSqlDialect::dbmsPostgreSQL) {
         const CString going = AfxFormatC("xfer_going(%lld)", token).c_str();
+        // (The LIMIT, -1 for none, keeps the scan of the sorted rows a query of its own, which the
+        // outer WHERE meets in their order.)
         const CString sql = "SELECT " + CString(AfxFormatC("xfer_keys_taken(%lld)", token).c_str()) +
-                            " AS UWI FROM (SELECT UWI FROM ZQ_WELL WHERE " + going +
+                            " AS UWI FROM (WITH k AS MATERIALIZED (SELECT UWI FROM ZQ_WELL WHERE " + going +
                             (filter.IsEmpty() ? CString() : " AND (" + filter + ")") + " ORDER BY " + sort +
-                            limited + ") k WHERE " + going + AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
-        // (A LIMIT, -1 for none, keeps the sort inside, so that the outer WHERE meets the rows in
-        // its order.)
+                            ") SELECT UWI FROM k" + limited + ") r WHERE " + going +
+                            AfxFormatC(" AND xfer_keys(%lld, UWI)", token).c_str();
         CWellUwiSet set(&db, INT_MAX / 2);
         set.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; set.IsOpen() && !set.IsEOF(); set.MoveNext())
@@ -632,7 +717,7 @@ BOOL CFinderOrderKeys::Read(CDatabase& db, unsigned generation, long long token,
                 throw;   // cancelled
             transaction.Rollback();
             m_bKeysInPieces = FALSE;   // refused: this connection reads them whole
-            return Read(db, generation, token, filter, sort, rows, limit, keys);
+            return Read(db, generation, token, filter, read, keys);
         }
         const CString page = "('(' || p || ',0)')::tid";
         const CString next = AfxFormatC("('(' || p + %d || ',0)')::tid", kPiecePages).c_str();

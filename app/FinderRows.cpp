@@ -628,20 +628,63 @@ void COpenLogListDlg::ReadEntries(CWellSet& set, int count) {
         m_arrWells.push_back(new CWellEntry(EntryOf(set)));
 }
 
-BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort) {
+CString COpenLogListDlg::StepFilter(const CString& filter) const {
+    if (IsPostgreSQL() || m_nStepToken == 0)
+        return filter;
+    return AndFilter(filter, AfxFormatC("xfer_going(%lld)", m_nStepToken).c_str());
+}
+
+void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
+                                 const std::vector<CDatabase*>& besides) {
+    // The first rows of a new order by ranges of the table's rows when given them (the order's
+    // keys, dropped by the order's change, cannot serve them); a window the keys of the list's
+    // order hold by them; any other by the order's own query.
+    m_bWindowUncounted = FALSE;
+    if (first == 0 && !ranges.empty() && ranges.size() <= besides.size() + 1)
+        ReadRangesWindow(count, ranges, besides);
+    else if (!ReadKeyedWindow(first, count))
+        ReadQueryWindow(first, count);
+}
+
+void COpenLogListDlg::ReadRangesWindow(int count, const std::vector<CString>& ranges, const std::vector<CDatabase*>& besides) {
+    // The first rows of each range of the table, the first on the dialog's connection and each
+    // other on one beside it: the first rows of the whole are among them.
+    const int rowCount = std::max(std::min(count, m_nWellCount), 0);
+    const CString order = OrderText(m_arrOrder);
+    auto part = [&](const CString& range) {
+        return "SELECT CAST(rowid AS TEXT) AS UWI FROM ZQ_WELL WHERE " + StepFilter(AndFilter(m_strWellFilter, range)) +
+               " ORDER BY " + order + AfxFormatC(" LIMIT %d", rowCount).c_str();
+    };
+    std::vector<std::unique_ptr<CBesideTask<std::vector<CString>>>> others;
+    for (size_t i = 1; i < ranges.size(); ++i)
+        others.push_back(std::make_unique<CBesideTask<std::vector<CString>>>(
+            m_extraConnections, besides[i - 1], *m_pDatabase, [sql = part(ranges[i])](CDatabase& db, BOOL) { return ReadTexts(db, sql); }));
+    std::vector<CString> rowids = ReadTexts(*m_pDatabase, part(ranges[0]));
+    for (auto& other : others)
+        for (const CString& rowid : other->Result())
+            rowids.push_back(rowid);
+    CWellSet set(m_pDatabase);
+    set.m_strSort = order;
+    OpenSet(set, RowsWithRowids(rowids), FALSE);
+    DeleteWindow();
+    m_nFirstWell = 0;
+    ReadEntries(set, rowCount);
+    set.Close();
+}
+
+BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count) {
     if (!m_bOrderKeys || m_pDatabase->IsInTransaction())
         return FALSE;
+    const CString sort = OrderText(m_arrOrder);
     std::vector<CString> keys;
-    if (m_orderKeys->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) && !keys.empty())
-        m_orderPart->Drop();   // of no more use
-    else if (!m_orderPart->Window(m_strWellFilter, sort, m_nWellCount, first, count, keys) || keys.empty())
+    if (!m_orderKeys.Window(m_strWellFilter, sort, m_nWellCount, first, count, keys))
         return FALSE;
     CString list;
     for (const CString& key : keys)
         list += (list.IsEmpty() ? "" : ", ") + AfxSqlQuoteText(key);
     CWellSet set(m_pDatabase);
     set.m_strSort = sort;
-    OpenSet(set, AndFilter(m_strWellFilter, "UWI IN (" + list + ")"), FALSE);
+    OpenSet(set, StepFilter(AndFilter(m_strWellFilter, "UWI IN (" + list + ")")), FALSE);
     DeleteWindow();
     ReadEntries(set, static_cast<int>(keys.size()) + 1);
     set.Close();
@@ -651,7 +694,7 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
     for (size_t i = 0; same && i < keys.size(); ++i)
         same = m_arrWells[i]->m_strUWI == keys[i];
     if (!same) {
-        DropOrderKeys();
+        m_orderKeys.Drop();
         DeleteEntries();
         return FALSE;
     }
@@ -660,136 +703,89 @@ BOOL COpenLogListDlg::ReadKeyedWindow(int first, int count, const CString& sort)
 }
 
 void COpenLogListDlg::StartOrderKeys() {
-    if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows) {
-        m_orderKeys->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), OrderText(m_arrOrder, TRUE), m_nWellCount,
-                           m_orderKeysReadHook);
-        m_orderPart->Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), OrderText(m_arrOrder, TRUE), m_nWellCount);
-    } else {
-        DropOrderKeys();
-    }
+    if (m_bOrderKeys && m_pDatabase && !m_pDatabase->IsInTransaction() && m_nWellCount > kWindowRows)
+        m_orderKeys.Start(*m_pDatabase, m_strWellFilter, OrderText(m_arrOrder), OrderText(m_arrOrder, TRUE), m_nWellCount,
+                          m_orderKeysReadHook);
+    else
+        m_orderKeys.Drop();
 }
 
-void COpenLogListDlg::DropOrderKeys() {
-    m_orderKeys->Drop();
-    m_orderPart->Drop();
-}
-
-void COpenLogListDlg::EndRace() {
-    m_orderKeys->EndRace();
-    m_orderPart->EndRace();
-}
-
-void COpenLogListDlg::ReadWindow(int first, int count, const std::vector<CString>& ranges,
-                                 const std::vector<CDatabase*>& besides) {
-    m_bWindowUncounted = FALSE;
-    if (ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
-        return;
+void COpenLogListDlg::ReadQueryWindow(int first, int count) {
+    const BOOL postgres = IsPostgreSQL();
+    const CString order = OrderText(m_arrOrder);
     // A window far from both ends costs its query a sort of the rows up to it from the nearer
-    // end, and the steps that follow (lower in the scroll bar, End) are read by the keys of that
-    // part of the list, read beside it at once by the same sort (ReadPart), and by those of the
-    // whole order once they are read; neither is waited for. On SQLite, where the window's sort
-    // costs more than the keys from about a quarter of the list in, the window races them
-    // (StartRace): the window is read by whichever way ends first; so is any window while that
-    // read goes on. Near an end the query reads only the first rows, and a read of the keys not
-    // raced, which would compete with it, is held.
+    // end: the keys of its part, and on SQLite the whole order's, are read beside it, and a read
+    // of keys under way races it (CFinderKeys::BeforeQuery).
     const int far = std::max(10 * kWindowRows, m_nWellCount / 4);
     const BOOL farWindow = first >= far && m_nWellCount - first - count >= far;
-    const BOOL keyed = m_bOrderKeys && !m_pDatabase->IsInTransaction() && ranges.empty();
-    if (keyed && farWindow)
-        m_orderPart->ReadPart(m_strWellFilter, OrderText(m_arrOrder), m_nWellCount, first, count);
-    long long race = 0;
-    if (!IsPostgreSQL() && keyed) {
-        race = CFinderOrderKeys::NewToken();
-        const CString order = OrderText(m_arrOrder);
-        const BOOL whole = m_orderKeys->StartRace(m_strWellFilter, order, m_nWellCount, first, count, race, farWindow);
-        if (!m_orderPart->StartRace(m_strWellFilter, order, m_nWellCount, first, count, race, farWindow) && !whole)
-            race = 0;
-    }
-    CFinderOrderKeys::CHold hold(*m_orderKeys, farWindow);
-    int end = std::min(first + count, m_nWellCount);
+    const long long race = postgres ? 0 : NewFinderToken();
+    BOOL raced = FALSE;
+    std::unique_ptr<CFinderOrderKeys::CHold> hold;
+    if (m_bOrderKeys && !m_pDatabase->IsInTransaction())
+        hold = m_orderKeys.BeforeQuery(m_strWellFilter, order, m_nWellCount, first, count, farWindow, race, raced);
+    const int end = std::min(first + count, m_nWellCount);
     // A window nearer the end is read in the reverse order, from the end.
-    BOOL reversed = first > m_nWellCount / 2;
-    int offset = reversed ? m_nWellCount - end : first;
+    const BOOL reversed = first > m_nWellCount / 2;
+    const int offset = reversed ? m_nWellCount - end : first;
     const int rowCount = std::max(end - first, 0);
+    const BOOL whole = postgres && IsComputedOrder(m_arrOrder);
+    // On SQLite the statement asks the step's token, and the race's, so that a newer step or the
+    // keys stop it at any point of its work.
+    CString scope = StepFilter(m_strWellFilter);
+    if (raced)
+        scope = AndFilter(scope, AfxFormatC("xfer_going(%lld)", race).c_str());
+    auto rows = [&](const CString& column) {
+        return "SELECT " + column + " FROM ZQ_WELL" + (scope.IsEmpty() ? CString() : " WHERE " + scope) + " ORDER BY " +
+               OrderText(m_arrOrder, reversed) + AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
+    };
+    if (postgres && ReadWindowByUwis(first, rowCount, rows("UWI AS id"), whole))
+        return;
     CWellSet set(m_pDatabase);
-    set.m_strSort = OrderText(m_arrOrder);
-    if (!ranges.empty() && ranges.size() <= besides.size() + 1 && first == 0 && !reversed) {
-        // The first rows of each range of the table, the first on the dialog's connection and
-        // each other on one beside it: the first rows of the whole are among them.
-        auto part = [&](const CString& range) {
-            return "SELECT CAST(rowid AS TEXT) AS UWI FROM ZQ_WELL WHERE " + AndFilter(m_strWellFilter, range) +
-                   " ORDER BY " + OrderText(m_arrOrder) + AfxFormatC(" LIMIT %d", rowCount).c_str();
-        };
-        std::vector<std::unique_ptr<CBesideTask<std::vector<CString>>>> others;
-        for (size_t i = 1; i < ranges.size(); ++i)
-            others.push_back(std::make_unique<CBesideTask<std::vector<CString>>>(
-                m_extraConnections, besides[i - 1], *m_pDatabase, [sql = part(ranges[i])](CDatabase& db, BOOL) { return ReadTexts(db, sql); }));
-        std::vector<CString> rowids = ReadTexts(*m_pDatabase, part(ranges[0]));
-        for (auto& other : others)
-            for (const CString& rowid : other->Result())
-                rowids.push_back(rowid);
-        OpenSet(set, RowsWithRowids(rowids), FALSE);
-    } else {
-        const BOOL postgres = IsPostgreSQL();
-        const BOOL whole = postgres && IsComputedOrder(m_arrOrder);
-        // On SQLite the statement asks the step's token, and the race's, so that a newer step
-        // or the keys stop it at any point of its work.
-        CString scope = m_strWellFilter;
-        if (!postgres)
-            scope = AndFilter(scope, AfxFormatC("xfer_going(%lld)", m_nStepToken).c_str());
-        if (race)
-            scope = AndFilter(scope, AfxFormatC("xfer_going(%lld)", race).c_str());
-        auto rows = [&](const CString& column) {
-            return "SELECT " + column + " FROM ZQ_WELL" + (scope.IsEmpty() ? CString() : " WHERE " + scope) +
-                   " ORDER BY " + OrderText(m_arrOrder, reversed) +
-                   AfxFormatC(" LIMIT %d OFFSET %d", rowCount, offset).c_str();
-        };
-        if (postgres) {
-            // PostgreSQL reads the window's rows by what the query reads of each row: the UWI
-            // alone (the order's last term already). It costs a sort up to the window's offset
-            // less than the row's identity beside it, and where an index gives the order it is
-            // read from the index alone: the identity would have the scan fetch every row it
-            // passes from the table, a search's condition tested on each (seconds for a million
-            // rows passed before the first that matches). The wells of those UWIs are the window
-            // when they are as many as its rows, each UWI once; otherwise (a well without a UWI,
-            // two wells of one UWI, the table changed since its count) it is read again by the
-            // identities. While the list is being counted, fewer rows are the window when the
-            // count says that is all there are (m_bWindowUncounted).
-            CWellSet byUwi(m_pDatabase);
-            byUwi.m_strSort = OrderText(m_arrOrder);
-            OpenSet(byUwi, AndFilter(m_strWellFilter, "UWI = ANY(ARRAY(SELECT id FROM (" + rows("UWI AS id") + ") i))"), whole);
-            DeleteWindow();
-            ReadEntries(byUwi, rowCount + 1);
-            byUwi.Close();
-            std::set<std::string> uwis;
-            for (const CWellEntry* e : m_arrWells)
-                uwis.insert(e->m_strUWI.GetString());
-            const int read = static_cast<int>(m_arrWells.size());
-            if (uwis.size() == m_arrWells.size() && (read == rowCount || m_nWellCount == INT_MAX)) {
-                m_nFirstWell = first;
-                m_bWindowUncounted = read < rowCount;
-                return;
-            }
-        }
-        if (race) {
-            // Stopped when the keys come first: the window is then read by them.
-            try {
-                OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
-            } catch (CDBException&) {
-                EndRace();
-                if (m_step.IsCurrent(m_nStepToken) && ReadKeyedWindow(first, count, OrderText(m_arrOrder)))
-                    return;
-                throw;   // an error of its own, or a newer step's stop
-            }
-            EndRace();
-        } else {
-            OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
-        }
+    set.m_strSort = order;
+    try {
+        OpenSet(set, RowsWithIds(rows(RowIdColumn(postgres)), postgres), whole);
+    } catch (CDBException&) {
+        if (!raced)
+            throw;
+        // Stopped when keys came first: the window is then read by them.
+        m_orderKeys.RaceEnded();
+        if (m_step.IsCurrent(m_nStepToken) && ReadKeyedWindow(first, count))
+            return;
+        throw;   // an error of its own, or a newer step's stop
     }
+    if (raced)
+        m_orderKeys.RaceEnded();
     DeleteWindow();
     m_nFirstWell = first;
     ReadEntries(set, rowCount);
     set.Close();
+}
+
+BOOL COpenLogListDlg::ReadWindowByUwis(int first, int rowCount, const CString& uwis, BOOL whole) {
+    // PostgreSQL reads the window's rows by what the query reads of each row: the UWI alone (the
+    // order's last term already). It costs a sort up to the window's offset less than the row's
+    // identity beside it, and where an index gives the order it is read from the index alone:
+    // the identity would have the scan fetch every row it passes from the table, a search's
+    // condition tested on each (seconds for a million rows passed before the first that
+    // matches). The wells of those UWIs are the window when they are as many as its rows, each
+    // UWI once; otherwise (a well without a UWI, two wells of one UWI, the table changed since
+    // its count) it is read again by the identities. While the list is being counted, fewer rows
+    // are the window when the count says that is all there are (m_bWindowUncounted).
+    CWellSet byUwi(m_pDatabase);
+    byUwi.m_strSort = OrderText(m_arrOrder);
+    OpenSet(byUwi, AndFilter(m_strWellFilter, "UWI = ANY(ARRAY(SELECT id FROM (" + uwis + ") i))"), whole);
+    DeleteWindow();
+    ReadEntries(byUwi, rowCount + 1);
+    byUwi.Close();
+    std::set<std::string> distinct;
+    for (const CWellEntry* e : m_arrWells)
+        distinct.insert(e->m_strUWI.GetString());
+    const int read = static_cast<int>(m_arrWells.size());
+    if (distinct.size() != m_arrWells.size() || (read != rowCount && m_nWellCount != INT_MAX))
+        return FALSE;
+    m_nFirstWell = first;
+    m_bWindowUncounted = read < rowCount;
+    return TRUE;
 }
 
 CFinderStep::Work COpenLogListDlg::StepWork(std::function<void()> work) {
@@ -829,7 +825,7 @@ BOOL COpenLogListDlg::LoadWells(const CString& filter, const CString& sort) {
                 oldFilter = m_strWellFilter;
                 oldOrder = m_arrOrder;
                 oldCount = m_nWellCount;
-                DropOrderKeys();   // the wells may have changed since
+                m_orderKeys.Drop();   // the wells may have changed since
                 DeleteEntries();
                 // The first load (the dialog's opening) counts on the dialog's connection, and the
                 // others are opened once it has counted, beside its window: opening a connection
@@ -967,7 +963,7 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
     // every well.
     const int above = kWindowRows / 2;
     auto rows = [&](const CString& column, BOOL before, int limit, const CString& scope) {
-        return "SELECT " + column + " FROM ZQ_WELL WHERE " + AndFilter(scope, PlaceCondition(m_arrOrder, uwi, postgres, before)) +
+        return "SELECT " + column + " FROM ZQ_WELL WHERE " + StepFilter(AndFilter(scope, PlaceCondition(m_arrOrder, uwi, postgres, before))) +
                " ORDER BY " + OrderText(m_arrOrder, before) + AfxFormatC(" LIMIT %d", limit).c_str();
     };
     long before = 0;   // the wells before it: its place
@@ -996,7 +992,7 @@ int COpenLogListDlg::ReadAroundWell(const CString& uwi, const std::vector<CDatab
                                     AfxFormatC(" THEN xfer_keys(%lld, NULL) = 0 ELSE 0 END", token).c_str();
             earlier.push_back(std::make_unique<CBesideTask<CEarlier>>(
                 m_extraConnections, besides[1 + i], *m_pDatabase,
-                [sql = "SELECT " + rowid + " FROM ZQ_WELL WHERE " + AndFilter(scope, counted) + " ORDER BY " +
+                [sql = "SELECT " + rowid + " FROM ZQ_WELL WHERE " + StepFilter(AndFilter(scope, counted)) + " ORDER BY " +
                        OrderText(m_arrOrder, TRUE) + AfxFormatC(" LIMIT %d", above).c_str(),
                  token](CDatabase& db, BOOL) {
                     CEarlier part;
@@ -1105,7 +1101,7 @@ void COpenLogListDlg::OnColumnClick(int column) {
     CWaitCursor wait;
     try {
         if (!RunStep([&] {
-                DropOrderKeys();   // an older order's keys no longer serve, nor does their read
+                m_orderKeys.Drop();   // an older order's keys no longer serve, nor does their read
                 DeleteEntries();   // nor do its rows
                 // The selected well keeps its selection at its new place, with the rows around it
                 // read. Without one, the first rows: on SQLite in ranges of the table's rows, each

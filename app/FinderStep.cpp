@@ -154,14 +154,14 @@ void CFinderStep::StopLocked(CShared& s) {
 
 BOOL CFinderStep::Run(CDatabase& db, const Work& work, BOOL pump) {
     if (!StartThreads()) {
-        work(CFinderOrderKeys::NewToken());   // no thread to be had: read here
+        work(NewFinderToken());   // no thread to be had: read here
         return TRUE;
     }
     const std::shared_ptr<CShared> shared = m_pShared;   // End may let it go meanwhile
     CShared& s = *shared;
     auto job = std::make_shared<CShared::CJob>();
     job->work = work;
-    job->token = CFinderOrderKeys::NewToken();
+    job->token = NewFinderToken();
     job->db = &db;
     std::unique_lock lock(s.mutex);
     if (s.ended)
@@ -212,7 +212,7 @@ void CFinderStep::Start(CDatabase& db, const Work& work, Done done) {
     if (!StartThreads()) {
         std::exception_ptr error;
         try {
-            work(CFinderOrderKeys::NewToken());
+            work(NewFinderToken());
         } catch (...) {
             error = std::current_exception();
         }
@@ -222,7 +222,7 @@ void CFinderStep::Start(CDatabase& db, const Work& work, Done done) {
     auto job = std::make_shared<CShared::CJob>();
     job->work = work;
     job->ended = std::move(done);
-    job->token = CFinderOrderKeys::NewToken();
+    job->token = NewFinderToken();
     job->db = &db;
     CShared& s = *m_pShared;
     std::unique_lock lock(s.mutex);

@@ -126,7 +126,7 @@ COpenLogListDlg::COpenLogListDlg(CWnd* pParent) : CDialog(IDD_OPEN_LOG_LIST, pPa
 COpenLogListDlg::~COpenLogListDlg() {
     m_step.End();
     EndCountDatabase();
-    EndOrderKeys();
+    m_orderKeys.End();
     DeleteEntries();
 }
 
@@ -552,17 +552,8 @@ void COpenLogListDlg::OnDestroy() {
         DeleteEntries();
     }
     EndCountDatabase();
-    EndOrderKeys();
+    m_orderKeys.End();
     CDialog::OnDestroy();
-}
-
-void COpenLogListDlg::EndOrderKeys() {
-    m_orderKeys->End();
-    if (m_orderKeys->IsLeft())
-        m_orderKeys = std::make_shared<CFinderOrderKeys>();
-    m_orderPart->End();
-    if (m_orderPart->IsLeft())
-        m_orderPart = std::make_shared<CFinderOrderKeys>(TRUE);
 }
 
 void COpenLogListDlg::OnTakeData() { UpdateData(TRUE); }

@@ -187,14 +187,14 @@ public:
     // in progress).
     std::function<void()> m_orderKeysReadHook;
     // Waits until the keys of the list's order are read (or cannot be); TRUE when they are.
-    BOOL WaitForOrderKeys() { return m_orderKeys->WaitUntilRead(); }
+    BOOL WaitForOrderKeys() { return m_orderKeys.Order().WaitUntilAllRead(); }
     // Waits until the read of the keys of the list's order has begun; FALSE when it did not.
-    BOOL WaitForOrderKeysReading() { return m_orderKeys->WaitUntilReading(std::chrono::minutes(1)); }
+    BOOL WaitForOrderKeysReading() { return m_orderKeys.Order().WaitUntilReading(std::chrono::minutes(1)); }
     // Waits until the keys of a part of the list's order are read (after a window far from the
     // ends); FALSE when they were not.
-    BOOL WaitForOrderKeysPart() { return m_orderPart->WaitUntilPartRead(std::chrono::minutes(1)); }
+    BOOL WaitForOrderKeysPart() { return m_orderKeys.Part().WaitUntilPartRead(std::chrono::minutes(1)); }
     // The windows read by the keys of the order or of a part so far.
-    int WindowsReadByKeys() const { return m_orderKeys->GetWindowsGiven() + m_orderPart->GetWindowsGiven(); }
+    int WindowsReadByKeys() const { return m_orderKeys.GetWindowsGiven(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -218,16 +218,27 @@ private:
     // Deletes both windows' entries (the list's rows changed or go); DeleteWindow the last one's.
     void DeleteEntries();
     void DeleteWindow();
-    // Reads the window of rows [first, first + count) of the query into m_arrWells; the database
-    // error goes on. With `ranges` (RowidRanges) a first window is read as the first rows of each
-    // range, the first on the dialog's connection and the others on `besides`, one each.
+    // Reads the window of rows [first, first + count) of the list into m_arrWells, by the way
+    // chosen here (each a function below); the database error goes on. With `ranges`
+    // (RowidRanges) a first window is read as the first rows of each range, the first on the
+    // dialog's connection and the others on `besides`, one each.
     void ReadWindow(int first, int count, const std::vector<CString>& ranges = {},
                     const std::vector<CDatabase*>& besides = {});
+    // The ways: by ranges of the table's rows (ReadWindow's `ranges`); by the keys of the list's
+    // order (FALSE, nothing read, when they are not read yet or do not find each row once); by
+    // the order's own query, raced by a read of keys under way (CFinderKeys::BeforeQuery); on
+    // PostgreSQL first by the UWIs that query gives (FALSE, when they are not the window's).
+    void ReadRangesWindow(int count, const std::vector<CString>& ranges, const std::vector<CDatabase*>& besides);
+    BOOL ReadKeyedWindow(int first, int count);
+    void ReadQueryWindow(int first, int count);
+    BOOL ReadWindowByUwis(int first, int rowCount, const CString& uwis, BOOL whole);
     // Adds up to `count` entries from a set of wells to m_arrWells.
     void ReadEntries(CWellSet& set, int count);
-    // Reads the window as ReadWindow does, by the keys of the list's order; FALSE, nothing read,
-    // when they are not read yet or do not find each row once.
-    BOOL ReadKeyedWindow(int first, int count, const CString& sort);
+    // `filter` with the step's token asked on SQLite (xfer_going), so that a newer step stops the
+    // statement at any point of its work, its sort included (a server's statement is stopped by
+    // the driver's cancel). Every SQLite statement of a step that scans or sorts the wells asks
+    // it (a look-up of a window's rows by their rowids needs none).
+    CString StepFilter(const CString& filter) const;
     // Reads the window around the well `uwi` in the list's order (its place counted, the rows
     // nearest before and after it read by their first rows each way); its row, -1 when it is no
     // longer there or its place could not be told (the first rows read instead). `besides`: the
@@ -236,15 +247,8 @@ private:
     // Asks for the keys of the list's order as it now is (none inside a transaction, whose rows
     // another connection does not see, nor for a list of one window).
     void StartOrderKeys();
-    // Forgets the keys of the order and of its part, and their reads.
-    void DropOrderKeys();
-    // The window's statement racing the keys has ended (CFinderOrderKeys::EndRace).
-    void EndRace();
-    // The keys' readers, of the whole order and of a part of it after a far jump; a new one once
-    // the dialog has ended (an ended one may be left to its thread: EndOrderKeys).
-    std::shared_ptr<CFinderOrderKeys> m_orderKeys = std::make_shared<CFinderOrderKeys>();
-    std::shared_ptr<CFinderOrderKeys> m_orderPart = std::make_shared<CFinderOrderKeys>(TRUE);
-    void EndOrderKeys();
+    // The keys of the list's order and of a part of it after a far jump (FinderOrder.h).
+    CFinderKeys m_orderKeys;
     // SQLite with a second connection: terms that cut the rowids of ZQ_WELL into `parts` ranges
     // of equal span; empty otherwise, or when the table has too few rows or no rowid.
     std::vector<CString> RowidRanges(size_t parts);

@@ -39,7 +39,10 @@ std::string NumberedParameters(const std::string& shape)
 void CRecordsetImpl::RunLookup()
 {
     PrepareLookup();
-    ExecuteLookup();
+    {
+        CRunning running(Db(), select.Get());   // CDatabase::Cancel stops it
+        ExecuteLookup();
+    }
     executed = true;
     ResetWalk();
 }

@@ -129,6 +129,44 @@ TEST_P(FinderStepTest, ANewerStepStopsTheStatementOfTheOneItSupersedes) {
     EXPECT_EQ(dlg.m_lcWells.GetItemText(229, 1).GetString(), std::string("W229"));
 }
 
+// A column click superseded by a search while the rows of its order are sorted by a key that
+// costs each well long (on SQLite, without a well selected, the first rows of each range of the
+// table's rows; with one, the scans around it: each on a connection of its own): the click's
+// statements are stopped by the database (its error tells so), not waited for, and the list
+// shows the search's well.
+TEST_P(FinderStepTest, AStepSupersededWhileItsRowsAreSortedStopsItsStatements) {
+    COpenLogListDlg& dlg = Open(Db(), FALSE);
+    for (const BOOL wellSelected : {FALSE, TRUE}) {
+        SCOPED_TRACE(wellSelected ? "a well selected" : "no well selected");
+        dlg.ApplyFilter("");
+        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
+        if (wellSelected)
+            dlg.UserListClick(IDC_OLL_WELLS, 10, 0);
+        // The list's order holds the costly key, and so does the click's, after the column's key.
+        dlg.m_arrOrder.insert(dlg.m_arrOrder.begin(), CFinderSortTerm{CString("(") + SlowCondition() + ")", 0, FALSE});
+        std::atomic<int> begun{0};
+        dlg.m_step.m_workHook = [&] { ++begun; };
+        std::chrono::steady_clock::time_point newerAt{};
+        driver.OnEachPump([&] {
+            static const auto settle = std::chrono::milliseconds(300);
+            if (begun == 1 && newerAt == std::chrono::steady_clock::time_point{})
+                newerAt = std::chrono::steady_clock::now() + settle;
+            if (begun == 1 && std::chrono::steady_clock::now() >= newerAt) {
+                driver.OnEachPump(nullptr);
+                dlg.ApplyFilter("WELL_NAME = 'name 007'");
+            }
+        });
+        dlg.UserColumnClick(IDC_OLL_WELLS, 0);
+        driver.OnEachPump(nullptr);
+        dlg.m_step.m_workHook = nullptr;
+        EXPECT_EQ(begun, 2);
+        EXPECT_FALSE(dlg.m_step.GetSupersededError().IsEmpty()) << "the click's sort ran to its end";
+        ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 1);
+        EXPECT_EQ(dlg.m_lcWells.GetItemText(0, 1).GetString(), std::string("W222"));
+        EXPECT_TRUE(driver.Boxes().empty());
+    }
+}
+
 // With every connection beside the dialog's held by a peer that never answers, ten steps (searches and clicks
 // with a well selected, whose counts and rows before the well are read beside) each end within
 // one bound of work beside, with the rows the dialog's connection alone reads; the connections
