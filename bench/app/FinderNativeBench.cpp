@@ -39,7 +39,6 @@
 #include "app/resources/resource.h"
 #include "bench/app/FinderBenchKit.h"
 
-#include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "platform/ui/wx/WxUi.h"
 #ifdef XFER_FINDER_BASELINE
@@ -225,9 +224,9 @@ public:
             if (state->changed.wait_for(lock, kAnswerAfter, [&] { return state->ended; }))
                 return;   // the step ended first
             state->posted = Clock::now();
-            // The native driver's RunLater queues it on the toolkit's queue, safe from any thread
-            // (on this tree and the earlier ones alike).
-            AfxGetUiDriver()->RunLater([state] {
+            // Queued on the toolkit's own queue, which is safe from any thread and wakes the
+            // window's loop (as the driver's RunLater does; an earlier tree's driver has none).
+            AfxWxCallAfter([state] {
                 std::lock_guard answered(state->mutex);
                 state->answered = Clock::now();
             });
@@ -330,12 +329,18 @@ public:
         return m_rows > 0 && !m_bUnread ? std::chrono::duration<double>(m_lastRow - start).count() : -1;
     }
 
-    // Notes a step's time and the window's answer, and prints them.
-    void Note(const char* name, double seconds, double answer) {
+    // Notes a step's time and the window's answer, and prints them; with XFER_BENCH_TRACE, also
+    // the step's start and end on the monotonic clock, the times `perf record -k CLOCK_MONOTONIC`
+    // gives its samples (`perf report --time <start>,<end>` shows that step alone).
+    void Note(const char* name, Clock::time_point start, double seconds, double answer) {
         m_steps[name].seconds.push_back(seconds);
         m_steps[name].answers.push_back(answer);
         std::printf("    %-44s %7.3f s   answers in %6.3f s   peak %6.1f MiB%s\n", name, seconds, answer, PeakMiB(),
                     m_unread ? AfxFormatC("   (%d cells drawn unread first)", m_unread).c_str() : "");
+        if (std::getenv("XFER_BENCH_TRACE")) {
+            const double from = std::chrono::duration<double>(start.time_since_epoch()).count();
+            std::printf("      monotonic %.6f,%.6f\n", from, from + std::max(seconds, 0.0));
+        }
         std::fflush(stdout);
     }
 
@@ -353,7 +358,7 @@ public:
         const double answer = probe.Seconds();
         if (anchor)
             m_anchors.push_back({name, anchor()});
-        Note(name, seconds, answer);
+        Note(name, start, seconds, answer);
     }
 
     // The finder's query for the window holding row `shown` (`above` rows above it) by LIMIT and
@@ -410,7 +415,7 @@ void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& an
             std::printf("    (the opening's rows drawn before the bench could see them: timed until the window is active)\n");
             seconds = active;
         }
-        finder.Note(kOpening, seconds, probe->Seconds());
+        finder.Note(kOpening, opened, seconds, probe->Seconds());
         probe.reset();
         HWND list = dlg.m_lcWells.m_hWnd;
         const int height = AfxWxGetNativeRect(list).Height(), width = AfxWxGetNativeRect(list).Width();
