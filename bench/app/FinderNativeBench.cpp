@@ -5,12 +5,15 @@
 // click on Spud Date or Field, then at once a click at 50 % and at 80 % of the scroll bar, End),
 // a jump and Page Down once the order's keys are read. Each step is timed from its input (the
 // moment its click or key press is sent to the display server, past the input simulator's own
-// pause before it) to the last cell of the rows it shows (the list asks for them as it draws),
-// `runs` times, and printed as its median and range beside the database's own client running the
+// pause before it) to the last cell of the real rows it shows (the list asks for them as it
+// draws; rows drawn empty while they are read off the window's thread end no step), `runs`
+// times, and printed as its median and range beside the database's own client running the
 // finder's query for those rows in a session of its own (its anchor: the rows the list shows by
-// their offset, with the count where the step counts, as the table says); then the peak resident
-// memory. The runs are timed on the machine as it is, then beside one busy process per core
-// (XFER_BENCH_LOAD: "quiet", "load" or "both", the default); the anchors beside the same load.
+// their offset, with the count where the step counts, as the table says), with the longest the
+// window took to answer during it (see CAnswerProbe); then the peak resident memory. The runs are
+// timed at three load levels: quiet (the machine as it is), beside one and beside two busy
+// processes per core (XFER_BENCH_LOAD: "quiet", "one", "two" or "all", the default), the load
+// average noted at each run's start; the anchors beside the same load.
 // Needs a display (bench/app/finder starts one).
 //
 //   finder_native_bench [digits] [sqlite|postgresql] [runs]
@@ -36,7 +39,6 @@
 #include "app/resources/resource.h"
 #include "bench/app/FinderBenchKit.h"
 
-#include "platform/ui/UiDriver.h"
 #include "platform/ui/wx/WxTesting.h"
 #include "platform/ui/wx/WxUi.h"
 #ifdef XFER_FINDER_BASELINE
@@ -82,18 +84,22 @@ using Clock = std::chrono::steady_clock;
 
 const char kOpening[] = "opening (all wells)";
 
-// A step's times over the runs, and its anchor's (and what the anchor reads).
+// A step's times over the runs, the window's answers during it (see CAnswerProbe), and its
+// anchor's (and what the anchor reads).
 struct Times {
     std::vector<double> seconds;
+    std::vector<double> answers;
     std::vector<double> anchor;
     std::string reads;
 };
 
-// The steps of one build's runs in the order they ran, and the peak resident memory of its runs.
+// The steps of one build's runs in the order they ran, the peak resident memory of its runs and
+// the load averages (over a minute) at their starts.
 struct Steps {
     std::vector<std::string> names;
     std::map<std::string, Times> times;
     double peak = 0;
+    std::vector<double> loads;
 
     Times& operator[](const std::string& name) {
         if (std::find(names.begin(), names.end(), name) == names.end())
@@ -118,14 +124,15 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// One busy process per core beside the runs (Start), until Stop or this process ends.
+// Busy processes beside the runs, `perCore` for each core (Start), until Stop or this process
+// ends.
 class CLoad {
 public:
     ~CLoad() { Stop(); }
-    int Start() {
+    int Start(int perCore) {
         const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
         std::fflush(nullptr);
-        for (long i = 0; i < cores; ++i) {
+        for (long i = 0; i < cores * perCore; ++i) {
             const pid_t child = fork();
             if (child == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -151,29 +158,20 @@ private:
     std::vector<pid_t> m_children;
 };
 
-// The conditions the runs are timed in (XFER_BENCH_LOAD: "quiet", "load" or "both", the default):
-// FALSE the machine as it is, TRUE beside one busy process per core.
-std::vector<bool> Conditions() {
+// The load levels the runs are timed at, as busy processes per core beside them
+// (XFER_BENCH_LOAD: "quiet" none, "one" one, "two" two, "all" the three, the default).
+std::vector<int> LoadLevels() {
     const char* load = std::getenv("XFER_BENCH_LOAD");
-    const std::string which = load && *load ? load : "both";
+    const std::string which = load && *load ? load : "all";
     if (which == "quiet")
-        return {false};
-    if (which == "load")
-        return {true};
-    return {false, true};
-}
-
-// Runs `timed` under each condition of Conditions(), the load started for it and stopped after;
-// `timed` is given the condition's name. FALSE when it failed.
-bool UnderEachCondition(const std::function<bool(const std::string&)>& timed) {
-    for (const bool loaded : Conditions()) {
-        CLoad load;
-        const std::string condition = loaded ? AfxFormatC("beside %d busy processes", load.Start()) : "the machine as it is";
-        std::printf("%s\n", condition.c_str());
-        if (!timed(condition))
-            return false;
-    }
-    return true;
+        return {0};
+    if (which == "one")
+        return {1};
+    if (which == "two")
+        return {2};
+    if (which != "all")
+        std::fprintf(stderr, "XFER_BENCH_LOAD=%s: not quiet, one, two or all; all of them\n", which.c_str());
+    return {0, 1, 2};
 }
 
 const char* LoadAverage() {
@@ -185,6 +183,24 @@ const char* LoadAverage() {
         std::fclose(f);
     }
     return line;
+}
+
+// The load average over the last minute.
+double LoadAverageOfMinute() { return std::atof(LoadAverage()); }
+
+// Runs `timed` at each level of LoadLevels(), its busy processes started for it and stopped
+// after; `timed` is given the level's name. FALSE when it failed.
+bool AtEachLoadLevel(const std::function<bool(const std::string&)>& timed) {
+    for (const int perCore : LoadLevels()) {
+        CLoad load;
+        const std::string level =
+            perCore == 0 ? std::string("quiet (no busy process of the bench's)")
+                         : AfxFormatC("beside %d busy process%s (%d a core)", load.Start(perCore), perCore * sysconf(_SC_NPROCESSORS_ONLN) > 1 ? "es" : "", perCore);
+        std::printf("%s, load average %s", level.c_str(), LoadAverage());
+        if (!timed(level))
+            return false;
+    }
+    return true;
 }
 
 // Waits until the keys of the list's order are read; a finder that has no keys has nothing to
@@ -208,9 +224,9 @@ public:
             if (state->changed.wait_for(lock, kAnswerAfter, [&] { return state->ended; }))
                 return;   // the step ended first
             state->posted = Clock::now();
-            // The native driver's RunLater queues it on the toolkit's queue, safe from any thread
-            // (on this tree and the earlier ones alike).
-            AfxGetUiDriver()->RunLater([state] {
+            // Queued on the toolkit's own queue, which is safe from any thread and wakes the
+            // window's loop (as the driver's RunLater does; an earlier tree's driver has none).
+            AfxWxCallAfter([state] {
                 std::lock_guard answered(state->mutex);
                 state->answered = Clock::now();
             });
@@ -260,50 +276,89 @@ class CFinderRun {
 public:
     CFinderRun(COpenLogListDlg& dlg, Steps& steps, AnchorQueries& anchors) : m_dlg(dlg), m_steps(steps), m_anchors(anchors) {}
 
-    // The rows' texts come through here, so that a step ends with the last one the list drew.
+    // The rows' texts come through here, so that a step ends with the last real row the list
+    // drew. A row not yet read (the list drawing while a step is read off the window's thread)
+    // is drawn empty: its Well Name and UWI, which every well of the bench has, are the empty
+    // text. Such a cell drawn after the last real one says that the step's rows are still to
+    // come (they are drawn again once read); a real cell drawn says that they have come.
     void Hook() {
         m_dlg.m_lcWells.SetTextSource([this](int row, int column) {
             CString text = m_dlg.WellText(row, column);
-            m_lastRead = Clock::now();
-            ++m_reads;
+            const Clock::time_point now = Clock::now();
+            m_lastDrawn = now;
+            if (!text.IsEmpty()) {
+                m_lastRow = now;
+                ++m_rows;
+                m_bUnread = false;
+            } else if (column <= 1) {
+                m_bUnread = true;
+                ++m_unread;
+            }
             return text;
         });
     }
 
-    // Sends the input and waits until the list has drawn its rows and stayed quiet a moment;
-    // the time from the input to the last cell read. The anchor is the client's time for
-    // `anchor` (none when empty).
-    void Step(const char* name, const std::function<void()>& input, const std::function<Anchor()>& anchor) {
-        // What the step before still draws is drawn first.
-        m_lastRead = Clock::now();
-        for (const Clock::time_point limit = m_lastRead + std::chrono::seconds(3);
-             Clock::now() < limit && Clock::now() - m_lastRead < std::chrono::milliseconds(200);)
+    // Waits until what the list draws now is drawn (no cell for a moment, no row left unread);
+    // three seconds at most.
+    void Settle() {
+        m_lastDrawn = Clock::now();
+        for (const Clock::time_point limit = m_lastDrawn + std::chrono::seconds(3);
+             Clock::now() < limit && (m_bUnread || Clock::now() - m_lastDrawn < std::chrono::milliseconds(200));)
             AfxWxSettle(10);
-        m_reads = 0;
-        Clock::time_point start = Clock::now();
-        CAnswerProbe probe;
-        input();
-        // From the moment the click or key was sent, not from the simulator's own wait before it.
-        start = std::max(start, finder_input::AfxWxLastInputSent());
+        m_rows = m_unread = 0;
+    }
+
+    // Lets the window's events through until the list shows the real rows of a step begun at
+    // `start` and has stayed quiet a moment: the seconds from `start` to the last real cell
+    // drawn; -1 when the step drew no real row (nothing new shown: given up after a few seconds
+    // without any cell; rows drawn unread are waited for up to two minutes).
+    double WaitForRows(Clock::time_point start) {
         // A step reads its rows as soon as its handler has run (the loop runs the handler inside
-        // a settle); a step that draws nothing new gives up after a few seconds without any.
+        // a settle), or beside the drawing, which draws its rows unread until they are read.
         for (Clock::time_point busy = Clock::now(); Clock::now() - start < std::chrono::seconds(120);) {
             const Clock::time_point before = Clock::now();
             AfxWxSettle(10);
             if (Clock::now() - before > std::chrono::milliseconds(100))
                 busy = Clock::now();   // a handler ran
-            if (m_reads > 0 ? Clock::now() - m_lastRead > std::chrono::milliseconds(120)
-                            : Clock::now() - busy > std::chrono::seconds(3))
+            if (m_bUnread)
+                continue;
+            if (m_rows > 0 ? Clock::now() - m_lastRow > std::chrono::milliseconds(120)
+                           : Clock::now() - std::max(busy, m_lastDrawn) > std::chrono::seconds(3))
                 break;
         }
-        const double seconds = m_reads > 0 ? std::chrono::duration<double>(m_lastRead - start).count() : -1;
+        return m_rows > 0 && !m_bUnread ? std::chrono::duration<double>(m_lastRow - start).count() : -1;
+    }
+
+    // Notes a step's time and the window's answer, and prints them; with XFER_BENCH_TRACE, also
+    // the step's start and end on the monotonic clock, the times `perf record -k CLOCK_MONOTONIC`
+    // gives its samples (`perf report --time <start>,<end>` shows that step alone).
+    void Note(const char* name, Clock::time_point start, double seconds, double answer) {
         m_steps[name].seconds.push_back(seconds);
+        m_steps[name].answers.push_back(answer);
+        std::printf("    %-44s %7.3f s   answers in %6.3f s   peak %6.1f MiB%s\n", name, seconds, answer, PeakMiB(),
+                    m_unread ? AfxFormatC("   (%d cells drawn unread first)", m_unread).c_str() : "");
+        if (std::getenv("XFER_BENCH_TRACE")) {
+            const double from = std::chrono::duration<double>(start.time_since_epoch()).count();
+            std::printf("      monotonic %.6f,%.6f\n", from, from + std::max(seconds, 0.0));
+        }
+        std::fflush(stdout);
+    }
+
+    // Sends the input and waits until the list shows the step's real rows (WaitForRows): the
+    // time from the input to the last real cell drawn. The anchor is the client's time for
+    // `anchor` (none when empty).
+    void Step(const char* name, const std::function<void()>& input, const std::function<Anchor()>& anchor) {
+        Settle();   // what the step before still draws is drawn first
+        Clock::time_point start = Clock::now();
+        CAnswerProbe probe;
+        input();
+        // From the moment the click or key was sent, not from the simulator's own wait before it.
+        start = std::max(start, finder_input::AfxWxLastInputSent());
+        const double seconds = WaitForRows(start);
         const double answer = probe.Seconds();
-        m_steps[std::string(name) + ": the window answers"].seconds.push_back(answer);
         if (anchor)
             m_anchors.push_back({name, anchor()});
-        std::printf("    %-44s %7.3f s   answers in %6.3f s   peak %6.1f MiB\n", name, seconds, answer, PeakMiB());
-        std::fflush(stdout);
+        Note(name, start, seconds, answer);
     }
 
     // The finder's query for the window holding row `shown` (`above` rows above it) by LIMIT and
@@ -332,8 +387,10 @@ private:
     COpenLogListDlg& m_dlg;
     Steps& m_steps;
     AnchorQueries& m_anchors;
-    Clock::time_point m_lastRead;
-    int m_reads = 0;
+    Clock::time_point m_lastDrawn, m_lastRow;   // the last cell drawn, the last real one
+    int m_rows = 0;                             // real cells drawn since the step began
+    int m_unread = 0;                           // cells of rows drawn unread since then
+    bool m_bUnread = false;                     // a row drawn unread since the last real one
 };
 
 // One run of the finder over the wells of `db` in a native window: each step's time into
@@ -344,11 +401,22 @@ void RunFinder(CDynaDatabase& db, bool postgres, Steps& steps, AnchorQueries& an
     dlg.m_pDatabase = &db;
     dlg.m_strServerKind = postgres ? "SYBASE" : "MICROSOFT JET";
     CFinderRun finder(dlg, steps, anchors);
+    steps.loads.push_back(LoadAverageOfMinute());
+    auto probe = std::make_unique<CAnswerProbe>();
     const Clock::time_point opened = Clock::now();
     AfxWxCallAfter([&] {
-        AfxWxWaitUntilActive(dlg.m_hWnd, 10000);
-        steps[kOpening].seconds.push_back(std::chrono::duration<double>(Clock::now() - opened).count());
+        // The opening ends with the first rows drawn, as any step (the dialog reads them before
+        // its window shows; its drawing comes once the window's loop runs, which runs this).
         finder.Hook();
+        AfxWxWaitUntilActive(dlg.m_hWnd, 10000);
+        const double active = std::chrono::duration<double>(Clock::now() - opened).count();
+        double seconds = finder.WaitForRows(opened);
+        if (seconds < 0) {
+            std::printf("    (the opening's rows drawn before the bench could see them: timed until the window is active)\n");
+            seconds = active;
+        }
+        finder.Note(kOpening, opened, seconds, probe->Seconds());
+        probe.reset();
         HWND list = dlg.m_lcWells.m_hWnd;
         const int height = AfxWxGetNativeRect(list).Height(), width = AfxWxGetNativeRect(list).Width();
         auto first = [&] { return finder.WindowQuery(0); };
@@ -454,15 +522,21 @@ bool StartUi(int argc, char** argv) {
 }
 
 // A run's results as the alternating run passes them on: "step", the step's name and seconds;
-// "anchor", the step's name, what its anchor reads and its query; "peak" and the MiB. Fields end
-// at a tab.
+// "answer", the step's name and the seconds the window took to answer during it; "anchor", the
+// step's name, what its anchor reads and its query; "load", the load average at the run's start;
+// "peak" and the MiB. Fields end at a tab.
 void WriteResults(const char* path, const Steps& steps, const AnchorQueries& anchors) {
     std::ofstream out(path);
-    for (const std::string& name : steps.names)
+    for (const std::string& name : steps.names) {
         for (double seconds : steps.times.at(name).seconds)
             out << "step\t" << name << '\t' << AfxFormatC("%.6f", seconds) << '\n';
+        for (double seconds : steps.times.at(name).answers)
+            out << "answer\t" << name << '\t' << AfxFormatC("%.6f", seconds) << '\n';
+    }
     for (const auto& [name, anchor] : anchors)
         out << "anchor\t" << name << '\t' << anchor.reads << '\t' << anchor.query << '\n';
+    for (double load : steps.loads)
+        out << "load\t" << AfxFormatC("%.2f", load) << '\n';
     out << "peak\t" << AfxFormatC("%.1f", steps.peak) << '\n';
 }
 
@@ -475,8 +549,11 @@ bool ReadResults(const std::string& path, Steps& steps, AnchorQueries& anchors) 
         if (kind == "peak" && tab != std::string::npos) {
             steps.peak = std::max(steps.peak, std::atof(line.c_str() + tab + 1));
             peak = true;
-        } else if (second != std::string::npos && kind == "step") {
-            steps[line.substr(tab + 1, second - tab - 1)].seconds.push_back(std::atof(line.c_str() + second + 1));
+        } else if (kind == "load" && tab != std::string::npos) {
+            steps.loads.push_back(std::atof(line.c_str() + tab + 1));
+        } else if (second != std::string::npos && (kind == "step" || kind == "answer")) {
+            Times& times = steps[line.substr(tab + 1, second - tab - 1)];
+            (kind == "step" ? times.seconds : times.answers).push_back(std::atof(line.c_str() + second + 1));
         } else if (const size_t third = line.find('\t', second + 1); third != std::string::npos && kind == "anchor") {
             anchors.push_back({line.substr(tab + 1, second - tab - 1),
                                {line.substr(second + 1, third - second - 1), line.substr(third + 1)}});
@@ -529,13 +606,24 @@ std::string ThisBinary() {
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
-void PrintCell(const Times* t) {
-    if (!t || t->seconds.empty()) {
+void PrintCell(const std::vector<double>* seconds) {
+    if (!seconds || seconds->empty()) {
         std::printf(" %29s", "-");
         return;
     }
-    std::printf(" %7.3f s  (%6.3f-%6.3f s)", Median(t->seconds), *std::min_element(t->seconds.begin(), t->seconds.end()),
-                *std::max_element(t->seconds.begin(), t->seconds.end()));
+    std::printf(" %7.3f s  (%6.3f-%6.3f s)", Median(*seconds), *std::min_element(seconds->begin(), seconds->end()),
+                *std::max_element(seconds->begin(), seconds->end()));
+}
+
+// The longest the window took to answer during a step over the runs ("never" when it did not
+// answer within a minute in one of them).
+void PrintAnswer(const Times* t) {
+    if (!t || t->answers.empty())
+        std::printf(" %8s", "-");
+    else if (std::find(t->answers.begin(), t->answers.end(), -1.0) != t->answers.end())
+        std::printf(" %8s", "never");
+    else
+        std::printf(" %6.3f s", *std::max_element(t->answers.begin(), t->answers.end()));
 }
 
 void PrintRatio(double ours, double other) {
@@ -545,12 +633,21 @@ void PrintRatio(double ours, double other) {
         std::printf(" %7s", "-");
 }
 
-// Each step's median and range, beside the other build's (when there is one) and this build's
-// ratio to it, then its anchor and the ratio to that; the peaks.
+std::string LoadRange(const Steps& steps) {
+    if (steps.loads.empty())
+        return "-";
+    return AfxFormatC("%.1f-%.1f", *std::min_element(steps.loads.begin(), steps.loads.end()),
+                      *std::max_element(steps.loads.begin(), steps.loads.end()));
+}
+
+// Each step's median and range (-1 for a run that drew no real row), and the longest the window
+// took to answer during it ("answers"), beside the other build's (when there is one) and this
+// build's ratio to it, then its anchor and the ratio to that; the peaks and the load averages at
+// the runs' starts.
 void PrintTable(const Steps& ours, const char* anchorName, const Steps* other = nullptr, const char* otherName = "") {
-    std::printf("\n%-44s %9s %19s", "step", "median", "range");
+    std::printf("\n%-44s %9s %19s %8s", "step", "median", "range", "answers");
     if (other)
-        std::printf(" %9.9s %19s %7s", otherName, "range", "ratio");
+        std::printf(" %9.9s %19s %8s %7s", otherName, "range", "answers", "ratio");
     std::printf(" %9s %7s  %s\n", anchorName, "ratio", "the anchor reads");
     std::vector<std::string> names = ours.names;
     for (const std::string& name : other ? other->names : names)
@@ -561,11 +658,13 @@ void PrintTable(const Steps& ours, const char* anchorName, const Steps* other = 
         const Times* t = it == ours.times.end() ? nullptr : &it->second;
         const double m = t ? Median(t->seconds) : 0;
         std::printf("%-44s", name.c_str());
-        PrintCell(t);
+        PrintCell(t ? &t->seconds : nullptr);
+        PrintAnswer(t);
         if (other) {
             const auto theirs = other->times.find(name);
             const Times* o = theirs == other->times.end() ? nullptr : &theirs->second;
-            PrintCell(o);
+            PrintCell(o ? &o->seconds : nullptr);
+            PrintAnswer(o);
             PrintRatio(m, o ? Median(o->seconds) : 0);
         }
         const double a = t ? Median(t->anchor) : 0;
@@ -579,6 +678,9 @@ void PrintTable(const Steps& ours, const char* anchorName, const Steps* other = 
     std::printf("peak resident memory %.1f MiB", ours.peak);
     if (other)
         std::printf(", %s %.1f MiB", otherName, other->peak);
+    std::printf("; load average at the runs' starts %s", LoadRange(ours).c_str());
+    if (other)
+        std::printf(", %s %s", otherName, LoadRange(*other).c_str());
     std::printf("\n");
 }
 
@@ -644,7 +746,7 @@ static int Run(int argc, char** argv) {
         std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs of this build and of %s, "
                     "alternated\n",
                     digits, kindName, fill, runs, otherName.c_str());
-        const bool timed = UnderEachCondition([&](const std::string& condition) {
+        const bool timed = AtEachLoadLevel([&](const std::string& condition) {
             Steps ours, theirs;
             for (int run = 0; run < runs; ++run) {
                 for (const bool mine : {true, false}) {
@@ -672,7 +774,7 @@ static int Run(int argc, char** argv) {
     if (!StartUi(argc, argv))
         return 1;
     std::printf("finder in native windows over 10^%d wells on %s (filled in %.1f s), %d runs\n", digits, kindName, fill, runs);
-    UnderEachCondition([&](const std::string& condition) {
+    AtEachLoadLevel([&](const std::string& condition) {
         Steps steps;
         for (int run = 0; run < runs; ++run) {
             std::printf("  run %d, load average %s", run + 1, LoadAverage());
