@@ -251,6 +251,7 @@ void CRecordsetImpl::Prepare(bool literalsAsParameters)
         SQLRETURN r = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
+        preparedText = std::move(text);
         if (parameters) {
             preparedShape = shape;
             preparedGeneration = Db().GetStatementGeneration();
@@ -267,15 +268,7 @@ void CRecordsetImpl::BindLiterals(SQLHSTMT h, const std::vector<std::string>& va
     for (const std::string& value : values)
         literalParams.push_back(ToDriverText(Db(), value));
     literalIndicators.assign(literalParams.size(), 0);
-    for (size_t i = 0; i < literalParams.size(); ++i) {
-        std::string& value = literalParams[i];
-        literalIndicators[i] = static_cast<SQLLEN>(value.size());
-        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                       SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
-                                       static_cast<SQLLEN>(value.size()), &literalIndicators[i]);
-        if (!SQL_SUCCEEDED(r))
-            Db().ThrowDBException(r, h);
-    }
+    BindLiteralParams(h);
 }
 
 // Runs the query from its start (`requery`: with a new filter or sort). The statement is made
@@ -298,8 +291,10 @@ void CRecordsetImpl::Execute(bool requery)
         do {
             r = SQLTables(h, pattern(0), SQL_NTS, pattern(1), SQL_NTS, pattern(2), SQL_NTS, pattern(3), SQL_NTS);
         } while (r == SQL_STILL_EXECUTING);
+    } else if (SizeLongGroups(); ReadsThroughOwnCursor()) {
+        DeclareOwnCursor();
+        r = SQL_SUCCESS;
     } else {
-        SizeLongGroups();
         CLongValueGroups groups(*this);
         CRunning running(Db(), h);
         r = SQLExecute(h);
@@ -517,7 +512,7 @@ bool CRecordsetImpl::FetchBlock()
     SQLRETURN r;
     {
         CLongValueGroups groups(*this);
-        r = SQLFetch(h);
+        r = FetchRows(h, asked, rowsFetched);
     }
     if (asked != rowsetSize)
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
@@ -1146,6 +1141,8 @@ void CRecordset::CloseNow()
     if (!impl.registered)
         return;                      // never opened, or closed already (also by its connection)
     impl.DropServerLookup();
+    impl.CloseOwnCursor();
+    impl.cursorStatement.Free();
     impl.select.Free();
     impl.slots.clear();
     impl.slotCapacity = 0;
