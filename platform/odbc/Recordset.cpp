@@ -291,13 +291,16 @@ void CRecordsetImpl::Execute(bool requery)
         do {
             r = SQLTables(h, pattern(0), SQL_NTS, pattern(1), SQL_NTS, pattern(2), SQL_NTS, pattern(3), SQL_NTS);
         } while (r == SQL_STILL_EXECUTING);
-    } else if (SizeLongGroups(); ReadsThroughOwnCursor()) {
-        DeclareOwnCursor();
-        r = SQL_SUCCESS;
     } else {
-        CLongValueGroups groups(*this);
-        CRunning running(Db(), h);
-        r = SQLExecute(h);
+        SizeLongGroups();
+        if (ReadsThroughOwnCursor()) {
+            DeclareOwnCursor();
+            r = SQL_SUCCESS;
+        } else {
+            CLongValueGroups groups(*this);
+            CRunning running(Db(), h);
+            r = SQLExecute(h);
+        }
     }
     if (!rs.m_pDatabase->Check(r))
         Db().ThrowDBException(r, h);
@@ -481,9 +484,9 @@ SQLLEN CRecordsetImpl::RowIndicator(const FieldInfo& f) const
     return reinterpret_cast<const SQLLEN*>(base)[pos];
 }
 
-// PostgreSQL's driver brings the first kDriverFetchRows rows with the query itself: a first
-// block of just those rows costs no round trip of its own, where a larger one would cost one
-// more for the rest.
+// PostgreSQL: the first block holds kDriverFetchRows rows, so that a list's first page comes
+// with a fetch of that many rows however wide the blocks after it; the blocks of a set's own
+// cursor are multiples of the rows asked for (FetchRows), which the first block's divide.
 SQLULEN CRecordsetImpl::BlockRows(long end) const
 {
     if (end == 0 && rowsetSize > kDriverFetchRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
