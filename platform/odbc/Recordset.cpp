@@ -251,6 +251,7 @@ void CRecordsetImpl::Prepare(bool literalsAsParameters)
         SQLRETURN r = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
         if (!SQL_SUCCEEDED(r))
             Db().ThrowDBException(r, h);
+        preparedText = std::move(text);
         if (parameters) {
             preparedShape = shape;
             preparedGeneration = Db().GetStatementGeneration();
@@ -267,15 +268,7 @@ void CRecordsetImpl::BindLiterals(SQLHSTMT h, const std::vector<std::string>& va
     for (const std::string& value : values)
         literalParams.push_back(ToDriverText(Db(), value));
     literalIndicators.assign(literalParams.size(), 0);
-    for (size_t i = 0; i < literalParams.size(); ++i) {
-        std::string& value = literalParams[i];
-        literalIndicators[i] = static_cast<SQLLEN>(value.size());
-        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                       SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
-                                       static_cast<SQLLEN>(value.size()), &literalIndicators[i]);
-        if (!SQL_SUCCEEDED(r))
-            Db().ThrowDBException(r, h);
-    }
+    BindLiteralParams(h);
 }
 
 // Runs the query from its start (`requery`: with a new filter or sort). The statement is made
@@ -300,9 +293,14 @@ void CRecordsetImpl::Execute(bool requery)
         } while (r == SQL_STILL_EXECUTING);
     } else {
         SizeLongGroups();
-        CLongValueGroups groups(*this);
-        CRunning running(Db(), h);
-        r = SQLExecute(h);
+        if (ReadsThroughOwnCursor()) {
+            DeclareOwnCursor();
+            r = SQL_SUCCESS;
+        } else {
+            CLongValueGroups groups(*this);
+            CRunning running(Db(), h);
+            r = SQLExecute(h);
+        }
     }
     if (!rs.m_pDatabase->Check(r))
         Db().ThrowDBException(r, h);
@@ -486,9 +484,9 @@ SQLLEN CRecordsetImpl::RowIndicator(const FieldInfo& f) const
     return reinterpret_cast<const SQLLEN*>(base)[pos];
 }
 
-// PostgreSQL's driver brings the first kDriverFetchRows rows with the query itself: a first
-// block of just those rows costs no round trip of its own, where a larger one would cost one
-// more for the rest.
+// PostgreSQL: the first block holds kDriverFetchRows rows, so that a list's first page comes
+// with a fetch of that many rows however wide the blocks after it; the blocks of a set's own
+// cursor are multiples of the rows asked for (FetchRows), which the first block's divide.
 SQLULEN CRecordsetImpl::BlockRows(long end) const
 {
     if (end == 0 && rowsetSize > kDriverFetchRows && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL)
@@ -517,7 +515,7 @@ bool CRecordsetImpl::FetchBlock()
     SQLRETURN r;
     {
         CLongValueGroups groups(*this);
-        r = SQLFetch(h);
+        r = FetchRows(h, asked, rowsFetched);
     }
     if (asked != rowsetSize)
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
@@ -1146,6 +1144,8 @@ void CRecordset::CloseNow()
     if (!impl.registered)
         return;                      // never opened, or closed already (also by its connection)
     impl.DropServerLookup();
+    impl.CloseOwnCursor();
+    impl.cursorStatement.Free();
     impl.select.Free();
     impl.slots.clear();
     impl.slotCapacity = 0;

@@ -38,7 +38,10 @@
 // the row number wanted (no driver scrolling is relied on); rows inserted or deleted meanwhile by
 // other statements can therefore shift what a row number means. On SQLite a walk may see rows
 // that another set inserted into the same table during the walk (SQLite's own rule); on
-// PostgreSQL the walk sees the table as it was when the query ran. forwardOnly sets refuse
+// PostgreSQL the walk sees the table as it was when the query ran. On PostgreSQL the forward
+// cursor is the set's own (RecordsetServerCursor.cpp): a connection lost during any fetch is a
+// CDBException; outside a transaction the server computes the rows when the query runs (a
+// query's error is raised then) and keeps them until the walk ends. forwardOnly sets refuse
 // backward moves (AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY). snapshot and dynaset behave alike;
 // GetOpenType tells the type Open was given.
 // GetRecordCount is the highest row number reached so far (1-based), and the total once the end

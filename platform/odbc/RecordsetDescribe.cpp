@@ -56,16 +56,19 @@ void CRecordsetImpl::DescribeNullability()
     if (nullabilityKnown || !select)
         return;
     nullabilityKnown = true;
-    // A packed set's statement reads one packed column: the plain query describes the columns.
+    // A packed set's statement reads one packed column: the plain query describes the columns;
+    // one reading through a cursor of its own runs the cursor's fetches: the query does.
     CStatement probe;
     SQLHSTMT h = select.Get();
-    if (packedRows) {
+    if (packedRows || ReadsThroughOwnCursor()) {
         probe.Allocate(Db());
-        std::string text = ToDriverText(Db(), plainSql);
+        std::string text = packedRows ? ToDriverText(Db(), plainSql) : preparedText;
         if (!SQL_SUCCEEDED(SQLPrepare(probe.Get(), reinterpret_cast<SQLCHAR*>(text.data()),
                                       static_cast<SQLINTEGER>(text.size()))))
             return;
         h = probe.Get();
+        if (!packedRows)
+            BindLiteralParams(h);
     }
     for (FieldInfo& f : fields) {
         SQLSMALLINT type = 0, nullable = SQL_NULLABLE_UNKNOWN;

@@ -223,11 +223,18 @@ struct CRecordsetImpl {
     SQLINTEGER longGroupRows = 1;    // and the rows of the driver's groups then (SizeLongGroups)
     bool executed = false;           // the statement ran once: a new run makes it anew
     std::string preparedShape;       // the SQLite query prepared, literals taken out (see Prepare)
+    std::string preparedText;        // the query as prepared last, for the driver
     unsigned preparedGeneration = 0;
     std::vector<std::string> literalParams;
     std::vector<SQLLEN> literalIndicators;
     bool nullabilityKnown = false;   // the fields' nullable describe the open result
     bool registered = false;         // listed by the connection (while open)
+    // PostgreSQL: the set's own server cursor (RecordsetServerCursor.cpp), open while named.
+    CStatement cursorStatement;      // declares and closes it
+    std::string cursorName;
+    SQLULEN cursorBlock = 0;         // rows the block fetched last was asked for
+    SQLULEN cursorTaken = 0;         // of them, taken by the walk's fetches
+    bool cursorEnded = false;        // the rows ended in that block
     // The bound rows: up to kBlockSlots blocks of the run, each one allocation for every column
     // (made when first used), left unzeroed so that only the rows a fetch fills are ever touched.
     // blockStart and rowsFetched describe the latest fetch; the other slots keep the blocks
@@ -474,6 +481,11 @@ struct CRecordsetImpl {
     void BuildQuery(const char* sql);
     void Prepare(bool literalsAsParameters);
     void BindLiterals(SQLHSTMT h, const std::vector<std::string>& values);
+    void BindLiteralParams(SQLHSTMT h);
+    bool ReadsThroughOwnCursor() const;
+    void DeclareOwnCursor();
+    SQLRETURN FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fetched);
+    void CloseOwnCursor();
     void RunLookup();
     bool PrepareLookup(bool preparedOnly = false);
     void StartLookAhead(const char* lookAhead);

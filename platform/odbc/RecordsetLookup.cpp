@@ -98,6 +98,11 @@ bool CRecordsetImpl::PrepareLookup(bool preparedOnly)
     bool reuse = select && shape == preparedShape && preparedGeneration == db.GetStatementGeneration();
     if (preparedOnly && !reuse)
         return false;
+    if (!reuse) {
+        // A run of the set's query before (a lookup's is never one): its blocks and cursor go.
+        DropReadAhead();
+        CloseOwnCursor();
+    }
     rs.m_strSQL = lookupShownHead + filter + lookupSort;
     if (nulColumn != 0)
         nulSql = lookupHead + filter + lookupSort;

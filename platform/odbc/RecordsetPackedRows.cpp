@@ -608,7 +608,7 @@ SQLULEN CRecordsetImpl::ReadPackedRowset(BlockSlot& slot, SQLULEN asked, bool& a
     SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(asked), 0);
     BindPackedRowset(h, asked);
     packedFetched = 0;
-    SQLRETURN r = SQLFetch(h);
+    SQLRETURN r = FetchRows(h, asked, packedFetched);
     if (r == SQL_NO_DATA) {
         atEnd = true;
         SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the server's cursor

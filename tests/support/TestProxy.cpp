@@ -91,6 +91,8 @@ struct Link {
     int client;
     int server;
     bool silent;
+    bool held;                 // past its limit: nothing more is read from either side
+    long long toClientLeft;    // bytes the client is still given before the link is held; -1: no limit
     std::deque<Chunk> toServer;
     std::deque<Chunk> toClient;
 };
@@ -162,7 +164,7 @@ void Replace(std::string& bytes, const std::string& from, const std::string& to)
         fds[0] = {control, POLLIN, 0};
         fds[1] = {listener, count < kMaxLinks ? static_cast<short>(POLLIN) : static_cast<short>(0), 0};
         for (int l = 0; l < count; ++l)
-            if (!links[l].silent) {
+            if (!links[l].silent && !links[l].held) {
                 linkOf[used] = l;
                 fds[used++] = {links[l].client, POLLIN, 0};
                 linkOf[used] = l;
@@ -189,6 +191,10 @@ void Replace(std::string& bytes, const std::string& from, const std::string& to)
                 newSilent = true;
             } else if (command[0] == 'S' && argument < static_cast<unsigned>(count)) {
                 links[argument].silent = true;
+            } else if (command[0] == 'L' && (argument >> 24) < static_cast<unsigned>(count)) {
+                links[argument >> 24].toClientLeft = argument & 0xffffff;
+            } else if (command[0] == 'R') {
+                n = argument < static_cast<unsigned>(count) && links[argument].held ? 1 : 0;
             } else if (command[0] == 'H') {
                 int held = 0;
                 n = argument < static_cast<unsigned>(count) && links[argument].silent &&
@@ -208,6 +214,8 @@ void Replace(std::string& bytes, const std::string& from, const std::string& to)
                 link.client = client;
                 link.server = allSilent || newSilent ? -1 : ConnectTo(target, targetLength);
                 link.silent = allSilent || newSilent;
+                link.held = false;
+                link.toClientLeft = -1;
             }
             continue;
         }
@@ -224,6 +232,13 @@ void Replace(std::string& bytes, const std::string& from, const std::string& to)
             std::string bytes(buffer, static_cast<size_t>(got));
             if (!fromClient)
                 Replace(bytes, answerFrom, answerTo);
+            if (!fromClient && link.toClientLeft >= 0) {
+                if (static_cast<long long>(bytes.size()) >= link.toClientLeft) {
+                    bytes.resize(static_cast<size_t>(link.toClientLeft));
+                    link.held = true;
+                }
+                link.toClientLeft -= static_cast<long long>(bytes.size());
+            }
             (fromClient ? link.toServer : link.toClient).push_back({Clock::now() + delay, std::move(bytes)});
         }
     }
@@ -323,6 +338,13 @@ void CTestProxy::SilenceAll() { Ask('A', 0); }
 void CTestProxy::HoldNew() { Ask('N', 0); }
 
 size_t CTestProxy::GetHeldBytes(size_t connection) { return Ask('H', static_cast<unsigned>(connection)); }
+
+void CTestProxy::HoldAfter(size_t connection, size_t bytes)
+{
+    Ask('L', static_cast<unsigned>(connection) << 24 | static_cast<unsigned>(std::min<size_t>(bytes, 0xffffff)));
+}
+
+bool CTestProxy::IsHeld(size_t connection) { return Ask('R', static_cast<unsigned>(connection)) != 0; }
 
 CNetworkCut::CNetworkCut() {
     const unsigned id = static_cast<unsigned>(getpid());

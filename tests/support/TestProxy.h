@@ -76,6 +76,11 @@ public:
     // Bytes the client sent on a silenced connection since it was silenced (held, never
     // forwarded): work it was given.
     size_t GetHeldBytes(size_t connection);
+    // Gives the client of a connection (below 256) `bytes` more of what the server sends (below
+    // 16 MiB), then holds the connection (nothing more read from either side, both sockets
+    // open); IsHeld tells when it is.
+    void HoldAfter(size_t connection, size_t bytes);
+    bool IsHeld(size_t connection);
 
 private:
     // Sends a command to the proxy's process and reads its answer.

@@ -710,6 +710,115 @@ TEST_P(DeadPathTest, TheServerEndsItsSideOfACutConnection)
     rows.Close();
 }
 
+// A wide table's rows as an export reads them (packed into one text per row).
+class CWideSet : public CRecordset {
+public:
+    static constexpr int kTexts = 16;
+    explicit CWideSet(CDatabase* db) : CRecordset(db) { m_nFields = 1 + kTexts; }
+    CString GetDefaultSQL() override { return "XT_WIDE"; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CFieldExchange::outputColumn);
+        RFX_Long(pFX, "SEQ", m_seq);
+        for (int i = 0; i < kTexts; ++i)
+            RFX_Text(pFX, ("T" + std::to_string(i)).c_str(), m_texts[i], 255);
+    }
+    LONG m_seq = 0;
+    CString m_texts[kTexts];
+};
+
+// A path cut while record sets read through a wide table, each cut at a point of its own: the
+// proxy across the path gives each connection a different number of bytes of what the server
+// sends and then holds it, which stops the walk inside its first block, inside a later block
+// while its rows arrive, or at a block's edge; then the path is cut. Every walk ends with an
+// error that tells a lost connection, the process kept: read ahead or by the walk itself, in
+// auto-commit or inside a transaction. The bound is the connections' own, short, set in their
+// connect text.
+TEST_P(DeadPathTest, ACutWhileReadingAWideTableIsALostConnectionAtEveryPoint)
+{
+    if (IsSQLite())
+        return;   // no network
+    CNetworkCut path;
+    if (!path.IsReady())
+        GTEST_SKIP() << path.Reason();
+    std::string columns;
+    for (int i = 0; i < CWideSet::kTexts; ++i)
+        columns += ", repeat(chr(97 + " + std::to_string(i) + "), 20 + (g * " + std::to_string(i + 3) +
+                   ") % 60) AS T" + std::to_string(i);
+    Execute({("CREATE TABLE XT_WIDE AS SELECT g AS SEQ" + columns + " FROM generate_series(1, 20000) AS g").c_str()});
+    CTestProxy proxy(PgHost(), PgPort(), {&path});
+    const CString connect =
+        Database().GetConnect() +
+        ("Servername=" + proxy.GetHost() + ";Port=" + std::to_string(proxy.GetPort()) +
+         ";KeepaliveTime=1;KeepaliveInterval=1;pqopt={keepalives_count=2 tcp_user_timeout=3000};")
+            .c_str();
+    static constexpr int kPoints = 24;
+    struct Walk {
+        CDatabase db;
+        size_t connection = 0;
+        size_t bytes = 0;   // given to the walk before its connection is held
+        bool ahead = false, inTransaction = false;
+        long read = 0;
+        bool raised = false, lost = false;
+        CString error;
+    };
+    std::vector<std::unique_ptr<Walk>> walks;
+    for (int i = 0; i < kPoints; ++i) {
+        auto walk = std::make_unique<Walk>();
+        ASSERT_TRUE(walk->db.Open(nullptr, FALSE, FALSE, connect));
+        walk->connection = proxy.GetConnectionCount() - 1;
+        // A row is some 900 bytes: the first points fall in the first block, the others spread
+        // over the next thousands of rows, a few on a block's edge.
+        walk->bytes = i < 4 ? 2000 + static_cast<size_t>(i) * 30000
+                            : 100000 + static_cast<size_t>(i - 4) * 263000 + static_cast<size_t>(i % 5) * 17000;
+        walk->ahead = i % 4 != 3;
+        walk->inTransaction = i % 2 == 1;
+        if (walk->inTransaction)
+            ASSERT_TRUE(walk->db.BeginTrans());
+        proxy.HoldAfter(walk->connection, walk->bytes);
+        walks.push_back(std::move(walk));
+    }
+    std::vector<std::thread> threads;
+    for (auto& w : walks) {
+        threads.emplace_back([&walk = *w] {
+            try {
+                CWideSet set(&walk.db);
+                set.m_strSort = "SEQ";
+                set.SetReadAhead(walk.ahead);
+                if (!set.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly))
+                    return;
+                for (; !set.IsEOF(); set.MoveNext())
+                    ++walk.read;
+            } catch (CDBException& e) {
+                walk.raised = true;
+                walk.lost = walk.db.IsLost(&e) != FALSE;
+                walk.error = e.m_strError + " / " + e.m_strStateNativeOrigin;
+            }
+        });
+    }
+    auto allHeld = [&] {
+        for (const auto& w : walks)
+            if (!proxy.IsHeld(w->connection))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 1200 && !allHeld(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(allHeld());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // the last bytes given are read
+    path.Cut();
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& w : walks) {
+        SCOPED_TRACE("held after " + std::to_string(w->bytes) + " bytes" + (w->ahead ? ", read ahead" : "") +
+                     (w->inTransaction ? ", in a transaction" : ""));
+        EXPECT_TRUE(w->raised) << w->read << " rows read";
+        EXPECT_TRUE(w->lost) << w->error.GetString();
+        EXPECT_LT(w->read, 20000);
+        w->db.Close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DeadPathTest, ::testing::ValuesIn(AllDatabaseCases()), DatabaseCaseName);
 
 TEST(DatabaseOpenTest, NoSecondConnectionToASqliteDatabaseOfItsOwn)

@@ -572,27 +572,38 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
     EXPECT_GT(MoveAroundAndFilter(set, plain, 450, "XT_AHEAD", "r1"), 0u);
 
     // A row the server fails on, in a block fetched ahead: the rows before it are read, and the
-    // error comes where it comes without reading ahead.
-    std::vector<size_t> readBeforeError;
-    for (BOOL readAhead : {FALSE, TRUE}) {
-        CMixedSet failing(&Db(), "XT_AHEAD", false);
-        failing.m_strFilter = "1 / (SEQ - 700) <> 99";
-        ASSERT_TRUE(failing.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
-        failing.SetReadAhead(readAhead);
-        size_t n = 0;
-        bool failed = false;
-        try {
-            for (; !failing.IsEOF(); failing.MoveNext(), ++n)
-                ExpectSame(Read(failing), plain[n]);
-        } catch (CDBException& e) {
-            failed = true;
-            EXPECT_NE(e.m_strError.Find("division by zero"), -1) << e.m_strError.str();
+    // error, the server's own, comes where it comes without reading ahead. Outside a transaction
+    // the server computes the rows when the query opens, so that the error comes then.
+    for (bool inTransaction : {false, true}) {
+        std::vector<size_t> readBeforeError;
+        for (BOOL readAhead : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::string(inTransaction ? "in a transaction" : "auto-commit") +
+                         (readAhead ? ", read ahead" : ""));
+            if (inTransaction)
+                ASSERT_TRUE(Db().BeginTrans());
+            CMixedSet failing(&Db(), "XT_AHEAD", false);
+            failing.m_strFilter = "1 / (SEQ - 700) <> 99";
+            size_t n = 0;
+            bool failed = false;
+            try {
+                ASSERT_TRUE(failing.Open(CRecordset::snapshot, nullptr, CRecordset::readOnly));
+                failing.SetReadAhead(readAhead);
+                for (; !failing.IsEOF(); failing.MoveNext(), ++n)
+                    ExpectSame(Read(failing), plain[n]);
+            } catch (CDBException& e) {
+                failed = true;
+                EXPECT_NE(e.m_strError.Find("division by zero"), -1) << e.m_strError.str();
+            }
+            if (inTransaction)
+                Db().Rollback();
+            EXPECT_TRUE(failed);
+            readBeforeError.push_back(n);
         }
-        EXPECT_TRUE(failed);
-        readBeforeError.push_back(n);
+        EXPECT_EQ(readBeforeError[0], readBeforeError[1]);
+        EXPECT_LE(readBeforeError[1], 700u);
+        if (inTransaction && !IsSQLite())
+            EXPECT_GE(readBeforeError[1], 100u);   // the blocks before the failing one
     }
-    EXPECT_EQ(readBeforeError[0], readBeforeError[1]);
-    EXPECT_LE(readBeforeError[1], 700u);
 }
 
 // Reading ahead, asked before the set opens as an export asks it, on a UTF-8 database: the rows

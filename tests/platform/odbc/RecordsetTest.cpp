@@ -1165,6 +1165,17 @@ TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
         ++rest;
     EXPECT_EQ(rest, 700);
     EXPECT_EQ(CountRows("XT_OTHER", "SEQ = -1"), 0);
+
+    // The server keeps no cursor of a set read to its end, nor of one closed in its middle.
+    if (!IsSQLite()) {
+        const char* const others = "statement NOT LIKE '%pg_cursors%'";   // the count's own
+        EXPECT_EQ(CountRows("pg_cursors", others), 0);
+        walker.MoveFirst();
+        walker.MoveNext();
+        EXPECT_EQ(CountRows("pg_cursors", others), 1);
+        walker.Close();
+        EXPECT_EQ(CountRows("pg_cursors", others), 0);
+    }
 }
 
 TEST_P(RecordsetTest, DateLiteralsOfEveryServerKindFindTheirRows)

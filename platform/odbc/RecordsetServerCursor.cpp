@@ -1,0 +1,128 @@
+// PostgreSQL: a set's rows read through a server cursor of the set's own. The driver reads the
+// blocks after the first of a cursor of its own (declare/fetch) by a path that, when the
+// connection is found lost while a block's rows are arriving, faults inside the driver and ends
+// the process; the result of a statement run anew it reads by a path that tells the loss as an
+// error. So a set declares its query as a cursor of its own (DECLARE ... NO SCROLL CURSOR WITH
+// HOLD, on a statement of its own with the query's parameters) and fetches each block as a
+// statement of its own (FETCH FORWARD n) on the set's statement, whose bound columns and arrays
+// take the block's rows as they took the query's. WITH HOLD keeps the cursor across a commit of
+// the connection's transaction, as the driver's own cursor was kept; in auto-commit the server
+// computes the rows at the DECLARE and keeps them until the cursor is closed, so that a query's
+// own error is raised by the DECLARE, with its own message. The cursor is closed at the rows'
+// end, when the query runs again and when the set closes; its name is unique in the process.
+#include "platform/odbc/RecordsetImpl.h"
+
+#include "platform/odbc/SqlDialect.h"
+
+#include <atomic>
+
+bool CRecordsetImpl::ReadsThroughOwnCursor() const
+{
+    return !catalog && Db().GetDialect().GetDbms() == CSqlDialect::dbmsPostgreSQL;
+}
+
+// Declares the query prepared last (preparedText, its literals bound as parameters) as the set's
+// cursor; its first block is fetched by the walk's first fetch.
+void CRecordsetImpl::DeclareOwnCursor()
+{
+    static std::atomic<unsigned long> s_cursors{0};
+    CloseOwnCursor();
+    if (!cursorStatement)
+        cursorStatement.Allocate(Db());
+    SQLHSTMT c = cursorStatement.Get();
+    SQLFreeStmt(c, SQL_CLOSE);
+    SQLFreeStmt(c, SQL_RESET_PARAMS);
+    BindLiteralParams(c);
+    const std::string name = "xfer_rows_" + std::to_string(++s_cursors);
+    std::string text = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + preparedText;
+    SQLRETURN r;
+    {
+        CRunning running(Db(), c);
+        r = SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    }
+    if (!Db().Check(r))
+        Db().ThrowDBException(r, c);
+    SQLFreeStmt(c, SQL_RESET_PARAMS);
+    cursorName = name;
+    cursorBlock = 0;
+    cursorTaken = 0;
+    cursorEnded = false;
+    // The set's statement runs the cursor's fetches from now on: a new run prepares the query anew.
+    preparedShape.clear();
+    SQLFreeStmt(select.Get(), SQL_RESET_PARAMS);
+}
+
+// The next `asked` rows into the statement's bound arrays, as SQLFetch gives them: from the
+// block fetched last while it holds rows, else from a new block of the cursor, sized to a
+// multiple of `asked` (no fewer rows than the driver's own blocks, or than a long values' group).
+// `fetched` is the statement's count of rows fetched (0 when it counts none: one row).
+SQLRETURN CRecordsetImpl::FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fetched)
+{
+    if (cursorName.empty())
+        return SQLFetch(h);
+    if (cursorTaken >= cursorBlock) {
+        if (cursorEnded)
+            return SQL_NO_DATA;
+        const SQLULEN least = hasLongBinary ? static_cast<SQLULEN>(std::max<SQLINTEGER>(longGroupRows, 1)) : kDriverFetchRows;
+        const SQLULEN rows = asked * std::max<SQLULEN>(1, (least + asked - 1) / asked);
+        SQLFreeStmt(h, SQL_CLOSE);
+        std::string text = "FETCH FORWARD " + std::to_string(rows) + " FROM " + cursorName;
+        cursorBlock = rows;
+        cursorTaken = 0;
+        SQLRETURN r;
+        {
+            CRunning running(Db(), h);
+            r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        }
+        if (!SQL_SUCCEEDED(r))
+            return r;
+    } else if (cursorBlock - cursorTaken < asked) {
+        // The walks ask for a divisor of the block (see BlockRows): never met.
+        AfxThrowDBException(AFX_SQL_ERROR, "A block of rows was asked for across two fetches of the cursor.");
+    }
+    SQLRETURN r = SQLFetch(h);
+    if (r == SQL_NO_DATA) {
+        cursorEnded = true;
+        cursorTaken = cursorBlock;
+        CloseOwnCursor();
+    } else if (SQL_SUCCEEDED(r)) {
+        const SQLULEN got = fetched != 0 ? fetched : 1;
+        cursorTaken += got;
+        if (got < asked) {
+            cursorEnded = true;
+            cursorTaken = cursorBlock;
+            CloseOwnCursor();
+        }
+    }
+    return r;
+}
+
+// Closes the set's cursor, if open; a failure (a connection lost, a transaction rolled back that
+// took the cursor with it) is no error: the cursor is gone either way.
+void CRecordsetImpl::CloseOwnCursor()
+{
+    if (cursorName.empty())
+        return;
+    std::string text = "CLOSE " + cursorName;
+    cursorName.clear();
+    if (!cursorStatement || rs.m_pDatabase == nullptr || !Db().IsOpen())
+        return;
+    SQLHSTMT c = cursorStatement.Get();
+    SQLFreeStmt(c, SQL_CLOSE);
+    SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    SQLFreeStmt(c, SQL_CLOSE);
+}
+
+// The query's text literals (literalParams) bound as the parameters of `h`, in their order.
+void CRecordsetImpl::BindLiteralParams(SQLHSTMT h)
+{
+    for (size_t i = 0; i < literalParams.size(); ++i) {
+        std::string& value = literalParams[i];
+        literalIndicators[i] = static_cast<SQLLEN>(value.size());
+        SQLRETURN r = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                       SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
+                                       static_cast<SQLLEN>(value.size()), &literalIndicators[i]);
+        if (!SQL_SUCCEEDED(r))
+            Db().ThrowDBException(r, h);
+    }
+}
