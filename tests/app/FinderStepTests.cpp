@@ -90,6 +90,22 @@ protected:
                           : "(SELECT COUNT(*) FROM generate_series(1, 2000000 + length(UWI))) > 0";
     }
 
+    // Counts the steps begun in `begun`; once the first has run for a moment (its statements
+    // under way), the search for 'name 007' is made from the window's messages.
+    void SearchOnceTheFirstStepRuns(COpenLogListDlg& dlg, std::atomic<int>& begun) {
+        dlg.m_step.m_workHook = [&begun] { ++begun; };
+        auto newerAt = std::make_shared<std::chrono::steady_clock::time_point>();
+        driver.OnEachPump([this, &dlg, &begun, newerAt] {
+            static const auto settle = std::chrono::milliseconds(300);
+            if (begun == 1 && *newerAt == std::chrono::steady_clock::time_point{})
+                *newerAt = std::chrono::steady_clock::now() + settle;
+            if (begun == 1 && std::chrono::steady_clock::now() >= *newerAt) {
+                driver.OnEachPump(nullptr);
+                dlg.ApplyFilter("WELL_NAME = 'name 007'");
+            }
+        });
+    }
+
     CWinApp app{"Test"};
     std::string m_ini;
     CScriptedUiDriver driver;
@@ -103,18 +119,7 @@ TEST_P(FinderStepTest, ANewerStepStopsTheStatementOfTheOneItSupersedes) {
     COpenLogListDlg& dlg = Open(Db(), FALSE);
     ASSERT_EQ(dlg.m_lcWells.GetItemCount(), 230);
     std::atomic<int> begun{0};
-    dlg.m_step.m_workHook = [&] { ++begun; };
-    std::chrono::steady_clock::time_point newerAt{};
-    driver.OnEachPump([&] {
-        // Once the slow search's statements have run for a moment.
-        static const auto settle = std::chrono::milliseconds(300);
-        if (begun == 1 && newerAt == std::chrono::steady_clock::time_point{})
-            newerAt = std::chrono::steady_clock::now() + settle;
-        if (begun == 1 && std::chrono::steady_clock::now() >= newerAt) {
-            driver.OnEachPump(nullptr);
-            dlg.ApplyFilter("WELL_NAME = 'name 007'");
-        }
-    });
+    SearchOnceTheFirstStepRuns(dlg, begun);
     dlg.ApplyFilter(SlowCondition());
     driver.OnEachPump(nullptr);
     EXPECT_EQ(begun, 2);
@@ -145,17 +150,7 @@ TEST_P(FinderStepTest, AStepSupersededWhileItsRowsAreSortedStopsItsStatements) {
         // The list's order holds the costly key, and so does the click's, after the column's key.
         dlg.m_arrOrder.insert(dlg.m_arrOrder.begin(), CFinderSortTerm{CString("(") + SlowCondition() + ")", 0, FALSE});
         std::atomic<int> begun{0};
-        dlg.m_step.m_workHook = [&] { ++begun; };
-        std::chrono::steady_clock::time_point newerAt{};
-        driver.OnEachPump([&] {
-            static const auto settle = std::chrono::milliseconds(300);
-            if (begun == 1 && newerAt == std::chrono::steady_clock::time_point{})
-                newerAt = std::chrono::steady_clock::now() + settle;
-            if (begun == 1 && std::chrono::steady_clock::now() >= newerAt) {
-                driver.OnEachPump(nullptr);
-                dlg.ApplyFilter("WELL_NAME = 'name 007'");
-            }
-        });
+        SearchOnceTheFirstStepRuns(dlg, begun);
         dlg.UserColumnClick(IDC_OLL_WELLS, 0);
         driver.OnEachPump(nullptr);
         dlg.m_step.m_workHook = nullptr;
