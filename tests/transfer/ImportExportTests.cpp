@@ -56,6 +56,32 @@ protected:
     void TearDown() override { EXPECT_EQ(ui.Unused(), ""); }
 
     // A run's engine with the settings the export dialog would give it.
+    // Exports the survey views of `engine`'s well into a stream of their own and reads back its
+    // [VIEWS] blocks into `blocks`, each "tag name bytes;" (without the tag unless `tags`); what
+    // ExportSurveyViews answered.
+    BOOL ExportedViews(CImportExport& engine, std::string& blocks, BOOL tags)
+    {
+        const std::string stream = m_dir + "/views.stream";
+        BOOL written = FALSE;
+        {
+            CFile file(stream.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            written = engine.ExportSurveyViews(ar);
+            ar.Close();
+        }
+        CFile file(stream.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        blocks.clear();
+        for (ar.Flush(); file.GetPosition() < file.GetLength(); ar.Flush()) {
+            CString tag, name;
+            CByteArray bytes;
+            ar >> tag >> name;
+            bytes.Serialize(ar);
+            blocks += (tags ? tag.str() + " " : std::string()) + name.str() + " " +
+                      std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())) + ";";
+        }
+        return written;
+    }
     std::unique_ptr<CImportExport> NewEngine(const char* description)
     {
         auto e = std::make_unique<CImportExport>();
@@ -243,28 +269,7 @@ TEST_F(ExportDriverTest, SurveyViewsAreThoseOfTheFolderThatNamesTheWellExactly) 
     app.m_pszProfileName = (m_dir + "/settings.ini").c_str();
     auto engine = NewEngine("views");
     // The [VIEWS] blocks the export writes of the engine's well: its names and bytes.
-    auto exported = [&](std::string& blocks) {
-        const std::string stream = m_dir + "/views.stream";
-        BOOL written = FALSE;
-        {
-            CFile file(stream.c_str(), CFile::modeCreate | CFile::modeWrite);
-            CArchive ar(&file, CArchive::store);
-            written = engine->ExportSurveyViews(ar);
-            ar.Close();
-        }
-        CFile file(stream.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        blocks.clear();
-        for (ar.Flush(); file.GetPosition() < file.GetLength(); ar.Flush()) {
-            CString tag, name;
-            CByteArray bytes;
-            ar >> tag >> name;
-            bytes.Serialize(ar);
-            blocks += tag.str() + " " + name.str() + " " +
-                      std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())) + ";";
-        }
-        return written;
-    };
+    auto exported = [&](std::string& blocks) { return ExportedViews(*engine, blocks, TRUE); };
     std::string blocks;
     for (const char* uwi : {"w2", "W2/", "W2\\", "/W2", "W2//", "a/b", "A//B"}) {
         SCOPED_TRACE(uwi);
@@ -302,28 +307,7 @@ TEST_F(ExportDriverTest, SurveyViewsAreNeverReadThroughALinkOrForAUwiHoldingANul
     app.m_pszProfileName = (m_dir + "/settings.ini").c_str();
     auto engine = NewEngine("views");
     // The [VIEWS] blocks' names and bytes the export writes of the engine's well.
-    auto exported = [&](std::string& blocks) {
-        const std::string stream = m_dir + "/views.stream";
-        BOOL written = FALSE;
-        {
-            CFile file(stream.c_str(), CFile::modeCreate | CFile::modeWrite);
-            CArchive ar(&file, CArchive::store);
-            written = engine->ExportSurveyViews(ar);
-            ar.Close();
-        }
-        CFile file(stream.c_str(), CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        blocks.clear();
-        for (ar.Flush(); file.GetPosition() < file.GetLength(); ar.Flush()) {
-            CString tag, name;
-            CByteArray bytes;
-            ar >> tag >> name;
-            bytes.Serialize(ar);
-            blocks += name.str() + " " +
-                      std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())) + ";";
-        }
-        return written;
-    };
+    auto exported = [&](std::string& blocks) { return ExportedViews(*engine, blocks, FALSE); };
     struct Case {
         CString uwi;
         const char* told;
