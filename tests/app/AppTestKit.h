@@ -15,6 +15,16 @@
 
 namespace app_test {
 
+// Names the application "Test Title" and gives it a settings file of its own in the scratch
+// folder (named after `name`, holding `contents`); the file's path, for the test to remove.
+inline std::string UseOwnSettings(CWinApp& app, const char* name, const std::string& contents = "[General]\n") {
+    AfxSetAppName("Test Title");
+    const std::string ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName(name) + ".ini";
+    std::ofstream(ini) << contents;
+    app.m_pszProfileName = ini.c_str();
+    return ini;
+}
+
 class CScratch {
 public:
     CScratch() : m_path(xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("appdlg")) {

@@ -69,10 +69,7 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        AfxSetAppName("Test Title");
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("openlog") + ".ini";
-        std::ofstream(m_ini) << "[General]\n";
-        app.m_pszProfileName = m_ini.c_str();
+        m_ini = app_test::UseOwnSettings(app, "openlog");
     }
     void TearDown() override {
         if (m_pDlg && m_pDlg->GetSafeHwnd())

@@ -10,6 +10,7 @@
 #include "platform/core/CLocale.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/ui/WinApp.h"
+#include "tests/app/AppTestKit.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestProxy.h"
 #include "tools/SchemaSql.h"
@@ -46,10 +47,7 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        AfxSetAppName("Test Title");
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("finderstep") + ".ini";
-        std::ofstream(m_ini) << "[General]\n";
-        app.m_pszProfileName = m_ini.c_str();
+        m_ini = app_test::UseOwnSettings(app, "finderstep");
         COpenLogListDlg::SortFlag() = 1;
         CWellSet well(&Db());
         CProjectSet project(&Db());

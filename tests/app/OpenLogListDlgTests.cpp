@@ -77,10 +77,7 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        AfxSetAppName("Test Title");
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("finder") + ".ini";
-        std::ofstream(m_ini) << "[General]\n";
-        app.m_pszProfileName = m_ini.c_str();
+        m_ini = app_test::UseOwnSettings(app, "finder");
         COpenLogListDlg::SortFlag() = 1;
         CTime::SetClock([] { return static_cast<time_t>(1742036400); });   // 2025-03-15
         CWellSet well(&Db());

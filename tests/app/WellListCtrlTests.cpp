@@ -7,6 +7,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/ui/WinApp.h"
+#include "tests/app/AppTestKit.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/SchemaSql.h"
 
@@ -83,10 +84,7 @@ protected:
         if (IsSkipped())
             return;
         RegisterListHosts();
-        AfxSetAppName("Test Title");
-        m_ini = xfer_test::ScratchFolder() + "/" + xfer_test::UniqueName("welllist") + ".ini";
-        std::ofstream(m_ini) << "[WellList Setup]\nColumn2=75\nColumn3=0\n";
-        app.m_pszProfileName = m_ini.c_str();
+        m_ini = app_test::UseOwnSettings(app, "welllist", "[WellList Setup]\nColumn2=75\nColumn3=0\n");
         CWellSet well(&Db());
         CreateTable(Db(), well);
     }
