@@ -973,8 +973,11 @@ void CDatabase::CheckSessionEncoding()
     std::string encoding, client;
     QueryValue(kServerEncodingProbe, encoding);
     const bool keepsBytes = encoding == "WIN1252" || encoding == "SQL_ASCII";
-    CStatement st;
-    ExecuteDirect(keepsBytes ? kBytesSetting : kUtf8Setting, st);
+    {
+        // Freed here: a refusal below closes the connection its handle belongs to.
+        CStatement st;
+        ExecuteDirect(keepsBytes ? kBytesSetting : kUtf8Setting, st);
+    }
     QueryValue(kClientEncodingProbe, client);
     if (client == (keepsBytes ? "WIN1252" : "UTF8")) {
         m_dialect.SetTextUtf8(!keepsBytes);
