@@ -1063,6 +1063,8 @@ void CDatabase::Disconnect()
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
     KeepColumnTypes(false);
+    std::lock_guard<std::mutex> lock(m_ownCursors.mutex);
+    m_ownCursors.open = 0;
 }
 
 void CDatabase::Close()

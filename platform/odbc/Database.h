@@ -274,6 +274,14 @@ public:
     // Internal to the layer: the statement whose call is in flight (nullptr once it returns),
     // which Cancel cancels.
     void SetRunning(HSTMT hstmt);
+    // PostgreSQL, internal to the layer: the record sets' own cursors open on the connection
+    // (RecordsetServerCursor.cpp), counted under `mutex`, which is held while one is declared or
+    // closed so that the statements reach the server in the order of the count.
+    struct OwnCursors {
+        std::mutex mutex;
+        int open = 0;
+    };
+    OwnCursors& GetOwnCursors() { return m_ownCursors; }
 
 protected:
     BOOL Connect(const CString& connect, BOOL readOnly);
@@ -323,6 +331,7 @@ private:
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
     std::mutex m_runningMutex;   // guards m_hRunning (Cancel runs on another thread), never held across a call
     HSTMT m_hRunning = nullptr;
+    OwnCursors m_ownCursors;
 };
 
 // The environment handle shared by all connections of the process (ODBC 3).
