@@ -725,6 +725,7 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
         throw;
     }
     SQLFreeStmt(h, SQL_CLOSE);
+    Db().StoreWrite();
 }
 
 // Sends the held-back inserts as one INSERT of many rows (VALUES (...), (...), ...), prepared
@@ -899,6 +900,7 @@ void CRecordsetImpl::ExecuteBatchInPlace(Prepared& prepared, std::vector<std::ve
     SQLRETURN r = SQLExecute(h);
     if (!Db().Check(r))
         Db().ThrowDBException(r, h);
+    Db().StoreWrite();
 }
 
 // Binds one parameter; a failure raises the driver's diagnostics.
@@ -931,6 +933,7 @@ void CRecordsetImpl::ExecuteBatch(SQLHSTMT h, std::vector<std::vector<ParamValue
     SQLRETURN r = SQLExecute(h);
     if (!Db().Check(r))
         Db().ThrowDBException(r, h);
+    Db().StoreWrite();
 }
 
 void CRecordsetImpl::BindParams(SQLHSTMT h, std::vector<ParamValue>& params)
@@ -1382,6 +1385,7 @@ BOOL CRecordset::Update()
             SQLRETURN r = SQLExecute(h);
             if (!db.Check(r))
                 db.ThrowDBException(r, h);
+            db.StoreWrite();
             if (dialect.ReturnsRowId()) {
                 newRowId = r == SQL_NO_DATA ? CString() : impl.ReadReturnedRowId(h);
                 if (newRowId.IsEmpty() && !adding)
@@ -1487,6 +1491,7 @@ void CRecordset::Delete()
     SQLRETURN r = SQLExecute(h);
     if (!db.Check(r))
         db.ThrowDBException(r, h);
+    db.StoreWrite();
     SQLLEN affected = -1;
     SQLRowCount(h, &affected);
     SQLFreeStmt(h, SQL_CLOSE);

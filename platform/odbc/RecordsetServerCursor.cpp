@@ -15,7 +15,9 @@
 // what WITH HOLD costs when the program's transaction ends (or BeginTrans, which has the driver
 // commit the cursors' transaction) while it is open, and what it keeps: the rows after it.
 // The connection's other statements run in the cursors' transaction meanwhile, each undone
-// alone when it fails (the driver's statement-level rollback).
+// alone when it fails (the driver's statement-level rollback); one that may have written commits
+// it after itself (CDatabase::StoreWrite), so that a write outside the program's transaction is
+// stored when it returns.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/odbc/SqlDialect.h"
@@ -56,13 +58,17 @@ void CRecordsetImpl::DeclareOwnCursor()
             Db().ThrowDBException(r, c);
         } catch (...) {
             // The failed DECLARE has aborted the transaction it began.
-            if (begins && cursors.open == 0)
+            if (begins && cursors.open == 0) {
                 EndOwnTransaction(c, "ROLLBACK");
+                cursors.transaction = false;
+            }
             throw;
         }
     }
     SQLFreeStmt(c, SQL_RESET_PARAMS);
     ++cursors.open;
+    if (begins)
+        cursors.transaction = true;
     cursorName = name;
     cursorBlock = 0;
     cursorTaken = 0;
@@ -134,8 +140,10 @@ void CRecordsetImpl::CloseOwnCursor()
     cursors.open = std::max(cursors.open - 1, 0);
     if (!cursorStatement || !Db().IsOpen())
         return;
-    if (cursors.open == 0 && !Db().IsInTransaction())
+    if (cursors.open == 0 && !Db().IsInTransaction()) {
         text += ";COMMIT";
+        cursors.transaction = false;
+    }
     SQLHSTMT c = cursorStatement.Get();
     SQLFreeStmt(c, SQL_CLOSE);
     SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));

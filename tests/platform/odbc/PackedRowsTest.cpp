@@ -579,8 +579,9 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
         for (BOOL readAhead : {FALSE, TRUE}) {
             SCOPED_TRACE(std::string(inTransaction ? "in a transaction" : "auto-commit") +
                          (readAhead ? ", read ahead" : ""));
-            if (inTransaction)
+            if (inTransaction) {
                 ASSERT_TRUE(Db().BeginTrans());
+            }
             CMixedSet failing(&Db(), "XT_AHEAD", false);
             failing.m_strFilter = "1 / (SEQ - 700) <> 99";
             size_t n = 0;
@@ -601,8 +602,9 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
         }
         EXPECT_EQ(readBeforeError[0], readBeforeError[1]);
         EXPECT_LE(readBeforeError[1], 700u);
-        if (!IsSQLite())
+        if (!IsSQLite()) {
             EXPECT_GE(readBeforeError[1], 100u);   // the blocks before the failing one
+        }
     }
 }
 

@@ -1166,15 +1166,45 @@ TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
     EXPECT_EQ(rest, 700);
     EXPECT_EQ(CountRows("XT_OTHER", "SEQ = -1"), 0);
 
-    // The server keeps no cursor of a set read to its end, nor of one closed in its middle.
+    // The server keeps no cursor of a set read to its end, nor of one closed in its middle. In
+    // auto-commit the sets' cursors are read in one transaction of their own, which the last of
+    // them to close ends: nothing of it then holds the table. A write meanwhile is stored when it
+    // returns, and the walk goes on after it.
     if (!IsSQLite()) {
         const char* const others = "statement NOT LIKE '%pg_cursors%'";   // the count's own
+        CDatabase server;
+        Database().Open(server);
         EXPECT_EQ(CountRows("pg_cursors", others), 0);
         walker.MoveFirst();
         walker.MoveNext();
         EXPECT_EQ(CountRows("pg_cursors", others), 1);
+        {
+            CShortSet whole(&Db());
+            whole.Open();
+            while (!whole.IsEOF())
+                whole.MoveNext();
+        }
         walker.Close();
         EXPECT_EQ(CountRows("pg_cursors", others), 0);
+        ASSERT_TRUE(server.BeginTrans());
+        EXPECT_NO_THROW(server.ExecuteSQL("LOCK TABLE XT_SAMPLE IN ACCESS EXCLUSIVE MODE NOWAIT"));
+        server.Rollback();
+
+        walker.Open();
+        walker.MoveNext();
+        CSampleSet editor(&Db());
+        editor.m_strFilter = "SEQ = 5";
+        editor.Open();
+        editor.Edit();
+        editor.m_name = "stored at once";
+        ASSERT_TRUE(editor.Update());
+        EXPECT_EQ(xfer_test::CountRows(server, "XT_SAMPLE", "NAME = 'stored at once'"), 1);
+        Db().ExecuteSQL("UPDATE XT_SAMPLE SET NAME = 'stored too' WHERE SEQ = 6");
+        EXPECT_EQ(xfer_test::CountRows(server, "XT_SAMPLE", "NAME = 'stored too'"), 1);
+        int walkedOn = 1;
+        for (; !walker.IsEOF(); walker.MoveNext())
+            ++walkedOn;
+        EXPECT_EQ(walkedOn, 1000);
     }
 }
 
