@@ -517,16 +517,26 @@ bool CRecordsetImpl::FetchBlock()
         CLongValueGroups groups(*this);
         r = FetchRows(h, asked, rowsFetched);
     }
-    if (asked != rowsetSize)
-        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
+    // The block's size is set back once a failed fetch's diagnostics are read: setting it clears them.
+    const auto blockBack = [&] {
+        if (asked != rowsetSize)
+            SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
+    };
+    if (r != SQL_NO_DATA && !SQL_SUCCEEDED(r)) {
+        try {
+            Db().ThrowDBException(r, h);
+        } catch (...) {
+            blockBack();
+            throw;
+        }
+    }
+    blockBack();
     if (r == SQL_NO_DATA) {
         exhausted = true;
         rowsFetched = 0;
         SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the server's cursor and locks
         return false;
     }
-    if (!SQL_SUCCEEDED(r))
-        Db().ThrowDBException(r, h);
     if (rowsFetched == 0 && rowsetSize == 1)
         rowsFetched = 1;
     if (rowsFetched < asked && rowsetSize > 1) {

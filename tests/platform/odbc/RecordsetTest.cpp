@@ -1109,6 +1109,53 @@ TEST_P(RecordsetTest, MovesBackIntoKeptBlocksAndBeyondThem)
     EXPECT_TRUE(check.IsEOF());
 }
 
+// A row the server fails on, in the first block or a later one, in auto-commit or a transaction,
+// in a walk or in a count: the rows before it are read, and the error raised is the server's own.
+TEST_P(RecordsetTest, ARowTheServerFailsOnRaisesItsMessage)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "SQLite divides by zero into NULL";
+    struct CCountSet : CRecordset {
+        using CRecordset::CRecordset;
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
+        LONG m_count = 0;
+    };
+    AddRows(1000);
+    for (int failing : {5, 700}) {
+        for (bool inTransaction : {false, true}) {
+            SCOPED_TRACE("row " + std::to_string(failing) + (inTransaction ? ", in a transaction" : ""));
+            if (inTransaction) {
+                ASSERT_TRUE(Db().BeginTrans());
+            }
+            CString filter;
+            filter.Format("1 / (SEQ - %d) <> 99", failing);
+            CShortSet set(&Db());
+            set.m_strFilter = filter;
+            int read = 0;
+            CString error;
+            try {
+                set.Open();
+                for (; !set.IsEOF(); set.MoveNext(), ++read)
+                    ASSERT_EQ(set.m_seq, read);
+            } catch (CDBException& e) {
+                error = e.m_strError;
+            }
+            EXPECT_NE(error.Find("division by zero"), -1) << error.str();
+            EXPECT_LE(read, failing);
+            CCountSet count(&Db());
+            error.Empty();
+            try {
+                count.Open(CRecordset::forwardOnly, "SELECT COUNT(*) FROM XT_SAMPLE WHERE " + filter, CRecordset::readOnly);
+            } catch (CDBException& e) {
+                error = e.m_strError;
+            }
+            EXPECT_NE(error.Find("division by zero"), -1) << error.str();
+            if (inTransaction)
+                Db().Rollback();
+        }
+    }
+}
+
 TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
 {
     Execute({IsSQLite() ? "CREATE TABLE XT_OTHER (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
