@@ -960,6 +960,18 @@ const CDatabase::ColumnTypes* CDatabase::FindColumnTypes(const std::string& tabl
     return found == m_columnTypes.end() ? nullptr : &found->second;
 }
 
+void CDatabase::StoreWrite()
+{
+    if (m_bInTransaction || !m_ownCursors.transaction)
+        return;
+    std::lock_guard<std::mutex> lock(m_ownCursors.mutex);
+    if (!m_ownCursors.transaction)
+        return;
+    m_ownCursors.transaction = false;
+    CStatement st;
+    ExecuteDirect("COMMIT", st);   // a failure is the connection's, which the next statement meets
+}
+
 RETCODE CDatabase::ExecuteDirect(const char* sql, CStatement& st)
 {
     const SQLRETURN r = st.TryAllocate(*this);
@@ -1063,6 +1075,9 @@ void CDatabase::Disconnect()
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = nullptr;
     KeepColumnTypes(false);
+    std::lock_guard<std::mutex> lock(m_ownCursors.mutex);
+    m_ownCursors.open = 0;
+    m_ownCursors.transaction = false;
 }
 
 void CDatabase::Close()
@@ -1120,6 +1135,8 @@ void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColu
         while (Check(r) && r != SQL_NO_DATA && SQL_SUCCEEDED(r = SQLMoreResults(st.Get()))) {
         }
     }
+    if (Check(r))
+        StoreWrite();
     if (!Check(r)) {
         try {
             ThrowDBException(r, st.Get());
@@ -1193,10 +1210,13 @@ BOOL CDatabase::BeginTrans()
         }
         SetLockWaitNow(*this, m_dwLockWait);
     } else {
+        // The driver commits a transaction open (the sets' cursors', on PostgreSQL) first.
+        std::lock_guard<std::mutex> lock(m_ownCursors.mutex);
         SQLRETURN r = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         if (!Check(r))
             ThrowDBException(r);
+        m_ownCursors.transaction = false;
     }
     m_bInTransaction = TRUE;
     return TRUE;

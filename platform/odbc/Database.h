@@ -64,6 +64,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -274,6 +275,20 @@ public:
     // Internal to the layer: the statement whose call is in flight (nullptr once it returns),
     // which Cancel cancels.
     void SetRunning(HSTMT hstmt);
+    // PostgreSQL, internal to the layer: the record sets' own cursors open on the connection
+    // (RecordsetServerCursor.cpp), counted under `mutex`, which is held while one is declared or
+    // closed or their transaction ends, so that the statements reach the server in the order of
+    // the count; `transaction` while the transaction of their own is open.
+    struct OwnCursors {
+        std::mutex mutex;
+        int open = 0;
+        std::atomic<bool> transaction{false};
+    };
+    OwnCursors& GetOwnCursors() { return m_ownCursors; }
+    // Internal to the layer, after every statement that may have written: outside the program's
+    // transaction, the cursors' transaction, when open, is committed, so that the write is stored
+    // when its call returns, as auto-commit promises. The open cursors are held past the commit.
+    void StoreWrite();
 
 protected:
     BOOL Connect(const CString& connect, BOOL readOnly);
@@ -323,6 +338,7 @@ private:
     std::unordered_map<std::string, ColumnTypes> m_columnTypes;   // by table
     std::mutex m_runningMutex;   // guards m_hRunning (Cancel runs on another thread), never held across a call
     HSTMT m_hRunning = nullptr;
+    OwnCursors m_ownCursors;
 };
 
 // The environment handle shared by all connections of the process (ODBC 3).

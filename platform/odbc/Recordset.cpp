@@ -517,16 +517,26 @@ bool CRecordsetImpl::FetchBlock()
         CLongValueGroups groups(*this);
         r = FetchRows(h, asked, rowsFetched);
     }
-    if (asked != rowsetSize)
-        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
+    // The block's size is set back once a failed fetch's diagnostics are read: setting it clears them.
+    const auto blockBack = [&] {
+        if (asked != rowsetSize)
+            SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsetSize), 0);
+    };
+    if (r != SQL_NO_DATA && !SQL_SUCCEEDED(r)) {
+        try {
+            Db().ThrowDBException(r, h);
+        } catch (...) {
+            blockBack();
+            throw;
+        }
+    }
+    blockBack();
     if (r == SQL_NO_DATA) {
         exhausted = true;
         rowsFetched = 0;
         SQLFreeStmt(h, SQL_CLOSE);   // the end was reached: free the server's cursor and locks
         return false;
     }
-    if (!SQL_SUCCEEDED(r))
-        Db().ThrowDBException(r, h);
     if (rowsFetched == 0 && rowsetSize == 1)
         rowsFetched = 1;
     if (rowsFetched < asked && rowsetSize > 1) {
@@ -725,6 +735,7 @@ void CRecordsetImpl::ExecuteInsertRow(CStatement& statement, std::vector<ParamVa
         throw;
     }
     SQLFreeStmt(h, SQL_CLOSE);
+    Db().StoreWrite();
 }
 
 // Sends the held-back inserts as one INSERT of many rows (VALUES (...), (...), ...), prepared
@@ -899,6 +910,7 @@ void CRecordsetImpl::ExecuteBatchInPlace(Prepared& prepared, std::vector<std::ve
     SQLRETURN r = SQLExecute(h);
     if (!Db().Check(r))
         Db().ThrowDBException(r, h);
+    Db().StoreWrite();
 }
 
 // Binds one parameter; a failure raises the driver's diagnostics.
@@ -931,6 +943,7 @@ void CRecordsetImpl::ExecuteBatch(SQLHSTMT h, std::vector<std::vector<ParamValue
     SQLRETURN r = SQLExecute(h);
     if (!Db().Check(r))
         Db().ThrowDBException(r, h);
+    Db().StoreWrite();
 }
 
 void CRecordsetImpl::BindParams(SQLHSTMT h, std::vector<ParamValue>& params)
@@ -1382,6 +1395,7 @@ BOOL CRecordset::Update()
             SQLRETURN r = SQLExecute(h);
             if (!db.Check(r))
                 db.ThrowDBException(r, h);
+            db.StoreWrite();
             if (dialect.ReturnsRowId()) {
                 newRowId = r == SQL_NO_DATA ? CString() : impl.ReadReturnedRowId(h);
                 if (newRowId.IsEmpty() && !adding)
@@ -1487,6 +1501,7 @@ void CRecordset::Delete()
     SQLRETURN r = SQLExecute(h);
     if (!db.Check(r))
         db.ThrowDBException(r, h);
+    db.StoreWrite();
     SQLLEN affected = -1;
     SQLRowCount(h, &affected);
     SQLFreeStmt(h, SQL_CLOSE);

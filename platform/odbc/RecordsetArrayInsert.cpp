@@ -465,6 +465,7 @@ void CRecordsetImpl::SendArrays(CStatement& statement, CStatement& one, std::vec
         SQLRETURN r = SQLExecute(h);
         if (!Db().Check(r))
             Db().ThrowDBException(r, h);
+        Db().StoreWrite();
         sent = true;
     } catch (CDBException&) {
     }

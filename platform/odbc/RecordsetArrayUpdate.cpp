@@ -202,6 +202,7 @@ void CRecordsetImpl::SendUpdates(CStatement& many, CStatement& one, std::vector<
         if (!Db().Check(r))
             Db().ThrowDBException(r, h);
         SQLRowCount(h, &affected);
+        Db().StoreWrite();
         sent = true;
     } catch (CDBException&) {
     }
@@ -238,6 +239,7 @@ void CRecordsetImpl::ExecuteUpdateRow(CStatement& one, std::vector<ParamValue>& 
         throw;
     }
     SQLFreeStmt(h, SQL_CLOSE);
+    Db().StoreWrite();
 }
 
 void CRecordset::SetUpdateBatch(BOOL batch)

@@ -486,6 +486,7 @@ struct CRecordsetImpl {
     void DeclareOwnCursor();
     SQLRETURN FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fetched);
     void CloseOwnCursor();
+    void EndOwnTransaction(SQLHSTMT h, const char* how);
     void RunLookup();
     bool PrepareLookup(bool preparedOnly = false);
     void StartLookAhead(const char* lookAhead);

@@ -5,11 +5,19 @@
 // error. So a set declares its query as a cursor of its own (DECLARE ... NO SCROLL CURSOR WITH
 // HOLD, on a statement of its own with the query's parameters) and fetches each block as a
 // statement of its own (FETCH FORWARD n) on the set's statement, whose bound columns and arrays
-// take the block's rows as they took the query's. WITH HOLD keeps the cursor across a commit of
-// the connection's transaction, as the driver's own cursor was kept; in auto-commit the server
-// computes the rows at the DECLARE and keeps them until the cursor is closed, so that a query's
-// own error is raised by the DECLARE, with its own message. The cursor is closed at the rows'
-// end, when the query runs again and when the set closes; its name is unique in the process.
+// take the block's rows as they took the query's. The cursor is closed at the rows' end, when
+// the query runs again and when the set closes; its name is unique in the process.
+//
+// Transactions, as the driver kept its own cursors: outside the program's transaction a cursor
+// is declared in a transaction of the cursors' own (BEGIN sent with the DECLARE), which the last
+// cursor of the connection to close commits. The server then computes the rows as they are
+// fetched; a cursor held across a commit has its whole result computed at the commit, which is
+// what WITH HOLD costs when the program's transaction ends (or BeginTrans, which has the driver
+// commit the cursors' transaction) while it is open, and what it keeps: the rows after it.
+// The connection's other statements run in the cursors' transaction meanwhile, each undone
+// alone when it fails (the driver's statement-level rollback); one that may have written commits
+// it after itself (CDatabase::StoreWrite), so that a write outside the program's transaction is
+// stored when it returns.
 #include "platform/odbc/RecordsetImpl.h"
 
 #include "platform/odbc/SqlDialect.h"
@@ -34,15 +42,33 @@ void CRecordsetImpl::DeclareOwnCursor()
     SQLFreeStmt(c, SQL_RESET_PARAMS);
     BindLiteralParams(c);
     const std::string name = "xfer_rows_" + std::to_string(++s_cursors);
-    std::string text = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + preparedText;
+    CDatabase::OwnCursors& cursors = Db().GetOwnCursors();
+    std::lock_guard<std::mutex> lock(cursors.mutex);
+    // A BEGIN inside a transaction already open (a cursor's, or one the driver began) is a
+    // warning only.
+    const bool begins = !Db().IsInTransaction();
+    std::string text = (begins ? "BEGIN;DECLARE " : "DECLARE ") + name + " NO SCROLL CURSOR WITH HOLD FOR " + preparedText;
     SQLRETURN r;
     {
         CRunning running(Db(), c);
         r = SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     }
-    if (!Db().Check(r))
-        Db().ThrowDBException(r, c);
+    if (!Db().Check(r)) {
+        try {
+            Db().ThrowDBException(r, c);
+        } catch (...) {
+            // The failed DECLARE has aborted the transaction it began.
+            if (begins && cursors.open == 0) {
+                EndOwnTransaction(c, "ROLLBACK");
+                cursors.transaction = false;
+            }
+            throw;
+        }
+    }
     SQLFreeStmt(c, SQL_RESET_PARAMS);
+    ++cursors.open;
+    if (begins)
+        cursors.transaction = true;
     cursorName = name;
     cursorBlock = 0;
     cursorTaken = 0;
@@ -99,18 +125,39 @@ SQLRETURN CRecordsetImpl::FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fe
 
 // Closes the set's cursor, if open; a failure (a connection lost, a transaction rolled back that
 // took the cursor with it) is no error: the cursor is gone either way.
+// The last cursor of the connection to close outside the program's transaction commits the
+// cursors' transaction (a warning only when a commit or BeginTrans has ended it already).
 void CRecordsetImpl::CloseOwnCursor()
 {
     if (cursorName.empty())
         return;
     std::string text = "CLOSE " + cursorName;
     cursorName.clear();
-    if (!cursorStatement || rs.m_pDatabase == nullptr || !Db().IsOpen())
+    if (rs.m_pDatabase == nullptr)
         return;
+    CDatabase::OwnCursors& cursors = Db().GetOwnCursors();
+    std::lock_guard<std::mutex> lock(cursors.mutex);
+    cursors.open = std::max(cursors.open - 1, 0);
+    if (!cursorStatement || !Db().IsOpen())
+        return;
+    if (cursors.open == 0 && !Db().IsInTransaction()) {
+        text += ";COMMIT";
+        cursors.transaction = false;
+    }
     SQLHSTMT c = cursorStatement.Get();
     SQLFreeStmt(c, SQL_CLOSE);
     SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     SQLFreeStmt(c, SQL_CLOSE);
+}
+
+// Ends the cursors' transaction by `how` on `h`; a failure is no error (a lost connection has
+// ended it on the server too).
+void CRecordsetImpl::EndOwnTransaction(SQLHSTMT h, const char* how)
+{
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(how)), SQL_NTS);
+    SQLFreeStmt(h, SQL_CLOSE);
 }
 
 // The query's text literals (literalParams) bound as the parameters of `h`, in their order.

@@ -746,7 +746,9 @@ TEST_P(DeadPathTest, ACutWhileReadingAWideTableIsALostConnectionAtEveryPoint)
         columns += ", repeat(chr(97 + " + std::to_string(i) + "), 20 + (g * " + std::to_string(i + 3) +
                    ") % 60) AS T" + std::to_string(i);
     Execute({("CREATE TABLE XT_WIDE AS SELECT g AS SEQ" + columns + " FROM generate_series(1, 20000) AS g").c_str()});
-    CTestProxy proxy(PgHost(), PgPort(), {&path});
+    CTestProxy::Options options;
+    options.path = &path;
+    CTestProxy proxy(PgHost(), PgPort(), options);
     const CString connect =
         Database().GetConnect() +
         ("Servername=" + proxy.GetHost() + ";Port=" + std::to_string(proxy.GetPort()) +
@@ -773,8 +775,9 @@ TEST_P(DeadPathTest, ACutWhileReadingAWideTableIsALostConnectionAtEveryPoint)
                             : 100000 + static_cast<size_t>(i - 4) * 263000 + static_cast<size_t>(i % 5) * 17000;
         walk->ahead = i % 4 != 3;
         walk->inTransaction = i % 2 == 1;
-        if (walk->inTransaction)
+        if (walk->inTransaction) {
             ASSERT_TRUE(walk->db.BeginTrans());
+        }
         proxy.HoldAfter(walk->connection, walk->bytes);
         walks.push_back(std::move(walk));
     }

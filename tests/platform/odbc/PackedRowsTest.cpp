@@ -572,15 +572,16 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
     EXPECT_GT(MoveAroundAndFilter(set, plain, 450, "XT_AHEAD", "r1"), 0u);
 
     // A row the server fails on, in a block fetched ahead: the rows before it are read, and the
-    // error, the server's own, comes where it comes without reading ahead. Outside a transaction
-    // the server computes the rows when the query opens, so that the error comes then.
+    // error, the server's own, comes where it comes without reading ahead, in a transaction or
+    // outside one (the server computes the rows as they are fetched).
     for (bool inTransaction : {false, true}) {
         std::vector<size_t> readBeforeError;
         for (BOOL readAhead : {FALSE, TRUE}) {
             SCOPED_TRACE(std::string(inTransaction ? "in a transaction" : "auto-commit") +
                          (readAhead ? ", read ahead" : ""));
-            if (inTransaction)
+            if (inTransaction) {
                 ASSERT_TRUE(Db().BeginTrans());
+            }
             CMixedSet failing(&Db(), "XT_AHEAD", false);
             failing.m_strFilter = "1 / (SEQ - 700) <> 99";
             size_t n = 0;
@@ -601,8 +602,9 @@ TEST_P(PackedRecordTextTest, ReadingAheadReadsWhatTheWalkReads)
         }
         EXPECT_EQ(readBeforeError[0], readBeforeError[1]);
         EXPECT_LE(readBeforeError[1], 700u);
-        if (inTransaction && !IsSQLite())
+        if (!IsSQLite()) {
             EXPECT_GE(readBeforeError[1], 100u);   // the blocks before the failing one
+        }
     }
 }
 

@@ -1109,6 +1109,53 @@ TEST_P(RecordsetTest, MovesBackIntoKeptBlocksAndBeyondThem)
     EXPECT_TRUE(check.IsEOF());
 }
 
+// A row the server fails on, in the first block or a later one, in auto-commit or a transaction,
+// in a walk or in a count: the rows before it are read, and the error raised is the server's own.
+TEST_P(RecordsetTest, ARowTheServerFailsOnRaisesItsMessage)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "SQLite divides by zero into NULL";
+    struct CCountSet : CRecordset {
+        using CRecordset::CRecordset;
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Long(pFX, "COUNT(*)", m_count); }
+        LONG m_count = 0;
+    };
+    AddRows(1000);
+    for (int failing : {5, 700}) {
+        for (bool inTransaction : {false, true}) {
+            SCOPED_TRACE("row " + std::to_string(failing) + (inTransaction ? ", in a transaction" : ""));
+            if (inTransaction) {
+                ASSERT_TRUE(Db().BeginTrans());
+            }
+            CString filter;
+            filter.Format("1 / (SEQ - %d) <> 99", failing);
+            CShortSet set(&Db());
+            set.m_strFilter = filter;
+            int read = 0;
+            CString error;
+            try {
+                set.Open();
+                for (; !set.IsEOF(); set.MoveNext(), ++read)
+                    ASSERT_EQ(set.m_seq, read);
+            } catch (CDBException& e) {
+                error = e.m_strError;
+            }
+            EXPECT_NE(error.Find("division by zero"), -1) << error.str();
+            EXPECT_LE(read, failing);
+            CCountSet count(&Db());
+            error.Empty();
+            try {
+                count.Open(CRecordset::forwardOnly, "SELECT COUNT(*) FROM XT_SAMPLE WHERE " + filter, CRecordset::readOnly);
+            } catch (CDBException& e) {
+                error = e.m_strError;
+            }
+            EXPECT_NE(error.Find("division by zero"), -1) << error.str();
+            if (inTransaction)
+                Db().Rollback();
+        }
+    }
+}
+
 TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
 {
     Execute({IsSQLite() ? "CREATE TABLE XT_OTHER (NAME VARCHAR(255), REMARK TEXT, DEPTH NUMERIC, RATIO DOUBLE PRECISION, "
@@ -1166,15 +1213,45 @@ TEST_P(RecordsetTest, SeveralSetsAtOnceAcrossTransactions)
     EXPECT_EQ(rest, 700);
     EXPECT_EQ(CountRows("XT_OTHER", "SEQ = -1"), 0);
 
-    // The server keeps no cursor of a set read to its end, nor of one closed in its middle.
+    // The server keeps no cursor of a set read to its end, nor of one closed in its middle. In
+    // auto-commit the sets' cursors are read in one transaction of their own, which the last of
+    // them to close ends: nothing of it then holds the table. A write meanwhile is stored when it
+    // returns, and the walk goes on after it.
     if (!IsSQLite()) {
         const char* const others = "statement NOT LIKE '%pg_cursors%'";   // the count's own
+        CDatabase server;
+        Database().Open(server);
         EXPECT_EQ(CountRows("pg_cursors", others), 0);
         walker.MoveFirst();
         walker.MoveNext();
         EXPECT_EQ(CountRows("pg_cursors", others), 1);
+        {
+            CShortSet whole(&Db());
+            whole.Open();
+            while (!whole.IsEOF())
+                whole.MoveNext();
+        }
         walker.Close();
         EXPECT_EQ(CountRows("pg_cursors", others), 0);
+        ASSERT_TRUE(server.BeginTrans());
+        EXPECT_NO_THROW(server.ExecuteSQL("LOCK TABLE XT_SAMPLE IN ACCESS EXCLUSIVE MODE NOWAIT"));
+        server.Rollback();
+
+        walker.Open();
+        walker.MoveNext();
+        CSampleSet editor(&Db());
+        editor.m_strFilter = "SEQ = 5";
+        editor.Open();
+        editor.Edit();
+        editor.m_name = "stored at once";
+        ASSERT_TRUE(editor.Update());
+        EXPECT_EQ(xfer_test::CountRows(server, "XT_SAMPLE", "NAME = 'stored at once'"), 1);
+        Db().ExecuteSQL("UPDATE XT_SAMPLE SET NAME = 'stored too' WHERE SEQ = 6");
+        EXPECT_EQ(xfer_test::CountRows(server, "XT_SAMPLE", "NAME = 'stored too'"), 1);
+        int walkedOn = 1;
+        for (; !walker.IsEOF(); walker.MoveNext())
+            ++walkedOn;
+        EXPECT_EQ(walkedOn, 1000);
     }
 }
 
