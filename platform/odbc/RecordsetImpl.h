@@ -485,6 +485,7 @@ struct CRecordsetImpl {
     bool ReadsThroughOwnCursor() const;
     void DeclareOwnCursor();
     SQLRETURN FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fetched);
+    SQLULEN CursorBlockRows(SQLULEN asked) const;
     void CloseOwnCursor();
     void EndOwnTransaction(SQLHSTMT h, const char* how);
     void RunLookup();

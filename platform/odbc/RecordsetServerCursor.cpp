@@ -30,57 +30,81 @@ bool CRecordsetImpl::ReadsThroughOwnCursor() const
 }
 
 // Declares the query prepared last (preparedText, its literals bound as parameters) as the set's
-// cursor; its first block is fetched by the walk's first fetch.
+// cursor. When the DECLARE opens the cursors' transaction, the first block is fetched with it, in
+// one round trip: the set's statement runs "BEGIN; DECLARE ...; FETCH FORWARD n" and stands on
+// the FETCH's rows, which the walk's first fetch takes (a failure then ends that transaction
+// alone, where inside a transaction the driver would not undo such a statement by itself). Else
+// the DECLARE runs on a statement of its own and the first block is fetched by the walk's first
+// fetch.
 void CRecordsetImpl::DeclareOwnCursor()
 {
     static std::atomic<unsigned long> s_cursors{0};
     CloseOwnCursor();
     if (!cursorStatement)
         cursorStatement.Allocate(Db());
-    SQLHSTMT c = cursorStatement.Get();
-    SQLFreeStmt(c, SQL_CLOSE);
-    SQLFreeStmt(c, SQL_RESET_PARAMS);
-    BindLiteralParams(c);
     const std::string name = "xfer_rows_" + std::to_string(++s_cursors);
     CDatabase::OwnCursors& cursors = Db().GetOwnCursors();
     std::lock_guard<std::mutex> lock(cursors.mutex);
-    // A BEGIN inside a transaction already open (a cursor's, or one the driver began) is a
-    // warning only.
+    // A BEGIN inside a transaction already open (one the driver began) is a warning only.
     const bool begins = !Db().IsInTransaction();
+    const bool withFirst = begins && cursors.open == 0;
+    const SQLULEN first = withFirst ? CursorBlockRows(BlockRows(0)) : 0;
+    SQLHSTMT d = withFirst ? select.Get() : cursorStatement.Get();
+    SQLFreeStmt(d, SQL_CLOSE);
+    SQLFreeStmt(d, SQL_RESET_PARAMS);
+    BindLiteralParams(d);
     std::string text = (begins ? "BEGIN;DECLARE " : "DECLARE ") + name + " NO SCROLL CURSOR WITH HOLD FOR " + preparedText;
+    if (withFirst)
+        text += ";FETCH FORWARD " + std::to_string(first) + " FROM " + name;
     SQLRETURN r;
     {
-        CRunning running(Db(), c);
-        r = SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        CRunning running(Db(), d);
+        r = SQLExecDirect(d, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        // The results before the FETCH's (BEGIN, DECLARE) hold no columns.
+        SQLSMALLINT columns = 0;
+        while (withFirst && Db().Check(r) && r != SQL_NO_DATA && SQL_SUCCEEDED(SQLNumResultCols(d, &columns)) &&
+               columns == 0)
+            r = SQLMoreResults(d);
     }
+    if (withFirst && r == SQL_NO_DATA)
+        AfxThrowDBException(AFX_SQL_ERROR, "The server gave no rows for the set's cursor.");
     if (!Db().Check(r)) {
         try {
-            Db().ThrowDBException(r, c);
+            Db().ThrowDBException(r, d);
         } catch (...) {
-            // The failed DECLARE has aborted the transaction it began.
+            // The failed statement has aborted the transaction the BEGIN began.
             if (begins && cursors.open == 0) {
-                EndOwnTransaction(c, "ROLLBACK");
+                EndOwnTransaction(cursorStatement.Get(), "ROLLBACK");
                 cursors.transaction = false;
             }
             throw;
         }
     }
-    SQLFreeStmt(c, SQL_RESET_PARAMS);
+    if (!withFirst)
+        SQLFreeStmt(d, SQL_RESET_PARAMS);
     ++cursors.open;
     if (begins)
         cursors.transaction = true;
     cursorName = name;
-    cursorBlock = 0;
+    cursorBlock = first;
     cursorTaken = 0;
     cursorEnded = false;
     // The set's statement runs the cursor's fetches from now on: a new run prepares the query anew.
     preparedShape.clear();
-    SQLFreeStmt(select.Get(), SQL_RESET_PARAMS);
+    if (!withFirst)
+        SQLFreeStmt(select.Get(), SQL_RESET_PARAMS);
+}
+
+// The rows of a block of the cursor when `asked` rows are asked for: a multiple of them, no fewer
+// than the driver's own blocks, or than a long values' group.
+SQLULEN CRecordsetImpl::CursorBlockRows(SQLULEN asked) const
+{
+    const SQLULEN least = hasLongBinary ? static_cast<SQLULEN>(std::max<SQLINTEGER>(longGroupRows, 1)) : kDriverFetchRows;
+    return asked * std::max<SQLULEN>(1, (least + asked - 1) / asked);
 }
 
 // The next `asked` rows into the statement's bound arrays, as SQLFetch gives them: from the
-// block fetched last while it holds rows, else from a new block of the cursor, sized to a
-// multiple of `asked` (no fewer rows than the driver's own blocks, or than a long values' group).
+// block fetched last while it holds rows, else from a new block of the cursor (CursorBlockRows).
 // `fetched` is the statement's count of rows fetched (0 when it counts none: one row).
 SQLRETURN CRecordsetImpl::FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fetched)
 {
@@ -89,8 +113,7 @@ SQLRETURN CRecordsetImpl::FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fe
     if (cursorTaken >= cursorBlock) {
         if (cursorEnded)
             return SQL_NO_DATA;
-        const SQLULEN least = hasLongBinary ? static_cast<SQLULEN>(std::max<SQLINTEGER>(longGroupRows, 1)) : kDriverFetchRows;
-        const SQLULEN rows = asked * std::max<SQLULEN>(1, (least + asked - 1) / asked);
+        const SQLULEN rows = CursorBlockRows(asked);
         SQLFreeStmt(h, SQL_CLOSE);
         std::string text = "FETCH FORWARD " + std::to_string(rows) + " FROM " + cursorName;
         cursorBlock = rows;
