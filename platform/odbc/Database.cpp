@@ -965,11 +965,15 @@ void CDatabase::StoreWrite()
     if (m_bInTransaction || !m_ownCursors.transaction)
         return;
     std::lock_guard<std::mutex> lock(m_ownCursors.mutex);
-    if (!m_ownCursors.transaction)
-        return;
+    if (m_ownCursors.transaction)
+        EndCursorsTransaction("COMMIT");
+}
+
+void CDatabase::EndCursorsTransaction(const char* how)
+{
     m_ownCursors.transaction = false;
     CStatement st;
-    ExecuteDirect("COMMIT", st);   // a failure is the connection's, which the next statement meets
+    ExecuteDirect(how, st);
 }
 
 RETCODE CDatabase::ExecuteDirect(const char* sql, CStatement& st)
@@ -1135,8 +1139,6 @@ void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColu
         while (Check(r) && r != SQL_NO_DATA && SQL_SUCCEEDED(r = SQLMoreResults(st.Get()))) {
         }
     }
-    if (Check(r))
-        StoreWrite();
     if (!Check(r)) {
         try {
             ThrowDBException(r, st.Get());
@@ -1145,6 +1147,7 @@ void CDatabase::ExecuteSQL(const char* sql, const std::vector<CString>* dateColu
             throw;
         }
     }
+    StoreWrite();
 }
 
 void CDatabase::SetRunning(HSTMT hstmt)

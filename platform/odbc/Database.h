@@ -63,8 +63,8 @@
 #include "platform/odbc/OdbcTypes.h"
 #include "platform/odbc/SqlDialect.h"
 
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -289,6 +289,9 @@ public:
     // transaction, the cursors' transaction, when open, is committed, so that the write is stored
     // when its call returns, as auto-commit promises. The open cursors are held past the commit.
     void StoreWrite();
+    // With the cursors' mutex held: ends their transaction by `how` (COMMIT, ROLLBACK) on a
+    // statement of its own; a failure is the connection's, which the next statement meets.
+    void EndCursorsTransaction(const char* how);
 
 protected:
     BOOL Connect(const CString& connect, BOOL readOnly);

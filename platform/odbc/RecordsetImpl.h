@@ -487,7 +487,6 @@ struct CRecordsetImpl {
     SQLRETURN FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fetched);
     SQLULEN CursorBlockRows(SQLULEN asked) const;
     void CloseOwnCursor();
-    void EndOwnTransaction(SQLHSTMT h, const char* how);
     void RunLookup();
     bool PrepareLookup(bool preparedOnly = false);
     void StartLookAhead(const char* lookAhead);

@@ -73,10 +73,8 @@ void CRecordsetImpl::DeclareOwnCursor()
             Db().ThrowDBException(r, d);
         } catch (...) {
             // The failed statement has aborted the transaction the BEGIN began.
-            if (begins && cursors.open == 0) {
-                EndOwnTransaction(cursorStatement.Get(), "ROLLBACK");
-                cursors.transaction = false;
-            }
+            if (begins && cursors.open == 0)
+                Db().EndCursorsTransaction("ROLLBACK");
             throw;
         }
     }
@@ -147,9 +145,9 @@ SQLRETURN CRecordsetImpl::FetchRows(SQLHSTMT h, SQLULEN asked, const SQLULEN& fe
 }
 
 // Closes the set's cursor, if open; a failure (a connection lost, a transaction rolled back that
-// took the cursor with it) is no error: the cursor is gone either way.
-// The last cursor of the connection to close outside the program's transaction commits the
-// cursors' transaction (a warning only when a commit or BeginTrans has ended it already).
+// took the cursor with it) is no error: the cursor is gone either way. The last cursor of the
+// connection to close outside the program's transaction commits the cursors' transaction with it
+// (a warning only when a commit or BeginTrans has ended that already).
 void CRecordsetImpl::CloseOwnCursor()
 {
     if (cursorName.empty())
@@ -171,16 +169,6 @@ void CRecordsetImpl::CloseOwnCursor()
     SQLFreeStmt(c, SQL_CLOSE);
     SQLExecDirect(c, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     SQLFreeStmt(c, SQL_CLOSE);
-}
-
-// Ends the cursors' transaction by `how` on `h`; a failure is no error (a lost connection has
-// ended it on the server too).
-void CRecordsetImpl::EndOwnTransaction(SQLHSTMT h, const char* how)
-{
-    SQLFreeStmt(h, SQL_CLOSE);
-    SQLFreeStmt(h, SQL_RESET_PARAMS);
-    SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(how)), SQL_NTS);
-    SQLFreeStmt(h, SQL_CLOSE);
 }
 
 // The query's text literals (literalParams) bound as the parameters of `h`, in their order.
